@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# run.sh -- the project's entry points on a fresh Debian machine.
+#   ./run.sh demo    install, build, look words up in the bundled samples
+#   ./run.sh test    install, build, run every test (plain and sanitizer builds)
+#   ./run.sh build   install and build only (build/release)
+set -euo pipefail
+cd "$(dirname "$0")"
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+configure_and_build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+case "${1:-}" in
+  build)
+    bash tools/setup.sh
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
+    ;;
+  demo)
+    bash tools/setup.sh
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
+    bash samples/demo.sh build/release/quillex
+    ;;
+  test)
+    bash tools/setup.sh
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
+    (cd build/release && ctest --output-on-failure -j "$JOBS" --timeout 900)
+    if [ "${QX_SKIP_SANITIZE:-0}" != "1" ]; then
+      configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUILD_BENCH=OFF
+      (cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" --timeout 1800)
+    fi
+    ;;
+  *)
+    echo "usage: ./run.sh demo|test|build" >&2
+    exit 2
+    ;;
+esac
