@@ -2,4 +2,3 @@
 qx_subsystem(interface SOURCES
   interface/Version.cpp
 )
-target_include_directories(quillex_interface PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
