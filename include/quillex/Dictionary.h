@@ -1,0 +1,224 @@
+// Dictionary.h -- Quillex::Dictionary, the one class a host programs against.
+// It owns the engine object (created by InitializeDictionary, destroyed by
+// FinalizeDictionary) and, for the fts_ methods, at most one full-text index
+// object. Every method converts its arguments, calls the engine and converts
+// the result back; strings cross as UTF-16. Failures are results: 0, -1, or
+// an empty string (an engine null becomes the empty string). Output
+// references are written after the engine call returns; where a method says
+// it leaves its outputs unchanged on failure, they keep the caller's values.
+// Calls run on the host's thread; Stop, getPercent, fts_abort and
+// fts_getPercent may be called from another thread while a search or an index
+// build runs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CDictionary;
+class CEBFTS;
+
+namespace Quillex {
+
+class Dictionary
+{
+public:
+    // 1. Lifecycle. No method but the constructor, InitializeDictionary and
+    // the compression, full-text and user-dictionary creation methods may be
+    // called before InitializeDictionary; those that need the engine return
+    // their failure value until then.
+    Dictionary();
+    virtual ~Dictionary();
+    void InitializeDictionary();
+    // Writes the group file when it changed, then destroys the engine.
+    void FinalizeDictionary();
+    int GetMaxTextBufSize();
+    // Release nothing: the engine lives until FinalizeDictionary, the
+    // full-text object until fts_finish or fts_close.
+    void Dispose();
+    void Dispose(bool disposing);
+
+    // 2. Paths and profiles. Each returns 0.
+    int SetDictionaryPath(const std::u16string& path);
+    int SetDictionaryPath2(const std::u16string& path);
+    void ReloadProfile();
+    int SetDataPath(const std::u16string& path);
+
+    // 3. Group and dictionary list; dictno is the 0-based position in the group.
+    // Loads the group file grpName of the data folder (scanning the dictionary
+    // folders when it is empty and bFindGroup is set); the number of dictionaries.
+    int SelectGroup(const std::u16string& grpName, bool bFindGroup);
+    void ClearGroup();
+    void PreOpen();
+    void SaveGroup(const std::u16string& grpName);
+    int ReloadGroup(const std::u16string& grpName);
+    std::u16string GetCatalog(int dictno);
+    int GetDocID(int dictno);
+    int GetDictionaryCount();
+    int SelectDictionary(int dictno);
+    int GetCurrentDictionaryNumber();
+    std::u16string GetDictionaryName(int dictno);
+    std::u16string GetDirName(int dictno);
+    std::u16string GetShortName(int dictno);
+    void SetShortName(int dictno, const std::u16string& shortname);
+    // Path of the file the dictionary's reader opened (opens it if needed).
+    std::u16string GetDictionaryPath(int dictno);
+    int AddCatalog(const std::u16string& catalogname);
+    int AddDictionary(const std::u16string& catalogname, int docId);
+    int DelDictionary(int dictno);
+    void MoveDictionary(int fromDictno, int toDictno);
+    int GetVertical(int dictno);
+    int GetEBType();
+    int GetEBType(int dictno);
+    bool isEBG(int dictno);
+    bool isEBXAC(int dictno);
+
+    // 4. Search and hits.
+    int SearchWord(const std::u16string& query);
+    void Stop();
+    int GetCount();
+    int SelectItem(int itemNumber);
+    int getPercent();
+    bool HaveSearchMethod(int dictno, int searchType);
+
+    // 5. Entry text (HTML unless named raw).
+    std::u16string GetTitle();
+    std::u16string GetText();
+    std::u16string GetNextText();
+    std::u16string GetPrevText();
+    std::u16string GetTextByAddr(int dictno, unsigned page, int offs);
+    std::u16string GetRawTextByAddr(int dictno, int page, int offs);
+    int GetDictionaryNumber();
+    unsigned GetPage();
+    int GetOffs();
+
+    // 6. Menus and complex search.
+    std::u16string GetMenu(int dictno);
+    std::u16string GetGraphicMenu(int dictno);
+    std::u16string GetCopyright(int dictno);
+    int ParseMenu(int dictno);
+    int ComplexCount(int dictno);
+    std::u16string ComplexTitle(int dictno, int cplxGrpNo);
+    int ComplexItemCount(int dictno, int cplxGrpNo);
+    std::u16string ComplexItemTitle(int dictno, int cplxGrpNo, int itemNo);
+    std::u16string ComplexCandidate(int dictno, int cplxGrpNo, int itemNo);
+    int ComplexSearch(int dictno, int cplxGrpNo, const std::u16string& keyword1,
+                      const std::u16string& keyword2, const std::u16string& keyword3,
+                      const std::u16string& keyword4, const std::u16string& keyword5);
+
+    // 7. Options. Each setter returns its argument.
+    int SetMaxHit(int maxHit);
+    int SetContinuousMode(int mode);
+    int SetPDicPhonetic(int mode);
+    int SetSearchAllDict(int mode);
+    int SelectSearchMethod(int searchType);
+    int SetIncrementalSearch(int mode);
+    void SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB);
+    void ClearGaijiCache();
+    int SetRomakana(int mode);
+    int SetUseUnicode(int mode);
+    int SetWordInflect(int mode);
+    int SetUnaccentedString(int mode);
+    int SetHighlight(int highlight);
+    int SetWikipedia(int wikipedia);
+    int SetFontSize(int fontsize);
+
+    // 8. History of shown pages (16 records).
+    void initHistory();
+    void addHistory(int dicNo, int page, short offs, int x, int y);
+    // direction < 0 back, > 0 forward. 1 when a record with a page was read.
+    // With no record in that direction: 0, and page, offs, x, y become 0
+    // while dicNo keeps its value.
+    int getHistory(int direction, int& dicNo, int& page, short& offs, int& x, int& y);
+    int getHistPos();
+    int getHistCount();
+    bool canGoBack();
+    bool canGoForward();
+
+    // 9. Diagnostics.
+    std::u16string DumpInfo(int dictno);
+    std::u16string HexDump(int dictno, int topblk);
+
+    // 10. User dictionaries.
+    int SearchByID(const std::u16string& idkey, int& row_id);
+    std::u16string GetTextByRowId(int row_id);
+    int GetRowId(int itemNumber);
+    int CreateUserDictionary(const std::u16string& path, const std::u16string& booktitle,
+                             const std::u16string& isbn, const std::u16string& ccode,
+                             const std::u16string& booksubtitle, const std::u16string& edition,
+                             const std::u16string& seriestitle, const std::u16string& bookauthor,
+                             const std::u16string& pubdate, const std::u16string& publisher,
+                             const std::u16string& bookcode, const std::u16string& filename,
+                             int indexmask, int contenttype);
+    int SQLOpen(const std::u16string& path);
+    void SQLClose();
+    int SQLUpdateHeader(const std::u16string& booktitle, const std::u16string& isbn,
+                        const std::u16string& ccode, const std::u16string& booksubtitle,
+                        const std::u16string& edition, const std::u16string& seriestitle,
+                        const std::u16string& bookauthor, const std::u16string& pubdate,
+                        const std::u16string& publisher, const std::u16string& bookcode,
+                        const std::u16string& filename, int indexmask, int contenttype);
+    int SQLGetHeader(std::u16string& booktitle, std::u16string& isbn, std::u16string& ccode,
+                     std::u16string& booksubtitle, std::u16string& edition,
+                     std::u16string& seriestitle, std::u16string& bookauthor,
+                     std::u16string& pubdate, std::u16string& publisher,
+                     std::u16string& bookcode, std::u16string& filename, int& indexmask,
+                     int& contenttype);
+    int SQLBegin();
+    int SQLCommit();
+    int SQLInsert(const std::u16string& headword, const std::u16string& meaning,
+                  const std::u16string& phonetic, const std::u16string& keyword,
+                  const std::u16string& kanaword, const std::u16string& idkey,
+                  const std::u16string& no, int level, int searchMask, int& row_id);
+    int SQLDelete(int row_id);
+    int SQLUpdate(int row_id, const std::u16string& headword, const std::u16string& meaning,
+                  const std::u16string& phonetic, const std::u16string& keyword,
+                  const std::u16string& kanaword, const std::u16string& idkey,
+                  const std::u16string& no, int level, int searchMask);
+    int SQLRead(int row_id, std::u16string& headword, std::u16string& meaning,
+                std::u16string& phonetic, std::u16string& keyword, std::u16string& kanaword,
+                std::u16string& idkey, std::u16string& no, int& level);
+    int SQLInsertIndex(int row_id, int attribute, const std::u16string& tag,
+                       const std::u16string& keyword);
+    int SQLDeleteIndex(int row_id);
+    int SQLFindFirst();
+    int SQLReadNext(int& row_id, std::u16string& headword, std::u16string& meaning,
+                    std::u16string& phonetic, std::u16string& keyword,
+                    std::u16string& kanaword, std::u16string& idkey, std::u16string& no,
+                    int& level);
+    int CreateDSLIndex(const std::u16string& pszFileName, int indexmask, int contenttype);
+
+    // 11. Book compression (no group needed).
+    int zCompress(const std::u16string& infname, const std::u16string& outfname, int level,
+                  int ver, int keep, int copytree, int optimize, int& error,
+                  std::u16string& outPath, int64_t& fileSize, int64_t& orgSize);
+    int zUncompress(const std::u16string& infname, const std::u16string& outfname, int ver,
+                    int keep, int tree, int& error, std::u16string& outPath,
+                    int64_t& fileSize, int64_t& orgSize);
+    int GetEPWINGVer(const std::u16string& infname);
+    int zCheckCRC(const std::u16string& infname);
+    // 0 and the outputs set when infname opens; otherwise the non-zero open
+    // result and the outputs unchanged.
+    int zGetInfo(const std::u16string& infname, int ver, int& type, int& zipLevel,
+                 int64_t& fileSize, int64_t& orgSize);
+
+    // 12. Full-text index.
+    void fts_prepare();
+    int fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath,
+                      int makeindex);
+    void fts_finish();
+    void fts_removeIndex(const std::u16string& path);
+    int fts_getPercent();
+    void fts_abort();
+    // Always 0.
+    int fts_open(const std::u16string& infname);
+    void fts_close();
+    int fts_search(const std::u16string& query, int maxHit);
+
+private:
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+
+    CDictionary* pDictionary = nullptr;   // owned: InitializeDictionary .. FinalizeDictionary
+    CEBFTS* pFTS = nullptr;               // owned: fts_prepare/fts_open .. fts_finish/fts_close
+};
+
+}  // namespace Quillex
