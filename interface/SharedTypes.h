@@ -47,3 +47,35 @@ enum : int
     kSearchFullText = 5,
     kSearchCombined = 6,
 };
+
+// Header record of a user dictionary: bibliographic data and the searches the
+// dictionary offers. Strings are NUL-terminated UTF-16; each array holds its
+// limit in characters plus the terminator.
+struct SQL_HEADER
+{
+    char16_t isbn[14] = {};
+    char16_t ccode[5] = {};
+    char16_t booktitle[256] = {};
+    char16_t booksubtitle[256] = {};
+    char16_t edition[256] = {};
+    char16_t seriestitle[256] = {};
+    char16_t bookauthor[256] = {};
+    char16_t pubdate[9] = {};
+    char16_t publisher[256] = {};
+    char16_t bookcode[256] = {};
+    char16_t filename[256] = {};    // source description (the DSL indexer writes name and encoding)
+    int32_t compression = 0;        // stored and shown, not interpreted
+    int32_t crypt = 0;              // stored and shown, not interpreted
+    int32_t bookno = 0;             // 1..0x7FFFFFFF, chosen at creation when 0
+    int32_t indexmask = 0;          // which searches the dictionary offers
+    int32_t contenttype = 0;        // 0 text, 1 HTML, 2 XML, 3 DSL, 4 DSL index
+};
+
+// One record of the navigation history: the dictionary, the text address and
+// the scroll position the host showed.
+struct HISTORY_REC
+{
+    int dicNo = 0;
+    ADDRPTR addr;
+    CPoint pt;
+};
