@@ -1,0 +1,115 @@
+// CEBReader.h -- one open file of a dictionary: a book's main text file, a
+// gaiji font file or a plain data file (graphics, sound), with its areas,
+// its gaiji font records and the block cursor through which the rest of the
+// book reader reads book data.
+// Owns its CBookFile and CZio; the cursor borrows whichever of them is in use.
+// The reader is used by one thread at a time.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reader/CAreaList.h"
+#include "reader/CBlockCursor.h"
+#include "reader/CBookFile.h"
+#include "reader/CCatalog.h"
+
+class CZio;
+
+// A gaiji font of an open book.
+struct FONT_INFO
+{
+    uint8_t width = 0;
+    uint8_t height = 0;
+    uint16_t count = 0;       // number of characters
+    uint32_t page = 0;        // page of the font data (1 for a font file)
+    uint16_t firstCode = 0;
+    uint16_t lastCode = 0;
+};
+
+class CEBReader
+{
+public:
+    CEBReader();
+    virtual ~CEBReader();
+
+    // Opens a book file. By its name (case ignored): an ".IDX" file or a
+    // name beginning "HONMON" other than HONMONG/HONMONS is an EPWING or
+    // S-EBXA text file (type 1), a name beginning "START" an EB-family text
+    // file (type 0), anything else a plain data file (type 3) with one area.
+    // nMode goes to the block reader unchanged. 1 on success, 0 on failure.
+    int OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMode);
+    // Opens a gaiji font file (type 2) and reads its narrow FONT_INFO. 1/0.
+    int OpenFontFile(const std::u16string& path);
+    // Stores a font into the narrow record (height - width >= 3) or the wide
+    // one, page 1. 1, or 0 when the reader is not of type 1.
+    int AddFont(int nWidth, int nHeight, int nCount, int nFirstCode, int nLastCode);
+    // Narrow (n = 0) or wide (n = 1) font record; an empty record otherwise.
+    FONT_INFO GetFont(int n) const;
+    // Closes and opens the same path again by the same rules. 1/0.
+    int Reopen();
+    // Releases the file objects of the reader's type. Returns 1.
+    int Close();
+
+    // The area that holds the address, or nullptr.
+    const AREA_INFO* FindArea(uint32_t nPage, int nOffset) const;
+    // The first area with this id, or nullptr.
+    const AREA_INFO* FindAreaById(uint32_t id) const;
+    // Stores the override triples (0xFF = none) and applies them when areas exist.
+    void SetIndexStyle(const uint8_t first[3], const uint8_t second[3]);
+    void ApplyIndexStyle();
+
+    // Block cursor.
+    int SetPage(int64_t nPage) { return m_cursor.SetPage(nPage); }
+    int SetOffset(int nOffset) { return m_cursor.SetOffset(nOffset); }
+    uint32_t GetPage() const { return m_cursor.GetPage(); }
+    int GetOffset() const { return m_cursor.GetOffset(); }
+    uint8_t ReadByte() { return m_cursor.ReadByte(); }
+    uint16_t ReadWord() { return m_cursor.ReadWord(); }
+    uint32_t ReadLong() { return m_cursor.ReadLong(); }
+    int64_t ReadBcd(int n) { return m_cursor.ReadBcd(n); }
+    int ReadBytes(void* pBuffer, int n) { return m_cursor.ReadBytes(pBuffer, n); }
+    CBlockCursor& Cursor() { return m_cursor; }
+
+    int GetType() const { return m_nType; }
+    int IsOpened() const { return m_bOpened; }
+    const std::u16string& GetPath() const { return m_szPath; }
+    uint32_t GetIndexPage() const { return m_nIndexPage; }
+    int GetMode() const { return m_nMode; }
+    int IsEBG() const { return m_bEBG; }
+    void SetEBG(int bEBG) { m_bEBG = bEBG ? 1 : 0; }
+    int IsSebxa() const { return m_bSebxa; }
+
+    int GetAreaCount() const { return m_areas.GetCount(); }
+    const AREA_INFO* GetArea(int n) const { return m_areas.GetArea(n); }
+    // Largest last page over all areas.
+    uint32_t GetLastPage() const { return m_areas.GetLastPage(); }
+    CAreaList& Areas() { return m_areas; }
+    const CAreaList& Areas() const { return m_areas; }
+    // The text file and its index table (types 0 and 1).
+    const CBookFile& GetBookFile() const { return *m_pBookFile; }
+
+    // ---- Text decoding ----
+    // (forwarding to the text decoder; kept together in this block)
+
+private:
+    int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
+    int OpenDataFile(const std::u16string& path, int nMode);
+    void LoadAreas();
+    void ReadFontHeader(uint32_t nPage, FONT_INFO& font);
+    void ReadEBFonts();
+
+    std::u16string m_szPath;
+    int m_nType = 3;
+    int m_bOpened = 0;
+    uint32_t m_nIndexPage = 1;
+    int m_nMode = 0;
+    std::unique_ptr<CBookFile> m_pBookFile;
+    std::unique_ptr<CZio> m_pZio;
+    CAreaList m_areas;
+    FONT_INFO m_narrowFont;
+    FONT_INFO m_wideFont;
+    int m_bEBG = 0;
+    int m_bSebxa = 0;
+    CBlockCursor m_cursor;
+};
