@@ -1,0 +1,389 @@
+// CDictionary.cpp -- the engine object's lifecycle, buffers, data and
+// dictionary paths, profiles, group operations, dictionary list and option
+// setters. Entry retrieval, search, menus and the user-dictionary editor are
+// in CDictionaryEntry.cpp, the history in CDictionaryHistory.cpp.
+//
+// Buffers (sized once in InitializeDictionary from the options):
+//   nBufPages   = max(text pages, continuous pages), at least kMinBufPages
+//   nMaxTextBuf = nBufPages * 2048 * 1.5            (393216 by default)
+//   pRawText    = nMaxTextBuf + 10 bytes, pText = nMaxTextBuf + 10 units
+#include "interface/CDictionary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "library/CColorTbl.h"
+#include "library/CEBDictProf.h"
+#include "library/CEBGroup.h"
+#include "library/CEBXOpt.h"
+#include "library/DictEntry.h"
+#include "reader/CEBReader.h"
+#include "text/JCode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBufferSlack = 10;            // extra units after each text buffer
+constexpr char kEbxacDir[] = "ZHONG_RI";   // EBXA-C subbook directory prefix
+
+// folder + "/" + name, without doubling a separator.
+std::u16string JoinPath(const std::u16string& folder, const std::u16string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == u'/')
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+bool FolderExists(const std::u16string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(fs::path(path), ec);
+}
+
+void CreateFolder(const std::u16string& path)
+{
+    std::error_code ec;
+    fs::create_directories(fs::path(path), ec);   // a folder that cannot be made is ignored
+}
+
+}  // namespace
+
+CDictionary::CDictionary() = default;
+
+CDictionary::~CDictionary() = default;
+
+// ---- lifecycle ----
+
+void CDictionary::InitializeDictionary()
+{
+    pGroup = std::make_unique<CEBGroup>();
+    pOpt = std::make_unique<CEBXOpt>();
+    pColorTbl = std::make_unique<CColorTbl>();
+    pProfile.reset();
+
+    nPages = pOpt->nTextPages != 0 ? pOpt->nTextPages : kDefaultPages;
+    nContPages = pOpt->nContTextPages != 0 ? pOpt->nContTextPages : kDefaultContPages;
+    nBufPages = std::max(nPages, nContPages);
+    if (nBufPages <= kMinBufPages)
+        nBufPages = kMinBufPages;
+    nMaxTextBuf = int(double(nBufPages) * kPageSize * 1.5);
+    pRawText.assign(size_t(nMaxTextBuf) + kBufferSlack, 0);
+    pText.assign(size_t(nMaxTextBuf) + kBufferSlack, 0);
+
+    nTextLen = 0;
+    nCurType = 0;
+    nCurItem = 0;
+    curAddr = ADDRPTR();
+    szQuery.clear();
+}
+
+void CDictionary::FinalizeDictionary()
+{
+    pRawText.clear();
+    pRawText.shrink_to_fit();
+    pText.clear();
+    pText.shrink_to_fit();
+    if (pGroup && pGroup->IsModified())
+        pGroup->Save();
+    pGroup.reset();
+    pOpt.reset();
+    pColorTbl.reset();
+    pProfile.reset();
+    nTextLen = 0;
+}
+
+int CDictionary::GetMaxTextBufSize() { return nMaxTextBuf; }
+
+// ---- paths and profiles ----
+
+int CDictionary::SetDataPath(const char16_t* path)
+{
+    if (!pOpt)
+        return 0;
+    pOpt->szDataPath = std::u16string(path ? path : u"").substr(0, CEBXOpt::kMaxPath);
+    CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
+    // not yet implemented: the gaiji map of the data folder
+    if (!pProfile)
+        pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
+    if (pColorTbl)
+        pColorTbl->LoadColorTable(JoinPath(pOpt->szDataPath, u"color.dat"));
+    return 0;
+}
+
+int CDictionary::SetDictionaryPath(const char16_t* path)
+{
+    if (pOpt)
+        pOpt->szDictPath = std::u16string(path ? path : u"").substr(0, CEBXOpt::kMaxPath);
+    return 0;
+}
+
+int CDictionary::SetDictionaryPath2(const char16_t* path)
+{
+    if (pOpt)
+        pOpt->szDictPath2 = std::u16string(path ? path : u"").substr(0, CEBXOpt::kMaxPath);
+    return 0;
+}
+
+void CDictionary::ReloadProfile()
+{
+    if (!pOpt)
+        return;
+    CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
+    pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
+    ApplyProfiles();
+}
+
+void CDictionary::ApplyProfiles()
+{
+    if (pGroup && pProfile)
+        pProfile->ApplyProfiles(pGroup.get());
+}
+
+// ---- group ----
+
+void CDictionary::ScanDictionaryFolders()
+{
+    if (FolderExists(pOpt->szDictPath))
+        pGroup->ScanFolder(pOpt->szDictPath, CEBGroup::kScanDepth);
+    if (FolderExists(pOpt->szDictPath2))
+        pGroup->ScanFolder(pOpt->szDictPath2, CEBGroup::kScanDepth);
+}
+
+int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
+{
+    if (!pGroup || !pOpt)
+        return 0;
+    pGroup->Clear();
+    pOpt->szGroupName = std::u16string(grpName ? grpName : u"").substr(0, CEBXOpt::kMaxPath);
+    // Without a data folder the group file lies in the default group folder,
+    // not in the root of the file system.
+    const std::u16string& folder =
+        pOpt->szDataPath.empty() ? pGroup->GetFolder() : pOpt->szDataPath;
+    pGroup->Load(JoinPath(folder, pOpt->szGroupName));
+    if (pGroup->GetCount() == 0 && bFindGroup)
+        ScanDictionaryFolders();
+    pOpt->nCurDict = 0;
+    ApplyProfiles();
+    // not yet implemented: gaiji map records and the books' .map files
+    pGroup->Save();
+    return pGroup->GetCount();
+}
+
+int CDictionary::ReloadGroup(const char16_t* grpName)
+{
+    if (!pGroup || !pOpt)
+        return 0;
+    pGroup->Clear();
+    pOpt->szGroupName = std::u16string(grpName ? grpName : u"").substr(0, CEBXOpt::kMaxPath);
+    ScanDictionaryFolders();
+    pOpt->nCurDict = 0;
+    ApplyProfiles();
+    // not yet implemented: gaiji map records
+    pGroup->Save();
+    return pGroup->GetCount();
+}
+
+void CDictionary::SaveGroup(const char16_t* grpName)
+{
+    if (!pGroup || !pOpt)
+        return;
+    pOpt->szGroupName = std::u16string(grpName ? grpName : u"").substr(0, CEBXOpt::kMaxPath);
+    pGroup->Save();
+}
+
+void CDictionary::ClearGroup()
+{
+    if (pGroup)
+        pGroup->Clear();
+}
+
+void CDictionary::PreOpen()
+{
+    if (!pGroup)
+        return;
+    for (int n = 0; n < pGroup->GetCount(); ++n)
+        pGroup->OpenEntry(n);
+}
+
+// ---- dictionary list ----
+
+bool CDictionary::ValidDict(int dictno) const
+{
+    return pGroup && dictno >= 0 && dictno < pGroup->GetCount();
+}
+
+int CDictionary::GetDictionaryCount() { return pGroup ? pGroup->GetCount() : 0; }
+
+int CDictionary::SelectDictionary(int dictno)
+{
+    if (!ValidDict(dictno) || !pOpt)
+        return 0;
+    pOpt->nCurDict = dictno;
+    return 1;
+}
+
+int CDictionary::GetCurrentDictionaryNumber() { return pOpt ? pOpt->nCurDict : 0; }
+
+const char16_t* CDictionary::GetCatalog(int dictno)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
+        return nullptr;
+    return pEntry->szPath.c_str();
+}
+
+int CDictionary::GetDocID(int dictno)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
+        return -1;
+    return pEntry->nDocId;
+}
+
+char16_t* CDictionary::GetDictionaryName(int dictno, char16_t* buf)
+{
+    if (!buf || !ValidDict(dictno))
+        return nullptr;
+    pGroup->GetDisplayName(dictno, buf, kNameCap + 1);
+    return buf;
+}
+
+char16_t* CDictionary::GetDirName(int dictno, char16_t* buf)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!buf || !ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
+        return nullptr;
+    _mbstowcs(buf, pEntry->szDir.c_str(), int(pEntry->szDir.size()));
+    return buf;
+}
+
+char16_t* CDictionary::GetAbbrName(int dictno, char16_t* buf)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!buf || !ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
+        return nullptr;
+    size_t n = std::min<size_t>(pEntry->szAbbr.size(), kNameCap);
+    pEntry->szAbbr.copy(buf, n);
+    buf[n] = 0;
+    return buf;
+}
+
+void CDictionary::SetAbbrName(int dictno, const char16_t* name)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
+        return;
+    std::u16string s(name ? name : u"");
+    if (pEntry->szAbbr.empty() && s.empty())
+        return;
+    pEntry->szAbbr = s.substr(0, kMaxAbbr);
+    pGroup->SetModified(1);
+}
+
+const char16_t* CDictionary::GetDictPath(int dictno)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->GetEntry(dictno, pEntry) || !pEntry->pReader)
+        return nullptr;
+    return pEntry->pReader->GetPath().c_str();
+}
+
+int CDictionary::AddCatalog(const char16_t* catalogname)
+{
+    if (!pGroup || !catalogname)
+        return 0;
+    return pGroup->AddCatalog(catalogname);
+}
+
+int CDictionary::AddDictionary(const char16_t* catalogname, int docId)
+{
+    if (pGroup && catalogname)
+        pGroup->AddDictionary(catalogname, docId, std::u16string());
+    return 0;
+}
+
+int CDictionary::DelDictionary(int dictno)
+{
+    if (!ValidDict(dictno))
+        return 0;
+    return pGroup->Remove(dictno);
+}
+
+void CDictionary::MoveDictionary(int fromDictno, int toDictno)
+{
+    if (ValidDict(fromDictno) && ValidDict(toDictno))
+        pGroup->Move(fromDictno, toDictno);
+}
+
+int CDictionary::GetEBType()
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!pOpt || !ValidDict(pOpt->nCurDict) || !pGroup->PeekEntry(pOpt->nCurDict, pEntry))
+        return nCurType;
+    nCurType = pEntry->nType;
+    return nCurType;
+}
+
+int CDictionary::GetEBType(int dictno)
+{
+    // A query about any dictionary: nCurType keeps describing curAddr.
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
+        return nCurType;
+    return pEntry->nType;
+}
+
+bool CDictionary::isEBG(int dictno)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry) || !pEntry->pReader)
+        return false;
+    return pEntry->pReader->IsEBG() != 0;
+}
+
+bool CDictionary::isEBXAC(int dictno)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
+        return false;
+    if (pEntry->szDir.compare(0, sizeof(kEbxacDir) - 1, kEbxacDir) == 0)
+        return true;
+    return pEntry->bEBXAC != 0;
+}
+
+int CDictionary::GetVertical(int dictno)
+{
+    if (!pProfile || !ValidDict(dictno))
+        return 0;
+    return pProfile->GetVertical(pGroup.get(), dictno);
+}
+
+// ---- options ----
+
+int CDictionary::SetMaxHit(int n) { return pOpt ? (pOpt->nMaxHit = n) : n; }
+int CDictionary::SetContinuousMode(int n) { return pOpt ? (pOpt->bContinuous = n) : n; }
+int CDictionary::SetPDicPhonetic(int n) { return pOpt ? (pOpt->bPDicPhonetic = n) : n; }
+int CDictionary::SetSearchAllDict(int n) { return pOpt ? (pOpt->bSearchAllDict = n) : n; }
+int CDictionary::SelectSearchMethod(int n) { return pOpt ? (pOpt->nSearchMethod = n) : n; }
+int CDictionary::SetIncrementalSearch(int n) { return pOpt ? (pOpt->bIncremental = n) : n; }
+int CDictionary::SetRomakana(int n) { return pOpt ? (pOpt->bRomakana = n) : n; }
+int CDictionary::SetUseUnicode(int n) { return pOpt ? (pOpt->bUseUnicode = n) : n; }
+int CDictionary::SetWordInflect(int n) { return pOpt ? (pOpt->bInflect = n) : n; }
+int CDictionary::SetUnaccentedString(int n) { return pOpt ? (pOpt->bUnaccented = n) : n; }
+int CDictionary::SetHighlight(int n) { return pOpt ? (pOpt->bHighlight = n) : n; }
+int CDictionary::SetWikipedia(int n) { return pOpt ? (pOpt->bWikipedia = n) : n; }
+int CDictionary::SetFontSize(int n) { return pOpt ? (pOpt->nFontSize = n) : n; }
+
+void CDictionary::SetBMPColor(int, int, int, int, int, int)
+{
+    // not yet implemented: picture colours of the page builder
+}
+
+void CDictionary::ClearGaijiCache()
+{
+    // not yet implemented: the gaiji map's database file
+}

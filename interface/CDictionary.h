@@ -1,0 +1,197 @@
+// CDictionary.h -- the engine object behind Quillex::Dictionary.
+// Owns, for its whole life (InitializeDictionary .. FinalizeDictionary), the
+// group with its dictionaries, the options and the colour table; from the
+// first SetDataPath on, the profiles. Owns the text
+// buffers into which entries are decoded and the current position (hit,
+// address, type; the current dictionary number is nCurDict of the options).
+// Strings returned as pointers point into this object's buffers or records
+// and stay valid until the next call that writes them. Failures are results
+// (1/0, -1, 0 counts, null or empty text); nothing is thrown or printed.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interface/SharedTypes.h"
+
+class CEBGroup;
+class CEBXOpt;
+class CEBDictProf;
+class CColorTbl;
+
+class CDictionary
+{
+public:
+    static constexpr int kPageSize = 2048;
+    static constexpr int kDefaultPages = 128;      // pages of one entry when the options give 0
+    static constexpr int kDefaultContPages = 4;    // pages in continuous mode when the options give 0
+    static constexpr int kMinBufPages = 24;        // buffers are never sized for fewer pages
+    static constexpr int kMaxQuery = 255;          // characters of the stored query
+    static constexpr int kMaxAbbr = 30;            // characters of an abbreviation
+    static constexpr int kNameCap = 260;           // characters of a name buffer (plus NUL)
+    static constexpr int kHistoryCap = 16;         // usable history records
+
+    CDictionary();
+    virtual ~CDictionary();
+    CDictionary(const CDictionary&) = delete;
+    CDictionary& operator=(const CDictionary&) = delete;
+
+    // Lifecycle.
+    void InitializeDictionary();
+    void FinalizeDictionary();
+    int GetMaxTextBufSize();
+
+    // Paths and profiles. Each setter returns 0.
+    int SetDataPath(const char16_t* path);
+    int SetDictionaryPath(const char16_t* path);
+    int SetDictionaryPath2(const char16_t* path);
+    void ReloadProfile();
+
+    // Group.
+    int SelectGroup(const char16_t* grpName, bool bFindGroup);
+    int ReloadGroup(const char16_t* grpName);
+    void SaveGroup(const char16_t* grpName);
+    void ClearGroup();
+    void PreOpen();
+
+    // Dictionary list; dictno is the 0-based position in the group.
+    int GetDictionaryCount();
+    int SelectDictionary(int dictno);
+    int GetCurrentDictionaryNumber();
+    const char16_t* GetCatalog(int dictno);
+    int GetDocID(int dictno);
+    // buf holds kNameCap + 1 characters; null on failure.
+    char16_t* GetDictionaryName(int dictno, char16_t* buf);
+    char16_t* GetDirName(int dictno, char16_t* buf);
+    char16_t* GetAbbrName(int dictno, char16_t* buf);
+    void SetAbbrName(int dictno, const char16_t* name);
+    const char16_t* GetDictPath(int dictno);
+    int AddCatalog(const char16_t* catalogname);
+    int AddDictionary(const char16_t* catalogname, int docId);
+    int DelDictionary(int dictno);
+    void MoveDictionary(int fromDictno, int toDictno);
+    int GetEBType();
+    int GetEBType(int dictno);
+    bool isEBG(int dictno);
+    bool isEBXAC(int dictno);
+    int GetVertical(int dictno);
+
+    // Options; each setter returns its argument.
+    int SetMaxHit(int n);
+    int SetContinuousMode(int n);
+    int SetPDicPhonetic(int n);
+    int SetSearchAllDict(int n);
+    int SelectSearchMethod(int n);
+    int SetIncrementalSearch(int n);
+    int SetRomakana(int n);
+    int SetUseUnicode(int n);
+    int SetWordInflect(int n);
+    int SetUnaccentedString(int n);
+    int SetHighlight(int n);
+    int SetWikipedia(int n);
+    int SetFontSize(int n);
+    void SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB);
+    void ClearGaijiCache();
+
+    // Search and hits.
+    int SearchWord(const char16_t* query);
+    void Stop();
+    int GetCount();
+    int getPercent();
+    int ComplexSearch(int dictno, int cplxGrpNo, const char* k1, const char* k2, const char* k3,
+                      const char* k4, const char* k5);
+
+    // Entry retrieval. Text results point into pText; len receives nTextLen.
+    int SelectItem(int itemNumber);
+    const char16_t* GetTitle();
+    char16_t* GetText(int* len);
+    char16_t* GetNextText(int* len);
+    char16_t* GetPrevText(int* len);
+    char16_t* GetTextByAddr(int dictno, unsigned page, int offs, int* len);
+    char16_t* GetRawTextByAddr(int dictno, int page, int offs, int* len);
+    int GetDictionaryNumber();
+    unsigned GetPage();
+    int GetOffs();
+    int SearchByID(const char16_t* idkey, int* row_id);
+    char16_t* GetTextByRowId(int row_id, int* len);
+    int GetRowId(int itemNumber);
+
+    // History of shown pages, kept in the group.
+    void initHistory();
+    void addHistory(int dicNo, ADDRPTR addr, CPoint pt);
+    int getHistory(int direction, int* dicNo, ADDRPTR* addr, CPoint* pt);
+    int getHistPos();
+    int getHistCount();
+    bool canGoBack();
+    bool canGoForward();
+
+    // Menus, complex-search data and diagnostics.
+    const char16_t* GetMenu(int dictno);
+    const char16_t* GetGraphicMenu(int dictno);
+    const char16_t* GetCopyright(int dictno);
+    int ParseMenu(int dictno);
+    int HaveSearchMethod(int dictno, int searchType);
+    int ComplexCount(int dictno);
+    const char16_t* ComplexTitle(int dictno, int cplxGrpNo);
+    int ComplexItemCount(int dictno, int cplxGrpNo);
+    const char16_t* ComplexItemTitle(int dictno, int cplxGrpNo, int itemNo);
+    const char16_t* ComplexCandidate(int dictno, int cplxGrpNo, int itemNo);
+    void DumpInfo(int dictno, char16_t* buf, int cap);
+    void HexDump(int dictno, int topblk, char16_t* buf, int cap);
+
+    // User dictionaries and DSL indexes; -1 when no user dictionary is open.
+    int SQLCreateDB(const char16_t* path, SQL_HEADER* header);
+    int SQLOpen(const char16_t* path);
+    void SQLClose();
+    int SQLGetHeader(SQL_HEADER* header);
+    int SQLUpdateHeader(SQL_HEADER* header);
+    int SQLBegin();
+    int SQLCommit();
+    int SQLInsert(const char16_t* headword, const char16_t* meaning, const char16_t* phonetic,
+                  const char16_t* keyword, const char16_t* kanaword, const char16_t* idkey,
+                  const char16_t* no, int level, int searchMask, int* id);
+    int SQLDelete(int row_id);
+    int SQLUpdate(int row_id, const char16_t* headword, const char16_t* meaning,
+                  const char16_t* phonetic, const char16_t* keyword, const char16_t* kanaword,
+                  const char16_t* idkey, const char16_t* no, int level, int searchMask);
+    int SQLRead(int row_id, char16_t* headword, int nHeadword, char16_t* meaning, int nMeaning,
+                char16_t* phonetic, int nPhonetic, char16_t* keyword, int nKeyword,
+                char16_t* kanaword, int nKanaword, char16_t* idkey, int nIdkey, char16_t* no,
+                int nNo, int* level);
+    int SQLInsertIndex(int row_id, int attribute, const char16_t* tag, const char16_t* keyword);
+    int SQLDeleteIndex(int row_id);
+    int SQLFindFirst();
+    int SQLReadNext(int* row_id, char16_t* headword, int nHeadword, char16_t* meaning,
+                    int nMeaning, char16_t* phonetic, int nPhonetic, char16_t* keyword,
+                    int nKeyword, char16_t* kanaword, int nKanaword, char16_t* idkey, int nIdkey,
+                    char16_t* no, int nNo, int* level);
+    int CreateDSLIndex(const char16_t* pszFileName, int indexmask, int contenttype);
+
+private:
+    // Scans szDictPath, then szDictPath2, for books (depth 3), each when
+    // the folder exists.
+    void ScanDictionaryFolders();
+    // Hands the profiles to every dictionary of the group.
+    void ApplyProfiles();
+    // A group exists and 0 <= dictno < its count.
+    bool ValidDict(int dictno) const;
+    // Clears pText and nTextLen; returns pText.
+    char16_t* ClearText();
+
+    std::unique_ptr<CEBGroup> pGroup;
+    std::unique_ptr<CEBXOpt> pOpt;
+    std::unique_ptr<CEBDictProf> pProfile;
+    std::unique_ptr<CColorTbl> pColorTbl;
+    std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
+    std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
+    std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters
+    int nTextLen = 0;
+    int nPages = 0;
+    int nContPages = 0;
+    int nBufPages = 0;
+    int nMaxTextBuf = 0;
+    int nCurType = 0;
+    int nCurItem = 0;
+    ADDRPTR curAddr;
+};

@@ -1,0 +1,785 @@
+// Dictionary.cpp -- the public class: converts host strings to NUL-terminated
+// UTF-16 for the engine, calls one engine method, and copies the result back
+// into host types before returning (the engine's buffers are overwritten by
+// its next call). Output references are written only after the engine call.
+// Every method that needs the engine returns its failure value while there
+// is none (before InitializeDictionary or after FinalizeDictionary).
+#include "quillex/Dictionary.h"
+
+#include <array>
+#include <vector>
+
+#include "interface/CDictionary.h"
+#include "interface/SharedTypes.h"
+#include "text/JCode.h"
+
+namespace Quillex {
+namespace {
+
+// Buffer sizes in characters (each buffer has one more for the NUL).
+constexpr int kNameBuf = 260;
+constexpr int kDumpInfoCap = 8192;
+constexpr int kHexDumpCap = 32768;
+constexpr int kKeywordBytes = 255;
+// SQLRead / SQLReadNext output capacities.
+constexpr int kHeadwordCap = 255;
+constexpr int kMeaningCap = 64000;
+constexpr int kPhoneticCap = 255;
+constexpr int kKeywordCap = 255;
+constexpr int kKanawordCap = 255;
+constexpr int kIdkeyCap = 32;
+constexpr int kNoCap = 255;
+
+std::u16string FromEngine(const char16_t* p)
+{
+    return p ? std::u16string(p) : std::u16string();
+}
+
+// Copies at most n characters of s into a zeroed field of n + 1 characters.
+template <size_t N>
+void CopyField(char16_t (&field)[N], const std::u16string& s, size_t n)
+{
+    static_assert(N > 0);
+    if (n > N - 1)
+        n = N - 1;
+    size_t len = s.size() < n ? s.size() : n;
+    s.copy(field, len);
+    field[len] = 0;
+}
+
+template <size_t N>
+std::u16string FieldString(const char16_t (&field)[N])
+{
+    size_t len = 0;
+    while (len < N && field[len])
+        ++len;
+    return std::u16string(field, len);
+}
+
+void FillHeader(SQL_HEADER& h, const std::u16string& booktitle, const std::u16string& isbn,
+                const std::u16string& ccode, const std::u16string& booksubtitle,
+                const std::u16string& edition, const std::u16string& seriestitle,
+                const std::u16string& bookauthor, const std::u16string& pubdate,
+                const std::u16string& publisher, const std::u16string& bookcode,
+                const std::u16string& filename, int indexmask, int contenttype)
+{
+    CopyField(h.isbn, isbn, 13);
+    CopyField(h.ccode, ccode, 4);
+    CopyField(h.booktitle, booktitle, 255);
+    CopyField(h.booksubtitle, booksubtitle, 255);
+    CopyField(h.edition, edition, 255);
+    CopyField(h.seriestitle, seriestitle, 255);
+    CopyField(h.bookauthor, bookauthor, 255);
+    CopyField(h.pubdate, pubdate, 8);
+    CopyField(h.publisher, publisher, 255);
+    CopyField(h.bookcode, bookcode, 255);
+    CopyField(h.filename, filename, 255);
+    h.indexmask = indexmask;
+    h.contenttype = contenttype;
+}
+
+// A keyword of a complex search as Shift_JIS in a zeroed buffer of 255 bytes
+// plus NUL. A longer conversion is cut after its last whole character.
+std::array<char, kKeywordBytes + 1> KeywordBuffer(const std::u16string& s)
+{
+    std::array<char, kKeywordBytes + 1> buf{};
+    if (s.empty())
+        return buf;
+    std::vector<char> tmp(2 * s.size() + 1);
+    int n = _wcstombs(tmp.data(), s.c_str(), int(s.size()));
+    int i = 0;
+    while (i < n) {
+        uint8_t c = uint8_t(tmp[i]);
+        int w = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+        if (i + w > kKeywordBytes)
+            break;
+        buf[i] = tmp[i];
+        if (w == 2)
+            buf[i + 1] = tmp[i + 1];
+        i += w;
+    }
+    return buf;
+}
+
+// An output buffer of cap characters plus NUL, zero-filled.
+struct OutBuf
+{
+    explicit OutBuf(int cap) : v(size_t(cap) + 1, 0), nCap(cap) {}
+    char16_t* data() { return v.data(); }
+    std::u16string str() const { return std::u16string(v.data()); }
+    std::vector<char16_t> v;
+    int nCap;
+};
+
+}  // namespace
+
+Dictionary::Dictionary() = default;
+
+Dictionary::~Dictionary() = default;
+
+void Dictionary::InitializeDictionary()
+{
+    if (!pDictionary)
+        pDictionary = new CDictionary();
+    pDictionary->InitializeDictionary();
+    pFTS = nullptr;
+}
+
+void Dictionary::FinalizeDictionary()
+{
+    if (!pDictionary)
+        return;
+    pDictionary->FinalizeDictionary();
+    delete pDictionary;
+    pDictionary = nullptr;
+}
+
+int Dictionary::GetMaxTextBufSize() { return pDictionary ? pDictionary->GetMaxTextBufSize() : 0; }
+
+void Dictionary::Dispose() { Dispose(true); }
+
+void Dictionary::Dispose(bool) {}
+
+// ---- paths and profiles ----
+
+int Dictionary::SetDictionaryPath(const std::u16string& path)
+{
+    return pDictionary ? pDictionary->SetDictionaryPath(path.c_str()) : -1;
+}
+
+int Dictionary::SetDictionaryPath2(const std::u16string& path)
+{
+    return pDictionary ? pDictionary->SetDictionaryPath2(path.c_str()) : -1;
+}
+
+void Dictionary::ReloadProfile()
+{
+    if (pDictionary)
+        pDictionary->ReloadProfile();
+}
+
+int Dictionary::SetDataPath(const std::u16string& path)
+{
+    return pDictionary ? pDictionary->SetDataPath(path.c_str()) : -1;
+}
+
+// ---- group and dictionary list ----
+
+int Dictionary::SelectGroup(const std::u16string& grpName, bool bFindGroup)
+{
+    return pDictionary ? pDictionary->SelectGroup(grpName.c_str(), bFindGroup) : 0;
+}
+
+void Dictionary::ClearGroup()
+{
+    if (pDictionary)
+        pDictionary->ClearGroup();
+}
+
+void Dictionary::PreOpen()
+{
+    if (pDictionary)
+        pDictionary->PreOpen();
+}
+
+void Dictionary::SaveGroup(const std::u16string& grpName)
+{
+    if (pDictionary)
+        pDictionary->SaveGroup(grpName.c_str());
+}
+
+int Dictionary::ReloadGroup(const std::u16string& grpName)
+{
+    return pDictionary ? pDictionary->ReloadGroup(grpName.c_str()) : 0;
+}
+
+std::u16string Dictionary::GetCatalog(int dictno)
+{
+    return pDictionary ? FromEngine(pDictionary->GetCatalog(dictno)) : std::u16string();
+}
+
+int Dictionary::GetDocID(int dictno) { return pDictionary ? pDictionary->GetDocID(dictno) : -1; }
+
+int Dictionary::GetDictionaryCount() { return pDictionary ? pDictionary->GetDictionaryCount() : 0; }
+
+int Dictionary::SelectDictionary(int dictno)
+{
+    return pDictionary ? pDictionary->SelectDictionary(dictno) : 0;
+}
+
+int Dictionary::GetCurrentDictionaryNumber()
+{
+    return pDictionary ? pDictionary->GetCurrentDictionaryNumber() : 0;
+}
+
+std::u16string Dictionary::GetDictionaryName(int dictno)
+{
+    OutBuf buf(kNameBuf);
+    if (pDictionary)
+        pDictionary->GetDictionaryName(dictno, buf.data());
+    return buf.str();
+}
+
+std::u16string Dictionary::GetDirName(int dictno)
+{
+    OutBuf buf(kNameBuf);
+    if (pDictionary)
+        pDictionary->GetDirName(dictno, buf.data());
+    return buf.str();
+}
+
+std::u16string Dictionary::GetShortName(int dictno)
+{
+    OutBuf buf(kNameBuf);
+    if (pDictionary)
+        pDictionary->GetAbbrName(dictno, buf.data());
+    return buf.str();
+}
+
+void Dictionary::SetShortName(int dictno, const std::u16string& shortname)
+{
+    if (pDictionary)
+        pDictionary->SetAbbrName(dictno, shortname.c_str());
+}
+
+std::u16string Dictionary::GetDictionaryPath(int dictno)
+{
+    return pDictionary ? FromEngine(pDictionary->GetDictPath(dictno)) : std::u16string();
+}
+
+int Dictionary::AddCatalog(const std::u16string& catalogname)
+{
+    return pDictionary ? pDictionary->AddCatalog(catalogname.c_str()) : 0;
+}
+
+int Dictionary::AddDictionary(const std::u16string& catalogname, int docId)
+{
+    return pDictionary ? pDictionary->AddDictionary(catalogname.c_str(), docId) : 0;
+}
+
+int Dictionary::DelDictionary(int dictno)
+{
+    return pDictionary ? pDictionary->DelDictionary(dictno) : 0;
+}
+
+void Dictionary::MoveDictionary(int fromDictno, int toDictno)
+{
+    if (pDictionary)
+        pDictionary->MoveDictionary(fromDictno, toDictno);
+}
+
+int Dictionary::GetVertical(int dictno) { return pDictionary ? pDictionary->GetVertical(dictno) : 0; }
+
+int Dictionary::GetEBType() { return pDictionary ? pDictionary->GetEBType() : 0; }
+
+int Dictionary::GetEBType(int dictno) { return pDictionary ? pDictionary->GetEBType(dictno) : 0; }
+
+bool Dictionary::isEBG(int dictno) { return pDictionary && pDictionary->isEBG(dictno); }
+
+bool Dictionary::isEBXAC(int dictno) { return pDictionary && pDictionary->isEBXAC(dictno); }
+
+// ---- search and hits ----
+
+int Dictionary::SearchWord(const std::u16string& query)
+{
+    return pDictionary ? pDictionary->SearchWord(query.c_str()) : 0;
+}
+
+void Dictionary::Stop()
+{
+    if (pDictionary)
+        pDictionary->Stop();
+}
+
+int Dictionary::GetCount() { return pDictionary ? pDictionary->GetCount() : 0; }
+
+int Dictionary::SelectItem(int itemNumber)
+{
+    return pDictionary ? pDictionary->SelectItem(itemNumber) : -1;
+}
+
+int Dictionary::getPercent() { return pDictionary ? pDictionary->getPercent() : 0; }
+
+bool Dictionary::HaveSearchMethod(int dictno, int searchType)
+{
+    return pDictionary && pDictionary->HaveSearchMethod(dictno, searchType) == 1;
+}
+
+// ---- entry text ----
+
+std::u16string Dictionary::GetTitle()
+{
+    return pDictionary ? FromEngine(pDictionary->GetTitle()) : std::u16string();
+}
+
+std::u16string Dictionary::GetText()
+{
+    int len = 0;
+    return pDictionary ? FromEngine(pDictionary->GetText(&len)) : std::u16string();
+}
+
+std::u16string Dictionary::GetNextText()
+{
+    int len = 0;
+    return pDictionary ? FromEngine(pDictionary->GetNextText(&len)) : std::u16string();
+}
+
+std::u16string Dictionary::GetPrevText()
+{
+    int len = 0;
+    return pDictionary ? FromEngine(pDictionary->GetPrevText(&len)) : std::u16string();
+}
+
+std::u16string Dictionary::GetTextByAddr(int dictno, unsigned page, int offs)
+{
+    int len = 0;
+    return pDictionary ? FromEngine(pDictionary->GetTextByAddr(dictno, page, offs, &len))
+                       : std::u16string();
+}
+
+std::u16string Dictionary::GetRawTextByAddr(int dictno, int page, int offs)
+{
+    int len = 0;
+    return pDictionary ? FromEngine(pDictionary->GetRawTextByAddr(dictno, page, offs, &len))
+                       : std::u16string();
+}
+
+int Dictionary::GetDictionaryNumber() { return pDictionary ? pDictionary->GetDictionaryNumber() : 0; }
+
+unsigned Dictionary::GetPage() { return pDictionary ? pDictionary->GetPage() : 0; }
+
+int Dictionary::GetOffs() { return pDictionary ? pDictionary->GetOffs() : 0; }
+
+// ---- menus and complex search ----
+
+std::u16string Dictionary::GetMenu(int dictno)
+{
+    return pDictionary ? FromEngine(pDictionary->GetMenu(dictno)) : std::u16string();
+}
+
+std::u16string Dictionary::GetGraphicMenu(int dictno)
+{
+    return pDictionary ? FromEngine(pDictionary->GetGraphicMenu(dictno)) : std::u16string();
+}
+
+std::u16string Dictionary::GetCopyright(int dictno)
+{
+    return pDictionary ? FromEngine(pDictionary->GetCopyright(dictno)) : std::u16string();
+}
+
+int Dictionary::ParseMenu(int dictno) { return pDictionary ? pDictionary->ParseMenu(dictno) : 0; }
+
+int Dictionary::ComplexCount(int dictno) { return pDictionary ? pDictionary->ComplexCount(dictno) : 0; }
+
+std::u16string Dictionary::ComplexTitle(int dictno, int cplxGrpNo)
+{
+    return pDictionary ? FromEngine(pDictionary->ComplexTitle(dictno, cplxGrpNo))
+                       : std::u16string();
+}
+
+int Dictionary::ComplexItemCount(int dictno, int cplxGrpNo)
+{
+    return pDictionary ? pDictionary->ComplexItemCount(dictno, cplxGrpNo) : 0;
+}
+
+std::u16string Dictionary::ComplexItemTitle(int dictno, int cplxGrpNo, int itemNo)
+{
+    return pDictionary ? FromEngine(pDictionary->ComplexItemTitle(dictno, cplxGrpNo, itemNo))
+                       : std::u16string();
+}
+
+std::u16string Dictionary::ComplexCandidate(int dictno, int cplxGrpNo, int itemNo)
+{
+    return pDictionary ? FromEngine(pDictionary->ComplexCandidate(dictno, cplxGrpNo, itemNo))
+                       : std::u16string();
+}
+
+int Dictionary::ComplexSearch(int dictno, int cplxGrpNo, const std::u16string& keyword1,
+                              const std::u16string& keyword2, const std::u16string& keyword3,
+                              const std::u16string& keyword4, const std::u16string& keyword5)
+{
+    if (!pDictionary)
+        return 0;
+    auto k1 = KeywordBuffer(keyword1);
+    auto k2 = KeywordBuffer(keyword2);
+    auto k3 = KeywordBuffer(keyword3);
+    auto k4 = KeywordBuffer(keyword4);
+    auto k5 = KeywordBuffer(keyword5);
+    return pDictionary->ComplexSearch(dictno, cplxGrpNo, k1.data(), k2.data(), k3.data(),
+                                      k4.data(), k5.data());
+}
+
+// ---- options ----
+
+int Dictionary::SetMaxHit(int maxHit) { return pDictionary ? pDictionary->SetMaxHit(maxHit) : maxHit; }
+
+int Dictionary::SetContinuousMode(int mode)
+{
+    return pDictionary ? pDictionary->SetContinuousMode(mode) : mode;
+}
+
+int Dictionary::SetPDicPhonetic(int mode)
+{
+    return pDictionary ? pDictionary->SetPDicPhonetic(mode) : mode;
+}
+
+int Dictionary::SetSearchAllDict(int mode)
+{
+    return pDictionary ? pDictionary->SetSearchAllDict(mode) : mode;
+}
+
+int Dictionary::SelectSearchMethod(int searchType)
+{
+    return pDictionary ? pDictionary->SelectSearchMethod(searchType) : searchType;
+}
+
+int Dictionary::SetIncrementalSearch(int mode)
+{
+    return pDictionary ? pDictionary->SetIncrementalSearch(mode) : mode;
+}
+
+void Dictionary::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB)
+{
+    if (pDictionary)
+        pDictionary->SetBMPColor(fgR, fgG, fgB, bgR, bgG, bgB);
+}
+
+void Dictionary::ClearGaijiCache()
+{
+    if (pDictionary)
+        pDictionary->ClearGaijiCache();
+}
+
+int Dictionary::SetRomakana(int mode) { return pDictionary ? pDictionary->SetRomakana(mode) : mode; }
+
+int Dictionary::SetUseUnicode(int mode) { return pDictionary ? pDictionary->SetUseUnicode(mode) : mode; }
+
+int Dictionary::SetWordInflect(int mode) { return pDictionary ? pDictionary->SetWordInflect(mode) : mode; }
+
+int Dictionary::SetUnaccentedString(int mode)
+{
+    return pDictionary ? pDictionary->SetUnaccentedString(mode) : mode;
+}
+
+int Dictionary::SetHighlight(int highlight)
+{
+    return pDictionary ? pDictionary->SetHighlight(highlight) : highlight;
+}
+
+int Dictionary::SetWikipedia(int wikipedia)
+{
+    return pDictionary ? pDictionary->SetWikipedia(wikipedia) : wikipedia;
+}
+
+int Dictionary::SetFontSize(int fontsize)
+{
+    return pDictionary ? pDictionary->SetFontSize(fontsize) : fontsize;
+}
+
+// ---- history ----
+
+void Dictionary::initHistory()
+{
+    if (pDictionary)
+        pDictionary->initHistory();
+}
+
+void Dictionary::addHistory(int dicNo, int page, short offs, int x, int y)
+{
+    if (!pDictionary)
+        return;
+    ADDRPTR addr;
+    addr.page = uint32_t(page);
+    addr.offs = offs;
+    CPoint pt;
+    pt.x = x;
+    pt.y = y;
+    pDictionary->addHistory(dicNo, addr, pt);
+}
+
+int Dictionary::getHistory(int direction, int& dicNo, int& page, short& offs, int& x, int& y)
+{
+    ADDRPTR addr;
+    CPoint pt;
+    int nDic = dicNo;
+    int result = pDictionary ? pDictionary->getHistory(direction, &nDic, &addr, &pt) : 0;
+    dicNo = nDic;
+    page = int(addr.page);
+    offs = addr.offs;
+    x = pt.x;
+    y = pt.y;
+    return result;
+}
+
+int Dictionary::getHistPos() { return pDictionary ? pDictionary->getHistPos() : 0; }
+
+int Dictionary::getHistCount() { return pDictionary ? pDictionary->getHistCount() : 0; }
+
+bool Dictionary::canGoBack() { return pDictionary && pDictionary->canGoBack(); }
+
+bool Dictionary::canGoForward() { return pDictionary && pDictionary->canGoForward(); }
+
+// ---- diagnostics ----
+
+std::u16string Dictionary::DumpInfo(int dictno)
+{
+    OutBuf buf(kDumpInfoCap);
+    if (pDictionary)
+        pDictionary->DumpInfo(dictno, buf.data(), buf.nCap);
+    return buf.str();
+}
+
+std::u16string Dictionary::HexDump(int dictno, int topblk)
+{
+    // The engine may fill all 32768 characters; the extra one keeps the NUL.
+    OutBuf buf(kHexDumpCap);
+    if (pDictionary)
+        pDictionary->HexDump(dictno, topblk, buf.data(), buf.nCap);
+    return buf.str();
+}
+
+// ---- user dictionaries ----
+
+int Dictionary::SearchByID(const std::u16string& idkey, int& row_id)
+{
+    if (!pDictionary)
+        return -1;
+    int id = -1;
+    int result = pDictionary->SearchByID(idkey.c_str(), &id);
+    row_id = id;
+    return result;
+}
+
+std::u16string Dictionary::GetTextByRowId(int row_id)
+{
+    int len = 0;
+    return pDictionary ? FromEngine(pDictionary->GetTextByRowId(row_id, &len)) : std::u16string();
+}
+
+int Dictionary::GetRowId(int itemNumber) { return pDictionary ? pDictionary->GetRowId(itemNumber) : -1; }
+
+int Dictionary::CreateUserDictionary(const std::u16string& path, const std::u16string& booktitle,
+                                     const std::u16string& isbn, const std::u16string& ccode,
+                                     const std::u16string& booksubtitle,
+                                     const std::u16string& edition,
+                                     const std::u16string& seriestitle,
+                                     const std::u16string& bookauthor,
+                                     const std::u16string& pubdate,
+                                     const std::u16string& publisher,
+                                     const std::u16string& bookcode,
+                                     const std::u16string& filename, int indexmask,
+                                     int contenttype)
+{
+    if (path.empty() || !pDictionary)
+        return -1;
+    SQL_HEADER header;
+    FillHeader(header, booktitle, isbn, ccode, booksubtitle, edition, seriestitle, bookauthor,
+               pubdate, publisher, bookcode, filename, indexmask, contenttype);
+    return pDictionary->SQLCreateDB(path.c_str(), &header);
+}
+
+int Dictionary::SQLOpen(const std::u16string& path)
+{
+    return pDictionary ? pDictionary->SQLOpen(path.c_str()) : -1;
+}
+
+void Dictionary::SQLClose()
+{
+    if (pDictionary)
+        pDictionary->SQLClose();
+}
+
+int Dictionary::SQLUpdateHeader(const std::u16string& booktitle, const std::u16string& isbn,
+                                const std::u16string& ccode, const std::u16string& booksubtitle,
+                                const std::u16string& edition, const std::u16string& seriestitle,
+                                const std::u16string& bookauthor, const std::u16string& pubdate,
+                                const std::u16string& publisher, const std::u16string& bookcode,
+                                const std::u16string& filename, int indexmask, int contenttype)
+{
+    if (!pDictionary)
+        return -1;
+    SQL_HEADER header;
+    FillHeader(header, booktitle, isbn, ccode, booksubtitle, edition, seriestitle, bookauthor,
+               pubdate, publisher, bookcode, filename, indexmask, contenttype);
+    return pDictionary->SQLUpdateHeader(&header);
+}
+
+int Dictionary::SQLGetHeader(std::u16string& booktitle, std::u16string& isbn,
+                             std::u16string& ccode, std::u16string& booksubtitle,
+                             std::u16string& edition, std::u16string& seriestitle,
+                             std::u16string& bookauthor, std::u16string& pubdate,
+                             std::u16string& publisher, std::u16string& bookcode,
+                             std::u16string& filename, int& indexmask, int& contenttype)
+{
+    SQL_HEADER h;
+    int result = pDictionary ? pDictionary->SQLGetHeader(&h) : -1;
+    booktitle = FieldString(h.booktitle);
+    isbn = FieldString(h.isbn);
+    ccode = FieldString(h.ccode);
+    booksubtitle = FieldString(h.booksubtitle);
+    edition = FieldString(h.edition);
+    seriestitle = FieldString(h.seriestitle);
+    bookauthor = FieldString(h.bookauthor);
+    pubdate = FieldString(h.pubdate);
+    publisher = FieldString(h.publisher);
+    bookcode = FieldString(h.bookcode);
+    filename = FieldString(h.filename);
+    indexmask = h.indexmask;
+    contenttype = h.contenttype;
+    return result;
+}
+
+int Dictionary::SQLBegin() { return pDictionary ? pDictionary->SQLBegin() : -1; }
+
+int Dictionary::SQLCommit() { return pDictionary ? pDictionary->SQLCommit() : -1; }
+
+int Dictionary::SQLInsert(const std::u16string& headword, const std::u16string& meaning,
+                          const std::u16string& phonetic, const std::u16string& keyword,
+                          const std::u16string& kanaword, const std::u16string& idkey,
+                          const std::u16string& no, int level, int searchMask, int& row_id)
+{
+    if (headword.empty() || !pDictionary)
+        return -1;
+    int id = 0;
+    int result = pDictionary->SQLInsert(headword.c_str(), meaning.c_str(), phonetic.c_str(),
+                                        keyword.c_str(), kanaword.c_str(), idkey.c_str(),
+                                        no.c_str(), level, searchMask, &id);
+    row_id = id;
+    return result;
+}
+
+int Dictionary::SQLDelete(int row_id) { return pDictionary ? pDictionary->SQLDelete(row_id) : -1; }
+
+int Dictionary::SQLUpdate(int row_id, const std::u16string& headword,
+                          const std::u16string& meaning, const std::u16string& phonetic,
+                          const std::u16string& keyword, const std::u16string& kanaword,
+                          const std::u16string& idkey, const std::u16string& no, int level,
+                          int searchMask)
+{
+    if (!pDictionary)
+        return -1;
+    return pDictionary->SQLUpdate(row_id, headword.c_str(), meaning.c_str(), phonetic.c_str(),
+                                  keyword.c_str(), kanaword.c_str(), idkey.c_str(), no.c_str(),
+                                  level, searchMask);
+}
+
+namespace {
+
+// The seven text outputs of a read, each with its capacity.
+struct ReadBuffers
+{
+    OutBuf headword{kHeadwordCap};
+    OutBuf meaning{kMeaningCap};
+    OutBuf phonetic{kPhoneticCap};
+    OutBuf keyword{kKeywordCap};
+    OutBuf kanaword{kKanawordCap};
+    OutBuf idkey{kIdkeyCap};
+    OutBuf no{kNoCap};
+};
+
+}  // namespace
+
+int Dictionary::SQLRead(int row_id, std::u16string& headword, std::u16string& meaning,
+                        std::u16string& phonetic, std::u16string& keyword,
+                        std::u16string& kanaword, std::u16string& idkey, std::u16string& no,
+                        int& level)
+{
+    ReadBuffers b;
+    int nLevel = 0;
+    int result = -1;
+    if (pDictionary)
+        result = pDictionary->SQLRead(row_id, b.headword.data(), b.headword.nCap,
+                                      b.meaning.data(), b.meaning.nCap, b.phonetic.data(),
+                                      b.phonetic.nCap, b.keyword.data(), b.keyword.nCap,
+                                      b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
+                                      b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
+    headword = b.headword.str();
+    meaning = b.meaning.str();
+    phonetic = b.phonetic.str();
+    keyword = b.keyword.str();
+    kanaword = b.kanaword.str();
+    idkey = b.idkey.str();
+    no = b.no.str();
+    level = nLevel;
+    return result;
+}
+
+int Dictionary::SQLInsertIndex(int row_id, int attribute, const std::u16string& tag,
+                               const std::u16string& keyword)
+{
+    return pDictionary ? pDictionary->SQLInsertIndex(row_id, attribute, tag.c_str(), keyword.c_str())
+                       : -1;
+}
+
+int Dictionary::SQLDeleteIndex(int row_id)
+{
+    return pDictionary ? pDictionary->SQLDeleteIndex(row_id) : -1;
+}
+
+int Dictionary::SQLFindFirst() { return pDictionary ? pDictionary->SQLFindFirst() : -1; }
+
+int Dictionary::SQLReadNext(int& row_id, std::u16string& headword, std::u16string& meaning,
+                            std::u16string& phonetic, std::u16string& keyword,
+                            std::u16string& kanaword, std::u16string& idkey,
+                            std::u16string& no, int& level)
+{
+    ReadBuffers b;
+    int id = row_id;
+    int nLevel = 0;
+    int result = -1;
+    if (pDictionary)
+        result = pDictionary->SQLReadNext(&id, b.headword.data(), b.headword.nCap,
+                                          b.meaning.data(), b.meaning.nCap, b.phonetic.data(),
+                                          b.phonetic.nCap, b.keyword.data(), b.keyword.nCap,
+                                          b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
+                                          b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
+    row_id = id;
+    headword = b.headword.str();
+    meaning = b.meaning.str();
+    phonetic = b.phonetic.str();
+    keyword = b.keyword.str();
+    kanaword = b.kanaword.str();
+    idkey = b.idkey.str();
+    no = b.no.str();
+    level = nLevel;
+    return result;
+}
+
+int Dictionary::CreateDSLIndex(const std::u16string& pszFileName, int indexmask, int contenttype)
+{
+    return pDictionary ? pDictionary->CreateDSLIndex(pszFileName.c_str(), indexmask, contenttype)
+                       : -1;
+}
+
+// ---- full-text index ----
+// pFTS stays null until the full-text index exists; the methods then give
+// what they give without an index object.
+
+void Dictionary::fts_prepare() {}  // not yet implemented: full-text index
+
+int Dictionary::fts_makeIndex(const std::u16string&, const std::u16string&, int)
+{
+    return -1;  // not yet implemented: full-text index
+}
+
+void Dictionary::fts_finish() {}
+
+void Dictionary::fts_removeIndex(const std::u16string&) {}  // not yet implemented: full-text index
+
+int Dictionary::fts_getPercent() { return -1; }
+
+void Dictionary::fts_abort() {}
+
+int Dictionary::fts_open(const std::u16string&)
+{
+    return 0;  // not yet implemented: full-text index
+}
+
+void Dictionary::fts_close() {}
+
+int Dictionary::fts_search(const std::u16string&, int)
+{
+    return 0;  // not yet implemented: full-text index
+}
+
+}  // namespace Quillex
