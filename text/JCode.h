@@ -42,12 +42,15 @@ int Utf16ToUtf8(const char16_t* pIn, int nLen, char* pOut);
 
 // GBK (code page 936) / BIG5 (code page 950) -> UTF-16. With pOut null only
 // counts; otherwise pOut needs room for n + 1 units and is terminated.
+// Bytes outside the lead bytes stand for themselves, except GBK's 0x80, the
+// euro sign; an unmapped pair is dropped.
 // Returns the units written or needed (terminator excluded).
 int GbkStrToUtf16(char16_t* pOut, const char* pIn, int n);
 int Big5StrToUtf16(char16_t* pOut, const char* pIn, int n);
 // UTF-16 -> GBK / BIG5. With pOut null only counts; otherwise pOut needs room
-// for 2n + 1 bytes and is terminated. A unit without a code is written as its
-// low 8 bits. Returns the bytes written or needed (terminator excluded).
+// for 2n + 1 bytes and is terminated. ASCII is written as is; a code below
+// 0x100 (GBK's euro sign, 0x80) as one byte; a unit without a code is
+// dropped. Returns the bytes written or needed (terminator excluded).
 int Utf16ToGbk(char* pOut, const char16_t* pIn, int n);
 int Utf16ToBig5(char* pOut, const char16_t* pIn, int n);
 
