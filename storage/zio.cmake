@@ -1,0 +1,11 @@
+# Book block reader: plain, EBZip, EPWING Huffman, EBXA-C and S-EBXA files,
+# and case-blind lookup of book file names.
+qx_subsystem(storage SOURCES
+  storage/CZio.cpp
+  storage/FileFind.cpp
+  storage/ZioEbxac.cpp
+  storage/ZioEbzip.cpp
+  storage/ZioEpwing.cpp
+  storage/ZioIo.cpp
+  storage/ZioSebxa.cpp
+)
