@@ -108,8 +108,10 @@ private:
     CCatalog* CachedCatalog(const std::u16string& path);
     int AddEntry(const CCatalog& catalog, const std::u16string& path, int docId,
                  const std::u16string& abbr);
-    int ReadLine(const char* pLine, size_t nLen, bool& bUtf8);
-    std::string FormatEntryLine(const DICT_ENTRY& entry) const;
+    // Opens the files of one entry: 1 when open, 0 on failure.
+    int OpenDictionary(DICT_ENTRY& entry);
+    // The dictionary line a save writes for entry (empty when it cannot fit).
+    std::string EntryLine(const DICT_ENTRY& entry) const;
 
     std::vector<std::unique_ptr<DICT_ENTRY>> m_entries;
     std::u16string m_szGroupFile;
@@ -118,7 +120,9 @@ private:
     short m_nFindAllDict = -1;
     CGaijiMap* m_pGaijiMap = nullptr;   // borrowed: the engine owns the map
     std::u16string m_szFolder;
-    std::map<std::string, std::unique_ptr<CCatalog>> m_catalogCache;  // key: Shift_JIS path
+    // Catalogs read by AddDictionary, by the path given (kept also when
+    // they failed to load, until the group is cleared).
+    std::map<std::u16string, std::unique_ptr<CCatalog>> m_catalogCache;
     HISTORY_STORE m_history;
     bool m_bModified = false;
 };

@@ -1,0 +1,305 @@
+// CEBGroup.cpp -- the dictionary list: adding entries from catalogs and
+// dictionary files, scanning folders for books, removing and reordering
+// entries, display names and the default group file location.
+// Opening a dictionary's files is in CEBGroupOpen.cpp, the group file in
+// CEBGroupFile.cpp.
+#include "library/CEBGroup.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <strings.h>
+#include <unistd.h>
+#include "library/DictEntry.h"
+#include "library/SubbookFolder.h"
+#include "reader/CCatalog.h"
+#include "storage/FileFind.h"
+#include "text/Cp932.h"
+#include "text/JCode.h"
+#include "text/jclib.h"
+
+namespace fs = std::filesystem;
+
+static const char16_t kGroupFileName[] = u"TAVOLET.grp";
+
+CEBGroup::CEBGroup()
+{
+    m_szFolder = DefaultFolder();
+    m_szGroupFile = m_szFolder + kGroupFileName;
+}
+
+CEBGroup::~CEBGroup() = default;
+
+std::u16string CEBGroup::ExecutableFolder()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return u"./";
+    std::u16string folder = exe.parent_path().u16string();
+    if (folder.empty() || folder.back() != u'/')
+        folder += u'/';
+    return folder;
+}
+
+std::u16string CEBGroup::DefaultFolder()
+{
+    const char* szHome = std::getenv("HOME");
+    if (!szHome || !*szHome)
+        return ExecutableFolder();
+    const char* szConfig = std::getenv("XDG_CONFIG_HOME");
+    fs::path base = (szConfig && szConfig[0] == '/') ? fs::path(szConfig) : fs::path(szHome) / ".config";
+    fs::path folder = base / "Kandor";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::u16string s = folder.u16string();
+    s += u'/';
+    return s;
+}
+
+int CEBGroup::Clear()
+{
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_history = HISTORY_STORE();
+    m_bModified = false;
+    m_catalogCache.clear();
+    return 1;
+}
+
+int CEBGroup::PeekEntry(int n, DICT_ENTRY*& pEntry) const
+{
+    pEntry = nullptr;
+    if (n < 0 || n >= GetCount())
+        return 0;
+    pEntry = m_entries[size_t(n)].get();
+    return 1;
+}
+
+int CEBGroup::GetEntry(int n, DICT_ENTRY*& pEntry)
+{
+    pEntry = nullptr;
+    if (!OpenEntry(n))
+        return 0;
+    pEntry = m_entries[size_t(n)].get();
+    return 1;
+}
+
+// The file name part of a path, as UTF-8.
+static std::string FileNameOf(const std::u16string& path)
+{
+    return fs::path(path).filename().string();
+}
+
+static bool EndsWithNoCase(const std::string& s, const char* szSuffix)
+{
+    size_t n = std::strlen(szSuffix);
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, szSuffix) == 0;
+}
+
+// Loads catalog from the file at path by the extension of its name.
+static void LoadCatalog(CCatalog& catalog, const std::u16string& path)
+{
+    std::string name = FileNameOf(path);
+    if (EndsWithNoCase(name, ".DIC"))
+        catalog.ReadPdic(path);
+    else if (EndsWithNoCase(name, ".EBD"))
+        catalog.ReadUserDict(path);
+    else if (EndsWithNoCase(name, ".IFO"))
+        catalog.ReadStarDict(path);
+    else if (EndsWithNoCase(name, ".mdx"))
+        catalog.ReadMDict(path);
+    else if (EndsWithNoCase(name, ".IDX"))
+        catalog.ReadSsedInfo(path);
+    else
+        catalog.ReadCatalog(fs::path(path).parent_path().u16string(),
+                            strncasecmp(name.c_str(), "CATALOGS", 8) == 0 ? 1 : 0);
+}
+
+CCatalog* CEBGroup::CachedCatalog(const std::u16string& path)
+{
+    auto it = m_catalogCache.find(path);
+    if (it != m_catalogCache.end())
+        return it->second.get();
+    auto pCatalog = std::make_unique<CCatalog>();
+    LoadCatalog(*pCatalog, path);
+    CCatalog* p = pCatalog.get();
+    m_catalogCache[path] = std::move(pCatalog);
+    return p;
+}
+
+int CEBGroup::AddDictionary(const std::u16string& path, int docId, const std::u16string& abbr)
+{
+    CCatalog* pCatalog = CachedCatalog(path);
+    if (AddEntry(*pCatalog, path, docId, abbr))
+        m_bModified = true;
+    return GetCount() - 1;
+}
+
+int CEBGroup::AddCatalog(const std::u16string& path)
+{
+    auto pCatalog = std::make_unique<CCatalog>();
+    LoadCatalog(*pCatalog, path);
+    if (pCatalog->GetCount() <= 0)
+        return 0;
+    for (int i = 0; i < pCatalog->GetCount(); ++i)
+        AddEntry(*pCatalog, path, i, std::u16string());
+    m_bModified = true;
+    return 1;
+}
+
+int CEBGroup::AddEntry(const CCatalog& catalog, const std::u16string& path, int docId,
+                       const std::u16string& abbr)
+{
+    const SUBBOOK_INFO* pSubbook = catalog.GetSubbook(docId);
+    if (!pSubbook)
+        return 0;
+    const int nType = catalog.GetKind();
+    std::error_code ec;
+    if (nType >= kDictTypePDIC || catalog.IsSingleFile()) {
+        if (!fs::is_regular_file(fs::path(path), ec))
+            return 0;
+    } else if (!fs::is_directory(SubbookFolder(path, *pSubbook), ec)) {
+        return 0;
+    }
+
+    auto pEntry = std::make_unique<DICT_ENTRY>();
+    pEntry->szPath = path.substr(0, kMaxPath);
+    pEntry->nDocId = docId;
+    pEntry->subbook = *pSubbook;
+    pEntry->szAbbr = abbr.substr(0, kMaxAbbr);
+    pEntry->nType = nType;
+    pEntry->nCharCode = pSubbook->charCode;
+    pEntry->bSingleFile = catalog.IsSingleFile() ? 1 : 0;
+    pEntry->bCatalogEBG = catalog.IsEBG() ? 1 : 0;
+    pEntry->szDir = TrimmedDirName(pSubbook->dirName, DICT_ENTRY::kMaxDir);
+    pEntry->pReader = std::make_unique<CEBReader>();
+    if (nType == kDictTypeEB && !OpenDictionary(*pEntry))
+        return 0;
+    m_entries.push_back(std::move(pEntry));
+    m_bModified = true;
+    return 1;
+}
+
+int CEBGroup::OpenEntry(int n)
+{
+    if (n < 0 || n >= GetCount())
+        return 0;
+    DICT_ENTRY& entry = *m_entries[size_t(n)];
+    if (entry.bOpened)
+        return 1;
+    return OpenDictionary(entry);
+}
+
+// A catalog file the scan adds: CATALOG, CATALOGS (either with .ebz) or an
+// S-EBXA index file.
+static bool IsScannedCatalog(const std::string& name)
+{
+    static const char* const kNames[] = {"CATALOG", "CATALOGS", "CATALOG.ebz", "CATALOGS.ebz"};
+    for (const char* sz : kNames)
+        if (SameBookName(name, sz))
+            return true;
+    return EndsWithNoCase(name, ".IDX");
+}
+
+void CEBGroup::ScanFolder(const std::u16string& folder, int depth)
+{
+    std::error_code ec;
+    std::vector<fs::directory_entry> items;
+    for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec))
+        items.push_back(*it);
+    std::sort(items.begin(), items.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    for (const fs::directory_entry& item : items) {
+        std::error_code ecItem;
+        if (item.is_directory(ecItem)) {
+            if (depth >= 1)
+                ScanFolder(item.path().u16string(), depth - 1);
+        } else if (IsScannedCatalog(item.path().filename().string())) {
+            AddCatalog(item.path().u16string());
+        }
+    }
+}
+
+int CEBGroup::Remove(int n)
+{
+    if (n < 0 || n >= GetCount())
+        return 0;
+    m_entries.erase(m_entries.begin() + n);
+    if (m_entries.empty())
+        m_entries.shrink_to_fit();
+    m_bModified = true;
+    return 1;
+}
+
+int CEBGroup::Move(int from, int to)
+{
+    if (from < 0 || from >= GetCount() || to < 0 || to >= GetCount())
+        return 0;
+    auto first = m_entries.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else if (from > to)
+        std::rotate(first + to, first + from, first + from + 1);
+    m_bModified = true;
+    return 1;
+}
+
+// The title with every double-byte character replaced by its half-width
+// form; the title unchanged when one of them has none.
+static std::string HalfWidthTitle(const char* szTitle, size_t nMax)
+{
+    std::string out;
+    size_t n = strnlen(szTitle, nMax);
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t c = uint8_t(szTitle[i]);
+        bool bLead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (!bLead) {
+            out += char(c);
+            continue;
+        }
+        if (i + 1 >= n)
+            return std::string(szTitle, n);
+        uint16_t half = jclib::ToHalfWidth(uint16_t((c << 8) | uint8_t(szTitle[i + 1])));
+        if (half < 0x20 || half > 0x7E)
+            return std::string(szTitle, n);
+        out += char(half);
+        ++i;
+    }
+    return out;
+}
+
+int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
+{
+    if (!buf || cap <= 0)
+        return 0;
+    buf[0] = 0;
+    DICT_ENTRY* pEntry = nullptr;
+    if (!PeekEntry(n, pEntry))
+        return 0;
+    const DICT_ENTRY& e = *pEntry;
+    bool bEBG = e.nType == kDictTypeEB && e.pReader && e.pReader->IsEBG();
+    const char* szTitle = bEBG ? e.subbook.rawTitle : e.subbook.title;
+    size_t nMax = bEBG ? sizeof(e.subbook.rawTitle) - 1 : 80;
+    std::string title(szTitle, strnlen(szTitle, nMax));
+    if (e.nType == kDictTypeEB || e.nType == kDictTypeEPWING)
+        title = HalfWidthTitle(szTitle, nMax);
+
+    std::u16string name;
+    if (e.nType == kDictTypeStarDict || e.nType == kDictTypeMDict) {
+        name.resize(title.size());
+        int nLen = Utf8ToUtf16(title.data(), int(title.size()), name.data());
+        name.resize(nLen < 0 ? 0 : size_t(nLen));
+    } else {
+        name = Cp932ToU16String(title);
+    }
+    if (e.nType == kDictTypeUser) {
+        std::string path = fs::path(e.szPath).string();
+        if (path.size() <= 8 || !EndsWithNoCase(path, ".dsl.ebd"))
+            name += u" [User]";
+    }
+    size_t nLen = std::min(name.size(), size_t(cap - 1));
+    std::copy(name.begin(), name.begin() + nLen, buf);
+    buf[nLen] = 0;
+    return int(nLen);
+}

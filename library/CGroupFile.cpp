@@ -1,0 +1,189 @@
+// CGroupFile.cpp -- reading and formatting the lines of a group file.
+//
+// Group file (TAVOLET.grp): text, lines end in CR LF, each line at most 254
+// bytes with its line end (a longer line is read on as a line of its own).
+//   %%UTF-8=1                       written first; 0 switches back to Shift_JIS
+//   path|docId|flag|title|dir|abbr| one per dictionary, in list order
+//   %%bWordInflect=n                the three group settings, written last
+//   %%searchType=n
+//   %%bFindAllDict=n
+// The text starts as Shift_JIS; the first dictionary line that is UTF-8 text
+// (at least one multi-byte sequence, nothing invalid) switches it and every
+// later line to UTF-8. Setting keys run from after "%%" to '=', tab, CR or
+// LF and compare with regard to case; the value follows up to tab, CR or LF
+// and reads as a decimal number (0 when it is none).
+// Fields are separated by '|', CR and LF; empty fields are skipped, which is
+// why the writer puts "_" in an empty one.
+//   path   at most 260 units; ".." or "./" at its start: relative to the
+//          program's folder. No path: the line is skipped.
+//   docId  decimal subbook number. Missing: the line is skipped.
+//   flag   'G' for an EBG book, else '_'   } read and ignored; when any of
+//   title  the book's title                } them is missing the line has
+//   dir    the subbook directory name      } no abbreviation
+//   abbr   abbreviation, at most 30 units; '_' at its start: none
+#include "library/CGroupFile.h"
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include "library/TextLines.h"
+#include "text/Cp932.h"
+#include "text/JCode.h"
+#include "text/jclib.h"
+
+// Decimal value of text as atoi reads it, clamped to the int range.
+static int DecimalValue(const std::string& s)
+{
+    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (v > 0x7FFFFFFF)
+        return 0x7FFFFFFF;
+    if (v < -0x7FFFFFFFLL - 1)
+        return -0x7FFFFFFF - 1;
+    return int(v);
+}
+
+static std::string AsciiOf(const std::u16string& s)
+{
+    std::string out;
+    for (char16_t c : s)
+        out += (c < 0x80) ? char(c) : '?';
+    return out;
+}
+
+// Fields of a UTF-16 line split at '|', CR and LF, empty ones skipped.
+static std::vector<std::u16string> SplitFields(const std::u16string& line)
+{
+    std::vector<std::u16string> fields;
+    std::u16string cur;
+    for (char16_t c : line) {
+        if (c == u'|' || c == u'\r' || c == u'\n') {
+            if (!cur.empty())
+                fields.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        fields.push_back(cur);
+    return fields;
+}
+
+void CGroupFile::Parse(std::string_view text, const std::u16string& baseFolder)
+{
+    m_lines.clear();
+    nWordInflect = nSearchType = nFindAllDict = -1;
+    bool bUtf8 = false;
+    ForEachTextLine(text, kMaxLine, [&](const std::string& line) { ReadLine(line, bUtf8, baseFolder); });
+}
+
+void CGroupFile::ReadSetting(const std::string& line, bool& bUtf8)
+{
+    size_t nEnd = 2;
+    while (nEnd < line.size() && !std::strchr("=\t\r\n", line[nEnd]))
+        ++nEnd;
+    std::string key = line.substr(2, nEnd - 2);
+    std::string value;
+    if (nEnd < line.size()) {
+        size_t nStart = nEnd + 1;
+        size_t nStop = nStart;
+        while (nStop < line.size() && !std::strchr("\t\r\n", line[nStop]))
+            ++nStop;
+        value = line.substr(nStart, nStop - nStart);
+    }
+    int n = DecimalValue(value);
+    if (key == "bWordInflect")
+        nWordInflect = short(n);
+    else if (key == "searchType")
+        nSearchType = short(n);
+    else if (key == "bFindAllDict")
+        nFindAllDict = short(n);
+    else if (key == "UTF-8")
+        bUtf8 = n != 0;
+}
+
+void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16string& baseFolder)
+{
+    if (line.size() >= 2 && line[0] == '%' && line[1] == '%') {
+        ReadSetting(line, bUtf8);
+        return;
+    }
+    if (!bUtf8 && IsUtf8Text(line.data(), int(line.size())))
+        bUtf8 = true;
+
+    std::vector<std::u16string> fields;
+    if (bUtf8) {
+        std::u16string wide(line.size(), u'\0');
+        int n = Utf8ToUtf16(line.data(), int(line.size()), wide.data());
+        if (n < 0)
+            return;   // a character cut off at the end: a piece of a longer line
+        wide.resize(size_t(n));
+        fields = SplitFields(wide);
+    } else {
+        std::string buf = line;
+        jclib tok;
+        for (char* p = tok.StrTok(buf.data(), "|\r\n"); p; p = tok.StrTok(nullptr, "|\r\n"))
+            fields.push_back(Cp932ToU16String(p));
+        while (!fields.empty() && fields.back().empty())
+            fields.pop_back();
+    }
+    if (fields.size() < 2 || fields[0].empty())
+        return;
+
+    GROUP_LINE rec;
+    rec.szPath = fields[0].substr(0, kMaxPath);
+    if (rec.szPath.compare(0, 2, u"..") == 0 || rec.szPath.compare(0, 2, u"./") == 0) {
+        std::filesystem::path full = std::filesystem::path(baseFolder) / std::filesystem::path(rec.szPath);
+        rec.szPath = full.lexically_normal().u16string().substr(0, kMaxPath);
+    }
+    rec.nDocId = DecimalValue(AsciiOf(fields[1]));
+    if (fields.size() >= 6 && fields[5][0] != u'_')
+        rec.szAbbr = fields[5].substr(0, kMaxAbbr);
+    m_lines.push_back(rec);
+}
+
+std::string CGroupFile::HeaderLine()
+{
+    return "%%UTF-8=1\r\n";
+}
+
+std::string CGroupFile::SettingLine(const char* szKey, int nValue)
+{
+    return std::string("%%") + szKey + "=" + std::to_string(nValue) + "\r\n";
+}
+
+// s cut to at most nMax bytes without splitting a UTF-8 sequence.
+static std::string CutUtf8(const std::string& s, size_t nMax)
+{
+    if (s.size() <= nMax)
+        return s;
+    size_t n = nMax;
+    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80)
+        --n;
+    return s.substr(0, n);
+}
+
+std::string CGroupFile::DictionaryLine(const std::string& path, int nDocId, bool bEBG,
+                                       const std::string& title, const std::string& dir,
+                                       const std::string& abbr)
+{
+    auto field = [](const std::string& s) { return s.empty() ? std::string("_") : s; };
+    const std::string head = path + "|" + std::to_string(nDocId) + "|" + (bEBG ? "G" : "_") + "|";
+    std::string d = field(dir);
+    std::string a = field(abbr);
+    auto tailOf = [&]() { return "|" + d + "|" + a + "|\r\n"; };
+
+    std::string tail = tailOf();
+    if (head.size() + 1 + tail.size() <= kMaxLine) {
+        std::string t = field(CutUtf8(title, kMaxLine - head.size() - tail.size()));
+        return head + t + tail;
+    }
+    d = "_";
+    tail = tailOf();
+    if (head.size() + 1 + tail.size() <= kMaxLine)
+        return head + "_" + tail;
+    a = "_";
+    tail = tailOf();
+    if (head.size() + 1 + tail.size() <= kMaxLine)
+        return head + "_" + tail;
+    return std::string();
+}

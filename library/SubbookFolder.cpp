@@ -1,0 +1,25 @@
+// SubbookFolder.cpp -- locating a subbook's folder beside its catalog.
+// Directory names in catalogs are Shift_JIS (in practice ASCII, often upper
+// case while the copy on disk is lower case), padded with blanks.
+#include "library/SubbookFolder.h"
+#include <cstring>
+#include "storage/FileFind.h"
+#include "text/JCode.h"
+
+std::string TrimmedDirName(const char* szDir, size_t nMax)
+{
+    std::string s(szDir, strnlen(szDir, nMax));
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::filesystem::path SubbookFolder(const std::u16string& catalogPath, const SUBBOOK_INFO& subbook)
+{
+    std::string dir = TrimmedDirName(subbook.dirName, sizeof(subbook.dirName) - 1);
+    char16_t wide[sizeof(subbook.dirName) + 1] = {};
+    _mbstowcs(wide, dir.c_str(), int(dir.size()));
+    std::filesystem::path folder = std::filesystem::path(catalogPath).parent_path() / std::filesystem::path(std::u16string(wide));
+    std::filesystem::path found = ResolvePathNoCase(folder);
+    return found.empty() ? folder : found;
+}
