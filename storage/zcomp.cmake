@@ -1,0 +1,8 @@
+# EBZip compressor: compression, uncompression, checksum test, output paths.
+qx_subsystem(storage SOURCES
+  storage/CZComp.cpp
+  storage/CZCompDeflater.cpp
+  storage/CZCompIndexPage.cpp
+  storage/CZCompPath.cpp
+  storage/CZCompWriter.cpp
+)
