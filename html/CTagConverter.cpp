@@ -1,0 +1,451 @@
+// CTagConverter.cpp -- the conversion loop of the page builder.
+//
+// Input: tagged entry text, 8-bit. Line breaks (CR, LF, or a pair of them)
+// become "<br/>\n"; '<' starts a tag that runs to the first '>' within
+// kMaxTagScan bytes; '&' starts an entity that runs to the first ';' within
+// kMaxEntityScan bytes; everything else is a text run converted as Shift_JIS
+// (or byte for byte in single-byte books). Tags and entities that match
+// nothing write nothing. Every length is clamped to the bytes that remain,
+// so a cut or garbled text never makes the loop read past its input.
+//
+// Links: "<LINK>" and "<MENU>" write an anchor whose callback holds the
+// placeholder "XXXXXXXX:XXXX:ddd" and remember where it starts; the closing
+// tag, which carries the target, patches page, offset and dictionary number
+// into it.
+#include "html/CTagConverter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "html/CGb2312Table.h"
+#include "html/CHtmlWriter.h"
+#include "html/CWebkit.h"
+#include "library/CColorTbl.h"
+#include "reader/TaggedText.h"
+
+namespace {
+
+constexpr char kLinkAnchor[] = "<a href=\"\" onclick=\"window.external.notify('jumpPage,";
+constexpr char kLinkPlaceholder[] = "XXXXXXXX:XXXX:ddd";
+constexpr char kLinkAnchorEnd[] = "')\">";
+// Offsets inside the link placeholder.
+constexpr size_t kPlaceOffs = 9;
+constexpr size_t kPlaceDict = 14;
+// The character U+25A1 written for GB 2312 codes without a value.
+constexpr unsigned kMissingGb2312 = 9633;
+// Map areas of EB books without a size get this size, inside a picture of
+// kMapWidth x kMapHeight.
+constexpr int kAreaSize = 16;
+constexpr int kMapWidth = 256;
+constexpr int kMapHeight = 200;
+
+bool StartsWith(const char* p, size_t n, const char* szPrefix)
+{
+    size_t k = std::strlen(szPrefix);
+    return n >= k && std::memcmp(p, szPrefix, k) == 0;
+}
+
+bool Equals(const char* p, size_t n, const char* sz)
+{
+    return n == std::strlen(sz) && std::memcmp(p, sz, n) == 0;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Exactly nDigits hex digits at p[pos]: true and the value.
+bool ParseHex(const char* p, size_t n, size_t pos, size_t nDigits, uint32_t& value)
+{
+    if (pos > n || n - pos < nDigits)
+        return false;
+    value = 0;
+    for (size_t i = 0; i < nDigits; ++i) {
+        int d = HexDigit(p[pos + i]);
+        if (d < 0)
+            return false;
+        value = (value << 4) | uint32_t(d);
+    }
+    return true;
+}
+
+// A decimal number (optionally negative, at most 4 digits) at p[pos]: true,
+// the value, and pos moved past it.
+bool ParseDec(const char* p, size_t n, size_t& pos, int& value)
+{
+    bool bNegative = pos < n && p[pos] == '-';
+    size_t i = pos + (bNegative ? 1 : 0);
+    size_t nStart = i;
+    value = 0;
+    while (i < n && i - nStart < 4 && p[i] >= '0' && p[i] <= '9')
+        value = value * 10 + (p[i++] - '0');
+    if (i == nStart)
+        return false;
+    if (bNegative)
+        value = -value;
+    pos = i;
+    return true;
+}
+
+// The "[%08X:%04X]" address at p[pos].
+bool ParseAddress(const char* p, size_t n, size_t pos, uint32_t& page, uint32_t& offs)
+{
+    return ParseHex(p, n, pos, 8, page) && pos + 8 < n && p[pos + 8] == ':' &&
+           ParseHex(p, n, pos + 9, 4, offs);
+}
+
+// The dictionary number as it fits the three digits of a callback.
+unsigned DictDigits(int nDictNo)
+{
+    return unsigned(nDictNo) % 1000u;
+}
+
+bool IsAreaLinkOnly(int nAreaKind)
+{
+    return nAreaKind == CWebkit::kAreaLinkOnly1 || nAreaKind == CWebkit::kAreaLinkOnly2;
+}
+
+}  // namespace
+
+CTagConverter::CTagConverter(CHtmlWriter& writer, const TAG_CONVERT& settings, uint8_t& bTableMode)
+    : m_writer(writer), m_set(settings), m_bTableMode(bTableMode)
+{
+}
+
+int CTagConverter::Run(const char* pText, size_t n)
+{
+    size_t i = 0;
+    while (pText != nullptr && i < n && pText[i] != 0 && !m_bStop) {
+        const char c = pText[i];
+        size_t nRest = n - i;
+        if (c == '\r' || c == '\n') {
+            m_writer.AppendBytes("<br/>\n");
+            ++i;
+            if (i < n && (pText[i] == '\r' || pText[i] == '\n'))
+                ++i;
+        } else if (c == '<') {
+            size_t nTag = 0;
+            for (size_t j = 1; j <= kMaxTagScan && j < nRest && pText[i + j] != 0; ++j) {
+                if (pText[i + j] == '>') {
+                    nTag = j + 1;
+                    break;
+                }
+            }
+            if (nTag == 0)
+                nTag = std::min(kUnclosedTag, nRest);
+            Tag(pText + i, nTag);
+            i += nTag;
+        } else if (c == '&') {
+            size_t nEntity = 0;
+            for (size_t j = 1; j <= kMaxEntityScan && j < nRest && pText[i + j] != 0; ++j) {
+                if (pText[i + j] == ';') {
+                    nEntity = j + 1;
+                    break;
+                }
+            }
+            if (nEntity == 0)
+                nEntity = std::min(kUnclosedEntity, nRest);
+            Entity(pText + i, nEntity);
+            i += nEntity;
+        } else {
+            size_t j = i;
+            while (j < n && pText[j] != 0 && pText[j] != '&' && pText[j] != '<' && pText[j] != '\r' &&
+                   pText[j] != '\n')
+                ++j;
+            Text(pText + i, j - i);
+            i = j;
+        }
+    }
+    if (m_bLinkStored)
+        return 0;
+    Finish();
+    return static_cast<int>(m_writer.Count());
+}
+
+void CTagConverter::Text(const char* p, size_t n)
+{
+    if (m_set.bWikipedia)
+        WikiText(p, n);
+    else if (m_set.pBook->bSingleByte)
+        m_writer.AppendBytes(p, n);
+    else
+        m_writer.AppendSjis(p, n);
+    const bool bBlank = p[0] == ' ' || p[0] == '\t';
+    const bool bIdeoSpace = n >= 2 && uint8_t(p[0]) == 0x81 && uint8_t(p[1]) == 0x40;
+    if (!bBlank && !bIdeoSpace)
+        m_bPageStart = false;
+}
+
+// Wikipedia books draw tables with bracket characters: U+3010 opens a table,
+// U+3011 closes it, and inside it vertical bars separate the rows.
+void CTagConverter::WikiText(const char* p, size_t n)
+{
+    size_t nStart = 0;
+    size_t i = 0;
+    while (i < n) {
+        uint8_t b = uint8_t(p[i]);
+        bool bDouble = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < n;
+        unsigned code = bDouble ? (unsigned(b) << 8) | uint8_t(p[i + 1]) : b;
+        size_t nLen = bDouble ? 2 : 1;
+        const char* szMarkup = nullptr;
+        if (code == 0x8179) {
+            szMarkup = "<table>\n<tr><td class='th'>";
+        } else if (code == 0x817A) {
+            szMarkup = "</td></tr>\n</table>\n";
+        } else if (m_bTableMode && (code == '|' || code == 0x8162 || code == 0x84A0 || code == 0x84AB)) {
+            szMarkup = "</td></tr>\n<tr><td>";
+        }
+        if (szMarkup != nullptr) {
+            m_writer.AppendSjis(p + nStart, i - nStart);
+            m_writer.AppendBytes(szMarkup);
+            if (code == 0x8179)
+                m_bTableMode = 1;
+            else if (code == 0x817A)
+                m_bTableMode = 0;
+            nStart = i + nLen;
+        }
+        i += nLen;
+    }
+    m_writer.AppendSjis(p + nStart, n - nStart);
+}
+
+void CTagConverter::Tag(const char* p, size_t n)
+{
+    const int nKind = m_set.nAreaKind;
+    if (Equals(p, n, tagged::kLink) || Equals(p, n, tagged::kMenu)) {
+        LinkStart();
+    } else if (StartsWith(p, n, tagged::kLinkEnd) || StartsWith(p, n, tagged::kMenuEnd)) {
+        LinkEnd(p, n);
+    } else if (StartsWith(p, n, "<A ")) {
+        m_writer.AppendBytes(p, n);
+    } else if (Equals(p, n, tagged::kHrefEnd)) {
+        m_writer.AppendBytes("</A>");
+    } else if (Equals(p, n, tagged::kMap)) {
+        m_writer.AppendBytes("<map name=\"gmap\">");
+        m_bInMap = true;
+    } else if (StartsWith(p, n, "</MAP")) {
+        m_writer.AppendBytes("</map>");
+        m_bInMap = false;
+    } else if (StartsWith(p, n, "<AREA")) {
+        Area(p, n);
+    } else if (Equals(p, n, tagged::kHead)) {
+        for (; m_nIndent > 1; --m_nIndent)
+            m_writer.AppendBytes("</div>");
+        if (!m_bInHeading) {
+            m_writer.AppendBytes("<b><span class=\"head\">");
+            m_bInHeading = true;
+        }
+    } else if (Equals(p, n, tagged::kHeadEnd)) {
+        m_writer.AppendBytes("</span></b>");
+        m_bInHeading = false;
+    } else if (Equals(p, n, tagged::kPage)) {
+        if (m_set.bContinuous && nKind == 0 && !m_bPageStart) {
+            m_writer.AppendBytes("<hr/>");
+            m_bPageStart = true;
+            m_bTableMode = 0;
+        }
+    } else if (StartsWith(p, n, tagged::kIndent)) {
+        size_t pos = std::strlen(tagged::kIndent);
+        int level = 0;
+        if (ParseDec(p, n, pos, level))
+            Indent(level);
+    } else if (Equals(p, n, tagged::kBodyEnd)) {
+        m_bEndOfBody = true;
+    } else if (Equals(p, n, tagged::kSup) || Equals(p, n, tagged::kSupEnd) || Equals(p, n, tagged::kSub) ||
+               Equals(p, n, tagged::kSubEnd) || Equals(p, n, tagged::kBr) || Equals(p, n, tagged::kBold) ||
+               Equals(p, n, tagged::kBoldEnd) || Equals(p, n, tagged::kItalic) ||
+               Equals(p, n, tagged::kItalicEnd)) {
+        if (nKind < 3 || nKind > 15)
+            m_writer.AppendBytes(p, n);
+    } else if (StartsWith(p, n, tagged::kColChart)) {
+        size_t pos = std::strlen(tagged::kColChart);
+        int number = 0;
+        if (ParseDec(p, n, pos, number))
+            ColourChart();
+    } else if (StartsWith(p, n, tagged::kCol)) {
+        uint32_t a = 0, b = 0, c = 0;
+        size_t pos = std::strlen(tagged::kCol);
+        if (ParseHex(p, n, pos, 2, a) && ParseHex(p, n, pos + 2, 2, b) && ParseHex(p, n, pos + 4, 2, c))
+            m_writer.AppendFormat("<span style=\"color:#%02X%02X%02X;\">", unsigned(c), unsigned(b), unsigned(a));
+    } else if (Equals(p, n, tagged::kColEnd)) {
+        m_writer.AppendBytes("</span>");
+    }
+    // Pictures, sounds, movies and external picture files (<FIG>, <INL>,
+    // <WAV>, <SND>, <MOV>, <IMG ...> and their closing tags) come with the
+    // book's media readers; like <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>,
+    // <U> and <S> they write nothing here.
+}
+
+void CTagConverter::LinkStart()
+{
+    const size_t nPos = m_writer.Count() + std::strlen(kLinkAnchor);
+    char piece[sizeof kLinkAnchor + sizeof kLinkPlaceholder + sizeof kLinkAnchorEnd];
+    std::snprintf(piece, sizeof piece, "%s%s%s", kLinkAnchor, kLinkPlaceholder, kLinkAnchorEnd);
+    if (m_writer.AppendBytes(piece))
+        m_writer.PushAnchor(nPos);
+    if (IsAreaLinkOnly(m_set.nAreaKind))
+        m_writer.AppendBytes("link");
+}
+
+void CTagConverter::LinkEnd(const char* p, size_t n)
+{
+    uint32_t page = 0, offs = 0;
+    const bool bAddress = ParseAddress(p, n, std::strlen(tagged::kLinkEnd), page, offs);
+    size_t nPos = 0;
+    if (m_writer.PopAnchor(nPos) && bAddress) {
+        char target[32];
+        std::snprintf(target, sizeof target, "%08X:%04X:%03u", unsigned(page), unsigned(offs),
+                      DictDigits(m_set.pBook->nDictNo));
+        m_writer.Patch(nPos, target, std::strlen(kLinkPlaceholder));
+    }
+    m_writer.AppendBytes("</a>");
+    if (!IsAreaLinkOnly(m_set.nAreaKind))
+        return;
+    m_bStop = true;
+    if (m_set.pLink != nullptr) {
+        m_set.pLink->page = page;
+        m_set.pLink->offs = static_cast<int16_t>(offs);
+        m_bLinkStored = true;
+    }
+}
+
+// "<AREA COORDS=x,y,w,h HREF=[P:O]>" or "... SOUND=[S:E]>".
+void CTagConverter::Area(const char* p, size_t n)
+{
+    size_t pos = std::strlen(tagged::kArea);
+    if (!StartsWith(p, n, tagged::kArea))
+        return;
+    int coords[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) {
+            if (pos >= n || p[pos] != ',')
+                return;
+            ++pos;
+        }
+        if (!ParseDec(p, n, pos, coords[k]))
+            return;
+    }
+    int x = coords[0], y = coords[1], w = coords[2], h = coords[3];
+    if (m_set.pBook->nType == kDictTypeEB && w == 0 && h == 0) {
+        w = h = kAreaSize;
+        x = std::max(x - kAreaSize, 0);
+        y = std::max(y - kAreaSize / 2, 0);
+        if (x + w > kMapWidth)
+            x = kMapWidth - w;
+        if (y + h > kMapHeight)
+            y = kMapHeight - h;
+    }
+    static constexpr char kHrefArg[] = " HREF=[";
+    uint32_t page = 0, offs = 0;
+    if (StartsWith(p + pos, n - pos, kHrefArg) && ParseAddress(p, n, pos + std::strlen(kHrefArg), page, offs)) {
+        m_writer.AppendFormat("<area href=\"\" onclick=\"window.external.notify('jumpPage,%08X:%04X:%03u')\" "
+                              "shape=\"rect\" coords=\"%d,%d,%d,%d\" >",
+                              unsigned(page), unsigned(offs), DictDigits(m_set.pBook->nDictNo), x, y, x + w, y + h);
+    }
+    // Areas that play a sound range come with the book's sound reader.
+}
+
+void CTagConverter::Indent(int level)
+{
+    // Levels below 1 are taken as 1: the outermost level has no division of
+    // its own to close.
+    level = std::clamp(level, 1, kMaxIndent);
+    if (level > m_nIndent)
+        m_writer.AppendFormat("<div class=\"i%d\">", level);
+    else if (level < m_nIndent)
+        m_writer.AppendBytes("</div>");
+    m_nIndent = level;
+    m_bInHeading = false;
+}
+
+void CTagConverter::ColourChart()
+{
+    // The chart's colour name is read from the book's colour samples with
+    // its pictures; until a name is known the table gives its default.
+    int r = 255, g = 255, b = 255;
+    if (m_set.pColorTbl != nullptr)
+        m_set.pColorTbl->LookupColor("", r, g, b);
+    m_writer.AppendFormat("<div style=\"background-color:#%02X%02X%02X;width:32px;height:16px; \" ></div>",
+                          unsigned(r) & 0xFFu, unsigned(g) & 0xFFu, unsigned(b) & 0xFFu);
+}
+
+// "&gt;", "&lt;", "&amp;", and "&" + letter + 4 (or 5) hex digits + ";".
+void CTagConverter::Entity(const char* p, size_t n)
+{
+    if (Equals(p, n, tagged::kGt) || Equals(p, n, tagged::kLt) || Equals(p, n, tagged::kAmp)) {
+        m_writer.AppendBytes(p, n);
+        return;
+    }
+    if (n < 2)
+        return;
+    const char letter = p[1];
+    uint32_t code = 0;
+    if (letter == 'u') {
+        const bool bFive = n >= 8 && p[7] == ';';
+        if (ParseHex(p, n, 2, bFive ? 5 : 4, code))
+            m_writer.AppendFormat("&#%u;", unsigned(code));
+        return;
+    }
+    if (!ParseHex(p, n, 2, 4, code))
+        return;
+    switch (letter) {
+    case 'g': {
+        uint32_t value = m_set.pGb2312->Lookup(uint16_t(code));
+        m_writer.AppendFormat("&#%u;", value != 0 ? unsigned(value) : kMissingGb2312);
+        break;
+    }
+    case 'h':
+    case 'z':
+        Gaiji(code);
+        break;
+    case 'c':
+        m_writer.AppendFormat("&amp;c%04X;", unsigned(code));
+        break;
+    default:
+        break;
+    }
+}
+
+void CTagConverter::Gaiji(unsigned code)
+{
+    if (m_set.bTemplates) {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "/%04X.png", code);
+        std::u16string path = m_set.szTemplates;
+        for (const char* q = szName; *q; ++q)
+            path += char16_t(*q);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(path), ec)) {
+            std::u16string piece;
+            char szHead[64];
+            std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" src=\"file://", m_set.nFontSize);
+            for (const char* q = szHead; *q; ++q)
+                piece += char16_t(*q);
+            piece += path;
+            piece += u"\"/>";
+            m_writer.AppendUtf16(piece.data(), piece.size());
+            return;
+        }
+    }
+    // Mapped characters and the book's own glyph bitmaps come with the gaiji
+    // map and font readers.
+}
+
+void CTagConverter::Finish()
+{
+    for (; m_nIndent > 1; --m_nIndent)
+        m_writer.AppendBytes("</div>");
+    const int k = m_set.nAreaKind;
+    if (k == 14 || k == 15 || k == 16 || k == 17 || k == 238 || k == 239 || m_bEndOfBody)
+        m_writer.AppendBytes("<!-- EOF -->");
+    m_writer.AppendBytes("</div>");
+}
