@@ -13,6 +13,7 @@
 #include "reader/CBlockCursor.h"
 #include "reader/CBookFile.h"
 #include "reader/CCatalog.h"
+#include "interface/SharedTypes.h"
 
 class CZio;
 
@@ -100,7 +101,7 @@ private:
     void ReadEBFonts();
 
     std::u16string m_szPath;
-    int m_nType = 3;
+    int m_nType = kDictTypeData;
     int m_bOpened = 0;
     uint32_t m_nIndexPage = 1;
     int m_nMode = 0;
