@@ -86,8 +86,9 @@ TEST(TaggedText, WritesEachPieceAsSpelled)
         int n = c.write(out);
         EXPECT_EQ(std::string(buf, out.nLen), c.expect) << c.szName;
         EXPECT_EQ(size_t(n), c.expect.size()) << c.szName;
-        if (!c.expect.empty())
+        if (!c.expect.empty()) {
             EXPECT_EQ(buf[out.nLen], 0) << c.szName;
+        }
     }
 }
 
