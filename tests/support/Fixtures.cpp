@@ -65,10 +65,11 @@ std::filesystem::path CTempDir::CopyIn(const std::filesystem::path& source)
     std::filesystem::path target = m_path / source.filename();
     std::filesystem::copy(source, target, std::filesystem::copy_options::recursive);
     // Fixtures are read-only; the copies must be writable.
-    for (auto it = std::filesystem::recursive_directory_iterator(target);
-         it != std::filesystem::recursive_directory_iterator(); ++it)
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add);
+    if (std::filesystem::is_directory(target))
+        for (auto it = std::filesystem::recursive_directory_iterator(target);
+             it != std::filesystem::recursive_directory_iterator(); ++it)
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
     std::filesystem::permissions(target, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
     return target;
