@@ -192,7 +192,7 @@ void SjisStrToJis(char* pOut, const char* pIn, int n)
 
 int Utf8ToUtf16(const char* pIn, int nLen, char16_t* pOut)
 {
-    static const uint32_t kMask[6] = {0x7F, 0x7FF, 0xFFFF, 0x1FFFFF, 0x3FFFFFF, 0x7FFFFFFF};
+    static const uint32_t kMask[5] = {0x7FF, 0xFFFF, 0x1FFFFF, 0x3FFFFFF, 0x7FFFFFFF};
     int o = 0;
     for (int i = 0; pIn != nullptr && i < nLen && pIn[i] != 0; ) {
         uint8_t c = uint8_t(pIn[i]);
@@ -206,13 +206,17 @@ int Utf8ToUtf16(const char* pIn, int nLen, char16_t* pOut)
         int k = 0;
         while (k < 5 && (c & (0x40 >> k)) != 0)
             ++k;
+        if (k == 0) {   // a continuation byte with no lead byte: dropped
+            ++i;
+            continue;
+        }
         uint64_t v = c;
         for (int j = 1; j <= k; ++j) {
             if (i + j >= nLen || pIn[i + j] == 0)
                 return pOut ? -1 : o;
             v = v * 64 + (uint8_t(pIn[i + j]) & 0x3F);
         }
-        v &= kMask[k];
+        v &= kMask[k - 1];
         i += 1 + k;
         if (v < 0x10000) {
             if (pOut)

@@ -31,8 +31,8 @@ void SjisStrToJis(char* pOut, const char* pIn, int n);
 // UTF-8 -> UTF-16. With pOut null only counts. pOut needs room for nLen
 // units; no terminator is written. Returns the units written or needed, or
 // -1 when a multi-byte sequence is cut off by the end of the input while
-// writing (counting mode returns the count so far). Malformed forms are not
-// rejected.
+// writing (counting mode returns the count so far). A continuation byte
+// without a lead byte is dropped; other malformed forms are not rejected.
 int Utf8ToUtf16(const char* pIn, int nLen, char16_t* pOut);
 // UTF-16 -> UTF-8. With pOut null only counts. pOut needs room for 3 * nLen
 // bytes; no terminator is written. A surrogate pair becomes four bytes; a
