@@ -1,15 +1,69 @@
-// main.cpp -- the quillex command line tool. Links the public library only.
+// main.cpp -- the quillex command line tool. Links the public library only:
+// everything goes through Quillex::Dictionary.
+//
+//   quillex --version
+//   quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]
+//   quillex zinfo FILE...
+//   quillex zcheck FILE...
+//   quillex compress [--level N] [--out FOLDER] [--remove] FILE...
+//   quillex uncompress [--out FOLDER] [--remove] FILE...
+//
+// Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "CliText.h"
+#include "Commands.h"
 #include "quillex/Version.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: quillex --version\n"
+    "       quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
+    "       quillex zinfo FILE...\n"
+    "       quillex zcheck FILE...\n"
+    "       quillex compress [--level 0-5] [--out FOLDER] [--remove] FILE...\n"
+    "       quillex uncompress [--out FOLDER] [--remove] FILE...\n";
+
+int Usage(const std::string& message)
+{
+    if (!message.empty())
+        std::fprintf(stderr, "quillex: %s\n", message.c_str());
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "version") == 0)) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return Usage("no command given");
+    const std::string& cmd = args[0];
+    if (cmd == "--version" || cmd == "version") {
         std::printf("quillex %s\n", Quillex::VersionString());
-        return 0;
+        return kExitOk;
     }
-    std::fprintf(stderr, "usage: quillex --version\n");
-    return 2;
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+
+    CLI_OPTIONS opt;
+    std::string error;
+    if (!ParseOptions(cmd, std::vector<std::string>(args.begin() + 1, args.end()), opt, error))
+        return Usage(error);
+    if (cmd == "list")
+        return RunList(opt);
+    if (cmd == "zinfo")
+        return RunZInfo(opt);
+    if (cmd == "zcheck")
+        return RunZCheck(opt);
+    if (cmd == "compress")
+        return RunCompress(opt);
+    return RunUncompress(opt);
 }

@@ -18,6 +18,7 @@
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
+#include "html/CWebkit.h"
 #include "reader/CEBReader.h"
 #include "text/JCode.h"
 
@@ -60,9 +61,11 @@ CDictionary::~CDictionary() = default;
 
 void CDictionary::InitializeDictionary()
 {
+    pWebkit.reset();
     pGroup = std::make_unique<CEBGroup>();
     pOpt = std::make_unique<CEBXOpt>();
     pColorTbl = std::make_unique<CColorTbl>();
+    pWebkit = std::make_unique<CWebkit>(pOpt.get());
     pProfile.reset();
 
     nPages = pOpt->nTextPages != 0 ? pOpt->nTextPages : kDefaultPages;
@@ -90,6 +93,7 @@ void CDictionary::FinalizeDictionary()
     if (pGroup && pGroup->IsModified())
         pGroup->Save();
     pGroup.reset();
+    pWebkit.reset();
     pOpt.reset();
     pColorTbl.reset();
     pProfile.reset();
@@ -105,6 +109,10 @@ int CDictionary::SetDataPath(const char16_t* path)
     if (!pOpt)
         return 0;
     pOpt->szDataPath = std::u16string(path ? path : u"").substr(0, CEBXOpt::kMaxPath);
+    // An empty path means no data folder: nothing is created or read at the
+    // root of the file system or in the working folder.
+    if (pOpt->szDataPath.empty())
+        return 0;
     CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
     // not yet implemented: the gaiji map of the data folder
     if (!pProfile)
@@ -132,9 +140,14 @@ void CDictionary::ReloadProfile()
 {
     if (!pOpt)
         return;
-    CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
-    pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
+    if (pOpt->szDataPath.empty()) {
+        pProfile = std::make_unique<CEBDictProf>();
+    } else {
+        CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
+        pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
+    }
     ApplyProfiles();
+    // not yet implemented: gaiji map records
 }
 
 void CDictionary::ApplyProfiles()
@@ -378,9 +391,10 @@ int CDictionary::SetHighlight(int n) { return pOpt ? (pOpt->bHighlight = n) : n;
 int CDictionary::SetWikipedia(int n) { return pOpt ? (pOpt->bWikipedia = n) : n; }
 int CDictionary::SetFontSize(int n) { return pOpt ? (pOpt->nFontSize = n) : n; }
 
-void CDictionary::SetBMPColor(int, int, int, int, int, int)
+void CDictionary::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB)
 {
-    // not yet implemented: picture colours of the page builder
+    if (pWebkit)
+        pWebkit->SetBMPColor(fgR, fgG, fgB, bgR, bgG, bgB);
 }
 
 void CDictionary::ClearGaijiCache()

@@ -1,7 +1,7 @@
 // CDictionary.h -- the engine object behind Quillex::Dictionary.
 // Owns, for its whole life (InitializeDictionary .. FinalizeDictionary), the
-// group with its dictionaries, the options and the colour table; from the
-// first SetDataPath on, the profiles. Owns the text
+// group with its dictionaries, the options, the colour table and the page
+// builder; from the first SetDataPath on, the profiles. Owns the text
 // buffers into which entries are decoded and the current position (hit,
 // address, type; the current dictionary number is nCurDict of the options).
 // Strings returned as pointers point into this object's buffers or records
@@ -19,6 +19,7 @@ class CEBGroup;
 class CEBXOpt;
 class CEBDictProf;
 class CColorTbl;
+class CWebkit;
 
 class CDictionary
 {
@@ -183,6 +184,7 @@ private:
     std::unique_ptr<CEBXOpt> pOpt;
     std::unique_ptr<CEBDictProf> pProfile;
     std::unique_ptr<CColorTbl> pColorTbl;
+    std::unique_ptr<CWebkit> pWebkit;       // borrows pOpt: destroyed before it
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
     std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
     std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters

@@ -1,4 +1,9 @@
 # Host interface: the public class and the engine object behind it.
 qx_subsystem(interface SOURCES
   interface/Version.cpp
+  interface/Dictionary.cpp
+  interface/DictionaryCompress.cpp
+  interface/CDictionary.cpp
+  interface/CDictionaryEntry.cpp
+  interface/CDictionaryHistory.cpp
 )
