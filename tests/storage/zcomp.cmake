@@ -1,0 +1,2 @@
+qx_add_test(CZCompTest SOURCES tests/storage/CZCompTest.cpp tests/storage/ZioWriters.cpp
+  USES storage reader text)
