@@ -7,7 +7,10 @@
 #include <fstream>
 #include <system_error>
 
+#include <zlib.h>
+
 #include "reader/BookLayout.h"
+#include "storage/EbzipLayout.h"
 
 namespace qxtest {
 
@@ -171,6 +174,41 @@ std::vector<uint8_t> MakeFontData(uint8_t width, uint8_t height, uint16_t firstC
             out.resize((nPos + nGlyphSize + kBookPageSize - 1) / kBookPageSize * kBookPageSize, 0);
         std::copy_n(glyphs[i].begin(), std::min(glyphs[i].size(), nGlyphSize), out.begin() + long(nPos));
     }
+    return out;
+}
+
+std::vector<uint8_t> MakeEbz(const std::vector<uint8_t>& content)
+{
+    const uint64_t nSize = content.size();
+    const size_t nSlices = size_t((nSize + kBookPageSize - 1) / kBookPageSize);
+    const int nWidth = ebzip::IndexWidth(nSize);
+    std::vector<uint8_t> out(ebzip::kHeaderSize + (nSlices + 1) * size_t(nWidth), 0);
+    std::copy_n(ebzip::kMagic, ebzip::kMagicSize, out.begin());
+    out[ebzip::kModeLevelOffset] = ebzip::ModeLevelByte(nSize, 0);
+    for (size_t i = 0; i < ebzip::kOrgSizeBytes; ++i)
+        out[ebzip::kOrgSizeOffset + i] = uint8_t(nSize >> (8 * (ebzip::kOrgSizeBytes - 1 - i)));
+    uLong nAdler = adler32(1, content.data(), uInt(content.size()));
+    PutLong(out, ebzip::kCrcOffset, uint32_t(nAdler));
+    auto putIndex = [&](size_t nEntry, uint64_t nOffset) {
+        size_t p = ebzip::kHeaderSize + nEntry * size_t(nWidth);
+        for (int k = 0; k < nWidth; ++k)
+            out[p + size_t(k)] = uint8_t(nOffset >> (8 * (nWidth - 1 - k)));
+    };
+    for (size_t s = 0; s < nSlices; ++s) {
+        std::vector<uint8_t> slice(kBookPageSize, 0);
+        size_t nFrom = s * kBookPageSize;
+        std::copy(content.begin() + long(nFrom),
+                  content.begin() + long(std::min<size_t>(nFrom + kBookPageSize, content.size())), slice.begin());
+        uLongf nPacked = compressBound(kBookPageSize);
+        std::vector<uint8_t> packed(nPacked);
+        putIndex(s, out.size());
+        if (compress2(packed.data(), &nPacked, slice.data(), kBookPageSize, 9) == Z_OK &&
+            nPacked < kBookPageSize)
+            out.insert(out.end(), packed.begin(), packed.begin() + long(nPacked));
+        else
+            out.insert(out.end(), slice.begin(), slice.end());
+    }
+    putIndex(nSlices, out.size());
     return out;
 }
 
@@ -380,6 +418,12 @@ CSubbookBuilder& CSubbookBuilder::NoTextFile()
     return *this;
 }
 
+CSubbookBuilder& CSubbookBuilder::TextAsEbz()
+{
+    m_bTextEbz = true;
+    return *this;
+}
+
 // ---- CBookBuilder ----
 
 CBookBuilder::CBookBuilder(Layout layout) : m_layout(layout), m_nVersion(layout == kEPWING ? 1 : 0) {}
@@ -525,7 +569,9 @@ bool CBookBuilder::Write(const std::filesystem::path& root) const
     }
     for (const auto& sb : m_subbooks) {
         std::string dir = TrimBlanks(sb->m_dirName);
-        if (sb->m_bTextFile)
+        if (sb->m_bTextFile && sb->m_bTextEbz)
+            bOk &= WriteBytes(OnDisk(root, dir + "/" + sb->m_textFile + ".ebz"), MakeEbz(sb->m_text.Build()));
+        else if (sb->m_bTextFile)
             bOk &= WriteBytes(OnDisk(root, dir + "/" + sb->m_textFile), sb->m_text.Build());
         for (const auto& f : sb->m_files)
             bOk &= WriteBytes(OnDisk(root, dir + "/" + f.relative), f.bytes);

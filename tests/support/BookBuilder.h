@@ -92,6 +92,10 @@ BOOK_ADDR AddressOf(uint32_t firstPage, size_t nPos);
 std::vector<uint8_t> MakeFontData(uint8_t width, uint8_t height, uint16_t firstCode,
                                   uint16_t count, const std::vector<std::vector<uint8_t>>& glyphs);
 
+// content as an EBZip file of level 0: every page one slice, compressed
+// with zlib, or stored unchanged when that does not make it smaller.
+std::vector<uint8_t> MakeEbz(const std::vector<uint8_t>& content);
+
 // One text file of a subbook.
 class CTextFileBuilder
 {
@@ -185,6 +189,8 @@ public:
     CSubbookBuilder& File(const std::string& relative, const std::vector<uint8_t>& bytes);
     // Leaves the text file out.
     CSubbookBuilder& NoTextFile();
+    // Writes the text file only in EBZip form, with ".ebz" appended.
+    CSubbookBuilder& TextAsEbz();
 
     CTextFileBuilder& Text() { return m_text; }
     const std::string& DirName() const { return m_dirName; }
@@ -209,6 +215,7 @@ private:
     uint8_t m_extKind = 0, m_dataKind = 0, m_textKind = 0;
     std::string m_textFile;
     bool m_bTextFile = true;
+    bool m_bTextEbz = false;
     std::vector<FILE_ENTRY> m_files;
     CTextFileBuilder m_text;
 };

@@ -1,0 +1,2 @@
+# Tests of the book reader at file level.
+qx_add_test(ReaderCatalogTest SOURCES tests/reader/CCatalogTest.cpp USES reader storage text)
