@@ -1,3 +1,5 @@
 qx_add_test(JCodeTest SOURCES tests/text/JCodeTest.cpp tests/text/IconvOracle.cpp USES text)
 qx_add_test(JCodeUtfTest SOURCES tests/text/JCodeUtfTest.cpp tests/text/IconvOracle.cpp USES text)
 qx_add_test(JCodeChineseTest SOURCES tests/text/JCodeChineseTest.cpp tests/text/IconvOracle.cpp USES text)
+qx_add_test(jclibTest SOURCES tests/text/jclibTest.cpp tests/text/IconvOracle.cpp USES text)
+qx_add_test(Cp932Test SOURCES tests/text/Cp932Test.cpp tests/text/IconvOracle.cpp USES text)
