@@ -3,3 +3,4 @@
 set(QX_INTERFACE_USES interface library reader html storage text)
 qx_add_test(VersionTest SOURCES tests/interface/VersionTest.cpp USES ${QX_INTERFACE_USES})
 qx_add_test(DictionaryTest SOURCES tests/interface/DictionaryTest.cpp USES ${QX_INTERFACE_USES})
+qx_add_test(CDictionaryTest SOURCES tests/interface/CDictionaryTest.cpp USES ${QX_INTERFACE_USES})
