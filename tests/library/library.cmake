@@ -3,3 +3,4 @@
 qx_add_test(CColorTblTest SOURCES tests/library/CColorTblTest.cpp USES library reader storage text)
 qx_add_test(CEBDictProfTest SOURCES tests/library/CEBDictProfTest.cpp USES library reader storage text)
 qx_add_test(CGroupFileTest SOURCES tests/library/CGroupFileTest.cpp USES library reader storage text)
+qx_add_test(CEBGroupTest SOURCES tests/library/CEBGroupTest.cpp USES library reader storage text)
