@@ -3,3 +3,4 @@ qx_add_test(JCodeUtfTest SOURCES tests/text/JCodeUtfTest.cpp tests/text/IconvOra
 qx_add_test(JCodeChineseTest SOURCES tests/text/JCodeChineseTest.cpp tests/text/IconvOracle.cpp USES text)
 qx_add_test(jclibTest SOURCES tests/text/jclibTest.cpp tests/text/IconvOracle.cpp USES text)
 qx_add_test(Cp932Test SOURCES tests/text/Cp932Test.cpp tests/text/IconvOracle.cpp USES text)
+qx_add_test(CParseTagTest SOURCES tests/text/CParseTagTest.cpp USES text)
