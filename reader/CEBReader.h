@@ -13,6 +13,7 @@
 #include "reader/CBlockCursor.h"
 #include "reader/CBookFile.h"
 #include "reader/CCatalog.h"
+#include "reader/CEBDecoder.h"
 #include "interface/SharedTypes.h"
 
 class CZio;
@@ -92,6 +93,29 @@ public:
 
     // ---- Text decoding ----
     // (forwarding to the text decoder; kept together in this block)
+    // Tagged text from the cursor position; see CEBDecoder::ReadText.
+    size_t ReadText(char* pBuffer, size_t nCapacity, size_t* pnLength, int bStopAtEntryEnd,
+                    uint32_t nPageLimit)
+    {
+        return m_decoder.ReadText(pBuffer, nCapacity, pnLength, bStopAtEntryEnd, nPageLimit);
+    }
+    // The heading at the cursor position; see CEBDecoder::ReadHeading.
+    size_t ReadHeading(char* pBuffer, size_t nCapacity, size_t* pnLength)
+    {
+        return m_decoder.ReadHeading(pBuffer, nCapacity, pnLength);
+    }
+    ADDRPTR NextTextAddress() const { return m_decoder.NextTextAddress(); }
+    ADDRPTR PrevTextAddress() { return m_decoder.PrevTextAddress(); }
+    // Profile settings of the decoder: end-of-entry code and count, escape
+    // code rules (walked up to the first code 0), half-width option.
+    void SetStopCode(uint16_t w0, uint16_t w1) { m_decoder.SetStopCode(w0, w1); }
+    void SetStopCount(int nCount) { m_decoder.SetStopCount(nCount); }
+    void SetCodeRules(const CODE_RULE* pRules) { m_decoder.SetCodeRules(pRules); }
+    void SetHalfWidth(int nHankaku) { m_decoder.SetHalfWidth(nHankaku); }
+    // Where the last decoding started and where it stopped.
+    ADDRPTR GetTextStart() const { return m_decoder.GetTextStart(); }
+    ADDRPTR GetTextEnd() const { return m_decoder.GetTextEnd(); }
+    CEBDecoder& Decoder() { return m_decoder; }
 
 private:
     int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
@@ -113,4 +137,5 @@ private:
     int m_bEBG = 0;
     int m_bSebxa = 0;
     CBlockCursor m_cursor;
+    CEBDecoder m_decoder{this};   // text decoding; borrows this reader
 };

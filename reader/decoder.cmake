@@ -1,0 +1,9 @@
+# Text decoder of book text: the decoding loop, escape codes, graphic menus
+# and the emitter tables.
+qx_subsystem(reader SOURCES
+  reader/CEBDecoder.cpp
+  reader/CEBEscapes.cpp
+  reader/CGraphicMenu.cpp
+  reader/CTextRun.cpp
+  reader/EBEmitters.cpp
+)
