@@ -230,6 +230,8 @@ public:
 
     explicit CBookBuilder(Layout layout);
     virtual ~CBookBuilder();
+    CBookBuilder(CBookBuilder&&) = default;
+    CBookBuilder& operator=(CBookBuilder&&) = default;
 
     // A subbook whose folder is dirName (at most 8 bytes) and whose title
     // is ASCII. The reference stays valid while the builder lives.
