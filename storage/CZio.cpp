@@ -44,6 +44,16 @@ CZio::~CZio()
 
 int CZio::zOpen(std::u16string_view path, int ver)
 {
+    // A failed open leaves the reader closed, so later reads give no page
+    // instead of working on a half-prepared record.
+    int nResult = Open(path, ver);
+    if (nResult != 0)
+        zClose();
+    return nResult;
+}
+
+int CZio::Open(std::u16string_view path, int ver)
+{
     zClose();
     m_info.page = 1;
     std::filesystem::path given{std::u16string(path)};

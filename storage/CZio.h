@@ -45,6 +45,7 @@ public:
     int zVerifyCRC();
 
 private:
+    int Open(std::u16string_view path, int ver);
     int ReadPage(uint8_t* pBuffer);
 
     ZIO_Info m_info;

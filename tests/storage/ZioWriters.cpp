@@ -1,0 +1,511 @@
+// ZioWriters.cpp -- test-side writers of the compressed book forms.
+// Layouts are described in the readers (storage/Zio*.cpp); these writers
+// produce them from scratch with straightforward encoders.
+#include "storage/ZioWriters.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <zlib.h>
+
+#include "storage/EbzipLayout.h"
+
+namespace qxtest {
+
+namespace {
+
+constexpr size_t kPage = 2048;
+
+void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x)
+{
+    v[at] = uint8_t(x >> 8);
+    v[at + 1] = uint8_t(x);
+}
+
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
+{
+    for (int i = 0; i < 4; ++i)
+        v[at + size_t(i)] = uint8_t(x >> (24 - 8 * i));
+}
+
+void Append(std::vector<uint8_t>& v, const std::vector<uint8_t>& more)
+{
+    v.insert(v.end(), more.begin(), more.end());
+}
+
+void PadToPage(std::vector<uint8_t>& v)
+{
+    v.resize((v.size() + kPage - 1) / kPage * kPage, 0);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BookLikeBytes(size_t nSize, uint32_t nSeed)
+{
+    std::vector<uint8_t> out;
+    out.reserve(nSize);
+    uint32_t x = nSeed * 2654435761u + 12345u;
+    auto next = [&]() {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    static const uint8_t kWords[][6] = {
+        {0x24, 0x22, 0x24, 0x24, 0x24, 0x26}, {0x30, 0x21, 0x30, 0x22, 0x21, 0x23},
+        {0x1F, 0x09, 0x00, 0x01, 0x1F, 0x41}, {0x24, 0x2B, 0x24, 0x2D, 0x24, 0x2F},
+        {0x45, 0x6C, 0x35, 0x7E, 0x21, 0x21}, {0x1F, 0x0A, 0x1F, 0x04, 0x1F, 0x05},
+    };
+    while (out.size() < nSize) {
+        uint32_t r = next();
+        if (r % 53 == 0) {
+            out.insert(out.end(), 20 + (r >> 8) % 300, 0);
+        } else if (r % 3 == 0) {
+            out.push_back(uint8_t(0x21 + (r >> 8) % 0x50));
+            out.push_back(uint8_t(0x21 + (r >> 16) % 0x5E));
+        } else {
+            const uint8_t* w = kWords[(r >> 4) % 6];
+            out.insert(out.end(), w, w + 6);
+        }
+    }
+    out.resize(nSize);
+    return out;
+}
+
+std::vector<Page> SplitPages(const std::vector<uint8_t>& bytes)
+{
+    std::vector<Page> pages;
+    for (size_t at = 0; at < bytes.size(); at += kPage) {
+        Page p(kPage, 0);
+        std::memcpy(p.data(), bytes.data() + at, std::min(kPage, bytes.size() - at));
+        pages.push_back(std::move(p));
+    }
+    return pages;
+}
+
+// ---- EBZip ----
+
+std::vector<uint8_t> WriteEbzip(const std::vector<uint8_t>& content, int level, const std::set<size_t>& storeRaw)
+{
+    const uint64_t nOrg = content.size();
+    const size_t s = size_t(ebzip::SliceSize(level));
+    const size_t n = size_t(ebzip::SliceCount(nOrg, level));
+    const int w = ebzip::IndexWidth(nOrg);
+    std::vector<uint8_t> out(size_t(ebzip::DataStart(nOrg, level)), 0);
+    std::memcpy(out.data(), ebzip::kMagic, ebzip::kMagicSize);
+    out[ebzip::kModeLevelOffset] = ebzip::ModeLevelByte(nOrg, level);
+    ebzip::PutBE(out.data() + ebzip::kOrgSizeOffset, int(ebzip::kOrgSizeBytes), nOrg);
+    uLong adler = adler32(0L, Z_NULL, 0);
+    adler = adler32(adler, content.data(), uInt(content.size()));
+    ebzip::PutBE(out.data() + ebzip::kCrcOffset, 4, adler);
+    ebzip::PutBE(out.data() + ebzip::kTimeOffset, 4, 1700000000u);
+    std::vector<uint8_t> slice(s), packed(compressBound(uLong(s)));
+    for (size_t i = 0; i < n; ++i) {
+        ebzip::PutBE(out.data() + ebzip::kHeaderSize + i * size_t(w), w, out.size());
+        std::fill(slice.begin(), slice.end(), 0);
+        std::memcpy(slice.data(), content.data() + i * s, std::min(s, content.size() - i * s));
+        uLongf nPacked = uLongf(packed.size());
+        compress2(packed.data(), &nPacked, slice.data(), uLong(s), Z_DEFAULT_COMPRESSION);
+        if (storeRaw.count(i) || nPacked >= s)
+            Append(out, slice);
+        else
+            out.insert(out.end(), packed.begin(), packed.begin() + long(nPacked));
+    }
+    ebzip::PutBE(out.data() + ebzip::kHeaderSize + n * size_t(w), w, out.size());
+    return out;
+}
+
+// ---- EPWING Huffman ----
+
+namespace {
+
+struct HNode
+{
+    int left = -1, right = -1;
+    uint64_t freq = 0;
+    int leaf = -1;      // leaf number in file order; -1 for a branch
+};
+
+// The format's rule, quadratic on purpose: selection sort by frequency
+// (first highest to the front), then join the two lightest (the node found
+// last wins a tie) until one node is left. Returns the root.
+int BuildTreeByRule(std::vector<HNode>& nodes)
+{
+    const size_t n = nodes.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        size_t best = i;
+        for (size_t j = i + 1; j < n; ++j)
+            if (nodes[j].freq > nodes[best].freq)
+                best = j;
+        std::swap(nodes[i], nodes[best]);
+    }
+    int root = -1;
+    for (;;) {
+        int a = -1, b = -1;
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].freq != 0 && (a < 0 || nodes[i].freq <= nodes[size_t(a)].freq))
+                a = int(i);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (int(i) != a && nodes[i].freq != 0 && (b < 0 || nodes[i].freq <= nodes[size_t(b)].freq))
+                b = int(i);
+        if (b < 0) {
+            if (root < 0)
+                root = a;
+            return root;
+        }
+        HNode br;
+        br.left = a;
+        br.right = b;
+        br.freq = nodes[size_t(a)].freq + nodes[size_t(b)].freq;
+        nodes[size_t(a)].freq = 0;
+        nodes[size_t(b)].freq = 0;
+        nodes.push_back(br);
+        root = int(nodes.size() - 1);
+    }
+}
+
+void AssignCodes(const std::vector<HNode>& nodes, int at, std::string& path, std::vector<std::string>& codes)
+{
+    const HNode& node = nodes[size_t(at)];
+    if (node.leaf >= 0) {
+        codes[size_t(node.leaf)] = path;
+        return;
+    }
+    path.push_back('1');
+    AssignCodes(nodes, node.left, path, codes);
+    path.back() = '0';
+    AssignCodes(nodes, node.right, path, codes);
+    path.pop_back();
+}
+
+struct BitWriter
+{
+    std::vector<uint8_t> bytes;
+    int nBits = 0;
+    void Put(const std::string& code)
+    {
+        for (char c : code) {
+            if (nBits % 8 == 0)
+                bytes.push_back(0);
+            if (c == '1')
+                bytes.back() |= uint8_t(0x80 >> (nBits % 8));
+            ++nBits;
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<uint8_t> WriteEpwing(const EpwingText& text)
+{
+    const bool bV6 = text.version == 6;
+    std::vector<std::array<uint8_t, 2>> words = text.wordValues;
+    if (bV6)
+        words.resize(1024, std::array<uint8_t, 2>{0xFF, 0xFF});
+    const size_t nLong = bV6 ? text.longValues.size() : 0;
+    const size_t nWord = words.size();
+    const size_t nLeaves = nLong + nWord + 256 + 1;
+    const size_t nFirstWord = nLong, nFirstByte = nLong + nWord, nEnd = nLeaves - 1;
+    std::map<uint32_t, size_t> longAt;
+    std::map<uint32_t, size_t> wordAt;
+    for (size_t i = nLong; i-- > 0;) {
+        const auto& v = text.longValues[i];
+        longAt[(uint32_t(v[0]) << 24) | (uint32_t(v[1]) << 16) | (uint32_t(v[2]) << 8) | v[3]] = i;
+    }
+    for (size_t i = nWord; i-- > 0;)
+        wordAt[(uint32_t(words[i][0]) << 8) | words[i][1]] = nFirstWord + i;
+
+    // Tokenize every coded page: longest leaf first, then end of text.
+    std::vector<std::vector<size_t>> tokens(text.pages.size());
+    std::vector<uint64_t> counts(nLeaves, 0);
+    for (size_t p = 0; p < text.pages.size(); ++p) {
+        if (bV6 && text.plainPages.count(uint32_t(p + 1)))
+            continue;
+        const Page& page = text.pages[p];
+        size_t nLen = kPage;
+        while (nLen > 0 && page[nLen - 1] == 0)
+            --nLen;
+        for (size_t i = 0; i < nLen;) {
+            if (i + 4 <= nLen) {
+                auto it = longAt.find((uint32_t(page[i]) << 24) | (uint32_t(page[i + 1]) << 16) |
+                                      (uint32_t(page[i + 2]) << 8) | page[i + 3]);
+                if (it != longAt.end()) {
+                    tokens[p].push_back(it->second);
+                    i += 4;
+                    continue;
+                }
+            }
+            if (i + 2 <= nLen) {
+                auto it = wordAt.find((uint32_t(page[i]) << 8) | page[i + 1]);
+                if (it != wordAt.end()) {
+                    tokens[p].push_back(it->second);
+                    i += 2;
+                    continue;
+                }
+            }
+            tokens[p].push_back(nFirstByte + page[i]);
+            ++i;
+        }
+        if (nLen < kPage)
+            tokens[p].push_back(nEnd);
+        for (size_t t : tokens[p])
+            ++counts[t];
+    }
+    std::vector<HNode> nodes(nLeaves);
+    for (size_t i = 0; i < nLeaves; ++i) {
+        nodes[i].leaf = int(i);
+        nodes[i].freq = std::min<uint64_t>(counts[i], 0xFFFF);
+    }
+    nodes[nEnd].freq = 1;
+    std::vector<uint16_t> freq(nLeaves);
+    for (size_t i = 0; i < nLeaves; ++i)
+        freq[i] = uint16_t(nodes[i].freq);
+    int root = BuildTreeByRule(nodes);
+    std::vector<std::string> codes(nLeaves);
+    std::string path;
+    AssignCodes(nodes, root, path, codes);
+
+    // Header, page index, frequency table, then the pages.
+    const size_t nRecords = (text.pages.size() + 15) / 16;
+    const uint32_t nIndexLoc = 32, nIndexLen = uint32_t(nRecords * 36);
+    const uint32_t nFreqLoc = nIndexLoc + nIndexLen;
+    const uint32_t nFreqLen = uint32_t(nLong * 6 + nWord * 4 + 512);
+    std::vector<uint8_t> out(nFreqLoc + nFreqLen, 0);
+    Put32(out, 0, nIndexLoc);
+    Put32(out, 4, nIndexLen);
+    Put32(out, 8, nFreqLoc);
+    Put32(out, 12, nFreqLen);
+    Put32(out, 16, nFreqLoc + nFreqLen);
+    size_t at = nFreqLoc;
+    for (size_t i = 0; i < nLong; ++i, at += 6) {
+        std::memcpy(out.data() + at, text.longValues[i].data(), 4);
+        Put16(out, at + 4, freq[i]);
+    }
+    for (size_t i = 0; i < nWord; ++i, at += 4) {
+        std::memcpy(out.data() + at, words[i].data(), 2);
+        Put16(out, at + 2, freq[nFirstWord + i]);
+    }
+    for (size_t i = 0; i < 256; ++i, at += 2)
+        Put16(out, at, freq[nFirstByte + i]);
+    for (size_t r = 0; r < nRecords; ++r) {
+        const size_t rec = nIndexLoc + r * 36;
+        if (text.missingGroups.count(uint32_t(r))) {
+            Put32(out, rec, 0xFFFFFFFFu);
+            continue;
+        }
+        const uint32_t nBase = uint32_t(out.size());
+        Put32(out, rec, nBase);
+        for (size_t k = 0; k < 16 && r * 16 + k < text.pages.size(); ++k) {
+            const size_t p = r * 16 + k;
+            Put16(out, rec + 4 + 2 * k, uint32_t(out.size()) - nBase);
+            if (bV6 && text.plainPages.count(uint32_t(p + 1))) {
+                out.push_back(1);
+                Append(out, text.pages[p]);
+                continue;
+            }
+            if (bV6)
+                out.push_back(0);
+            BitWriter bits;
+            for (size_t t : tokens[p])
+                bits.Put(codes[t]);
+            Append(out, bits.bytes);
+        }
+    }
+    return out;
+}
+
+// ---- EBXA-C ----
+
+std::vector<uint8_t> EncodeEbxacUnit(const uint8_t* pUnit)
+{
+    constexpr size_t kUnit = 4096;
+    std::vector<uint8_t> out;
+    std::map<uint32_t, std::vector<size_t>> seen;   // 3-byte key -> positions
+    size_t n = 0, nFlagAt = 0;
+    int nItem = 8;
+    auto key = [&](size_t i) { return (uint32_t(pUnit[i]) << 16) | (uint32_t(pUnit[i + 1]) << 8) | pUnit[i + 2]; };
+    while (n < kUnit) {
+        if (nItem == 8) {
+            nFlagAt = out.size();
+            out.push_back(0);
+            nItem = 0;
+        }
+        size_t nBest = 0, nSrc = 0;
+        const size_t nMax = std::min<size_t>(18, kUnit - n);
+        // A run of zeros can be copied from the unwritten part ahead.
+        size_t nZeros = 0;
+        while (nZeros < nMax && pUnit[n + nZeros] == 0)
+            ++nZeros;
+        if (nZeros >= 3 && n + nZeros < kUnit) {
+            nBest = nZeros;
+            nSrc = n + 1;
+        }
+        if (n + 3 <= kUnit) {
+            auto it = seen.find(key(n));
+            if (it != seen.end()) {
+                const auto& list = it->second;
+                for (size_t c = list.size(), tried = 0; c-- > 0 && tried < 8; ++tried) {
+                    size_t s = list[c], len = 0;
+                    while (len < nMax && pUnit[s + len] == pUnit[n + len])
+                        ++len;
+                    if (len > nBest) {
+                        nBest = len;
+                        nSrc = s;
+                    }
+                }
+            }
+        }
+        const size_t nStep = nBest >= 3 ? nBest : 1;
+        if (nBest >= 3) {
+            const size_t p = (nSrc - 18) & 0xFFF;
+            out.push_back(uint8_t(p & 0xFF));
+            out.push_back(uint8_t(((p >> 8) << 4) | (nBest - 3)));
+        } else {
+            out[nFlagAt] |= uint8_t(1 << nItem);
+            out.push_back(pUnit[n]);
+        }
+        ++nItem;
+        for (size_t i = n; i < n + nStep; ++i)
+            if (i + 3 <= kUnit)
+                seen[key(i)].push_back(i);
+        n += nStep;
+    }
+    return out;
+}
+
+std::vector<uint8_t> WriteEbxac(const EbxacStart& start)
+{
+    const uint32_t nText = uint32_t(start.textPages.size());
+    const uint32_t nUnits = (nText + 1) / 2;
+    std::vector<uint8_t> data;
+    std::vector<uint32_t> ends;
+    for (uint32_t k = 0; k < nUnits; ++k) {
+        std::vector<uint8_t> unit(4096, 0);
+        for (uint32_t h = 0; h < 2 && 2 * k + h < nText; ++h)
+            std::memcpy(unit.data() + h * kPage, start.textPages[2 * k + h].data(), kPage);
+        Append(data, EncodeEbxacUnit(unit.data()));
+        ends.push_back(uint32_t(data.size()));
+    }
+    const uint32_t nTailPage = kEbxacTextFirst + nText;
+    const uint32_t nTableFirst = nTailPage + 1;
+    const uint32_t nTablePages = (nUnits + 511) / 512 ? (nUnits + 511) / 512 : 1;
+    const uint32_t nDataFirst = nTableFirst + nTablePages;
+    const uint32_t nDataPages = uint32_t((data.size() + kPage - 1) / kPage);
+
+    std::vector<uint8_t> out(kPage, 0);
+    const uint8_t ids[] = {0x01, 0x00, 0x02, 0x22, 0x21};
+    const uint32_t firsts[] = {2, kEbxacTextFirst, nTailPage, nTableFirst, nDataFirst};
+    const uint32_t counts[] = {1, nText, 1, nTablePages, nDataPages ? nDataPages : 1};
+    Put16(out, 0, 5);
+    for (size_t e = 0; e < 5; ++e) {
+        out[16 + e * 16] = ids[e];
+        Put32(out, 16 + e * 16 + 2, firsts[e]);
+        Put32(out, 16 + e * 16 + 6, counts[e]);
+    }
+    Page menu = start.menuPage;
+    menu.resize(kPage, 0);
+    Append(out, menu);
+    out.resize(out.size() + size_t(nText) * kPage, 0xEE);   // never read plainly
+    Page tail = start.tailPage;
+    tail.resize(kPage, 0);
+    Append(out, tail);
+    std::vector<uint8_t> table(size_t(nTablePages) * kPage, 0);
+    for (size_t k = 0; k < ends.size(); ++k)
+        Put32(table, 4 * k, ends[k]);
+    Append(out, table);
+    Append(out, data);
+    PadToPage(out);
+    return out;
+}
+
+// ---- S-EBXA ----
+
+std::vector<uint8_t> EncodeSebxaBlock(const std::vector<uint8_t>& bytes, uint8_t fillByte)
+{
+    constexpr size_t kRing = 4080;
+    std::vector<uint8_t> ring(kRing, fillByte);
+    std::vector<uint8_t> out(5, 0);
+    out[4] = fillByte;
+    size_t r = 0, n = 0, nTokens = 0;
+    auto value = [&](size_t src, size_t i, const uint8_t* produced) {
+        size_t back = (src + kRing - r) % kRing;    // produced within this copy?
+        return back < i ? produced[back] : ring[src];
+    };
+    while (n < bytes.size()) {
+        const size_t nMax = std::min<size_t>(15, bytes.size() - n - 1);
+        size_t nBest = 0, pBest = 0;
+        uint8_t best[15];
+        auto tryFrom = [&](size_t p) {
+            uint8_t produced[15];
+            size_t len = 0;
+            while (len < nMax) {
+                uint8_t v = value((p + len) % kRing, len, produced);
+                if (v != bytes[n + len])
+                    break;
+                produced[len++] = v;
+            }
+            if (len > nBest) {
+                nBest = len;
+                pBest = p;
+                std::memcpy(best, produced, len);
+            }
+        };
+        for (size_t d = 1; d <= 48 && nMax > 0; ++d)
+            tryFrom((r + kRing - d) % kRing);
+        if (n + 40 < kRing && nMax > 0)
+            tryFrom(r + 20);    // still the fill byte
+        const size_t q = (pBest + kRing - r) % kRing;
+        out.push_back(uint8_t(q / 16));
+        out.push_back(uint8_t((q % 16) * 16 + nBest));
+        out.push_back(bytes[n + nBest]);
+        for (size_t i = 0; i <= nBest; ++i) {
+            ring[r] = bytes[n + i];
+            r = (r + 1) % kRing;
+        }
+        n += nBest + 1;
+        ++nTokens;
+    }
+    Put16(out, 2, uint32_t(nTokens));
+    return out;
+}
+
+std::filesystem::path WriteSebxa(const std::filesystem::path& folder, const std::string& indexName,
+                                 const std::vector<SebxaComponent>& components)
+{
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> index(128, 0);
+    std::memcpy(index.data(), "SSEDINFO", 8);
+    index[77] = uint8_t(components.size());
+    for (const SebxaComponent& c : components) {
+        std::vector<uint8_t> rec(48, 0);
+        rec[2] = c.listFlag;
+        rec[3] = c.indexId;
+        Put32(rec, 4, c.firstPage);
+        Put32(rec, 8, c.firstPage + uint32_t(c.pages.size()) - 1);
+        std::memcpy(rec.data() + 12, c.listing.data(), 4);
+        std::memcpy(rec.data() + 17, c.name.data(), std::min<size_t>(31, c.name.size()));
+        Append(index, rec);
+        if (!c.bWriteData)
+            continue;
+        const size_t nBlocks = (c.pages.size() + 15) / 16;
+        std::vector<uint8_t> file(64 + 4 * nBlocks, 0);
+        std::memcpy(file.data(), "SSEDDATA", 8);
+        Put16(file, 22, uint32_t(nBlocks));
+        for (size_t j = 0; j < nBlocks; ++j) {
+            Put32(file, 64 + 4 * j, uint32_t(file.size()));
+            std::vector<uint8_t> bytes;
+            for (size_t p = j * 16; p < c.pages.size() && p < j * 16 + 16; ++p)
+                Append(bytes, c.pages[p]);
+            Append(file, EncodeSebxaBlock(bytes, c.fillByte));
+        }
+        std::ofstream(folder / c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    std::filesystem::path path = folder / indexName;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(index.data()), std::streamsize(index.size()));
+    return path;
+}
+
+}  // namespace qxtest
