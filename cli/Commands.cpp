@@ -1,8 +1,8 @@
 // Commands.cpp -- argument parsing and the commands of the quillex tool.
 // list: a group of dictionaries, read from a group file or found by scanning
-// up to two folders for book catalogs. Without --data the group file and the
-// data folder's files go to a temporary folder that is removed afterwards,
-// so listing books leaves nothing behind.
+// up to two folders for book catalogs. Without --data the data folder is a
+// temporary folder removed afterwards, so listing leaves nothing behind but
+// the group file itself when one was named and the scan filled it.
 #include "Commands.h"
 
 #include <cstdio>
@@ -187,20 +187,16 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
 int RunList(const CLI_OPTIONS& opt)
 {
     CScratchFolder scratch;
-    fs::path data;
-    std::string groupName = kDefaultGroup;
-    if (!opt.group.empty()) {
-        fs::path group = Absolute(opt.group);
-        data = opt.data.empty() ? group.parent_path() : Absolute(opt.data);
-        groupName = opt.data.empty() ? group.filename().string()
-                                     : group.lexically_relative(data).string();
-    } else {
-        data = opt.data.empty() ? scratch.Path() : Absolute(opt.data);
-    }
+    fs::path data = opt.data.empty() ? scratch.Path() : Absolute(opt.data);
     if (data.empty()) {
         std::fprintf(stderr, "quillex: cannot create a temporary data folder\n");
         return kExitFailed;
     }
+    // The engine reads the group file from the data folder: name it relative
+    // to that folder wherever it lies.
+    std::string groupName = kDefaultGroup;
+    if (!opt.group.empty())
+        groupName = Absolute(opt.group).lexically_relative(data).string();
 
     Quillex::Dictionary d;
     d.InitializeDictionary();
@@ -270,7 +266,16 @@ namespace {
 int RunZip(const CLI_OPTIONS& opt, bool bCompress)
 {
     Quillex::Dictionary d;
-    std::u16string out = opt.out.empty() ? std::u16string() : Utf8ToU16(Absolute(opt.out).string());
+    std::u16string out;
+    if (!opt.out.empty()) {
+        std::error_code ec;
+        fs::create_directories(Absolute(opt.out), ec);
+        if (ec) {
+            std::fprintf(stderr, "quillex: %s: cannot create the folder\n", opt.out.c_str());
+            return kExitFailed;
+        }
+        out = Utf8ToU16(Absolute(opt.out).string());
+    }
     int keep = opt.bRemove ? 0 : 1;
     int status = kExitOk;
     for (const std::string& f : opt.files) {

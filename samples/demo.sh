@@ -1,6 +1,31 @@
 #!/usr/bin/env bash
-# demo.sh -- what `./run.sh demo` shows: the tool's version, and lookups in
-# the sample dictionaries once the tool can search.
+# demo.sh -- what `./run.sh demo` shows with the sample books of
+# samples/books (made by samples/MakeSamples.cpp): the dictionaries of a
+# group found by scanning, the group file written and read back, and an EBZip
+# round trip of a book's text file. Entry lookups follow once the tool can
+# search.
 set -euo pipefail
 tool=${1:-build/release/quillex}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== version"
 "$tool" --version
+
+echo
+echo "== dictionaries found below samples/books (number, type, folder, name, text file)"
+"$tool" list --dicts "$here/books" --data "$work/data"
+
+echo
+echo "== the same group read back from the group file it was saved to"
+"$tool" list --group "$work/data/TAVOLET.grp"
+
+echo
+echo "== EBZip: compress a text file at level 2, check it, restore it"
+cp "$here/books/QXDEMO/ANIMALS/DATA/HONMON" "$work/HONMON"
+"$tool" compress --level 2 --out "$work/z" "$work/HONMON"
+"$tool" zinfo "$work/HONMON" "$work/z/HONMON.ebz"
+"$tool" zcheck "$work/z/HONMON.ebz"
+"$tool" uncompress --out "$work/back" "$work/z/HONMON.ebz"
+cmp "$work/HONMON" "$work/back/HONMON.org" && echo "restored file is identical"

@@ -1,0 +1,161 @@
+// QuillexToolTest.cpp -- the quillex tool run as a user runs it: exit status
+// and output for good and bad arguments, over the sample books and the real
+// EBZip files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult
+{
+    int nStatus = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+RunResult Run(const std::vector<std::string>& args, const fs::path& scratch)
+{
+    std::string cmd = Quote(QX_TOOL);
+    for (const std::string& a : args)
+        cmd += " " + Quote(a);
+    cmd += " >" + Quote((scratch / "out.txt").string()) + " 2>" + Quote((scratch / "err.txt").string());
+    RunResult r;
+    int rc = std::system(cmd.c_str());
+    r.nStatus = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = Slurp(scratch / "out.txt");
+    r.err = Slurp(scratch / "err.txt");
+    return r;
+}
+
+struct Case
+{
+    const char* szName;
+    std::vector<std::string> args;
+    int nStatus;
+    const char* szOut;   // expected in standard output
+    const char* szErr;   // expected in standard error
+};
+
+void RunCases(const std::vector<Case>& cases, const fs::path& scratch)
+{
+    for (const Case& c : cases) {
+        RunResult r = Run(c.args, scratch);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.szOut), std::string::npos) << c.szName << ": " << r.out;
+        EXPECT_NE(r.err.find(c.szErr), std::string::npos) << c.szName << ": " << r.err;
+    }
+}
+
+TEST(QuillexTool, BadArguments)
+{
+    qxtest::CTempDir tmp;
+    const std::string d = tmp.Path().string();
+    RunCases({
+        {"no command", {}, 2, "", "no command"},
+        {"unknown command", {"frobnicate"}, 2, "", "unknown command 'frobnicate'"},
+        {"list without a source", {"list"}, 2, "", "--group or --dicts"},
+        {"list with an operand", {"list", "--dicts", d, "extra"}, 2, "", "no operands"},
+        {"three dictionary folders", {"list", "--dicts", d, "--dicts", d, "--dicts", d}, 2, "",
+         "at most two"},
+        {"option of another command", {"list", "--level", "2", "--dicts", d}, 2, "",
+         "unknown option '--level'"},
+        {"value missing", {"list", "--dicts"}, 2, "", "--dicts needs a value"},
+        {"empty value", {"list", "--dicts="}, 2, "", "--dicts needs a value"},
+        {"level out of range", {"compress", "--level", "6", "f"}, 2, "", "0 to 5"},
+        {"level not a number", {"compress", "--level=x", "f"}, 2, "", "0 to 5"},
+        {"flag with a value", {"compress", "--remove=1", "f"}, 2, "", "takes no value"},
+        {"zinfo without files", {"zinfo"}, 2, "", "at least one FILE"},
+        {"zcheck with an option", {"zcheck", "--out", d, "f"}, 2, "", "unknown option"},
+    }, tmp.Path());
+}
+
+TEST(QuillexTool, VersionAndHelp)
+{
+    qxtest::CTempDir tmp;
+    RunCases({
+        {"--version", {"--version"}, 0, "quillex ", ""},
+        {"--help", {"--help"}, 0, "usage: quillex", ""},
+    }, tmp.Path());
+}
+
+TEST(QuillexTool, ListsTheSampleBooks)
+{
+    qxtest::CTempDir tmp;
+    qxtest::CTempDir empty;
+    const std::string samples = QX_SAMPLES_DIR;
+    const std::string data = (tmp.Path() / "data").string();
+    RunCases({
+        {"scan the samples", {"list", "--dicts", samples, "--data", data}, 0,
+         "\t1\tANIMALS\tAnimals of the demo\t", ""},
+        {"group file read back", {"list", "--group", data + "/TAVOLET.grp"}, 0,
+         "\t0\tWORDS\tDemo words\t", ""},
+        {"group relative to a data folder", {"list", "--group", data + "/TAVOLET.grp", "--data",
+         tmp.Path().string()}, 0, "COLORS", ""},
+        {"nothing to find", {"list", "--dicts", empty.Path().string()}, 1, "",
+         "no dictionaries found"},
+        {"missing group file", {"list", "--group", (empty.Path() / "none.grp").string()}, 1, "",
+         "no dictionaries found"},
+    }, tmp.Path());
+    EXPECT_TRUE(fs::is_empty(empty.Path())) << "listing without --data leaves nothing behind";
+}
+
+TEST(QuillexTool, CompressionCommands)
+{
+    qxtest::CTempDir tmp;
+    const fs::path honmon = tmp.CopyIn(fs::path(QX_SAMPLES_DIR) / "QXDEMO/COLORS/DATA/HONMON");
+    const std::string z = (tmp.Path() / "z").string();
+    const std::string back = (tmp.Path() / "back").string();
+    RunCases({
+        {"zinfo of a plain file", {"zinfo", honmon.string()}, 0, "\tplain\t4096 bytes", ""},
+        {"zcheck of a plain file", {"zcheck", honmon.string()}, 1, "\tbad", "not an EBZip file"},
+        {"zinfo of a missing file", {"zinfo", z + "/none"}, 1, "", "cannot open"},
+        {"compress", {"compress", "--level", "3", "--out", z, honmon.string()}, 0, "HONMON.ebz", ""},
+        {"zinfo of the result", {"zinfo", z + "/HONMON.ebz"}, 0, "EBZip\tlevel 3", ""},
+        {"zcheck of the result", {"zcheck", z + "/HONMON.ebz"}, 0, "\tok", ""},
+        {"compress it again", {"compress", "--out", z, z + "/HONMON.ebz"}, 1, "",
+         "already an EBZip file"},
+        {"uncompress", {"uncompress", "--out", back, z + "/HONMON.ebz"}, 0, "HONMON.org", ""},
+    }, tmp.Path());
+    EXPECT_EQ(qxtest::ReadFileBytes(tmp.Path() / "back" / "HONMON.org"), qxtest::ReadFileBytes(honmon));
+    EXPECT_TRUE(fs::exists(honmon)) << "inputs are kept unless --remove is given";
+}
+
+TEST(QuillexTool, RealEbzipFiles)
+{
+    QX_REQUIRE_FIXTURE("epwing/ebzip/test/DATA/HONMON.ebz");
+    qxtest::CTempDir tmp;
+    const std::string ebz = qxtest::FixturePath("epwing/ebzip/test/DATA/HONMON.ebz").string();
+    RunCases({
+        {"zinfo", {"zinfo", ebz}, 0, "EBZip\tlevel 0\t2337 bytes\t10240 bytes uncompressed", ""},
+        {"zcheck", {"zcheck", ebz}, 0, "\tok", ""},
+    }, tmp.Path());
+}
+
+}  // namespace

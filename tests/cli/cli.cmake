@@ -1,0 +1,7 @@
+# The quillex tool: its text helpers, and the built tool run with arguments.
+qx_add_test(CliTextTest SOURCES tests/cli/CliTextTest.cpp cli/CliText.cpp)
+qx_add_test(QuillexToolTest SOURCES tests/cli/QuillexToolTest.cpp)
+add_dependencies(QuillexToolTest quillex_cli)
+target_compile_definitions(QuillexToolTest PRIVATE
+  QX_TOOL="$<TARGET_FILE:quillex_cli>"
+  QX_SAMPLES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/samples/books")
