@@ -30,9 +30,6 @@ namespace {
 constexpr char kLinkAnchor[] = "<a href=\"\" onclick=\"window.external.notify('jumpPage,";
 constexpr char kLinkPlaceholder[] = "XXXXXXXX:XXXX:ddd";
 constexpr char kLinkAnchorEnd[] = "')\">";
-// Offsets inside the link placeholder.
-constexpr size_t kPlaceOffs = 9;
-constexpr size_t kPlaceDict = 14;
 // The character U+25A1 written for GB 2312 codes without a value.
 constexpr unsigned kMissingGb2312 = 9633;
 // Map areas of EB books without a size get this size, inside a picture of
