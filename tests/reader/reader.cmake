@@ -1,3 +1,6 @@
 # Tests of the book reader at file level.
 qx_add_test(ReaderCatalogTest SOURCES tests/reader/CCatalogTest.cpp USES reader storage text)
 qx_add_test(ReaderOpenTest SOURCES tests/reader/CEBReaderTest.cpp USES reader storage text)
+qx_add_test(ReaderCursorTest SOURCES tests/reader/CBlockCursorTest.cpp USES reader storage text)
+qx_add_test(ReaderAreaTest SOURCES tests/reader/CAreaListTest.cpp USES reader storage text)
+qx_add_test(ReaderIndexNamesTest SOURCES tests/reader/IndexNamesTest.cpp USES reader storage text)
