@@ -27,6 +27,8 @@ namespace {
 constexpr uint64_t kPage = ebzip::kPageSize;
 // Content read per batch; a batch also holds at least four slices per thread.
 constexpr uint64_t kBatchBytes = 4u << 20;
+// Index entries reserved before the first slice.
+constexpr uint64_t kReserveEntries = 1u << 16;
 
 bool WriteAt(int fd, const uint8_t* p, size_t n, uint64_t nPos)
 {
@@ -99,7 +101,7 @@ bool CZCompWriter::Flush(Batch& b, int fd)
 {
     b.staged.clear();
     const uint64_t nStart = m_nPos;
-    const uint64_t nFirstEntry = m_nEntries;
+    const size_t nFirstEntry = m_index.size();
     bool bOk = true;
     for (size_t i = 0; i < b.n; ++i) {
         if (b.len[i] == 0) {
@@ -114,12 +116,12 @@ bool CZCompWriter::Flush(Batch& b, int fd)
             bOk = false;
             break;
         }
-        m_pIndex[m_nEntries++] = m_nPos;
+        m_index.push_back(m_nPos);
         b.staged.insert(b.staged.end(), p, p + nLen);
         m_nPos += nLen;
     }
     if (!WriteAt(fd, b.staged.data(), b.staged.size(), nStart)) {
-        m_nEntries = nFirstEntry;
+        m_index.resize(nFirstEntry);
         m_nPos = nStart;
         return false;
     }
@@ -140,9 +142,12 @@ int CZCompWriter::Write(CZio* pReader, int64_t nOrgSize, bool bEbxac, uint32_t n
     const uint64_t nDataStart = ebzip::DataStart(m_nOrgSize, m_nLevel);
     m_nPos = nDataStart;
     m_nLimit = uint64_t(1) << (8 * nWidth);
-    std::vector<uint64_t> index(size_t(nSlices + 1));
-    m_pIndex = index.data();
-    m_nEntries = 0;
+    if (m_nOrgSize >> (8 * ebzip::kOrgSizeBytes))
+        return kZCompBadIndex;
+    // The index grows with the slices read: a size claimed by a damaged
+    // input costs no memory before its pages are actually delivered.
+    m_index.clear();
+    m_index.reserve(size_t(std::min<uint64_t>(nSlices + 1, kReserveEntries)));
 
     const uint64_t nPerBatch = std::min<uint64_t>(
         nSlices, std::max<uint64_t>(kBatchBytes / m_nSliceSize, uint64_t(m_nThreads) * 4));
@@ -176,16 +181,15 @@ int CZCompWriter::Write(CZio* pReader, int64_t nOrgSize, bool bEbxac, uint32_t n
     deflater.Wait();
 
     // The last entry is where the last slice ends.
-    index[size_t(m_nEntries)] = m_nPos;
-    ++m_nEntries;
-    std::vector<uint8_t> head(size_t(ebzip::kHeaderSize + m_nEntries * uint64_t(nWidth)));
+    m_index.push_back(m_nPos);
+    std::vector<uint8_t> head(ebzip::kHeaderSize + m_index.size() * size_t(nWidth));
     std::memcpy(head.data(), ebzip::kMagic, ebzip::kMagicSize);
     head[ebzip::kModeLevelOffset] = ebzip::ModeLevelByte(m_nOrgSize, m_nLevel);
     ebzip::PutBE(head.data() + ebzip::kOrgSizeOffset, int(ebzip::kOrgSizeBytes), m_nOrgSize);
     ebzip::PutBE(head.data() + ebzip::kCrcOffset, 4, m_nCrc);
     ebzip::PutBE(head.data() + ebzip::kTimeOffset, 4, nTime);
-    for (uint64_t i = 0; i < m_nEntries; ++i)
-        ebzip::PutBE(head.data() + ebzip::kHeaderSize + i * uint64_t(nWidth), nWidth, index[size_t(i)]);
+    for (size_t i = 0; i < m_index.size(); ++i)
+        ebzip::PutBE(head.data() + ebzip::kHeaderSize + i * size_t(nWidth), nWidth, m_index[i]);
     *pnCrc = m_nCrc;
     *pnFileSize = int64_t(m_nPos);
     if (!WriteAt(fd, head.data(), head.size(), 0))

@@ -5,6 +5,7 @@
 // Borrows the reader and the keep-plain ranges for the duration of Write.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "storage/CZComp.h"
 
@@ -46,6 +47,5 @@ private:
     uint32_t m_nCrc = 1;
     uint64_t m_nPos = 0;            // file offset of the next slice
     uint64_t m_nLimit = 0;          // first offset the index width cannot hold
-    uint64_t* m_pIndex = nullptr;   // slice index being built
-    uint64_t m_nEntries = 0;
+    std::vector<uint64_t> m_index;  // slice index being built
 };

@@ -900,3 +900,23 @@ TEST(CZCompTest, EpwingVersionOfRealBooks)
         EXPECT_EQ(comp.GetEPWINGVer(U16(qxtest::FixturePath(file)).c_str()), 1) << file;
     }
 }
+
+TEST(CZCompTest, ClaimedSizeWithoutPagesFailsCleanly)
+{
+    // An S-EBXA index whose only component claims pages far beyond any real
+    // book and whose data file is missing: no page can be read.
+    CTempDir tmp;
+    std::vector<qxtest::SebxaComponent> comps(1);
+    comps[0].name = "GONE.DAT";
+    comps[0].firstPage = 0x7FFFFFF0;
+    comps[0].pages.resize(4, qxtest::Page(2048, 0x41));
+    comps[0].bWriteData = false;
+    const fs::path idx = qxtest::WriteSebxa(tmp.Path(), "BOOK.IDX", comps);
+    CZComp comp;
+    EXPECT_EQ(comp.zCompress(U16(idx).c_str(), nullptr, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(comp.GetInfo()->error, kZCompBadIndex);
+    EXPECT_TRUE(fs::exists(idx));
+    EXPECT_EQ(comp.zUncompress(U16(idx).c_str(), nullptr, 0, 0, 0), -1);
+    EXPECT_EQ(comp.GetInfo()->error, kZCompCannotRead);
+    EXPECT_TRUE(fs::exists(idx));
+}
