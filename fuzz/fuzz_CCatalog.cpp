@@ -1,0 +1,98 @@
+// fuzz_CCatalog.cpp -- catalog files from arbitrary bytes. The first byte
+// chooses the file: CATALOG (with a LANGUAGE file made from the same
+// bytes), CATALOGS, or an S-EBXA index file; the rest is its content,
+// written to a private temporary folder. Every record must come back with
+// NUL-terminated strings, whatever the file says.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "reader/CCatalog.h"
+
+namespace {
+
+struct CFolder
+{
+    std::filesystem::path path;
+    CFolder()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qxfuzzcatXXXXXX").string();
+        char* p = mkdtemp(tmpl.data());
+        path = p ? std::filesystem::path(p) : std::filesystem::temp_directory_path();
+    }
+    virtual ~CFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::filesystem::path& Folder()
+{
+    static CFolder folder;
+    return folder.path;
+}
+
+void Write(const std::filesystem::path& path, const uint8_t* data, size_t size)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (size)
+            std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+}
+
+void Touch(const SUBBOOK_INFO& s)
+{
+    volatile size_t n = std::strlen(s.title) + std::strlen(s.rawTitle) + std::strlen(s.dirName) +
+                        std::strlen(s.extName1) + std::strlen(s.extName2) + std::strlen(s.extName3);
+    for (const auto& name : s.fontNames)
+        n = n + std::strlen(name);
+    (void)n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const int nMode = data[0] % 3;
+    ++data;
+    --size;
+    const std::filesystem::path& dir = Folder();
+    std::error_code ec;
+    for (const char* szName : {"CATALOG", "CATALOGS", "LANGUAGE", "BOOK.IDX"})
+        std::filesystem::remove(dir / szName, ec);
+
+    CCatalog cat;
+    int nCount = 0;
+    switch (nMode) {
+    case 0:
+        Write(dir / "CATALOG", data, size);
+        Write(dir / "LANGUAGE", data, size);
+        nCount = cat.ReadCatalog(dir.u16string(), 0);
+        break;
+    case 1:
+        Write(dir / "CATALOGS", data, size);
+        nCount = cat.ReadCatalog(dir.u16string(), 1);
+        break;
+    default:
+        Write(dir / "BOOK.IDX", data, size);
+        nCount = cat.ReadSsedInfo((dir / "BOOK.IDX").u16string());
+        break;
+    }
+    if (nCount < 0 || nCount > CCatalog::kMaxSubbooks)
+        std::abort();
+    for (int i = 0; i <= nCount; ++i) {
+        if (const SUBBOOK_INFO* s = cat.GetSubbook(i))
+            Touch(*s);
+        else if (i < nCount)
+            std::abort();
+    }
+    return 0;
+}

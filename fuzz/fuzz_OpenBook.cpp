@@ -1,0 +1,102 @@
+// fuzz_OpenBook.cpp -- opening arbitrary bytes as a book file. The first
+// byte chooses the file name (HONMON, START, HONMONG, a font file or an
+// S-EBXA .IDX file) and the block-reader mode; the rest is the file,
+// written to a private temporary folder. An open reader is then walked:
+// its areas, area lookups, the cursor over each area's first pages,
+// reopening and closing.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "reader/CEBReader.h"
+
+namespace {
+
+struct CFolder
+{
+    std::filesystem::path path;
+    CFolder()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qxfuzzbookXXXXXX").string();
+        char* p = mkdtemp(tmpl.data());
+        path = p ? std::filesystem::path(p) : std::filesystem::temp_directory_path();
+    }
+    virtual ~CFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::filesystem::path& Folder()
+{
+    static CFolder folder;
+    return folder.path;
+}
+
+void Walk(CEBReader& r)
+{
+    const int nAreas = r.GetAreaCount();
+    if (nAreas < 0 || nAreas > CAreaList::kMaxAreas)
+        std::abort();
+    for (int i = 0; i < nAreas; ++i) {
+        const AREA_INFO* a = r.GetArea(i);
+        if (std::memchr(a->label, 0, sizeof(a->label)) == nullptr)
+            std::abort();
+        r.FindArea(a->firstPage, 0);
+        r.FindArea(a->firstPage + a->pageCount, 2048);
+        r.FindAreaById(a->id);
+        // A few pages of each area, not all: counts come from the file.
+        for (uint32_t p = 0; p < 2 && p < a->pageCount; ++p) {
+            r.SetPage(int64_t(a->firstPage) + p);
+            r.SetOffset(2040);
+            r.ReadLong();
+            r.ReadBcd(6);
+            uint8_t buf[64];
+            r.ReadBytes(buf, sizeof(buf));
+        }
+    }
+    const uint8_t kFirst[3] = {1, 2, 3};
+    const uint8_t kSecond[3] = {4, 5, 6};
+    r.SetIndexStyle(kFirst, kSecond);
+    r.GetFont(0);
+    r.GetFont(1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static const char* const kNames[] = {"HONMON", "START", "HONMONG", "GAI16H", "BOOK.IDX"};
+    static const int kModes[] = {0, 1, 2, 4, 6};
+    const int nName = data[0] % 5;
+    const int nMode = kModes[(data[0] / 5) % 5];
+    const uint32_t nIndexPage = 1 + (data[0] / 25) % 3;
+    ++data;
+    --size;
+    const std::filesystem::path path = Folder() / kNames[nName];
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (size)
+            std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    CEBReader r;
+    int nOk = nName == 3 ? r.OpenFontFile(path.u16string()) : r.OpenBook(path.u16string(), nIndexPage, nMode);
+    if (nOk != 1 && nOk != 0)
+        std::abort();
+    if (nOk) {
+        Walk(r);
+        if (r.Reopen())
+            Walk(r);
+        r.Close();
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return 0;
+}
