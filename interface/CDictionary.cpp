@@ -61,7 +61,9 @@ CDictionary::~CDictionary() = default;
 
 void CDictionary::InitializeDictionary()
 {
-    pWebkit.reset();
+    // A second initialisation starts afresh, saving the group first.
+    if (pGroup)
+        FinalizeDictionary();
     pGroup = std::make_unique<CEBGroup>();
     pOpt = std::make_unique<CEBXOpt>();
     pColorTbl = std::make_unique<CColorTbl>();

@@ -115,7 +115,9 @@ struct OutBuf
 
 Dictionary::Dictionary() = default;
 
-Dictionary::~Dictionary() = default;
+// A host that drops the object without FinalizeDictionary still gets its
+// group saved and the engine's memory back.
+Dictionary::~Dictionary() { FinalizeDictionary(); }
 
 void Dictionary::InitializeDictionary()
 {

@@ -26,6 +26,7 @@ public:
     // called before InitializeDictionary; those that need the engine return
     // their failure value until then.
     Dictionary();
+    // Finalizes the engine when FinalizeDictionary was not called.
     virtual ~Dictionary();
     void InitializeDictionary();
     // Writes the group file when it changed, then destroys the engine.

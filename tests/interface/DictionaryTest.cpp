@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "quillex/Dictionary.h"
+#include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -323,6 +325,39 @@ TEST(DictionaryLifecycle, MethodsWithoutEngineFail)
     d.InitializeDictionary();
     EXPECT_EQ(d.GetMaxTextBufSize(), 393216);
     d.FinalizeDictionary();
+}
+
+TEST(DictionaryLifecycle, ChangedGroupIsSavedWithoutFinalize)
+{
+    struct Case
+    {
+        const char* szName;
+        std::function<void(std::unique_ptr<Dictionary>&)> end;
+    };
+    const Case kCases[] = {
+        {"object destroyed", [](std::unique_ptr<Dictionary>& p) { p.reset(); }},
+        {"initialized again", [](std::unique_ptr<Dictionary>& p) { p->InitializeDictionary(); }},
+    };
+    for (const Case& c : kCases) {
+        qxtest::CTempDir data, books;
+        qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+        book.AddSubbook("SUB", "Sub").Text().AddArea(0x00, qxtest::CTextBytes().Ascii("X").Data());
+        ASSERT_TRUE(book.Write(books.Path() / "B"));
+        auto p = std::make_unique<Dictionary>();
+        p->InitializeDictionary();
+        p->SetDataPath(data.Path().u16string());
+        p->SetDictionaryPath(books.Path().u16string());
+        ASSERT_EQ(p->SelectGroup(u"g.grp", true), 1) << c.szName;
+        std::filesystem::remove(data.Path() / "g.grp");
+        p->SetShortName(0, u"AB");
+        c.end(p);
+        Dictionary again;
+        again.InitializeDictionary();
+        again.SetDataPath(data.Path().u16string());
+        ASSERT_EQ(again.SelectGroup(u"g.grp", false), 1) << c.szName;
+        EXPECT_EQ(again.GetShortName(0), u"AB") << c.szName;
+        again.FinalizeDictionary();
+    }
 }
 
 // ---- book compression ----
