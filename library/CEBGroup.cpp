@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <unistd.h>
 #include "library/DictEntry.h"
+#include "library/PathText.h"
 #include "library/SubbookFolder.h"
 #include "reader/CCatalog.h"
 #include "storage/FileFind.h"
@@ -36,7 +37,7 @@ std::u16string CEBGroup::ExecutableFolder()
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty())
         return u"./";
-    std::u16string folder = exe.parent_path().u16string();
+    std::u16string folder = ToU16Path(exe.parent_path());
     if (folder.empty() || folder.back() != u'/')
         folder += u'/';
     return folder;
@@ -52,7 +53,7 @@ std::u16string CEBGroup::DefaultFolder()
     fs::path folder = base / "Kandor";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    std::u16string s = folder.u16string();
+    std::u16string s = ToU16Path(folder);
     s += u'/';
     return s;
 }
@@ -88,7 +89,7 @@ int CEBGroup::GetEntry(int n, DICT_ENTRY*& pEntry)
 // The file name part of a path, as UTF-8.
 static std::string FileNameOf(const std::u16string& path)
 {
-    return fs::path(path).filename().string();
+    return ToFsPath(path).filename().string();
 }
 
 static bool EndsWithNoCase(const std::string& s, const char* szSuffix)
@@ -112,7 +113,7 @@ static void LoadCatalog(CCatalog& catalog, const std::u16string& path)
     else if (EndsWithNoCase(name, ".IDX"))
         catalog.ReadSsedInfo(path);
     else
-        catalog.ReadCatalog(fs::path(path).parent_path().u16string(),
+        catalog.ReadCatalog(ToU16Path(ToFsPath(path).parent_path()),
                             strncasecmp(name.c_str(), "CATALOGS", 8) == 0 ? 1 : 0);
 }
 
@@ -130,6 +131,8 @@ CCatalog* CEBGroup::CachedCatalog(const std::u16string& path)
 
 int CEBGroup::AddDictionary(const std::u16string& path, int docId, const std::u16string& abbr)
 {
+    if (!IsValidUtf16(path))
+        return GetCount() - 1;
     CCatalog* pCatalog = CachedCatalog(path);
     if (AddEntry(*pCatalog, path, docId, abbr))
         m_bModified = true;
@@ -138,6 +141,8 @@ int CEBGroup::AddDictionary(const std::u16string& path, int docId, const std::u1
 
 int CEBGroup::AddCatalog(const std::u16string& path)
 {
+    if (!IsValidUtf16(path))
+        return 0;
     auto pCatalog = std::make_unique<CCatalog>();
     LoadCatalog(*pCatalog, path);
     if (pCatalog->GetCount() <= 0)
@@ -157,7 +162,7 @@ int CEBGroup::AddEntry(const CCatalog& catalog, const std::u16string& path, int 
     const int nType = catalog.GetKind();
     std::error_code ec;
     if (nType >= kDictTypePDIC || catalog.IsSingleFile()) {
-        if (!fs::is_regular_file(fs::path(path), ec))
+        if (!fs::is_regular_file(ToFsPath(path), ec))
             return 0;
     } else if (!fs::is_directory(SubbookFolder(path, *pSubbook), ec)) {
         return 0;
@@ -206,7 +211,9 @@ void CEBGroup::ScanFolder(const std::u16string& folder, int depth)
 {
     std::error_code ec;
     std::vector<fs::directory_entry> items;
-    for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec))
+    if (!IsValidUtf16(folder))
+        return;
+    for (fs::directory_iterator it(ToFsPath(folder), ec), end; !ec && it != end; it.increment(ec))
         items.push_back(*it);
     std::sort(items.begin(), items.end(),
               [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
@@ -214,9 +221,9 @@ void CEBGroup::ScanFolder(const std::u16string& folder, int depth)
         std::error_code ecItem;
         if (item.is_directory(ecItem)) {
             if (depth >= 1)
-                ScanFolder(item.path().u16string(), depth - 1);
+                ScanFolder(ToU16Path(item.path()), depth - 1);
         } else if (IsScannedCatalog(item.path().filename().string())) {
-            AddCatalog(item.path().u16string());
+            AddCatalog(ToU16Path(item.path()));
         }
     }
 }
@@ -294,7 +301,7 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
         name = Cp932ToU16String(title);
     }
     if (e.nType == kDictTypeUser) {
-        std::string path = fs::path(e.szPath).string();
+        std::string path = ToFsPath(e.szPath).string();
         if (path.size() <= 8 || !EndsWithNoCase(path, ".dsl.ebd"))
             name += u" [User]";
     }

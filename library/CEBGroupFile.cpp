@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include "library/CGroupFile.h"
 #include "library/DictEntry.h"
+#include "library/PathText.h"
 #include "library/TextLines.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"
@@ -74,7 +75,7 @@ int CEBGroup::Save()
     text += CGroupFile::SettingLine("searchType", m_nSearchType);
     text += CGroupFile::SettingLine("bFindAllDict", m_nFindAllDict);
 
-    fs::path target(m_szGroupFile);
+    fs::path target = ToFsPath(m_szGroupFile);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(getpid());
     {

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include "library/PathText.h"
 #include "library/TextLines.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"
@@ -132,8 +133,8 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
     GROUP_LINE rec;
     rec.szPath = fields[0].substr(0, kMaxPath);
     if (rec.szPath.compare(0, 2, u"..") == 0 || rec.szPath.compare(0, 2, u"./") == 0) {
-        std::filesystem::path full = std::filesystem::path(baseFolder) / std::filesystem::path(rec.szPath);
-        rec.szPath = full.lexically_normal().u16string().substr(0, kMaxPath);
+        std::filesystem::path full = ToFsPath(baseFolder) / ToFsPath(rec.szPath);
+        rec.szPath = ToU16Path(full.lexically_normal()).substr(0, kMaxPath);
     }
     rec.nDocId = DecimalValue(AsciiOf(fields[1]));
     if (fields.size() >= 6 && fields[5][0] != u'_')

@@ -3,6 +3,7 @@
 // case while the copy on disk is lower case), padded with blanks.
 #include "library/SubbookFolder.h"
 #include <cstring>
+#include "library/PathText.h"
 #include "storage/FileFind.h"
 #include "text/JCode.h"
 
@@ -19,7 +20,7 @@ std::filesystem::path SubbookFolder(const std::u16string& catalogPath, const SUB
     std::string dir = TrimmedDirName(subbook.dirName, sizeof(subbook.dirName) - 1);
     char16_t wide[sizeof(subbook.dirName) + 1] = {};
     _mbstowcs(wide, dir.c_str(), int(dir.size()));
-    std::filesystem::path folder = std::filesystem::path(catalogPath).parent_path() / std::filesystem::path(std::u16string(wide));
+    std::filesystem::path folder = ToFsPath(catalogPath).parent_path() / ToFsPath(std::u16string(wide));
     std::filesystem::path found = ResolvePathNoCase(folder);
     return found.empty() ? folder : found;
 }

@@ -2,6 +2,7 @@
 // The pieces are the ones a line buffer of nMaxLine + 1 bytes would give:
 // up to and including a LF, but never more than nMaxLine bytes.
 #include "library/TextLines.h"
+#include "library/PathText.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,7 +33,7 @@ bool ReadWholeFile(const std::u16string& path, std::string& data)
 {
     data.clear();
     std::error_code ec;
-    std::filesystem::path p(path);
+    std::filesystem::path p = ToFsPath(path);
     if (!std::filesystem::is_regular_file(p, ec))
         return false;
     std::ifstream in(p, std::ios::binary);

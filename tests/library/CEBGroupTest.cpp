@@ -245,6 +245,27 @@ TEST(CEBGroupTest, LongPathLineReadsBack)
     EXPECT_EQ(p->szAbbr, u"abbr");
 }
 
+TEST(CEBGroupTest, PathsThatCannotNameAFileAreRefused)
+{
+    qxtest::CTempDir dir;
+    WriteEpwing(dir.Path(), {"A"});
+    // A UTF-8 group file line holding an encoded surrogate, relative and
+    // absolute; a folder whose name is Shift_JIS, not UTF-8.
+    fs::path file = dir.Path() / "g.grp";
+    WriteText(file, "%%UTF-8=1\r\n../\xed\xa0\x80/CATALOGS|0|\r\n/\xed\xb0\x80|0|\r\n");
+    fs::path sjis = dir.Path() / std::string("\x8e\xab");
+    WriteEpwing(sjis, {"B"});
+    CEBGroup group;
+    EXPECT_EQ(group.Load(U16(file)), 1);
+    EXPECT_EQ(group.GetCount(), 0);
+    const std::u16string lone = u"/x/" + std::u16string(1, char16_t(0xD800)) + u"/CATALOGS";
+    EXPECT_EQ(group.AddCatalog(lone), 0);
+    EXPECT_EQ(group.AddDictionary(lone, 0, u""), -1);
+    group.ScanFolder(lone, 3);
+    group.ScanFolder(U16(dir.Path()), 3);
+    EXPECT_EQ(Order(group), "A");
+}
+
 struct MoveCase
 {
     const char* szName;

@@ -1,0 +1,91 @@
+// PathText.cpp -- UTF-16 <-> UTF-8 for paths, validating both ways.
+#include "library/PathText.h"
+#include <cstdint>
+
+static constexpr char32_t kReplacement = 0xFFFD;
+
+static void PutUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::filesystem::path ToFsPath(const std::u16string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        PutUtf8(out, c);
+    }
+    return std::filesystem::path(out);
+}
+
+std::u16string ToU16Path(const std::filesystem::path& p)
+{
+    const std::string& s = p.native();
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        uint8_t b = uint8_t(s[i]);
+        size_t nLen = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        char32_t c = nLen == 1 ? b : nLen == 2 ? (b & 0x1F) : nLen == 3 ? (b & 0x0F) : (b & 0x07);
+        bool bOk = nLen != 0 && i + nLen <= s.size();
+        for (size_t k = 1; bOk && k < nLen; ++k) {
+            uint8_t t = uint8_t(s[i + k]);
+            bOk = (t & 0xC0) == 0x80;
+            c = (c << 6) | (t & 0x3F);
+        }
+        static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (bOk && (c < kMin[nLen] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
+            bOk = false;
+        if (!bOk) {
+            out += char16_t(kReplacement);
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+        i += nLen;
+    }
+    return out;
+}
+
+bool IsValidUtf16(const std::u16string& s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
