@@ -221,4 +221,88 @@ int Col(TAGGED_OUT& out, int red, int green, int blue)
                         unsigned(red) & 0xFFu, kSquare);
 }
 
+int Append(TAGGED_OUT16& out, const char16_t* pPiece, size_t n)
+{
+    if (out.pBuf == nullptr || out.nLen >= out.nCap || out.nCap - out.nLen < n + 1)
+        return kNoRoom;
+    std::memcpy(out.pBuf + out.nLen, pPiece, n * sizeof(char16_t));
+    out.nLen += n;
+    out.pBuf[out.nLen] = 0;
+    return static_cast<int>(n);
+}
+
+int AppendAscii(TAGGED_OUT16& out, const char* szPiece)
+{
+    const size_t n = std::strlen(szPiece);
+    if (out.pBuf == nullptr || out.nLen >= out.nCap || out.nCap - out.nLen < n + 1)
+        return kNoRoom;
+    for (size_t i = 0; i < n; ++i)
+        out.pBuf[out.nLen + i] = char16_t(uint8_t(szPiece[i]));
+    out.nLen += n;
+    out.pBuf[out.nLen] = 0;
+    return static_cast<int>(n);
+}
+
+template <typename... Args>
+static int AppendFormat16(TAGGED_OUT16& out, const char* szFormat, Args... args)
+{
+    char piece[kMaxPiece];
+    int n = std::snprintf(piece, sizeof piece, szFormat, args...);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof piece)
+        return 0;
+    return AppendAscii(out, piece);
+}
+
+int Char(TAGGED_OUT16& out, char16_t c)
+{
+    if (c == u'&')
+        return AppendAscii(out, kAmp);
+    if (c == u'<')
+        return AppendAscii(out, kLt);
+    if (c == u'>')
+        return AppendAscii(out, kGt);
+    return Append(out, &c, 1);
+}
+
+int HeadLine(TAGGED_OUT16& out) { return AppendAscii(out, "<INDENT=01><HEAD>"); }
+int HeadEnd(TAGGED_OUT16& out) { return AppendAscii(out, kHeadEnd); }
+
+int Indent(TAGGED_OUT16& out, int level)
+{
+    if (level < 0 || level > 99)
+        return 0;
+    return AppendFormat16(out, "<INDENT=%02d>", level);
+}
+
+int Pho(TAGGED_OUT16& out) { return AppendAscii(out, "/<PHO>"); }
+int PhoEnd(TAGGED_OUT16& out) { return AppendAscii(out, "</PHO>/"); }
+int Br(TAGGED_OUT16& out) { return AppendAscii(out, "\r<BR>"); }
+int Url(TAGGED_OUT16& out) { return AppendAscii(out, kUrl); }
+int UrlEnd(TAGGED_OUT16& out) { return AppendAscii(out, kUrlEnd); }
+
+int Col(TAGGED_OUT16& out, int red, int green, int blue)
+{
+    return AppendFormat16(out, "<COL=%02X%02X%02X>", unsigned(blue) & 0xFFu, unsigned(green) & 0xFFu,
+                          unsigned(red) & 0xFFu);
+}
+
+int ColEnd(TAGGED_OUT16& out) { return AppendAscii(out, kColEnd); }
+int Bold(TAGGED_OUT16& out) { return AppendAscii(out, kBold); }
+int BoldEnd(TAGGED_OUT16& out) { return AppendAscii(out, kBoldEnd); }
+int Italic(TAGGED_OUT16& out) { return AppendAscii(out, kItalic); }
+int ItalicEnd(TAGGED_OUT16& out) { return AppendAscii(out, kItalicEnd); }
+int Underline(TAGGED_OUT16& out) { return AppendAscii(out, kUnderline); }
+int UnderlineEnd(TAGGED_OUT16& out) { return AppendAscii(out, kUnderlineEnd); }
+int Strike(TAGGED_OUT16& out) { return AppendAscii(out, kStrike); }
+int StrikeEnd(TAGGED_OUT16& out) { return AppendAscii(out, kStrikeEnd); }
+int Sub(TAGGED_OUT16& out) { return AppendAscii(out, kSub); }
+int SubEnd(TAGGED_OUT16& out) { return AppendAscii(out, kSubEnd); }
+int Sup(TAGGED_OUT16& out) { return AppendAscii(out, kSup); }
+int SupEnd(TAGGED_OUT16& out) { return AppendAscii(out, kSupEnd); }
+
+int RowId(TAGGED_OUT16& out, int id)
+{
+    return AppendFormat16(out, "<ID id=\"%d\">  </ID>", id);
+}
+
 }  // namespace tagged

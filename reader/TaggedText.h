@@ -1,6 +1,8 @@
 // TaggedText.h -- writers of the tagged entry text, the markup that every
 // reader produces and the HTML page builder consumes.
 //
+// Book text is 8-bit (TAGGED_OUT); the text of PDIC and user dictionaries
+// is UTF-16 (TAGGED_OUT16) with the same tags as UTF-16 characters.
 // Book text is 8-bit: Shift_JIS characters, single bytes, and the tags and
 // entities below in ASCII, spelled exactly as the constants give them.
 // Every writer appends one whole piece to a caller's buffer (TAGGED_OUT) and
@@ -18,6 +20,14 @@
 struct TAGGED_OUT
 {
     char* pBuf = nullptr;
+    size_t nCap = 0;
+    size_t nLen = 0;
+};
+
+// The same for UTF-16 text: nCap units (0 included), nLen units written.
+struct TAGGED_OUT16
+{
+    char16_t* pBuf = nullptr;
     size_t nCap = 0;
     size_t nLen = 0;
 };
@@ -184,5 +194,43 @@ int ColChart(TAGGED_OUT& out, int number);
 int Img(TAGGED_OUT& out, const char* pName, size_t n);
 // "<COL=%02X%02X%02X>■</COL>": the swatch, digits blue, green, red.
 int Col(TAGGED_OUT& out, int red, int green, int blue);
+
+// UTF-16 text of PDIC and user dictionaries. Same results as above, counted
+// in units.
+int Append(TAGGED_OUT16& out, const char16_t* pPiece, size_t n);
+// An ASCII piece, each byte one unit.
+int AppendAscii(TAGGED_OUT16& out, const char* szPiece);
+// One character of source text: & < > as their entities, others as they are.
+int Char(TAGGED_OUT16& out, char16_t c);
+// "<INDENT=01><HEAD>": the headword line of a PDIC entry; "</HEAD>" ends it.
+int HeadLine(TAGGED_OUT16& out);
+int HeadEnd(TAGGED_OUT16& out);
+// "<INDENT=%02d>" for 0-99; "<INDENT=02>" starts the body of a PDIC entry.
+int Indent(TAGGED_OUT16& out, int level);
+// "/<PHO>" and "</PHO>/": pronunciation between slashes.
+int Pho(TAGGED_OUT16& out);
+int PhoEnd(TAGGED_OUT16& out);
+// CR followed by "<BR>": a line break.
+int Br(TAGGED_OUT16& out);
+// "<URL>" and "</URL>" around an address.
+int Url(TAGGED_OUT16& out);
+int UrlEnd(TAGGED_OUT16& out);
+// "<COL=%06X>" with the digits blue, green, red, and "</COL>".
+int Col(TAGGED_OUT16& out, int red, int green, int blue);
+int ColEnd(TAGGED_OUT16& out);
+int Bold(TAGGED_OUT16& out);
+int BoldEnd(TAGGED_OUT16& out);
+int Italic(TAGGED_OUT16& out);
+int ItalicEnd(TAGGED_OUT16& out);
+int Underline(TAGGED_OUT16& out);
+int UnderlineEnd(TAGGED_OUT16& out);
+int Strike(TAGGED_OUT16& out);
+int StrikeEnd(TAGGED_OUT16& out);
+int Sub(TAGGED_OUT16& out);
+int SubEnd(TAGGED_OUT16& out);
+int Sup(TAGGED_OUT16& out);
+int SupEnd(TAGGED_OUT16& out);
+// "<ID id=\"%d\">  </ID>": the row number of a user-dictionary entry.
+int RowId(TAGGED_OUT16& out, int id);
 
 }  // namespace tagged

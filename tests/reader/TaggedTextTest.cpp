@@ -140,3 +140,56 @@ TEST(TaggedText, PiecesFollowEachOther)
 }
 
 }  // namespace
+
+namespace {
+
+struct Write16Case
+{
+    const char* szName;
+    std::function<int(TAGGED_OUT16&)> write;
+    std::u16string expect;
+    bool bOnePiece = true;
+};
+
+const Write16Case kWrite16Cases[] = {
+    {"ampersand", [](TAGGED_OUT16& o) { return tagged::Char(o, u'&'); }, u"&amp;"},
+    {"less-than", [](TAGGED_OUT16& o) { return tagged::Char(o, u'<'); }, u"&lt;"},
+    {"greater-than", [](TAGGED_OUT16& o) { return tagged::Char(o, u'>'); }, u"&gt;"},
+    {"japanese character", [](TAGGED_OUT16& o) { return tagged::Char(o, u'\u3042'); }, u"\u3042"},
+    {"headword line", [](TAGGED_OUT16& o) { return tagged::HeadLine(o); }, u"<INDENT=01><HEAD>"},
+    {"body of an entry", [](TAGGED_OUT16& o) { return tagged::Indent(o, 2); }, u"<INDENT=02>"},
+    {"indent 100 writes nothing", [](TAGGED_OUT16& o) { return tagged::Indent(o, 100); }, u""},
+    {"pronunciation", [](TAGGED_OUT16& o) { return tagged::Pho(o) + tagged::PhoEnd(o); }, u"/<PHO></PHO>/", false},
+    {"line break", [](TAGGED_OUT16& o) { return tagged::Br(o); }, u"\r<BR>"},
+    {"address", [](TAGGED_OUT16& o) { return tagged::Url(o) + tagged::UrlEnd(o); }, u"<URL></URL>", false},
+    {"red becomes blue green red", [](TAGGED_OUT16& o) { return tagged::Col(o, 0xFF, 0, 0); }, u"<COL=0000FF>"},
+    {"no colour", [](TAGGED_OUT16& o) { return tagged::Col(o, 0, 0, 0); }, u"<COL=000000>"},
+    {"strike-through", [](TAGGED_OUT16& o) { return tagged::Strike(o) + tagged::StrikeEnd(o); }, u"<S></S>", false},
+    {"row number", [](TAGGED_OUT16& o) { return tagged::RowId(o, 42); }, u"<ID id=\"42\">  </ID>"},
+};
+
+TEST(TaggedText16, WritesEachPieceAsSpelled)
+{
+    for (const Write16Case& c : kWrite16Cases) {
+        char16_t buf[64];
+        TAGGED_OUT16 out{buf, 64, 0};
+        int n = c.write(out);
+        EXPECT_EQ(std::u16string(buf, out.nLen), c.expect) << c.szName;
+        EXPECT_EQ(size_t(n), c.expect.size()) << c.szName;
+    }
+}
+
+TEST(TaggedText16, PieceThatDoesNotFitIsDroppedWhole)
+{
+    for (const Write16Case& c : kWrite16Cases) {
+        if (c.expect.empty() || !c.bOnePiece)
+            continue;
+        char16_t buf[64] = {u'a', 0};
+        TAGGED_OUT16 out{buf, 1 + c.expect.size(), 1};
+        EXPECT_EQ(c.write(out), tagged::kNoRoom) << c.szName;
+        EXPECT_EQ(out.nLen, 1u) << c.szName;
+        EXPECT_EQ(buf[1], 0) << c.szName;
+    }
+}
+
+}  // namespace
