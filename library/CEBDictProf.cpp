@@ -260,10 +260,16 @@ int CEBDictProf::ApplyProfiles(CEBGroup* pGroup) const
         const DICT_PROFILE* pProf = FindProfile(pEntry->subbook.dirName, pEntry->nType);
         if (!pProf)
             continue;
+        // The reader copies what it is given: nothing refers into the
+        // profiles, which ReloadProfile destroys and reads again.
         if (CEBReader* pReader = pEntry->pReader.get()) {
+            pReader->SetStopCode(pProf->stopCode[0], pProf->stopCode[1]);
+            pReader->SetStopCount(pProf->nStopCount == 0 ? 1 : pProf->nStopCount);
             pReader->SetIndexStyle(pProf->hIndexInfo, pProf->kIndexInfo);
+            pReader->SetCodeRules(pProf->codeRules);
             if (pProf->nProfEBG != -1)
                 pReader->SetEBG(pProf->nProfEBG);
+            pReader->SetHalfWidth(pProf->nHankaku);
         }
         if (!pProf->szGaijiMap.empty())
             pEntry->szGaijiName = pProf->szGaijiMap;

@@ -182,6 +182,29 @@ TEST(CEBDictProfTest, ApplyProfilesSetsGaijiNameAbbreviationAndFlags)
     EXPECT_TRUE(pTest->szAbbr.empty()) << "a PDIC record does not fit an EPWING book";
 }
 
+TEST(CEBDictProfTest, ApplyProfilesHandsCodesToTheReader)
+{
+    ProfileGroup g;
+    std::string text = "[a]\nDICT=EIWA\nSTOP=1F411F02\nHANKAKU=1\nEBG=1\nTYPE=EPWING\n"
+                       "[b]\nDICT=TEST\nSTOP=1F090001\nSTOPCOUNT=2\n";
+    CEBDictProf prof;
+    prof.ParseText(text.data(), text.size());
+    EXPECT_EQ(prof.ApplyProfiles(&g.group), 2);
+    prof = CEBDictProf();   // the profiles go; the readers keep their copies
+    DICT_ENTRY* pTest = nullptr;
+    DICT_ENTRY* pEiwa = nullptr;
+    ASSERT_TRUE(g.group.PeekEntry(0, pTest));
+    ASSERT_TRUE(g.group.PeekEntry(1, pEiwa));
+    CEBDecoder& eiwa = pEiwa->pReader->Decoder();
+    EXPECT_EQ(eiwa.GetStopCode(0), 0x1F41);
+    EXPECT_EQ(eiwa.GetStopCode(1), 0x1F02);
+    EXPECT_EQ(eiwa.GetStopCount(), 1) << "a count of 0 counts as 1";
+    EXPECT_EQ(eiwa.GetHalfWidth(), 1);
+    EXPECT_EQ(pEiwa->pReader->IsEBG(), 1);
+    EXPECT_EQ(pTest->pReader->Decoder().GetStopCount(), 2);
+    EXPECT_EQ(pTest->pReader->IsEBG(), 0);
+}
+
 TEST(CEBDictProfTest, ApplyProfilesKeepsAnAbbreviationTheEntryHas)
 {
     ProfileGroup g;
