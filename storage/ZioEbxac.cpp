@@ -26,7 +26,6 @@ constexpr uint8_t kIdText = 0x00;
 constexpr uint8_t kIdData = 0x21;
 constexpr uint8_t kIdTable = 0x22;
 constexpr int32_t kUnitSize = 4096;
-constexpr uint32_t kValuesPerPage = kZioPageSize / 4;
 
 // Decodes up to nLength coded bytes at the current file position into the
 // 4096-byte pUnit. Stops at the end of the coded bytes, of the unit or of
