@@ -1,5 +1,8 @@
-// Dictionary.cpp -- the public class: converts host strings to NUL-terminated
-// UTF-16 for the engine, calls one engine method, and copies the result back
+// Dictionary.cpp -- the public class (user dictionaries in
+// DictionaryUserDict.cpp, compression in DictionaryCompress.cpp, the
+// full-text index in DictionaryFullText.cpp): converts host strings to
+// NUL-terminated UTF-16 for the engine, calls one engine method, and copies
+// the result back
 // into host types before returning (the engine's buffers are overwritten by
 // its next call). Output references are written only after the engine call.
 // Every method that needs the engine returns its failure value while there
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "interface/CDictionary.h"
+#include "interface/HostStrings.h"
 #include "interface/SharedTypes.h"
 #include "text/JCode.h"
 
@@ -21,62 +25,6 @@ constexpr int kNameBuf = 260;
 constexpr int kDumpInfoCap = 8192;
 constexpr int kHexDumpCap = 32768;
 constexpr int kKeywordBytes = 255;
-// SQLRead / SQLReadNext output capacities.
-constexpr int kHeadwordCap = 255;
-constexpr int kMeaningCap = 64000;
-constexpr int kPhoneticCap = 255;
-constexpr int kKeywordCap = 255;
-constexpr int kKanawordCap = 255;
-constexpr int kIdkeyCap = 32;
-constexpr int kNoCap = 255;
-
-std::u16string FromEngine(const char16_t* p)
-{
-    return p ? std::u16string(p) : std::u16string();
-}
-
-// Copies at most n characters of s into a zeroed field of n + 1 characters.
-template <size_t N>
-void CopyField(char16_t (&field)[N], const std::u16string& s, size_t n)
-{
-    static_assert(N > 0);
-    if (n > N - 1)
-        n = N - 1;
-    size_t len = s.size() < n ? s.size() : n;
-    s.copy(field, len);
-    field[len] = 0;
-}
-
-template <size_t N>
-std::u16string FieldString(const char16_t (&field)[N])
-{
-    size_t len = 0;
-    while (len < N && field[len])
-        ++len;
-    return std::u16string(field, len);
-}
-
-void FillHeader(SQL_HEADER& h, const std::u16string& booktitle, const std::u16string& isbn,
-                const std::u16string& ccode, const std::u16string& booksubtitle,
-                const std::u16string& edition, const std::u16string& seriestitle,
-                const std::u16string& bookauthor, const std::u16string& pubdate,
-                const std::u16string& publisher, const std::u16string& bookcode,
-                const std::u16string& filename, int indexmask, int contenttype)
-{
-    CopyField(h.isbn, isbn, 13);
-    CopyField(h.ccode, ccode, 4);
-    CopyField(h.booktitle, booktitle, 255);
-    CopyField(h.booksubtitle, booksubtitle, 255);
-    CopyField(h.edition, edition, 255);
-    CopyField(h.seriestitle, seriestitle, 255);
-    CopyField(h.bookauthor, bookauthor, 255);
-    CopyField(h.pubdate, pubdate, 8);
-    CopyField(h.publisher, publisher, 255);
-    CopyField(h.bookcode, bookcode, 255);
-    CopyField(h.filename, filename, 255);
-    h.indexmask = indexmask;
-    h.contenttype = contenttype;
-}
 
 // A keyword of a complex search as Shift_JIS in a zeroed buffer of 255 bytes
 // plus NUL. A longer conversion is cut after its last whole character.
@@ -100,16 +48,6 @@ std::array<char, kKeywordBytes + 1> KeywordBuffer(const std::u16string& s)
     }
     return buf;
 }
-
-// An output buffer of cap characters plus NUL, zero-filled.
-struct OutBuf
-{
-    explicit OutBuf(int cap) : v(size_t(cap) + 1, 0), nCap(cap) {}
-    char16_t* data() { return v.data(); }
-    std::u16string str() const { return std::u16string(v.data()); }
-    std::vector<char16_t> v;
-    int nCap;
-};
 
 }  // namespace
 
@@ -538,250 +476,6 @@ std::u16string Dictionary::HexDump(int dictno, int topblk)
     if (pDictionary)
         pDictionary->HexDump(dictno, topblk, buf.data(), buf.nCap);
     return buf.str();
-}
-
-// ---- user dictionaries ----
-
-int Dictionary::SearchByID(const std::u16string& idkey, int& row_id)
-{
-    if (!pDictionary)
-        return -1;
-    int id = -1;
-    int result = pDictionary->SearchByID(idkey.c_str(), &id);
-    row_id = id;
-    return result;
-}
-
-std::u16string Dictionary::GetTextByRowId(int row_id)
-{
-    int len = 0;
-    return pDictionary ? FromEngine(pDictionary->GetTextByRowId(row_id, &len)) : std::u16string();
-}
-
-int Dictionary::GetRowId(int itemNumber) { return pDictionary ? pDictionary->GetRowId(itemNumber) : -1; }
-
-int Dictionary::CreateUserDictionary(const std::u16string& path, const std::u16string& booktitle,
-                                     const std::u16string& isbn, const std::u16string& ccode,
-                                     const std::u16string& booksubtitle,
-                                     const std::u16string& edition,
-                                     const std::u16string& seriestitle,
-                                     const std::u16string& bookauthor,
-                                     const std::u16string& pubdate,
-                                     const std::u16string& publisher,
-                                     const std::u16string& bookcode,
-                                     const std::u16string& filename, int indexmask,
-                                     int contenttype)
-{
-    if (path.empty() || !pDictionary)
-        return -1;
-    SQL_HEADER header;
-    FillHeader(header, booktitle, isbn, ccode, booksubtitle, edition, seriestitle, bookauthor,
-               pubdate, publisher, bookcode, filename, indexmask, contenttype);
-    return pDictionary->SQLCreateDB(path.c_str(), &header);
-}
-
-int Dictionary::SQLOpen(const std::u16string& path)
-{
-    return pDictionary ? pDictionary->SQLOpen(path.c_str()) : -1;
-}
-
-void Dictionary::SQLClose()
-{
-    if (pDictionary)
-        pDictionary->SQLClose();
-}
-
-int Dictionary::SQLUpdateHeader(const std::u16string& booktitle, const std::u16string& isbn,
-                                const std::u16string& ccode, const std::u16string& booksubtitle,
-                                const std::u16string& edition, const std::u16string& seriestitle,
-                                const std::u16string& bookauthor, const std::u16string& pubdate,
-                                const std::u16string& publisher, const std::u16string& bookcode,
-                                const std::u16string& filename, int indexmask, int contenttype)
-{
-    if (!pDictionary)
-        return -1;
-    SQL_HEADER header;
-    FillHeader(header, booktitle, isbn, ccode, booksubtitle, edition, seriestitle, bookauthor,
-               pubdate, publisher, bookcode, filename, indexmask, contenttype);
-    return pDictionary->SQLUpdateHeader(&header);
-}
-
-int Dictionary::SQLGetHeader(std::u16string& booktitle, std::u16string& isbn,
-                             std::u16string& ccode, std::u16string& booksubtitle,
-                             std::u16string& edition, std::u16string& seriestitle,
-                             std::u16string& bookauthor, std::u16string& pubdate,
-                             std::u16string& publisher, std::u16string& bookcode,
-                             std::u16string& filename, int& indexmask, int& contenttype)
-{
-    SQL_HEADER h;
-    int result = pDictionary ? pDictionary->SQLGetHeader(&h) : -1;
-    booktitle = FieldString(h.booktitle);
-    isbn = FieldString(h.isbn);
-    ccode = FieldString(h.ccode);
-    booksubtitle = FieldString(h.booksubtitle);
-    edition = FieldString(h.edition);
-    seriestitle = FieldString(h.seriestitle);
-    bookauthor = FieldString(h.bookauthor);
-    pubdate = FieldString(h.pubdate);
-    publisher = FieldString(h.publisher);
-    bookcode = FieldString(h.bookcode);
-    filename = FieldString(h.filename);
-    indexmask = h.indexmask;
-    contenttype = h.contenttype;
-    return result;
-}
-
-int Dictionary::SQLBegin() { return pDictionary ? pDictionary->SQLBegin() : -1; }
-
-int Dictionary::SQLCommit() { return pDictionary ? pDictionary->SQLCommit() : -1; }
-
-int Dictionary::SQLInsert(const std::u16string& headword, const std::u16string& meaning,
-                          const std::u16string& phonetic, const std::u16string& keyword,
-                          const std::u16string& kanaword, const std::u16string& idkey,
-                          const std::u16string& no, int level, int searchMask, int& row_id)
-{
-    if (headword.empty() || !pDictionary)
-        return -1;
-    int id = 0;
-    int result = pDictionary->SQLInsert(headword.c_str(), meaning.c_str(), phonetic.c_str(),
-                                        keyword.c_str(), kanaword.c_str(), idkey.c_str(),
-                                        no.c_str(), level, searchMask, &id);
-    row_id = id;
-    return result;
-}
-
-int Dictionary::SQLDelete(int row_id) { return pDictionary ? pDictionary->SQLDelete(row_id) : -1; }
-
-int Dictionary::SQLUpdate(int row_id, const std::u16string& headword,
-                          const std::u16string& meaning, const std::u16string& phonetic,
-                          const std::u16string& keyword, const std::u16string& kanaword,
-                          const std::u16string& idkey, const std::u16string& no, int level,
-                          int searchMask)
-{
-    if (!pDictionary)
-        return -1;
-    return pDictionary->SQLUpdate(row_id, headword.c_str(), meaning.c_str(), phonetic.c_str(),
-                                  keyword.c_str(), kanaword.c_str(), idkey.c_str(), no.c_str(),
-                                  level, searchMask);
-}
-
-namespace {
-
-// The seven text outputs of a read, each with its capacity.
-struct ReadBuffers
-{
-    OutBuf headword{kHeadwordCap};
-    OutBuf meaning{kMeaningCap};
-    OutBuf phonetic{kPhoneticCap};
-    OutBuf keyword{kKeywordCap};
-    OutBuf kanaword{kKanawordCap};
-    OutBuf idkey{kIdkeyCap};
-    OutBuf no{kNoCap};
-};
-
-}  // namespace
-
-int Dictionary::SQLRead(int row_id, std::u16string& headword, std::u16string& meaning,
-                        std::u16string& phonetic, std::u16string& keyword,
-                        std::u16string& kanaword, std::u16string& idkey, std::u16string& no,
-                        int& level)
-{
-    ReadBuffers b;
-    int nLevel = 0;
-    int result = -1;
-    if (pDictionary)
-        result = pDictionary->SQLRead(row_id, b.headword.data(), b.headword.nCap,
-                                      b.meaning.data(), b.meaning.nCap, b.phonetic.data(),
-                                      b.phonetic.nCap, b.keyword.data(), b.keyword.nCap,
-                                      b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
-                                      b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
-    headword = b.headword.str();
-    meaning = b.meaning.str();
-    phonetic = b.phonetic.str();
-    keyword = b.keyword.str();
-    kanaword = b.kanaword.str();
-    idkey = b.idkey.str();
-    no = b.no.str();
-    level = nLevel;
-    return result;
-}
-
-int Dictionary::SQLInsertIndex(int row_id, int attribute, const std::u16string& tag,
-                               const std::u16string& keyword)
-{
-    return pDictionary ? pDictionary->SQLInsertIndex(row_id, attribute, tag.c_str(), keyword.c_str())
-                       : -1;
-}
-
-int Dictionary::SQLDeleteIndex(int row_id)
-{
-    return pDictionary ? pDictionary->SQLDeleteIndex(row_id) : -1;
-}
-
-int Dictionary::SQLFindFirst() { return pDictionary ? pDictionary->SQLFindFirst() : -1; }
-
-int Dictionary::SQLReadNext(int& row_id, std::u16string& headword, std::u16string& meaning,
-                            std::u16string& phonetic, std::u16string& keyword,
-                            std::u16string& kanaword, std::u16string& idkey,
-                            std::u16string& no, int& level)
-{
-    ReadBuffers b;
-    int id = row_id;
-    int nLevel = 0;
-    int result = -1;
-    if (pDictionary)
-        result = pDictionary->SQLReadNext(&id, b.headword.data(), b.headword.nCap,
-                                          b.meaning.data(), b.meaning.nCap, b.phonetic.data(),
-                                          b.phonetic.nCap, b.keyword.data(), b.keyword.nCap,
-                                          b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
-                                          b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
-    row_id = id;
-    headword = b.headword.str();
-    meaning = b.meaning.str();
-    phonetic = b.phonetic.str();
-    keyword = b.keyword.str();
-    kanaword = b.kanaword.str();
-    idkey = b.idkey.str();
-    no = b.no.str();
-    level = nLevel;
-    return result;
-}
-
-int Dictionary::CreateDSLIndex(const std::u16string& pszFileName, int indexmask, int contenttype)
-{
-    return pDictionary ? pDictionary->CreateDSLIndex(pszFileName.c_str(), indexmask, contenttype)
-                       : -1;
-}
-
-// ---- full-text index ----
-// pFTS stays null until the full-text index exists; the methods then give
-// what they give without an index object.
-
-void Dictionary::fts_prepare() {}  // not yet implemented: full-text index
-
-int Dictionary::fts_makeIndex(const std::u16string&, const std::u16string&, int)
-{
-    return -1;  // not yet implemented: full-text index
-}
-
-void Dictionary::fts_finish() {}
-
-void Dictionary::fts_removeIndex(const std::u16string&) {}  // not yet implemented: full-text index
-
-int Dictionary::fts_getPercent() { return -1; }
-
-void Dictionary::fts_abort() {}
-
-int Dictionary::fts_open(const std::u16string&)
-{
-    return 0;  // not yet implemented: full-text index
-}
-
-void Dictionary::fts_close() {}
-
-int Dictionary::fts_search(const std::u16string&, int)
-{
-    return 0;  // not yet implemented: full-text index
 }
 
 }  // namespace Quillex

@@ -3,6 +3,8 @@ qx_subsystem(interface SOURCES
   interface/Version.cpp
   interface/Dictionary.cpp
   interface/DictionaryCompress.cpp
+  interface/DictionaryUserDict.cpp
+  interface/DictionaryFullText.cpp
   interface/CDictionary.cpp
   interface/CDictionaryEntry.cpp
   interface/CDictionaryHistory.cpp
