@@ -4,3 +4,5 @@ qx_add_test(ReaderOpenTest SOURCES tests/reader/CEBReaderTest.cpp USES reader st
 qx_add_test(ReaderCursorTest SOURCES tests/reader/CBlockCursorTest.cpp USES reader storage text)
 qx_add_test(ReaderAreaTest SOURCES tests/reader/CAreaListTest.cpp USES reader storage text)
 qx_add_test(ReaderIndexNamesTest SOURCES tests/reader/IndexNamesTest.cpp USES reader storage text)
+qx_add_test(ReaderSebxaTest SOURCES tests/reader/SebxaBookTest.cpp tests/storage/ZioWriters.cpp
+            USES reader storage text)
