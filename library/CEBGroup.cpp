@@ -310,3 +310,11 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
     buf[nLen] = 0;
     return int(nLen);
 }
+
+void CEBGroup::LookUpGaijiRecords(CGaijiMap* pMap)
+{
+    m_pGaijiMap = pMap;
+    // not yet implemented: look-up by name in the gaiji map; every entry has no map record
+    for (const auto& pEntry : m_entries)
+        pEntry->pGaijiRec = nullptr;
+}

@@ -7,7 +7,8 @@
 //   %%bWordInflect=n                the three group settings, written last
 //   %%searchType=n
 //   %%bFindAllDict=n
-// The text starts as Shift_JIS; the first dictionary line that is UTF-8 text
+// The text starts as Shift_JIS (as UTF-8 after a byte order mark, which is
+// skipped); the first dictionary line that is UTF-8 text
 // (at least one multi-byte sequence, nothing invalid) switches it and every
 // later line to UTF-8. Setting keys run from after "%%" to '=', tab, CR or
 // LF and compare with regard to case; the value follows up to tab, CR or LF
@@ -74,6 +75,10 @@ void CGroupFile::Parse(std::string_view text, const std::u16string& baseFolder)
     m_lines.clear();
     nWordInflect = nSearchType = nFindAllDict = -1;
     bool bUtf8 = false;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {   // a byte order mark left by a text editor
+        text.remove_prefix(3);
+        bUtf8 = true;
+    }
     ForEachTextLine(text, kMaxLine, [&](const std::string& line) { ReadLine(line, bUtf8, baseFolder); });
 }
 

@@ -45,6 +45,7 @@ const ParseCase kParseCases[] = {
      std::string(254, 'a') + "aaaaaa|0|\r\n", {{u"aaaaaa", 0, u""}}},
     {"abbreviation cut to 30 units", "/b/C|0|_|t|d|" + std::string(40, 'x') + "|\r\n",
      {{u"/b/C", 0, std::u16string(30, u'x')}}},
+    {"byte order mark is skipped and means UTF-8", "\xef\xbb\xbf/a/\xc3\xa9|0|\r\n", {{u"/a/é", 0, u""}}},
     {"empty text", "", {}},
 };
 

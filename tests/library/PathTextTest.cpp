@@ -1,0 +1,57 @@
+// PathTextTest.cpp -- path conversions that replace what cannot be
+// converted instead of throwing.
+#include "library/PathText.h"
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct ToU16Case
+{
+    const char* szName;
+    std::string bytes;
+    std::u16string expect;
+};
+
+const ToU16Case kToU16Cases[] = {
+    {"ASCII", "/a/CATALOGS", u"/a/CATALOGS"},
+    {"two- and three-byte UTF-8", "/\xc3\xa9/\xe8\xbe\x9e", u"/é/辞"},
+    {"four-byte UTF-8 becomes a pair", "/\xf0\x9f\x98\x80", u"/\U0001F600"},
+    {"Shift_JIS bytes", "/\x8e\xab", u"/\uFFFD\uFFFD"},
+    {"encoded surrogate", "/\xed\xa0\x80", u"/\uFFFD\uFFFD\uFFFD"},
+    {"overlong form", "/\xc0\xaf", u"/\uFFFD\uFFFD"},
+    {"sequence cut off at the end", "/\xe8\xbe", u"/\uFFFD\uFFFD"},
+};
+
+TEST(PathTextTest, PlatformPathToUtf16)
+{
+    for (const ToU16Case& c : kToU16Cases)
+        EXPECT_EQ(ToU16Path(std::filesystem::path(c.bytes)), c.expect) << c.szName;
+}
+
+struct ToFsCase
+{
+    const char* szName;
+    std::u16string text;
+    std::string expect;
+    bool bValid;
+};
+
+const ToFsCase kToFsCases[] = {
+    {"ASCII", u"/a/b", "/a/b", true},
+    {"BMP characters", u"/é/辞", "/\xc3\xa9/\xe8\xbe\x9e", true},
+    {"surrogate pair", u"/\U0001F600", "/\xf0\x9f\x98\x80", true},
+    {"lone high surrogate", std::u16string(u"/") + char16_t(0xD800), "/\xef\xbf\xbd", false},
+    {"lone low surrogate", std::u16string(u"/") + char16_t(0xDC00) + u"x", "/\xef\xbf\xbdx", false},
+    {"pair in the wrong order", std::u16string(u"/") + char16_t(0xDC00) + char16_t(0xD800), "/\xef\xbf\xbd\xef\xbf\xbd", false},
+};
+
+TEST(PathTextTest, Utf16ToPlatformPath)
+{
+    for (const ToFsCase& c : kToFsCases) {
+        EXPECT_EQ(ToFsPath(c.text).native(), c.expect) << c.szName;
+        EXPECT_EQ(IsValidUtf16(c.text), c.bValid) << c.szName;
+    }
+}
+
+}  // namespace
