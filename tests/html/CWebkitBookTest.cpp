@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "html/CWebkit.h"
+#include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "reader/CEBReader.h"
 #include "support/Fixtures.h"
@@ -206,6 +207,34 @@ TEST(CWebkitBook, EntriesCheckedByHand)
         std::vector<Entry> entries = ReadAllEntries(c.szPath, c.szDir);
         ASSERT_GT(entries.size(), c.nEntry) << c.szName;
         EXPECT_EQ(entries[c.nEntry].html, c.html) << c.szName;
+    }
+}
+
+// Through the group: the entry record gives the division's class and the
+// dictionary number of the callbacks; numbers outside the group fail
+// without touching the output.
+TEST(CWebkitBook, ConvertThroughTheGroup)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    CEBGroup group;
+    ASSERT_EQ(group.AddCatalog(qxtest::FixturePath("epwing/basic/CATALOGS").u16string()), 1);
+    ASSERT_EQ(group.GetCount(), 2);
+    CEBXOpt options;
+    CWebkit webkit(&options);
+    const std::string tagged = "<LINK>x</LINK[00000002:0024]>";
+    std::vector<char16_t> out(1024, u'#');
+    int n = webkit.ConvertToHTML(&group, 1, 0, tagged.data(), int(tagged.size()), out.data(), int(out.size()),
+                                 nullptr, u"", nullptr, nullptr);
+    std::u16string html(out.data(), size_t(n));
+    EXPECT_EQ(html.rfind(u"<div class=\"chimei\">", 0), 0u) << std::string(html.begin(), html.end());
+    EXPECT_NE(html.find(u"jumpPage,00000002:0024:001')"), std::u16string::npos);
+    for (int nDict : {-1, 2, 100}) {
+        std::fill(out.begin(), out.end(), u'#');
+        EXPECT_EQ(webkit.ConvertToHTML(&group, nDict, 0, tagged.data(), int(tagged.size()), out.data(),
+                                       int(out.size()), nullptr, u"", nullptr, nullptr),
+                  0)
+            << nDict;
+        EXPECT_EQ(out[0], u'#') << nDict;
     }
 }
 
