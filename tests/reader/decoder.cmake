@@ -1,0 +1,3 @@
+# Tests of the book text decoder.
+qx_add_test(CEBDecoderTest SOURCES tests/reader/CEBDecoderTest.cpp tests/reader/CEBEscapesTest.cpp
+            USES reader storage text)
