@@ -33,7 +33,6 @@ class CEBGroup
 public:
     static constexpr size_t kMaxPath = 260;     // path field, UTF-16 units
     static constexpr size_t kMaxAbbr = 30;      // abbreviation, UTF-16 units
-    static constexpr size_t kMaxLine = 254;     // group file line, line end included
     static constexpr int kScanDepth = 3;        // depth of the dictionary-folder scan
 
     // Sets the default folder and group file (see DefaultFolder).

@@ -440,6 +440,30 @@ TEST(CEBGroupTest, EbBooksOpenWhenAdded)
     EXPECT_EQ(p->bEBXAC, 1);
 }
 
+TEST(CEBGroupTest, EbgBookUsesItsRawTitle)
+{
+    // LANGUAGE marks the book EBG and it has no narrow font: the reader is
+    // switched to EBG mode, and the raw title bytes name the book.
+    qxtest::CTempDir dir;
+    CBookBuilder book(CBookBuilder::kEB);
+    std::vector<uint8_t> language(16, 0);
+    language[1] = 1;
+    book.Language(language);
+    book.AddSubbook("A", "").TitleJis({'E', 'b', 'g', ' ', 'b', 'k'}).Text().AddArea(0x00, CTextBytes().Ascii("T").Data());
+    ASSERT_TRUE(book.Write(dir.Path()));
+    CEBGroup group;
+    group.AddCatalog(U16(dir.Path() / "CATALOG"));
+    DICT_ENTRY* p = nullptr;
+    ASSERT_TRUE(group.PeekEntry(0, p));
+    EXPECT_EQ(p->pReader->IsEBG(), 1);
+    char16_t buf[260];
+    int n = group.GetDisplayName(0, buf, 260);
+    EXPECT_EQ(std::u16string(buf, size_t(n)), u"Ebg bk");
+    fs::path file = dir.Path() / "g.grp";
+    group.Save(U16(file));
+    EXPECT_NE(ReadText(file).find("|0|G|Ebg bk|A       |_|"), std::string::npos) << ReadText(file);
+}
+
 TEST(CEBGroupTest, FontGraphicsAndSoundFilesOpenWithTheBook)
 {
     qxtest::CTempDir dir;
