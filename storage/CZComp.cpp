@@ -225,6 +225,10 @@ int CZComp::zCompress(const char16_t* infname, const char16_t* outfname, int lev
     } catch (const std::bad_alloc&) {
         m_info.error = kZCompBadIndex;
         return -1;
+    } catch (...) {
+        // A path the file system layer cannot convert: nothing was opened.
+        m_info.error = kZCompCannotRead;
+        return 0;
     }
 }
 
@@ -311,6 +315,10 @@ int CZComp::zUncompress(const char16_t* infname, const char16_t* outfname, int v
     } catch (const std::bad_alloc&) {
         m_info.error = kZCompBadIndex;
         return -1;
+    } catch (...) {
+        // A path the file system layer cannot convert: nothing was opened.
+        m_info.error = kZCompCannotRead;
+        return 0;
     }
 }
 
@@ -319,10 +327,12 @@ int CZComp::zCheckCRC(const char16_t* infname)
     m_info = ZCOMP_Info{};
     if (!infname)
         return -1;
-    CZio reader;
-    if (reader.zOpen(infname, 0) != 0)
+    try {
+        CZio reader;
+        if (reader.zOpen(infname, 0) != 0 || reader.zGetInfo()->type != kZioEbzip)
+            return -1;
+        return reader.zVerifyCRC() == 0 ? 0 : -1;
+    } catch (...) {
         return -1;
-    if (reader.zGetInfo()->type != kZioEbzip)
-        return -1;
-    return reader.zVerifyCRC() == 0 ? 0 : -1;
+    }
 }

@@ -55,13 +55,8 @@ std::string PlainFileName(const std::u16string& name)
     return s;
 }
 
-}  // namespace
-
-int CZComp::GetEPWINGVer(const char16_t* infname)
+int VersionOf(const std::u16string& path)
 {
-    if (!infname)
-        return 0;
-    const std::u16string path(infname);
     const std::u16string name = zp::FileNameOf(path);
     const std::u16string dataDir = zp::FolderOf(path);
     if (name.size() < 6 || !zp::EqualNoCase(name.substr(0, 6), u"HONMON") ||
@@ -98,4 +93,17 @@ int CZComp::GetEPWINGVer(const char16_t* infname)
         return p->charCode;
     }
     return 0;
+}
+
+}  // namespace
+
+int CZComp::GetEPWINGVer(const char16_t* infname)
+{
+    if (!infname)
+        return 0;
+    try {
+        return VersionOf(infname);
+    } catch (...) {
+        return 0;     // a path the file system layer cannot convert
+    }
 }

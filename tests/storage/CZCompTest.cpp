@@ -920,3 +920,17 @@ TEST(CZCompTest, ClaimedSizeWithoutPagesFailsCleanly)
     EXPECT_EQ(comp.GetInfo()->error, kZCompCannotRead);
     EXPECT_TRUE(fs::exists(idx));
 }
+
+TEST(CZCompTest, UnpairedSurrogateInPathFailsCleanly)
+{
+    CTempDir tmp;
+    std::u16string bad = U16(tmp.Path() / "DATA" / "HONMON");
+    bad += char16_t(0xD800);
+    CZComp comp;
+    EXPECT_EQ(comp.zCompress(bad.c_str(), nullptr, 2, 0, 1, 0, 0), 0);
+    EXPECT_EQ(comp.GetInfo()->error, kZCompCannotRead);
+    EXPECT_EQ(comp.zUncompress(bad.c_str(), nullptr, 0, 1, 0), 0);
+    EXPECT_EQ(comp.GetInfo()->error, kZCompCannotRead);
+    EXPECT_EQ(comp.zCheckCRC(bad.c_str()), -1);
+    EXPECT_EQ(comp.GetEPWINGVer(bad.c_str()), 0);
+}

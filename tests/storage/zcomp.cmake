@@ -1,2 +1,4 @@
-qx_add_test(CZCompTest SOURCES tests/storage/CZCompTest.cpp tests/storage/ZioWriters.cpp
+qx_add_test(CZCompTest
+  SOURCES tests/storage/CZCompTest.cpp tests/storage/ZioWriters.cpp
+          tests/storage/ZioWritersEpwing.cpp
   USES storage reader text)
