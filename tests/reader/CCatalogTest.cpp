@@ -364,3 +364,16 @@ TEST(CCatalog, RereadClearsEarlierRecords)
     EXPECT_EQ(cat.GetSubbook(0), nullptr);
     EXPECT_TRUE(cat.GetCatalogPath().empty());
 }
+
+TEST(CCatalog, CompressedCatalogsOpen)
+{
+    CTempDir dir;
+    CBookBuilder book(CBookBuilder::kEPWING);
+    book.AddSubbook("A", "A");
+    book.AddSubbook("B", "B").RecordIndexByte(3);
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "catalogs.ebz", MakeEbz(book.CatalogBytes())));
+    CCatalog cat;
+    ASSERT_EQ(cat.ReadCatalog(U16(dir.Path()), 1), 2);
+    EXPECT_EQ(cat.GetSubbook(1)->indexPage, 3u);
+    EXPECT_EQ(cat.GetCatalogPath(), U16(dir.Path() / "catalogs.ebz"));
+}

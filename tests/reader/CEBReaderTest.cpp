@@ -422,3 +422,28 @@ TEST(CEBReader, FindArea)
     EXPECT_EQ(r.FindAreaById(0x02), r.GetArea(3));
     EXPECT_EQ(r.FindAreaById(0x03), nullptr);
 }
+
+TEST(CEBReader, TableHeaderAndDisplayInformationKept)
+{
+    CBookBuilder book(CBookBuilder::kEPWING);
+    CTextFileBuilder& t = book.AddSubbook("A", "A").Text();
+    t.BookType(0x50).Treatment(2).HeaderByte(15, 0x77);
+    t.DisplayInfo({1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x99});
+    t.AddArea(0x00, {1});
+    t.AddArea(0x01, {1});
+    CTempDir dir;
+    ASSERT_TRUE(book.Write(dir.Path()));
+    CEBReader r;
+    ASSERT_EQ(r.OpenBook(U16(dir.Path() / "A/DATA/HONMON"), 1, 0), 1);
+    const CBookFile& f = r.GetBookFile();
+    EXPECT_EQ(f.GetBookType(), 0x50);
+    EXPECT_EQ(f.GetHeader()[0], 0);
+    EXPECT_EQ(f.GetHeader()[1], 2);
+    EXPECT_EQ(f.GetHeader()[4], 2);
+    EXPECT_EQ(f.GetHeader()[15], 0x77);
+    EXPECT_EQ(f.GetDisplayInfo()[0], 1);
+    EXPECT_EQ(f.GetDisplayInfo()[4], 1);
+    EXPECT_EQ(f.GetDisplayInfo()[15], 0x99);
+    EXPECT_EQ(f.IsEpwing(), 1);
+    EXPECT_EQ(f.GetPath(), U16(dir.Path() / "A/DATA/HONMON"));
+}
