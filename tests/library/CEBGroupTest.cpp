@@ -142,6 +142,21 @@ TEST(CEBGroupTest, MissingDictionariesAreDroppedOnLoad)
     EXPECT_FALSE(group.IsModified());
 }
 
+TEST(CEBGroupTest, RelativePathsResolveAgainstTheProgramFolder)
+{
+    qxtest::CTempDir dir;
+    WriteEpwing(dir.Path(), {"A"});
+    fs::path rel = fs::relative(dir.Path() / "CATALOGS", fs::path(CEBGroup::ExecutableFolder()));
+    ASSERT_EQ(rel.string().substr(0, 3), "../");
+    fs::path file = dir.Path() / "g.grp";
+    WriteText(file, rel.string() + "|0|\r\n");
+    CEBGroup group;
+    group.Load(U16(file));
+    DICT_ENTRY* p = nullptr;
+    ASSERT_TRUE(group.PeekEntry(0, p));
+    EXPECT_EQ(p->szPath, U16(dir.Path() / "CATALOGS"));
+}
+
 TEST(CEBGroupTest, UnreadableGroupFileGivesAnEmptyGroup)
 {
     qxtest::CTempDir dir;
