@@ -461,3 +461,108 @@ TEST(CEBDecoder, AreaLongerThanTheFile)
     EXPECT_EQ(Decode(book.Reader(), book.At(2048 * 50), 4096, 1, 0), "");
     EXPECT_TRUE(book.Reader().PrevTextAddress() == book.At(2048 * 50));
 }
+
+namespace {
+
+struct WALKED
+{
+    std::vector<std::string> texts;
+    std::vector<ADDRPTR> starts;
+    std::vector<std::string> headings;
+    std::vector<ADDRPTR> back;
+};
+
+// Every entry of the text area by NextTextAddress, every heading of the
+// heading area (id 0x05) by where the last one ended, and the way back from
+// the last entry by PrevTextAddress.
+WALKED Walk(CEBReader& r)
+{
+    WALKED w;
+    const AREA_INFO* pText = r.FindAreaById(0x00);
+    if (pText == nullptr)
+        return w;
+    ADDRPTR at;
+    at.page = pText->firstPage;
+    for (int i = 0; i < 50 && at.page != 0; ++i) {
+        w.starts.push_back(at);
+        w.texts.push_back(Decode(r, at));
+        ADDRPTR next = r.NextTextAddress();
+        if (next == at)
+            break;
+        at = next;
+    }
+    for (int i = 0; i < 50; ++i) {
+        w.back.push_back(at);
+        Decode(r, at);
+        ADDRPTR prev = r.PrevTextAddress();
+        if (prev == at || prev.page == 0)
+            break;
+        at = prev;
+    }
+    if (const AREA_INFO* pHeads = r.FindAreaById(0x05)) {
+        ADDRPTR h;
+        h.page = pHeads->firstPage;
+        for (int i = 0; i < 50 && h.page < pHeads->firstPage + pHeads->pageCount; ++i) {
+            std::string s = Heading(r, h);
+            if (s.empty())
+                break;
+            w.headings.push_back(s);
+            ADDRPTR end = r.GetTextEnd();
+            if (end == h)
+                break;
+            h = end;
+        }
+    }
+    return w;
+}
+
+}  // namespace
+
+// The real EPWING books, plainly stored and as EBZip files, decode to the
+// same entries; a few are pinned as checked by hand against the bytes.
+TEST(CEBDecoder, RealEpwingBooks)
+{
+    const std::string kThis = "<BODY><PAGE><INDENT=01><HEAD>This</HEAD>\r\n<INDENT=02>\x82\xB1\x82\xEA\r\n<PAGE>";
+    const std::string kThat = "<INDENT=01><HEAD>That</HEAD>\r\n<INDENT=02>\x82\xA0\x82\xEA\r\n<INDENT=01><PAGE>";
+    const std::string kHere = "<HEAD>Here</HEAD>\r\n<INDENT=02>\x82\xB1\x82\xB1\r\n</BODY>";
+    const std::string kTokyo = "<INDENT=01><HEAD>Tokyo</HEAD>\r\n<INDENT=02>\x93\x8C\x8B\x9E\r\n<INDENT=01><PAGE>";
+    for (const char* szBook : {"test", "chimei"}) {
+        SCOPED_TRACE(szBook);
+        std::string plainPath = std::string("epwing/basic/") + szBook + "/DATA/HONMON";
+        std::string zipPath = std::string("epwing/ebzip/") + szBook + "/DATA/HONMON.ebz";
+        QX_REQUIRE_FIXTURE(plainPath);
+        QX_REQUIRE_FIXTURE(zipPath);
+        CEBReader plain, zipped;
+        ASSERT_EQ(plain.OpenBook(qxtest::FixturePath(plainPath).u16string(), 1, 1), 1);
+        ASSERT_EQ(zipped.OpenBook(qxtest::FixturePath(std::string("epwing/ebzip/") + szBook + "/DATA/HONMON")
+                                      .u16string(), 1, 1), 1);
+        WALKED p = Walk(plain);
+        WALKED z = Walk(zipped);
+        EXPECT_EQ(p.texts, z.texts);
+        EXPECT_EQ(p.headings, z.headings);
+        ASSERT_EQ(p.starts.size(), z.starts.size());
+        for (size_t i = 0; i < p.starts.size(); ++i)
+            EXPECT_TRUE(p.starts[i] == z.starts[i]) << i;
+        ASSERT_EQ(p.back.size(), z.back.size());
+
+        // Three entries and the body end, where the walk stops.
+        ASSERT_EQ(p.texts.size(), 4u);
+        EXPECT_EQ(p.texts[3], "</BODY>");
+        ASSERT_EQ(p.headings.size(), 4u);
+        EXPECT_EQ(p.headings[3], "</BODY>");
+        // Back from the body end to the first entry, one entry at a time.
+        ASSERT_EQ(p.back.size(), 5u);
+        EXPECT_TRUE(p.back.back() == std::make_pair(2u, 2)) << "the text after the body begin";
+        if (std::string(szBook) == "test") {
+            EXPECT_EQ(p.texts[0], kThis);
+            EXPECT_EQ(p.texts[1], kThat);
+            EXPECT_EQ(p.texts[2], kHere);
+            EXPECT_EQ(p.headings[0], "<BODY>Here");
+            EXPECT_EQ(p.headings[1], "That");
+            EXPECT_EQ(p.headings[2], "This");
+        } else {
+            EXPECT_EQ(p.texts[1], kTokyo);
+            EXPECT_EQ(p.headings[2], "Tokyo");
+        }
+    }
+}
