@@ -260,6 +260,8 @@ TEST_F(CWebkitTest, WikipediaTables)
     // The same text in another book, or with the option off, is plain text.
     r = Convert(m_webkit, tagged, Book(kDictTypeEPWING, "OTHER"));
     EXPECT_EQ(r.html, u"<div class=\"OTHER\">\u3010a|b\uFF5Cc\u3011|</div>");
+    r = Convert(m_webkit, tagged, Book(kDictTypeEB, "WIKIP"));
+    EXPECT_EQ(r.html, u"<div class=\"WIKIP\">\u3010a|b\uFF5Cc\u3011|</div>");
     m_options.bWikipedia = 0;
     r = Convert(m_webkit, tagged, Book(kDictTypeEPWING, "WIKIP"));
     EXPECT_EQ(r.html, u"<div class=\"WIKIP\">\u3010a|b\uFF5Cc\u3011|</div>");
@@ -294,6 +296,9 @@ TEST_F(CWebkitTest, TemplatesPictureForGaiji)
     std::string expect = std::string(kOpen) + "<img height=\"20\" src=\"file://" + temp.Path().string() +
                          "/Templates/A121.png\"/>" + kClose;
     EXPECT_EQ(Narrow(r.html), expect);
+    // Only S-EBXA books draw gaiji from a Templates folder.
+    book.bSingleFile = 0;
+    EXPECT_EQ(Narrow(Convert(m_webkit, "&hA121;", book).html), std::string(kOpen) + kClose);
 }
 
 // Output buffers of every size: the result is always terminated inside the
@@ -440,6 +445,19 @@ TEST_F(CWebkitTest, HighlightKeysWithinCapacity)
         int nSpans = (n - int(html.size())) / 25;
         EXPECT_EQ(nSpans, nCap > 55 ? 2 : nCap > 30 ? 1 : 0) << nCap;
     }
+}
+
+TEST_F(CWebkitTest, HighlightKeysBadArguments)
+{
+    char16_t buf[8] = u"ab";
+    EXPECT_EQ(m_webkit.HighlightKeys(nullptr, 2, 8, u"a"), 0);
+    EXPECT_EQ(m_webkit.HighlightKeys(buf, -1, 8, u"a"), 0);
+    EXPECT_EQ(m_webkit.HighlightKeys(buf, 2, 0, u"a"), 0);
+    EXPECT_EQ(m_webkit.HighlightKeys(buf, 2, 8, nullptr), 2);
+    // A length beyond the capacity is cut to what the buffer holds.
+    char16_t full[4] = {u'x', u'y', u'z', u'w'};
+    EXPECT_EQ(m_webkit.HighlightKeys(full, 10, 4, u"q"), 3);
+    EXPECT_EQ(full[3], 0);
 }
 
 TEST_F(CWebkitTest, HighlightConvertedEntry)
