@@ -293,3 +293,104 @@ TEST(CZio, RealEbzipBooksEqualThePlainOnes)
         EXPECT_EQ(kZioPlain, raw.zGetInfo()->type) << szBook << ": a plain HONMON is not taken for compressed text";
     }
 }
+
+TEST(CZio, PagesOfOneSliceShareOneSlot)
+{
+    CTempDir dir;
+    const std::vector<uint8_t> content = BookLikeBytes(12 * 2048, 13);
+    CZio zio;
+    ASSERT_EQ(0, OpenZio(zio, WriteTemp(dir, "P.ebz", WriteEbzip(content, 2))));
+    const ZIO_Info* p = zio.zGetInfo();
+    std::vector<uint8_t> page(2048);
+    struct Step { uint32_t nPage; int nSlot; };
+    // A hit makes its slot current, so the next miss takes the slot after
+    // it: page 9 replaces pages 5-8, and page 6 is then read again.
+    const Step kSteps[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {8, 2}, {2, 1}, {9, 2}, {6, 3}};
+    for (const Step& s : kSteps) {
+        ASSERT_EQ(2048, ReadZioPage(zio, s.nPage, page)) << "page " << s.nPage;
+        EXPECT_EQ(PageOf(content, s.nPage), page) << "page " << s.nPage;
+        EXPECT_EQ(s.nSlot, p->nCurSlot) << "page " << s.nPage;
+        EXPECT_EQ(s.nPage, p->slotPage[size_t(s.nSlot)]) << "page " << s.nPage;
+    }
+}
+
+TEST(CZio, EbzipContentBeyond4GiB)
+{
+    // 2^32 + 3 pages at level 5: 5-byte index entries; only the last slice
+    // has data (the others are empty and give no page).
+    const uint64_t nOrg = 0x100000000ull + 3 * 2048;
+    const int level = 5;
+    const uint64_t nSlices = ebzip::SliceCount(nOrg, level);
+    const uint64_t nStart = ebzip::DataStart(nOrg, level);
+    std::vector<uint8_t> slice(size_t(ebzip::SliceSize(level)), 0);
+    const std::vector<uint8_t> tail = BookLikeBytes(3 * 2048, 17);
+    std::copy(tail.begin(), tail.end(), slice.begin());
+    std::vector<uint8_t> packed(compressBound(uLong(slice.size())));
+    uLongf nPacked = uLongf(packed.size());
+    ASSERT_EQ(Z_OK, compress2(packed.data(), &nPacked, slice.data(), uLong(slice.size()), 6));
+    std::vector<uint8_t> file(size_t(nStart), 0);
+    std::memcpy(file.data(), ebzip::kMagic, ebzip::kMagicSize);
+    file[ebzip::kModeLevelOffset] = ebzip::ModeLevelByte(nOrg, level);
+    ebzip::PutBE(file.data() + ebzip::kOrgSizeOffset, int(ebzip::kOrgSizeBytes), nOrg);
+    for (uint64_t i = 0; i < nSlices; ++i)
+        ebzip::PutBE(file.data() + ebzip::kHeaderSize + i * 5, 5, nStart);
+    ebzip::PutBE(file.data() + ebzip::kHeaderSize + nSlices * 5, 5, nStart + nPacked);
+    file.insert(file.end(), packed.begin(), packed.begin() + long(nPacked));
+    CTempDir dir;
+    CZio zio;
+    ASSERT_EQ(0, OpenZio(zio, WriteTemp(dir, "BIG.ebz", file)));
+    EXPECT_EQ(5, zio.zGetInfo()->nIndexWidth);
+    EXPECT_EQ(2, zio.zGetInfo()->zipMode);
+    const uint32_t nFirst = uint32_t(0x100000000ull / 2048) + 1;
+    std::vector<uint8_t> page;
+    for (uint32_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(2048, ReadZioPage(zio, nFirst + k, page)) << "page " << nFirst + k;
+        EXPECT_EQ(PageOf(tail, k + 1), page) << "page " << nFirst + k;
+    }
+    EXPECT_EQ(2048, ReadZioPage(zio, nFirst + 31, page)) << "padding of the last slice";
+    EXPECT_EQ(std::vector<uint8_t>(2048, 0), page);
+    EXPECT_EQ(0, ReadZioPage(zio, nFirst + 32, page)) << "beyond the last slice";
+    EXPECT_EQ(0, ReadZioPage(zio, nFirst - 1, page)) << "an empty slice";
+}
+
+TEST(CZio, PlainFileBeyond4GiB)
+{
+    CTempDir dir;
+    const std::filesystem::path path = dir.Path() / "HONMONS";
+    const uint64_t nAt = 0x120000000ull;   // 4.5 GiB
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        const bool bSparse = fseeko(f, off_t(nAt), SEEK_SET) == 0 && std::fwrite("BOOK", 1, 4, f) == 4;
+        std::fclose(f);
+        if (!bSparse)
+            GTEST_SKIP() << "no large sparse files here";
+    }
+    CZio zio;
+    ASSERT_EQ(0, OpenZio(zio, path));
+    EXPECT_EQ(int64_t(nAt + 4), zio.zGetSize());
+    std::vector<uint8_t> page;
+    ASSERT_EQ(4, ReadZioPage(zio, uint32_t(nAt / 2048) + 1, page));
+    EXPECT_EQ(0, std::memcmp(page.data(), "BOOK", 4));
+    EXPECT_EQ(std::vector<uint8_t>(page.begin() + 4, page.end()), std::vector<uint8_t>(2044, 0));
+}
+
+TEST(CZio, InflateFailureIsReportedOnStandardError)
+{
+    const std::vector<uint8_t> content = BookLikeBytes(4 * 2048, 19);
+    std::vector<uint8_t> file = WriteEbzip(content, 0);
+    const size_t nSlice1 = size_t(ebzip::GetBE(file.data() + ebzip::kHeaderSize + 2, 2));
+    file[nSlice1 + 2] ^= 0xFF;
+    CTempDir dir;
+    CZio zio;
+    ASSERT_EQ(0, OpenZio(zio, WriteTemp(dir, "E.ebz", file)));
+    std::vector<uint8_t> page;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, ReadZioPage(zio, 2, page));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, err.rfind("inflate: ", 0)) << err;
+    EXPECT_EQ('\n', err.empty() ? 0 : err.back()) << err;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(2048, ReadZioPage(zio, 3, page));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
