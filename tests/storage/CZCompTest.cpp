@@ -174,6 +174,12 @@ TEST(CZCompTest, RealHonmonRoundTripAtEveryLevel)
             EXPECT_EQ(info.crc, uint32_t(adler32(1, want.data(), uInt(want.size()))));
             EXPECT_EQ(comp.zCheckCRC(U16(ebz).c_str()), 0);
             EXPECT_EQ(ReadContent(ebz), want);
+            CZio zio;
+            ASSERT_EQ(zio.zOpen(U16(ebz), 0), 0);
+            EXPECT_EQ(zio.zGetInfo()->type, kZioEbzip);
+            EXPECT_EQ(zio.zGetInfo()->zipLevel, level);
+            EXPECT_EQ(zio.zGetInfo()->fileSize, info.fileSize);
+            EXPECT_EQ(zio.zGetInfo()->orgSize, info.orgSize);
 
             fs::remove(in);
             ASSERT_EQ(comp.zUncompress(U16(ebz).c_str(), nullptr, 0, 1, 0), 0);
@@ -933,4 +939,19 @@ TEST(CZCompTest, UnpairedSurrogateInPathFailsCleanly)
     EXPECT_EQ(comp.GetInfo()->error, kZCompCannotRead);
     EXPECT_EQ(comp.zCheckCRC(bad.c_str()), -1);
     EXPECT_EQ(comp.GetEPWINGVer(bad.c_str()), 0);
+}
+
+TEST(CZCompTest, OutputPathLongerThanTheRecordIsRefused)
+{
+    CTempDir tmp;
+    const fs::path in = tmp.Path() / "HONMON";
+    const std::vector<uint8_t> content = MakeBookText(9000, 16);
+    ASSERT_TRUE(WriteFileBytes(in, content));
+    const fs::path outDir = tmp.Path() / std::string(200, 'a') / std::string(60, 'b');
+    fs::create_directories(outDir);
+    CZComp comp;
+    EXPECT_EQ(comp.zCompress(U16(in).c_str(), U16(outDir).c_str(), 2, 0, 0, 0, 0), -1);
+    EXPECT_EQ(comp.GetInfo()->error, kZCompCannotWrite);
+    EXPECT_TRUE(fs::is_empty(outDir));
+    EXPECT_EQ(ReadFileBytes(in), content);
 }
