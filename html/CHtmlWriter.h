@@ -35,8 +35,6 @@ public:
     // Each returns 1 when the piece was written, 0 when it was dropped.
 
     size_t Count() const { return m_nCount; }
-    size_t Capacity() const { return m_nCap; }
-    char16_t* Data() const { return m_pOut; }
 
     // Remembers the placeholder that starts at output position nPos: 1, or
     // 0 when the stack is full.

@@ -447,6 +447,17 @@ TEST_F(CWebkitTest, HighlightKeysWithinCapacity)
     }
 }
 
+TEST_F(CWebkitTest, BitmapColoursBlackOnWhiteUntilSet)
+{
+    EXPECT_EQ((std::vector<int>{m_webkit.GetFgR(), m_webkit.GetFgG(), m_webkit.GetFgB(), m_webkit.GetBgR(),
+                                m_webkit.GetBgG(), m_webkit.GetBgB()}),
+              (std::vector<int>{0, 0, 0, 255, 255, 255}));
+    m_webkit.SetBMPColor(1, 2, 3, 4, 5, 6);
+    EXPECT_EQ((std::vector<int>{m_webkit.GetFgR(), m_webkit.GetFgG(), m_webkit.GetFgB(), m_webkit.GetBgR(),
+                                m_webkit.GetBgG(), m_webkit.GetBgB()}),
+              (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(CWebkitTest, HighlightKeysBadArguments)
 {
     char16_t buf[8] = u"ab";
