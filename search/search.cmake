@@ -1,0 +1,4 @@
+# Search: the hit list, the query words and the search orchestration.
+qx_subsystem(search SOURCES
+  search/CItemList.cpp
+)
