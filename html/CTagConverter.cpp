@@ -22,8 +22,11 @@
 #include "html/CGb2312Table.h"
 #include "html/CHtmlWriter.h"
 #include "html/CWebkit.h"
+#include "html/TagFields.h"
 #include "library/CColorTbl.h"
 #include "reader/TaggedText.h"
+
+using namespace tagfields;
 
 namespace {
 
@@ -37,68 +40,6 @@ constexpr unsigned kMissingGb2312 = 9633;
 constexpr int kAreaSize = 16;
 constexpr int kMapWidth = 256;
 constexpr int kMapHeight = 200;
-
-bool StartsWith(const char* p, size_t n, const char* szPrefix)
-{
-    size_t k = std::strlen(szPrefix);
-    return n >= k && std::memcmp(p, szPrefix, k) == 0;
-}
-
-bool Equals(const char* p, size_t n, const char* sz)
-{
-    return n == std::strlen(sz) && std::memcmp(p, sz, n) == 0;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Exactly nDigits hex digits at p[pos]: true and the value.
-bool ParseHex(const char* p, size_t n, size_t pos, size_t nDigits, uint32_t& value)
-{
-    if (pos > n || n - pos < nDigits)
-        return false;
-    value = 0;
-    for (size_t i = 0; i < nDigits; ++i) {
-        int d = HexDigit(p[pos + i]);
-        if (d < 0)
-            return false;
-        value = (value << 4) | uint32_t(d);
-    }
-    return true;
-}
-
-// A decimal number (optionally negative, at most 4 digits) at p[pos]: true,
-// the value, and pos moved past it.
-bool ParseDec(const char* p, size_t n, size_t& pos, int& value)
-{
-    bool bNegative = pos < n && p[pos] == '-';
-    size_t i = pos + (bNegative ? 1 : 0);
-    size_t nStart = i;
-    value = 0;
-    while (i < n && i - nStart < 4 && p[i] >= '0' && p[i] <= '9')
-        value = value * 10 + (p[i++] - '0');
-    if (i == nStart)
-        return false;
-    if (bNegative)
-        value = -value;
-    pos = i;
-    return true;
-}
-
-// The "[%08X:%04X]" address at p[pos].
-bool ParseAddress(const char* p, size_t n, size_t pos, uint32_t& page, uint32_t& offs)
-{
-    return ParseHex(p, n, pos, 8, page) && pos + 8 < n && p[pos + 8] == ':' &&
-           ParseHex(p, n, pos + 9, 4, offs);
-}
 
 // The dictionary number as it fits the three digits of a callback.
 unsigned DictDigits(int nDictNo)
