@@ -20,6 +20,7 @@ class CEBXOpt;
 class CEBDictProf;
 class CColorTbl;
 class CWebkit;
+struct DICT_ENTRY;
 
 class CDictionary
 {
@@ -179,6 +180,18 @@ private:
     bool ValidDict(int dictno) const;
     // Clears pText and nTextLen; returns pText.
     char16_t* ClearText();
+    // The entry of the current dictionary, opened; null when there is none
+    // or it cannot be opened.
+    DICT_ENTRY* CurrentEntry();
+    // Reads the tagged text at addr of a book into pRawText with the read
+    // parameters of the options; returns its length in bytes.
+    int ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr);
+    // Book text at curAddr as HTML in pText, following a link-only entry to
+    // its target once (moving curAddr there when bMoveToLink), highlighted
+    // when the options ask; sets nTextLen and returns pText.
+    char16_t* ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink);
+    // The entry after (bNext) or before the one last decoded.
+    char16_t* NeighbourText(int* len, bool bNext);
 
     std::unique_ptr<CEBGroup> pGroup;
     std::unique_ptr<CEBXOpt> pOpt;

@@ -1,5 +1,5 @@
-// CDictionaryEntry.cpp -- search, entry retrieval, menus, diagnostics and
-// the user-dictionary editor of CDictionary. Text results are written into
+// CDictionaryEntry.cpp -- search, hits, menus, diagnostics and the
+// user-dictionary editor of CDictionary (entry text is in CDictionaryText.cpp). Text results are written into
 // pText (NUL-terminated) with their length in nTextLen and stay valid until
 // the next call that writes pText. The current position is nCurItem,
 // curAddr, nCurType and the options' nCurDict.
@@ -7,25 +7,6 @@
 
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
-#include "library/DictEntry.h"
-#include "reader/CEBReader.h"
-
-namespace {
-
-// Areas that hold search indexes, not text: no entry text is read there.
-bool IsIndexArea(uint32_t id)
-{
-    switch (id) {
-    case 0x90: case 0x91: case 0x92:
-    case 0x70: case 0x71: case 0x72:
-    case 0x80: case 0xFF:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 char16_t* CDictionary::ClearText()
 {
@@ -76,72 +57,6 @@ int CDictionary::SelectItem(int)
 const char16_t* CDictionary::GetTitle()
 {
     return ClearText();  // not yet implemented: headings of hits
-}
-
-char16_t* CDictionary::GetText(int* len)
-{
-    if (len)
-        *len = 0;
-    return ClearText();  // not yet implemented: text decoder and page builder
-}
-
-char16_t* CDictionary::GetNextText(int* len)
-{
-    if (len)
-        *len = 0;
-    return ClearText();  // not yet implemented: text decoder and page builder
-}
-
-char16_t* CDictionary::GetPrevText(int* len)
-{
-    if (len)
-        *len = 0;
-    return ClearText();  // not yet implemented: text decoder and page builder
-}
-
-char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* len)
-{
-    char16_t* p = ClearText();
-    if (len)
-        *len = 0;
-    if (!pOpt || !pGroup)
-        return p;
-    if (dictno != pOpt->nCurDict) {
-        if (!ValidDict(dictno))
-            return p;
-        pOpt->nCurDict = dictno;
-    }
-    DICT_ENTRY* pEntry = nullptr;
-    if (!pGroup->GetEntry(pOpt->nCurDict, pEntry) || !pEntry->pReader)
-        return p;
-    curAddr.page = page;
-    curAddr.offs = int16_t(offs);
-    const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
-    if (pArea && IsIndexArea(pArea->id))
-        return p;
-    nCurType = pEntry->nType;
-    return p;  // not yet implemented: text decoder and page builder
-}
-
-char16_t* CDictionary::GetRawTextByAddr(int dictno, int page, int offs, int* len)
-{
-    char16_t* p = ClearText();
-    if (len)
-        *len = 0;
-    if (!pOpt || !pGroup)
-        return p;
-    if (dictno != pOpt->nCurDict) {
-        if (!ValidDict(dictno))
-            return p;
-        pOpt->nCurDict = dictno;
-    }
-    DICT_ENTRY* pEntry = nullptr;
-    if (!pGroup->GetEntry(pOpt->nCurDict, pEntry) || !pEntry->pReader)
-        return p;
-    curAddr.page = uint32_t(page);
-    curAddr.offs = int16_t(offs);
-    nCurType = pEntry->nType;
-    return p;  // not yet implemented: text decoder
 }
 
 int CDictionary::GetDictionaryNumber()

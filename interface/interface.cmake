@@ -7,5 +7,6 @@ qx_subsystem(interface SOURCES
   interface/DictionaryFullText.cpp
   interface/CDictionary.cpp
   interface/CDictionaryEntry.cpp
+  interface/CDictionaryText.cpp
   interface/CDictionaryHistory.cpp
 )

@@ -1,0 +1,195 @@
+// CDictionaryText.cpp -- entry text of CDictionary: the text at the current
+// address, the next and previous entries, the text at an address from a
+// link, and the raw tagged text. Book text (types 0 and 1) is decoded into
+// pRawText (tagged text, at most nMaxTextBuf bytes) and turned into HTML in
+// pText by the page builder; an entry that is only a reference to another
+// place is shown from that place. Read parameters: in continuous mode
+// nContPages pages without stopping at the end of the entry, otherwise at
+// most nPages pages up to the end of the entry.
+#include "interface/CDictionary.h"
+
+#include "html/CWebkit.h"
+#include "library/CEBGroup.h"
+#include "library/CEBXOpt.h"
+#include "library/DictEntry.h"
+#include "reader/CEBReader.h"
+#include "text/JCode.h"
+
+namespace {
+
+// Areas that hold search indexes, not text: no entry text is read there.
+bool IsIndexArea(uint32_t id)
+{
+    switch (id) {
+    case 0x90: case 0x91: case 0x92:
+    case 0x70: case 0x71: case 0x72:
+    case 0x80: case 0xFF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsBook(int nType) { return nType == kDictTypeEB || nType == kDictTypeEPWING; }
+
+void Position(CEBReader& reader, ADDRPTR addr)
+{
+    reader.SetPage(addr.page);
+    reader.SetOffset(addr.offs);
+}
+
+}  // namespace
+
+DICT_ENTRY* CDictionary::CurrentEntry()
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!pOpt || !ValidDict(pOpt->nCurDict) || !pGroup->GetEntry(pOpt->nCurDict, pEntry) ||
+        !pEntry || !pEntry->pReader)
+        return nullptr;
+    return pEntry;
+}
+
+int CDictionary::ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr)
+{
+    const bool bContinuous = pOpt->bContinuous != 0;
+    const uint32_t nCount = uint32_t(bContinuous ? nContPages : nPages);
+    Position(*pEntry->pReader, addr);
+    size_t nLen = pEntry->pReader->ReadText(pRawText.data(), size_t(nMaxTextBuf), nullptr,
+                                            bContinuous ? 0 : 1, nCount);
+    if (nLen > size_t(nMaxTextBuf))
+        nLen = size_t(nMaxTextBuf);
+    pRawText[nLen] = 0;
+    return int(nLen);
+}
+
+char16_t* CDictionary::ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink)
+{
+    ADDRPTR addr = curAddr;
+    int nLen = 0;
+    for (int nTry = 0; nTry < 2; ++nTry) {
+        nTextLen = ReadBookText(pEntry, addr);
+        const AREA_INFO* pArea = pEntry->pReader->FindArea(addr.page, addr.offs);
+        ADDRPTR link;
+        // not yet implemented: gaiji map (characters fall back to the book's own fonts)
+        nLen = pWebkit->ConvertToHTML(pGroup.get(), pOpt->nCurDict, pArea ? int(pArea->id) : 0,
+                                      pRawText.data(), nTextLen, pText.data(), nMaxTextBuf, &link,
+                                      szQuery.c_str(), pColorTbl.get(), nullptr);
+        if (nLen > 0 || link.page < 1)
+            break;
+        addr = link;
+        if (bMoveToLink)
+            curAddr = link;
+    }
+    if (nLen < 0)
+        nLen = 0;
+    pText[size_t(nLen)] = 0;
+    if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
+        nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+    nTextLen = nLen;
+    return pText.data();
+}
+
+char16_t* CDictionary::GetText(int* len)
+{
+    char16_t* p = ClearText();
+    if (len)
+        *len = 0;
+    DICT_ENTRY* pEntry = p ? CurrentEntry() : nullptr;
+    if (!pEntry)
+        return p;
+    Position(*pEntry->pReader, curAddr);
+    nCurType = pEntry->nType;
+    if (IsBook(nCurType))
+        ConvertBookText(pEntry, true);
+    // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
+    if (len)
+        *len = nTextLen;
+    return p;
+}
+
+char16_t* CDictionary::NeighbourText(int* len, bool bNext)
+{
+    char16_t* p = ClearText();
+    if (len)
+        *len = 0;
+    DICT_ENTRY* pEntry = p ? CurrentEntry() : nullptr;
+    if (!pEntry)
+        return p;
+    // An address that does not move from the entry last decoded (the end of
+    // the text going forwards, its first entry going back) means there is
+    // no such entry: the position stays, so a host walking the book stops.
+    const ADDRPTR start = pEntry->pReader->GetTextStart();
+    ADDRPTR addr = bNext ? pEntry->pReader->NextTextAddress() : pEntry->pReader->PrevTextAddress();
+    if (addr.page == 0 || addr == start)
+        return p;
+    curAddr = addr;
+    Position(*pEntry->pReader, curAddr);
+    nCurType = pEntry->nType;
+    if (IsBook(nCurType))
+        ConvertBookText(pEntry, true);
+    if (len)
+        *len = nTextLen;
+    return p;
+}
+
+char16_t* CDictionary::GetNextText(int* len) { return NeighbourText(len, true); }
+
+char16_t* CDictionary::GetPrevText(int* len) { return NeighbourText(len, false); }
+
+char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* len)
+{
+    char16_t* p = ClearText();
+    if (len)
+        *len = 0;
+    if (!p || !pOpt || !pGroup)
+        return p;
+    if (dictno != pOpt->nCurDict) {
+        if (!ValidDict(dictno))
+            return p;
+        pOpt->nCurDict = dictno;
+    }
+    DICT_ENTRY* pEntry = CurrentEntry();
+    if (!pEntry)
+        return p;
+    curAddr.page = page;
+    curAddr.offs = int16_t(offs);
+    const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
+    if (pArea && IsIndexArea(pArea->id))
+        return p;
+    Position(*pEntry->pReader, curAddr);
+    nCurType = pEntry->nType;
+    if (IsBook(nCurType))
+        ConvertBookText(pEntry, false);
+    // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
+    if (len)
+        *len = nTextLen;
+    return p;
+}
+
+char16_t* CDictionary::GetRawTextByAddr(int dictno, int page, int offs, int* len)
+{
+    char16_t* p = ClearText();
+    if (len)
+        *len = 0;
+    if (!p || !pOpt || !pGroup)
+        return p;
+    if (dictno != pOpt->nCurDict) {
+        if (!ValidDict(dictno))
+            return p;
+        pOpt->nCurDict = dictno;
+    }
+    DICT_ENTRY* pEntry = CurrentEntry();
+    if (!pEntry)
+        return p;
+    curAddr.page = uint32_t(page);
+    curAddr.offs = int16_t(offs);
+    Position(*pEntry->pReader, curAddr);
+    nCurType = pEntry->nType;
+    if (!IsBook(nCurType))
+        return p;
+    nTextLen = ReadBookText(pEntry, curAddr);
+    _mbstowcs(p, pRawText.data(), nTextLen);
+    if (len)
+        *len = nTextLen;
+    return p;
+}
