@@ -1,12 +1,15 @@
 // CEBGroupFile.cpp -- loading and saving the group file of CEBGroup.
 // The line format is CGroupFile's. A save writes the whole file to a
-// temporary file in the same folder and renames it over the old one, so a
-// failed or interrupted save leaves the previous file as it was.
+// temporary file in the same folder, flushes it to the disk and renames it
+// over the old one, so a failed or interrupted save (or a crash right after
+// it) leaves either the previous file or the new one, never a part of one.
 #include "library/CEBGroup.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "library/CGroupFile.h"
 #include "library/DictEntry.h"
@@ -55,6 +58,30 @@ std::string CEBGroup::EntryLine(const DICT_ENTRY& e) const
     return CGroupFile::DictionaryLine(ToUtf8(e.szPath), e.nDocId, bEBG, title, dir, ToUtf8(e.szAbbr));
 }
 
+// Writes text to temp and flushes it to the disk, with the permissions of
+// the file it will replace (when that exists): true when all went well.
+static bool WriteFileDurably(const fs::path& temp, const fs::path& target, const std::string& text)
+{
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 07777);
+    size_t nDone = 0;
+    bool bOk = true;
+    while (bOk && nDone < text.size()) {
+        ssize_t n = ::write(fd, text.data() + nDone, text.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        bOk = n > 0;
+        if (bOk)
+            nDone += size_t(n);
+    }
+    bOk = bOk && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && bOk;
+}
+
 int CEBGroup::Save(const std::u16string& path)
 {
     m_szGroupFile = path;
@@ -78,23 +105,12 @@ int CEBGroup::Save()
     fs::path target = ToFsPath(m_szGroupFile);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return 1;
-        out.write(text.data(), std::streamsize(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return 1;
-        }
+    if (!WriteFileDurably(temp, target, text)) {
+        ::unlink(temp.c_str());
+        return 1;
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return 1;
     }
     m_bModified = false;
