@@ -13,6 +13,8 @@
 #include <string>
 
 #include "html/CGb2312Table.h"
+#include "html/CHighlighter.h"
+#include "html/CHtmlWriter.h"
 #include "html/MatchKey.h"
 #include "interface/SharedTypes.h"
 
@@ -83,4 +85,6 @@ private:
     int m_fgR = 0, m_fgG = 0, m_fgB = 0;
     int m_bgR = 255, m_bgG = 255, m_bgB = 255;
     CGb2312Table m_gb2312;
+    CHtmlWriter m_writer;             // the output of the conversion running
+    CHighlighter m_highlighter;       // the words of the last highlighted query
 };

@@ -4,6 +4,7 @@ qx_subsystem(html SOURCES
   html/CHtmlWriter.cpp
   html/CGb2312Table.cpp
   html/MatchKey.cpp
+  html/CHighlighter.cpp
   html/TagFields.cpp
   html/CTagConverter.cpp
   html/CWebkit.cpp
