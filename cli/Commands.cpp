@@ -5,6 +5,7 @@
 // the group file itself when one was named and the scan filled it.
 #include "Commands.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,7 @@ constexpr int kMaxDictFolders = 2;
 
 bool IsCommand(const std::string& cmd)
 {
-    return cmd == "list" || cmd == "zinfo" || cmd == "zcheck" || cmd == "compress" ||
+    return cmd == "list" || cmd == "text" || cmd == "zinfo" || cmd == "zcheck" || cmd == "compress" ||
            cmd == "uncompress";
 }
 
@@ -30,6 +31,9 @@ bool AllowsOption(const std::string& cmd, const std::string& name)
 {
     if (cmd == "list")
         return name == "--dicts" || name == "--group" || name == "--data";
+    if (cmd == "text")
+        return name == "--dicts" || name == "--group" || name == "--data" || name == "--next" ||
+               name == "--raw";
     if (cmd == "compress")
         return name == "--level" || name == "--out" || name == "--remove";
     if (cmd == "uncompress")
@@ -98,6 +102,23 @@ const char* OutcomeText(int nError)
     }
 }
 
+// A decimal number of at most nMax; false for anything else.
+bool ParseNumber(const std::string& s, unsigned nMax, unsigned& n)
+{
+    if (s.empty() || s.size() > 10)
+        return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    if (v > nMax)
+        return false;
+    n = unsigned(v);
+    return true;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, CLI_OPTIONS& opt,
@@ -130,12 +151,12 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
             error = "unknown option '" + a + "' for " + cmd;
             return false;
         }
-        if (a == "--remove") {
+        if (a == "--remove" || a == "--raw") {
             if (bHasValue) {
-                error = "--remove takes no value";
+                error = a + " takes no value";
                 return false;
             }
-            opt.bRemove = true;
+            (a == "--remove" ? opt.bRemove : opt.bRaw) = true;
             continue;
         }
         if (!bHasValue) {
@@ -167,11 +188,31 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
                 return false;
             }
             opt.nLevel = value[0] - '0';
+        } else if (a == "--next") {
+            unsigned n = 0;
+            if (!ParseNumber(value, 100000, n)) {
+                error = "--next must be a number up to 100000";
+                return false;
+            }
+            opt.nNext = int(n);
         }
     }
-    if (cmd == "list" && opt.group.empty() && opt.dicts.empty()) {
-        error = "list needs --group or --dicts";
+    if ((cmd == "list" || cmd == "text") && opt.group.empty() && opt.dicts.empty()) {
+        error = cmd + " needs --group or --dicts";
         return false;
+    }
+    if (cmd == "text") {
+        unsigned nDict = 0, nPage = 0, nOffs = 0;
+        if (opt.files.size() < 2 || opt.files.size() > 3 || !ParseNumber(opt.files[0], 1000000, nDict) ||
+            !ParseNumber(opt.files[1], 0xFFFFFFFFu, nPage) || nPage == 0 ||
+            (opt.files.size() == 3 && !ParseNumber(opt.files[2], 2047, nOffs))) {
+            error = "text needs DICT PAGE [OFFSET]: numbers, page from 1, offset 0-2047";
+            return false;
+        }
+        opt.nDict = int(nDict);
+        opt.nPage = nPage;
+        opt.nOffs = int(nOffs);
+        return true;
     }
     if (cmd == "list" && !opt.files.empty()) {
         error = "list takes no operands: '" + opt.files[0] + "'";
@@ -184,21 +225,23 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
     return true;
 }
 
-int RunList(const CLI_OPTIONS& opt)
+namespace {
+
+// Initializes d over the data folder (the scratch folder without --data) and
+// opens the group; returns the number of dictionaries, -1 when there is no
+// data folder.
+int OpenGroup(const CLI_OPTIONS& opt, const CScratchFolder& scratch, Quillex::Dictionary& d)
 {
-    CScratchFolder scratch;
     fs::path data = opt.data.empty() ? scratch.Path() : Absolute(opt.data);
     if (data.empty()) {
         std::fprintf(stderr, "quillex: cannot create a temporary data folder\n");
-        return kExitFailed;
+        return -1;
     }
     // The engine reads the group file from the data folder: name it relative
     // to that folder wherever it lies.
     std::string groupName = kDefaultGroup;
     if (!opt.group.empty())
         groupName = Absolute(opt.group).lexically_relative(data).string();
-
-    Quillex::Dictionary d;
     d.InitializeDictionary();
     d.SetDataPath(Utf8ToU16(data.string()));
     if (!opt.dicts.empty())
@@ -206,6 +249,18 @@ int RunList(const CLI_OPTIONS& opt)
     if (opt.dicts.size() > 1)
         d.SetDictionaryPath2(Utf8ToU16(Absolute(opt.dicts[1]).string()));
     int n = d.SelectGroup(Utf8ToU16(groupName), !opt.dicts.empty());
+    if (n == 0)
+        std::fprintf(stderr, "quillex: no dictionaries found\n");
+    return n;
+}
+
+}  // namespace
+
+int RunList(const CLI_OPTIONS& opt)
+{
+    CScratchFolder scratch;
+    Quillex::Dictionary d;
+    int n = OpenGroup(opt, scratch, d);
     for (int i = 0; i < n; ++i) {
         std::u16string path = d.GetDictionaryPath(i);
         if (path.empty())
@@ -214,10 +269,39 @@ int RunList(const CLI_OPTIONS& opt)
                     U16ToUtf8(d.GetDictionaryName(i)).c_str(), U16ToUtf8(path).c_str());
     }
     d.FinalizeDictionary();
-    if (n == 0) {
-        std::fprintf(stderr, "quillex: no dictionaries found\n");
+    return n > 0 ? kExitOk : kExitFailed;
+}
+
+int RunText(const CLI_OPTIONS& opt)
+{
+    CScratchFolder scratch;
+    Quillex::Dictionary d;
+    int n = OpenGroup(opt, scratch, d);
+    if (n <= 0) {
+        d.FinalizeDictionary();
         return kExitFailed;
     }
+    if (opt.nDict >= n) {
+        std::fprintf(stderr, "quillex: no dictionary %d (the group has %d)\n", opt.nDict, n);
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    std::u16string text = opt.bRaw ? d.GetRawTextByAddr(opt.nDict, int(opt.nPage), opt.nOffs)
+                                   : d.GetTextByAddr(opt.nDict, opt.nPage, opt.nOffs);
+    if (text.empty()) {
+        std::fprintf(stderr, "quillex: no text at %u:%d of dictionary %d\n", opt.nPage, opt.nOffs,
+                     opt.nDict);
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    std::printf("%u:%d\n%s\n", d.GetPage(), d.GetOffs(), U16ToUtf8(text).c_str());
+    for (int k = 0; k < opt.nNext; ++k) {
+        text = d.GetNextText();
+        if (text.empty())
+            break;
+        std::printf("\n%u:%d\n%s\n", d.GetPage(), d.GetOffs(), U16ToUtf8(text).c_str());
+    }
+    d.FinalizeDictionary();
     return kExitOk;
 }
 

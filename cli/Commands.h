@@ -21,6 +21,11 @@ struct CLI_OPTIONS
     std::string out;                  // --out: output folder of compress/uncompress
     int nLevel = 2;                   // --level: EBZip level 0-5
     bool bRemove = false;             // --remove: delete the input after success
+    bool bRaw = false;                // --raw: tagged text instead of HTML
+    int nNext = 0;                    // --next: entries shown after the first
+    int nDict = 0;                    // text: dictionary number
+    unsigned nPage = 0;               // text: page of the address
+    int nOffs = 0;                    // text: offset of the address
     std::vector<std::string> files;   // operands
 };
 
@@ -30,6 +35,7 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
                   std::string& error);
 
 int RunList(const CLI_OPTIONS& opt);
+int RunText(const CLI_OPTIONS& opt);
 int RunZInfo(const CLI_OPTIONS& opt);
 int RunZCheck(const CLI_OPTIONS& opt);
 int RunCompress(const CLI_OPTIONS& opt);

@@ -3,6 +3,8 @@
 //
 //   quillex --version
 //   quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]
+//   quillex text [--dicts FOLDER]... [--group FILE] [--data FOLDER]
+//                [--next N] [--raw] DICT PAGE [OFFSET]
 //   quillex zinfo FILE...
 //   quillex zcheck FILE...
 //   quillex compress [--level N] [--out FOLDER] [--remove] FILE...
@@ -23,6 +25,8 @@ namespace {
 const char kUsage[] =
     "usage: quillex --version\n"
     "       quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
+    "       quillex text [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
+    "                    [--next N] [--raw] DICT PAGE [OFFSET]\n"
     "       quillex zinfo FILE...\n"
     "       quillex zcheck FILE...\n"
     "       quillex compress [--level 0-5] [--out FOLDER] [--remove] FILE...\n"
@@ -59,6 +63,8 @@ int main(int argc, char** argv)
         return Usage(error);
     if (cmd == "list")
         return RunList(opt);
+    if (cmd == "text")
+        return RunText(opt);
     if (cmd == "zinfo")
         return RunZInfo(opt);
     if (cmd == "zcheck")

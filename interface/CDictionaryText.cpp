@@ -68,6 +68,12 @@ char16_t* CDictionary::ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink)
     int nLen = 0;
     for (int nTry = 0; nTry < 2; ++nTry) {
         nTextLen = ReadBookText(pEntry, addr);
+        // No text at the address (beyond the file, a page that cannot be
+        // read): no page either, rather than an empty frame.
+        if (nTextLen == 0) {
+            nLen = 0;
+            break;
+        }
         const AREA_INFO* pArea = pEntry->pReader->FindArea(addr.page, addr.offs);
         ADDRPTR link;
         // not yet implemented: gaiji map (characters fall back to the book's own fonts)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # demo.sh -- what `./run.sh demo` shows with the sample books of
 # samples/books (made by samples/MakeSamples.cpp): the dictionaries of a
-# group found by scanning, the group file written and read back, and an EBZip
-# round trip of a book's text file. Entry lookups follow once the tool can
-# search.
+# group found by scanning, the group file written and read back, entries read
+# from their addresses, and an EBZip round trip of a book's text file.
+# Lookups by word follow once the engine can search.
 set -euo pipefail
 tool=${1:-build/release/quillex}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +20,14 @@ echo "== dictionaries found below samples/books (number, type, folder, name, tex
 echo
 echo "== the same group read back from the group file it was saved to"
 "$tool" list --group "$work/data/TAVOLET.grp"
+
+echo
+echo "== the entries of ANIMALS from the start of its text (page 2), as HTML"
+"$tool" text --dicts "$here/books" --next 2 0 2 0
+
+echo
+echo "== the first entry of WORDS as the decoder's tagged text"
+"$tool" text --dicts "$here/books" --raw 2 2 0
 
 echo
 echo "== EBZip: compress a text file at level 2, check it, restore it"

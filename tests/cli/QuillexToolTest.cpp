@@ -93,6 +93,12 @@ TEST(QuillexTool, BadArguments)
         {"flag with a value", {"compress", "--remove=1", "f"}, 2, "", "takes no value"},
         {"zinfo without files", {"zinfo"}, 2, "", "at least one FILE"},
         {"zcheck with an option", {"zcheck", "--out", d, "f"}, 2, "", "unknown option"},
+        {"text without an address", {"text", "--dicts", d, "0"}, 2, "", "DICT PAGE"},
+        {"text at page 0", {"text", "--dicts", d, "0", "0"}, 2, "", "page from 1"},
+        {"text offset too large", {"text", "--dicts", d, "0", "2", "2048"}, 2, "", "0-2047"},
+        {"text address not a number", {"text", "--dicts", d, "0", "x2"}, 2, "", "numbers"},
+        {"text --next not a number", {"text", "--next", "-1", "--dicts", d, "0", "2"}, 2, "",
+         "--next"},
     }, tmp.Path());
 }
 
@@ -124,6 +130,24 @@ TEST(QuillexTool, ListsTheSampleBooks)
          "no dictionaries found"},
     }, tmp.Path());
     EXPECT_TRUE(fs::is_empty(empty.Path())) << "listing without --data leaves nothing behind";
+}
+
+TEST(QuillexTool, ShowsEntriesOfTheSampleBooks)
+{
+    qxtest::CTempDir tmp;
+    const std::string samples = QX_SAMPLES_DIR;
+    // Full-width "CAT" and "DOG" as the sample books hold them, in UTF-8.
+    const char* szCat = "\xEF\xBC\xA3\xEF\xBC\xA1\xEF\xBC\xB4";
+    const char* szDog = "\xEF\xBC\xA4\xEF\xBC\xAF\xEF\xBC\xA7";
+    RunCases({
+        {"first entry as HTML", {"text", "--dicts", samples, "0", "2"}, 0, szCat, ""},
+        {"first entry and the next", {"text", "--dicts", samples, "--next", "1", "0", "2", "0"}, 0,
+         szDog, ""},
+        {"raw tagged text", {"text", "--raw", "--dicts", samples, "0", "2"}, 0, "<HEAD>", ""},
+        {"dictionary out of range", {"text", "--dicts", samples, "9", "2"}, 1, "",
+         "no dictionary 9"},
+        {"page past the end", {"text", "--dicts", samples, "0", "4000"}, 1, "", "no text"},
+    }, tmp.Path());
 }
 
 TEST(QuillexTool, CompressionCommands)

@@ -153,6 +153,7 @@ TEST_F(CDictionaryTextTest, AddressesWithoutText)
     };
     const Case kCases[] = {
         {"word index area", 0, 0, 0},
+        {"page past the end of the file", 0, 4000, 0},
         {"dictionary out of range", 5, 0, 0},
         {"negative dictionary", -1, 0, 0},
     };
