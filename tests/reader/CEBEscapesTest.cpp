@@ -1,12 +1,13 @@
 // CEBEscapesTest.cpp -- every escape code of book text, in EPWING and EB-family
 // books, decoded from a text area built for the case; graphic menus read from
-// a menu area; codes inside graphic-menu areas.
+// a menu area; codes inside graphic-menu areas; the extensions of S-EBXA books.
 #include "reader/CEBEscapes.h"
 
 #include <string>
 #include <vector>
 
 #include "DecoderTestBook.h"
+#include "storage/ZioWriters.h"
 
 using namespace decodertest;
 using qxtest::CTextBytes;
@@ -315,5 +316,50 @@ TEST(CEBEscapes, TextInAMenuArea)
         CTestBook book(c.family, c.text, 0x10);
         ASSERT_TRUE(book.IsOpen());
         EXPECT_EQ(Decode(book.Reader(), book.At(0)), c.expect);
+    }
+}
+
+// An S-EBXA book (index file and compressed data file, written by the block
+// reader's test writers) with the given text on its first text page.
+TEST(CEBEscapes, SebxaExtensions)
+{
+    struct Case
+    {
+        const char* szName;
+        std::vector<uint8_t> text;
+        std::string expect;
+    };
+    CTextBytes img, col, other, sound, noEnd, link;
+    JisText(JisText(img.Esc(0xE2).Word(7), "IMG:"), "PIC00001.JPG").Esc(0xE3).Jis(kJisA);
+    JisText(JisText(col.Esc(0xE2).Word(7), "COL:C"), "FF8000").Esc(0xE3).Jis(kJisA);
+    JisText(other.Esc(0xE2).Word(3), "IMG:").Jis(kJisA).Esc(0xE3).Jis(kJisA);
+    JisText(sound.Jis(0xA427), "AB_D0001").Jis(0xA428).Jis(kJisA);
+    JisText(noEnd.Jis(0xA427), "AB_D0001").Jis(kJisA).Jis(kJisA);
+    JisText(link.Esc(0x3B), "h").Esc(0x0A).Esc(0x5B);
+    const Case kCases[] = {
+        {"picture file", img.Data(), "\x81\xA8<IMG src=\"PIC00001.JPG\"></IMG>" + A},
+        {"colour swatch", col.Data(), "<COL=0080FF>\x81\xA1</COL>" + A},
+        {"other extension is skipped", other.Data(), A},
+        {"sound file", sound.Data(), " <SND>\x81\xA8</SND[AB_D0001]>" + A},
+        {"sound without its end code is dropped", noEnd.Data(), A},
+        {"no hyperlinks in S-EBXA books", link.Data(), "\x82\x88\r\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        qxtest::CTempDir dir;
+        qxtest::SebxaComponent text;
+        text.name = "HONMON.DAT";
+        text.indexId = 0x00;
+        text.firstPage = 2;
+        qxtest::Page page = c.text;
+        page.resize(2048, 0);
+        text.pages = {page};
+        std::filesystem::path idx = qxtest::WriteSebxa(dir.Path(), "BOOK.IDX", {text});
+        CEBReader r;
+        ASSERT_EQ(r.OpenBook(idx.u16string(), 1, 1), 1);
+        ASSERT_EQ(r.IsSebxa(), 1);
+        ADDRPTR at;
+        at.page = 2;
+        EXPECT_EQ(Decode(r, at), c.expect);
     }
 }
