@@ -28,12 +28,6 @@ constexpr int kStopCodeSize = 4;      // a stop code and its argument word
 constexpr int kPhraseLookBack = 64;   // bytes examined for the start of a phrase
 constexpr size_t kMaxRules = 31;
 
-int IsJis(uint16_t code)
-{
-    uint8_t hi = uint8_t(code >> 8), lo = uint8_t(code);
-    return hi >= 0x21 && hi <= 0x7E && lo >= 0x21 && lo <= 0x7E;
-}
-
 int InFont(const FONT_INFO& font, uint16_t code)
 {
     return font.lastCode != 0 && code >= font.firstCode && code <= font.lastCode;
@@ -214,17 +208,11 @@ void CEBDecoder::Character(uint16_t code)
     if (code == 0)
         return;
     if (m_pReader->IsEBG()) {
-        if (code >= 0x0101 && code <= 0x1E1E)
-            m_run.Emit(kEmitNarrowGaiji);
-        else if (code < 0x100 || IsJis(code))
-            m_run.Emit(kEmitChar);
+        m_run.Emit(code >= 0x0101 && code <= 0x1E1E ? kEmitNarrowGaiji : kEmitChar);
         return;
     }
     if (code >= 0x2121 && code <= 0x7EFE) {
-        if (m_pReader->GetType() == kDictTypeEB && (code & 0x80) != 0)
-            m_run.Emit(kEmitGb2312);
-        else if (IsJis(code))
-            m_run.Emit(kEmitChar);
+        m_run.Emit(m_pReader->GetType() == kDictTypeEB && (code & 0x80) != 0 ? kEmitGb2312 : kEmitChar);
         return;
     }
     if (code >= 0xA121 && code <= 0xFE7E) {

@@ -29,11 +29,10 @@ constexpr uint16_t kJisLowLine = 0x2132;
 
 int IsEscape(uint16_t code) { return (code >> 8) == 0x1F; }
 
-// A JIS X 0208 code: both bytes 0x21-0x7E.
-int IsJis(uint16_t code)
+// A character code of the text (the range of JIS X 0208).
+int IsCharCode(uint16_t code)
 {
-    uint8_t hi = uint8_t(code >> 8), lo = uint8_t(code);
-    return hi >= 0x21 && hi <= 0x7E && lo >= 0x21 && lo <= 0x7E;
+    return code >= 0x2121 && code <= 0x7EFE;
 }
 
 // A code as one half-width byte when it has one, else 0.
@@ -41,7 +40,7 @@ uint8_t HalfWidthByte(uint16_t code)
 {
     if (code < 0x100)
         return uint8_t(code);
-    if (!IsJis(code))
+    if (!IsCharCode(code))
         return 0;
     uint16_t half = jclib::ToHalfWidth(jclib::JisToSjis(code));
     return half < 0x100 ? uint8_t(half) : 0;
@@ -496,7 +495,7 @@ void CEBEscapes::Hyperlink()
         if (!bWrite || IsEscape(code) || code == 0)
             continue;
         uint8_t half = HalfWidthByte(code);
-        if (half == 0 && !IsJis(code))
+        if (half == 0 && !IsCharCode(code))
             continue;
         run.Context().arg = half != 0 ? half : code;
         run.Emit(kEmitChar);

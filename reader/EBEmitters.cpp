@@ -28,6 +28,8 @@ int EmitChar(DECODE_CONTEXT& c)
     if (c.arg < 0x100)
         return CountText(c, tagged::Byte(c.out, uint8_t(c.arg)));
     uint16_t sjis = jclib::JisToSjis(uint16_t(c.arg));
+    if ((sjis & 0xFF) == 0)
+        return 0;   // not a JIS X 0208 code: its NUL would cut the text short
     if ((c.bNarrow || c.bHalfWidth) && sjis < kFirstWideOnly && sjis != kProlongedSound) {
         uint16_t half = jclib::ToHalfWidth(sjis);
         if (half < 0x100)
