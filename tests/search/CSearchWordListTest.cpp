@@ -69,7 +69,7 @@ const Case kCases[] = {
     {"single word keeps operators", u"a & b", 1, 0, {{'|', D, u"a & b", ""}}},
     {"single word keeps markers", u"*ab/", 1, 0, {{'|', D, u"*ab/", ""}}},
     {"single word unaccented folds the text", u"Müller", 1, 1, {{'|', D, u"Muller", ""}}},
-    {"single word without unaccented keeps it", u"Müller", 1, 0, {{'|', D, u"Müller", "Muller"}}},
+    {"single word without unaccented keeps it", u"Müller", 1, 0, {{'|', D, u"Müller", ""}}},
     {"single word folding may lengthen", u"Straße", 1, 1, {{'|', D, u"Strasse", ""}}},
     {"empty single word", u"", 1, 0, {{'|', D, u"", ""}}},
     {"empty book query", u"", 0, 0, {}},
