@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "html/MatchKey.h"
+#include "search/CSearchWordList.h"
 
 namespace {
 
@@ -18,24 +19,6 @@ static_assert(kSpanOpenLen + kSpanCloseLen == CHighlighter::kSpanUnits);
 // A character reference "&...;" is taken whole when its ';' comes within
 // this many units.
 constexpr size_t kMaxReference = 8;
-
-std::u16string_view Trim(std::u16string_view s)
-{
-    while (!s.empty() && (s.front() == u' ' || s.front() == u'"'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == u' ' || s.back() == u'"'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::u16string_view StripMarkers(std::u16string_view w)
-{
-    if (!w.empty() && (w.back() == u'*' || w.back() == u'/'))
-        w.remove_suffix(1);
-    if (!w.empty() && (w.front() == u'*' || w.front() == u'+' || w.front() == u'@'))
-        w.remove_prefix(1);
-    return w;
-}
 
 bool StartsWithAscii(const char16_t* p, size_t n, const char* sz)
 {
@@ -78,26 +61,12 @@ size_t CHighlighter::SetQuery(const char16_t* szQuery)
     m_nWords = 0;
     if (szQuery == nullptr)
         return 0;
-    std::u16string_view q(szQuery);
-    size_t nStart = 0;
-    for (size_t i = 0; i <= q.size() && m_nWords < kMaxWords; ++i) {
-        if (i < q.size() && q[i] == u'"') {
-            size_t close = q.find(u'"', i + 1);
-            i = close == std::u16string_view::npos ? q.size() - 1 : close;
-            continue;
-        }
-        if (i < q.size() && q[i] != u'&' && q[i] != u'|' && q[i] != u'^')
-            continue;
-        std::u16string_view w = Trim(q.substr(nStart, i - nStart));
-        nStart = i + 1;
-        // The first inner '*' splits the word: ab*cd is ab* and *cd.
-        size_t star = w.size() > 2 ? w.find(u'*', 1) : std::u16string_view::npos;
-        if (star != std::u16string_view::npos && star + 1 < w.size()) {
-            AddWord(StripMarkers(w.substr(0, star + 1)));
-            AddWord(StripMarkers(w.substr(star)));
-        } else {
-            AddWord(StripMarkers(w));
-        }
+    // Book syntax, word mode on, accents as typed: the words the search ran.
+    CSearchWordList list(szQuery, 1, 0, 0, 0);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const QUERY_WORD* pWord = list.GetWord(i);
+        if (pWord != nullptr)
+            AddWord(pWord->text);
     }
     return m_nWords;
 }

@@ -19,9 +19,8 @@ public:
     CHighlighter() = default;
     virtual ~CHighlighter() = default;
 
-    // Splits a book query into its words as the search sees them: at the
-    // operators & | ^ outside double quotes, blanks and quotes trimmed, the
-    // markers * + @ / removed, a word with an inner '*' in two halves.
+    // Takes the words of a book query as the search sees them (operators,
+    // quotes and markers removed, an inner '*' splitting a word in two).
     // Returns the number of words.
     size_t SetQuery(const char16_t* szQuery);
     size_t GetWordCount() const { return m_nWords; }
