@@ -3,7 +3,8 @@
 // drawn from a vocabulary with a Zipf-like frequency, with EPWING entry and
 // tag codes), then measures on the same bytes:
 //   gzip -6          zlib deflate at level 6 over the whole stream (gzip
-//                    wrapper, in memory), and its inflation;
+//                    wrapper, in memory), and its inflation; the gzip
+//                    program on the file too, when installed;
 //   zCompress L2     one thread and N threads (outputs must be identical);
 //   zUncompress;
 //   random page reads through the block reader, with the cache hit rate.
@@ -189,6 +190,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The gzip program on the same file, when it is installed.
+    const std::string gzipCmd = "gzip -6 -c '" + src.string() + "' > /dev/null 2>&1";
+    const bool bGzipTool = std::system("command -v gzip > /dev/null 2>&1") == 0;
+    const double tGzipTool = bGzipTool ? Seconds([&] { (void)!std::system(gzipCmd.c_str()); }, nRuns) : 0;
+
     auto compress = [&](int n, const fs::path& outDir) {
         fs::create_directories(outDir);
         CZComp comp;
@@ -246,6 +252,8 @@ int main(int argc, char** argv)
     const double gzipMBs = mb / tGzip;
     std::printf("gzip -6 (zlib, whole stream):   %8.1f MB/s  %10zu bytes  ratio %.3f\n", gzipMBs, gz.size(),
                 double(gz.size()) / double(book.size()));
+    if (bGzipTool)
+        std::printf("gzip -6 (the gzip program):     %8.1f MB/s\n", mb / tGzipTool);
     std::printf("gunzip:                         %8.1f MB/s\n", mb / tGunzip);
     std::printf("zCompress L%d, 1 thread:         %8.1f MB/s  %10zu bytes  ratio %.3f  speed %.2fx gzip -6\n",
                 kLevel, mb / tOne, ebzOne.size(), double(ebzOne.size()) / double(book.size()),

@@ -9,6 +9,9 @@
 #pragma once
 #include <cstdint>
 
+// Most keep-plain ranges one compression collects.
+inline constexpr int kZCompMaxRanges = 64;
+
 // One page range kept uncompressed by the optimisation of zCompress: first
 // and last page, both included.
 struct ZCOMP_Range
@@ -93,6 +96,6 @@ public:
 
 private:
     ZCOMP_Info m_info;
-    ZCOMP_Range m_ranges[64];
+    ZCOMP_Range m_ranges[kZCompMaxRanges];
     int m_nThreads = 0;
 };

@@ -45,7 +45,7 @@ public:
 
     void Add(uint64_t nFirst, uint64_t nLast)
     {
-        if (nFirst == 0 || nFirst > nLast || m_nCount >= kMaxRanges)
+        if (nFirst == 0 || nFirst > nLast || m_nCount >= kZCompMaxRanges)
             return;
         if (nLast > UINT32_MAX)
             nLast = UINT32_MAX;

@@ -13,9 +13,7 @@ class CZio;
 
 namespace zcompindex {
 
-inline constexpr int kMaxRanges = 64;
-
-// Collects into pRanges (room for kMaxRanges) the ranges that the optimize
+// Collects into pRanges (room for kZCompMaxRanges) the ranges that the optimize
 // flags (kZCompKeep*) select from page 1 of pReader; returns their count.
 // A page that cannot be read adds nothing.
 int CollectKeepRanges(CZio* pReader, int nOptimize, ZCOMP_Range* pRanges);

@@ -113,8 +113,9 @@ TEST(CZCompTest, GeneratedBookRoundTripAtEveryLevelAndThreadCount)
             EXPECT_LT(ebz.size(), content.size() * 3 / 4);
             if (first.empty())
                 first = ebz;
-            else
+            else {
                 EXPECT_TRUE(ebz == first) << "output depends on the thread count";
+            }
             // Stored slices are exactly the slice size; the noise makes some.
             const std::vector<uint64_t> index = SliceIndex(ebz);
             size_t nStored = 0;
@@ -219,8 +220,9 @@ TEST(CZCompTest, CompressOutcomes)
         SCOPED_TRACE(c.szName);
         CTempDir tmp;
         const fs::path in = tmp.Path() / c.szFile;
-        if (!c.bNoFile)
+        if (!c.bNoFile) {
             ASSERT_TRUE(WriteFileBytes(in, c.data));
+        }
         const fs::path outDir = c.bOwnFolder ? in.parent_path() : tmp.Path() / "out";
         fs::create_directories(outDir);
         CZComp comp;
@@ -232,8 +234,9 @@ TEST(CZCompTest, CompressOutcomes)
         } else {
             EXPECT_TRUE(fs::is_empty(outDir) || c.bOwnFolder);
         }
-        if (!c.bNoFile)
+        if (!c.bNoFile) {
             EXPECT_EQ(ReadFileBytes(in), c.data) << "the input is untouched";
+        }
     }
 }
 
@@ -382,16 +385,19 @@ TEST(CZCompTest, UncompressOutcomes)
         SCOPED_TRACE(c.szName);
         CTempDir work;
         const fs::path in = work.Path() / "HONMON.ebz";
-        if (!c.bNoFile)
+        if (!c.bNoFile) {
             ASSERT_TRUE(WriteFileBytes(in, c.data));
+        }
         const fs::path outDir = c.bOwnFolder ? work.Path() : work.Path() / "out";
         fs::create_directories(outDir);
         EXPECT_EQ(comp.zUncompress(U16(in).c_str(), U16(outDir).c_str(), 0, 0, 0), c.nResult);
         EXPECT_EQ(comp.GetInfo()->error, c.nError);
-        if (c.szOutName)
+        if (c.szOutName) {
             EXPECT_TRUE(fs::exists(outDir / c.szOutName));
-        if (!c.bNoFile)
+        }
+        if (!c.bNoFile) {
             EXPECT_EQ(fs::exists(in), c.bInputStays);
+        }
     }
 }
 
