@@ -186,12 +186,22 @@ private:
     // Reads the tagged text at addr of a book into pRawText with the read
     // parameters of the options; returns its length in bytes.
     int ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr);
+    // Steps shared by every book text: the tagged text at addr converted
+    // into pText as HTML of dictionary nDict; *pLink receives the target of
+    // an entry that is only a reference. Sets nTextLen; returns it.
+    int BookHtml(DICT_ENTRY* pEntry, int nDict, ADDRPTR addr, ADDRPTR* pLink);
     // Book text at curAddr as HTML in pText, following a link-only entry to
     // its target once (moving curAddr there when bMoveToLink), highlighted
     // when the options ask; sets nTextLen and returns pText.
     char16_t* ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink);
     // The entry after (bNext) or before the one last decoded.
     char16_t* NeighbourText(int* len, bool bNext);
+    // The entry of dictno, opened and with a reader; null otherwise.
+    DICT_ENTRY* OpenedEntry(int dictno);
+    // The page of the first area with one of the ids (in this order) of a
+    // book dictionary shown as HTML; curAddr moves there. Null when the
+    // dictionary has no such area.
+    const char16_t* AreaPage(int dictno, DICT_ENTRY* pEntry, const uint8_t* pIds, int nIds);
 
     std::unique_ptr<CEBGroup> pGroup;
     std::unique_ptr<CEBXOpt> pOpt;

@@ -1,5 +1,6 @@
-// CDictionaryEntry.cpp -- search, hits, menus, diagnostics and the
-// user-dictionary editor of CDictionary (entry text is in CDictionaryText.cpp). Text results are written into
+// CDictionaryEntry.cpp -- search, hits and the user-dictionary editor of
+// CDictionary (entry text is in CDictionaryText.cpp, menus and diagnostics
+// in CDictionaryMenu.cpp). Text results are written into
 // pText (NUL-terminated) with their length in nTextLen and stay valid until
 // the next call that writes pText. The current position is nCurItem,
 // curAddr, nCurType and the options' nCurDict.
@@ -95,70 +96,6 @@ char16_t* CDictionary::GetTextByRowId(int, int* len)
 int CDictionary::GetRowId(int)
 {
     return -1;  // not yet implemented: hit list
-}
-
-// ---- menus, complex-search data, diagnostics ----
-
-const char16_t* CDictionary::GetMenu(int)
-{
-    return nullptr;  // not yet implemented: menus
-}
-
-const char16_t* CDictionary::GetGraphicMenu(int)
-{
-    return nullptr;  // not yet implemented: menus
-}
-
-const char16_t* CDictionary::GetCopyright(int)
-{
-    return nullptr;  // not yet implemented: menus
-}
-
-int CDictionary::ParseMenu(int)
-{
-    return 0;  // not yet implemented: menus
-}
-
-int CDictionary::HaveSearchMethod(int, int)
-{
-    return 0;  // not yet implemented: search methods of a dictionary
-}
-
-int CDictionary::ComplexCount(int)
-{
-    return 0;  // not yet implemented: complex search
-}
-
-const char16_t* CDictionary::ComplexTitle(int, int)
-{
-    return nullptr;  // not yet implemented: complex search
-}
-
-int CDictionary::ComplexItemCount(int, int)
-{
-    return 0;  // not yet implemented: complex search
-}
-
-const char16_t* CDictionary::ComplexItemTitle(int, int, int)
-{
-    return nullptr;  // not yet implemented: complex search
-}
-
-const char16_t* CDictionary::ComplexCandidate(int, int, int)
-{
-    return nullptr;  // not yet implemented: complex search
-}
-
-void CDictionary::DumpInfo(int, char16_t* buf, int cap)
-{
-    if (buf && cap > 0)
-        buf[0] = 0;  // not yet implemented: book information dump
-}
-
-void CDictionary::HexDump(int, int, char16_t* buf, int cap)
-{
-    if (buf && cap > 0)
-        buf[0] = 0;  // not yet implemented: block dump
 }
 
 // ---- user dictionaries ----

@@ -62,33 +62,37 @@ int CDictionary::ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr)
     return int(nLen);
 }
 
-char16_t* CDictionary::ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink)
+int CDictionary::BookHtml(DICT_ENTRY* pEntry, int nDict, ADDRPTR addr, ADDRPTR* pLink)
 {
-    ADDRPTR addr = curAddr;
+    *pLink = ADDRPTR();
+    nTextLen = ReadBookText(pEntry, addr);
+    // No text at the address (beyond the file, a page that cannot be read):
+    // no page either, rather than an empty frame.
     int nLen = 0;
-    for (int nTry = 0; nTry < 2; ++nTry) {
-        nTextLen = ReadBookText(pEntry, addr);
-        // No text at the address (beyond the file, a page that cannot be
-        // read): no page either, rather than an empty frame.
-        if (nTextLen == 0) {
-            nLen = 0;
-            break;
-        }
+    if (nTextLen > 0) {
         const AREA_INFO* pArea = pEntry->pReader->FindArea(addr.page, addr.offs);
-        ADDRPTR link;
         // not yet implemented: gaiji map (characters fall back to the book's own fonts)
-        nLen = pWebkit->ConvertToHTML(pGroup.get(), pOpt->nCurDict, pArea ? int(pArea->id) : 0,
-                                      pRawText.data(), nTextLen, pText.data(), nMaxTextBuf, &link,
+        nLen = pWebkit->ConvertToHTML(pGroup.get(), nDict, pArea ? int(pArea->id) : 0,
+                                      pRawText.data(), nTextLen, pText.data(), nMaxTextBuf, pLink,
                                       szQuery.c_str(), pColorTbl.get(), nullptr);
-        if (nLen > 0 || link.page < 1)
-            break;
-        addr = link;
-        if (bMoveToLink)
-            curAddr = link;
     }
     if (nLen < 0)
         nLen = 0;
     pText[size_t(nLen)] = 0;
+    nTextLen = nLen;
+    return nLen;
+}
+
+char16_t* CDictionary::ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink)
+{
+    ADDRPTR link;
+    int nLen = BookHtml(pEntry, pOpt->nCurDict, curAddr, &link);
+    if (nLen == 0 && link.page >= 1) {
+        if (bMoveToLink)
+            curAddr = link;
+        ADDRPTR ignored;
+        nLen = BookHtml(pEntry, pOpt->nCurDict, link, &ignored);
+    }
     if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
         nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
     nTextLen = nLen;

@@ -8,5 +8,6 @@ qx_subsystem(interface SOURCES
   interface/CDictionary.cpp
   interface/CDictionaryEntry.cpp
   interface/CDictionaryText.cpp
+  interface/CDictionaryMenu.cpp
   interface/CDictionaryHistory.cpp
 )
