@@ -81,10 +81,35 @@ bool IsIndexedTextFile(const std::u16string& path)
            zp::EqualNoCase(base, u"START");
 }
 
-int CreateOutput(const std::string& path)
+// The output file, created empty; closed by Close or, on an early exit, by
+// the destructor.
+class COutputFile
 {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
+public:
+    explicit COutputFile(const std::string& path)
+        : m_fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666))
+    {
+    }
+    virtual ~COutputFile()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    COutputFile(const COutputFile&) = delete;
+    COutputFile& operator=(const COutputFile&) = delete;
+
+    int Fd() const { return m_fd; }
+    // true when the file was open and closed without error.
+    bool Close()
+    {
+        const bool bOk = m_fd >= 0 && close(m_fd) == 0;
+        m_fd = -1;
+        return bOk;
+    }
+
+private:
+    int m_fd;
+};
 
 bool WriteAll(int fd, const uint8_t* p, size_t n)
 {
@@ -202,8 +227,8 @@ int CZComp::zCompress(const char16_t* infname, const char16_t* outfname, int lev
             return -1;
         }
         m_info.indexWidth = uint8_t(ebzip::IndexWidth(uint64_t(m_info.orgSize)));
-        const int fd = CreateOutput(native);
-        if (fd < 0) {
+        COutputFile output(native);
+        if (output.Fd() < 0) {
             m_info.error = kZCompCannotWrite;
             return -1;
         }
@@ -213,9 +238,9 @@ int CZComp::zCompress(const char16_t* infname, const char16_t* outfname, int lev
         const int nThreads = m_nThreads > 0 ? m_nThreads : int(std::max(1u, std::thread::hardware_concurrency()));
         CZCompWriter writer(level, nThreads, m_ranges, m_info.nRanges);
         m_info.error = writer.Write(&reader, m_info.orgSize, nKind == kZioEbxac,
-                                    uint32_t(uint64_t(src.st.st_mtim.tv_sec) & 0xFFFFFFFFu), fd,
-                                    &m_info.crc, &m_info.fileSize);
-        const bool bClosed = close(fd) == 0;
+                                    uint32_t(uint64_t(src.st.st_mtim.tv_sec) & 0xFFFFFFFFu),
+                                    output.Fd(), &m_info.crc, &m_info.fileSize);
+        const bool bClosed = output.Close();
         if (m_info.error == kZCompDone && !bClosed)
             m_info.error = kZCompCannotWrite;
         reader.zClose();
@@ -271,8 +296,8 @@ int CZComp::zUncompress(const char16_t* infname, const char16_t* outfname, int v
             m_info.error = kZCompSameFile;
             return -1;
         }
-        const int fd = CreateOutput(native);
-        if (fd < 0) {
+        COutputFile output(native);
+        if (output.Fd() < 0) {
             m_info.error = kZCompCannotWrite;
             return -1;
         }
@@ -298,10 +323,10 @@ int CZComp::zUncompress(const char16_t* infname, const char16_t* outfname, int v
             }
             if (nKind == kZioEbzip)
                 nCrc = uint32_t(adler32_z(nCrc, buf.data(), nFill));
-            bWriteOk = WriteAll(fd, buf.data(), nFill);
+            bWriteOk = WriteAll(output.Fd(), buf.data(), nFill);
             nDone += nFill;
         }
-        const bool bClosed = close(fd) == 0;
+        const bool bClosed = output.Close();
         reader.zClose();
         if (nKind == kZioEbzip && nCrc != nStoredCrc)
             m_info.error = kZCompBadChecksum;

@@ -11,6 +11,7 @@
 // short or failed page stops the writer, which leaves the index incomplete.
 #include "storage/CZCompWriter.h"
 
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +35,8 @@ bool WriteAt(int fd, const uint8_t* p, size_t n, uint64_t nPos)
 {
     while (n > 0) {
         const ssize_t w = pwrite(fd, p, n, off_t(nPos));
+        if (w < 0 && errno == EINTR)
+            continue;
         if (w <= 0)
             return false;
         p += w;
