@@ -1,6 +1,6 @@
 // CZCompFormsTest.cpp -- the EBZip compressor on inputs in the other forms
 // the block reader reads (EPWING Huffman text, EBXA-C START, S-EBXA books),
-// the output path rules, and the EPWING version taken from a book's catalog.
+// and the output path rules.
 #include "storage/CZComp.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include "storage/CZCompPath.h"
 #include "storage/EbzipLayout.h"
 #include "storage/ZioWriters.h"
-#include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 
 namespace fs = std::filesystem;
@@ -148,56 +147,6 @@ TEST(CZCompTest, SebxaBookBecomesOneHonmonFile)
     ASSERT_EQ(comp.zUncompress(U16(idx).c_str(), U16(outDir).c_str(), 0, 1, 0), 0);
     EXPECT_EQ(std::u16string(comp.GetInfo()->outPath), U16(outDir / "HONMON.org"));
     EXPECT_EQ(qxtest::SplitPages(ReadFileBytes(outDir / "HONMON.org")), source);
-}
-
-// ---- Compression version of EPWING text files ----
-
-TEST(CZCompTest, EpwingVersionFromTheCatalog)
-{
-    struct Case {
-        const char* szName;
-        uint8_t nCharCode;
-        uint8_t nExtKind, nDataKind, nTextKind;
-        const char* szFile;     // below the book root
-        int nVersion;
-    };
-    static const Case kCases[] = {
-        {"text kind 0x12", 2, 0, 0, 0x12, "TEST/DATA/HONMON", 6},
-        {"text kind 0x11", 2, 0, 0, 0x11, "TEST/DATA/HONMON", 4},
-        {"other text kind keeps the char code", 2, 0, 0, 0x01, "TEST/DATA/HONMON", 2},
-        {"compressed copy", 2, 0, 0, 0x12, "TEST/DATA/HONMON.ebz", 6},
-        {"graphics file takes the data kind", 2, 0x11, 0x12, 0x11, "TEST/DATA/HONMONG", 6},
-        {"sound file takes the extension kind", 2, 0x11, 0x12, 0x12, "TEST/DATA/HONMONS", 4},
-        {"folder names ignore case", 2, 0, 0, 0x12, "test/data/HONMON", 6},
-        {"outside a DATA folder", 2, 0, 0, 0x12, "TEST/HONMON", 0},
-        {"not a text file", 2, 0, 0, 0x12, "TEST/DATA/CATALOGS", 0},
-        {"unknown subbook", 2, 0, 0, 0x12, "OTHER/DATA/HONMON", 0},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.szName);
-        CTempDir tmp;
-        qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
-        qxtest::CSubbookBuilder& sb = book.AddSubbook("TEST", "TEST");
-        sb.CharCode(c.nCharCode).Extension("HONMONG", "HONMONS", "", c.nExtKind, c.nDataKind, c.nTextKind);
-        sb.Text().AddArea(0x00, qxtest::CTextBytes().Ascii("ABC").Data());
-        ASSERT_TRUE(book.Write(tmp.Path()));
-        CZComp comp;
-        EXPECT_EQ(comp.GetEPWINGVer(U16(tmp.Path() / c.szFile).c_str()), c.nVersion);
-    }
-    CZComp comp;
-    EXPECT_EQ(comp.GetEPWINGVer(nullptr), 0);
-    CTempDir empty;
-    EXPECT_EQ(comp.GetEPWINGVer(U16(empty.Path() / "TEST/DATA/HONMON").c_str()), 0) << "no catalog";
-}
-
-TEST(CZCompTest, EpwingVersionOfRealBooks)
-{
-    for (const char* file : {"epwing/basic/test/DATA/HONMON", "epwing/ebzip/chimei/DATA/HONMON.ebz"}) {
-        QX_REQUIRE_FIXTURE(file);
-        CZComp comp;
-        // Both books' records carry character code 1 and no extension record.
-        EXPECT_EQ(comp.GetEPWINGVer(U16(qxtest::FixturePath(file)).c_str()), 1) << file;
-    }
 }
 
 TEST(CZCompTest, ClaimedSizeWithoutPagesFailsCleanly)

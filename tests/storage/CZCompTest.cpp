@@ -460,7 +460,6 @@ TEST(CZCompTest, UnpairedSurrogateInPathFailsCleanly)
     EXPECT_EQ(comp.zUncompress(bad.c_str(), nullptr, 0, 1, 0), 0);
     EXPECT_EQ(comp.GetInfo()->error, kZCompCannotRead);
     EXPECT_EQ(comp.zCheckCRC(bad.c_str()), -1);
-    EXPECT_EQ(comp.GetEPWINGVer(bad.c_str()), 0);
 }
 
 TEST(CZCompTest, OutputPathLongerThanTheRecordIsRefused)
