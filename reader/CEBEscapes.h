@@ -9,6 +9,7 @@
 
 #include "interface/SharedTypes.h"
 #include "reader/CGraphicMenu.h"
+#include "reader/CTextSequences.h"
 
 class CTextRun;
 
@@ -26,24 +27,17 @@ public:
     void SebxaSound();
 
 private:
-    void Unicode();
-    void ColorChart();
-    void ExtChars();
-    void Hyperlink();
     void Movie();
     void InlinePicture();
     void MenuPicture(const ADDRPTR& addr, int nKind);
     void FrameRange();
-    void SebxaExtension();
-    void SebxaName(int nChars, int bHalfWidth);
     // The area tag with target addr at the coordinates of the last begin code.
     void AreaHref(const ADDRPTR& addr);
     void PictureEnd(const ADDRPTR& addr, int w, int h, int nKind, int bAnchor);
-    // Reads codes until nClose (1 when found) or past the last page (0).
-    int SkipTo(uint16_t nClose);
 
     CTextRun* m_pRun;            // borrowed: the decoder owns both
     CGraphicMenu m_menu;
+    CTextSequences m_sequences;
 
     int m_bNoNewline = 0;        // 0x1FFE .. 0x1FFF
     int m_nDecoration = 0;       // 0x1FE0: 0 none, 1 italic, 2 bold, 3 bold already open

@@ -4,6 +4,7 @@ qx_subsystem(reader SOURCES
   reader/CEBDecoder.cpp
   reader/CEBEscapes.cpp
   reader/CGraphicMenu.cpp
+  reader/CTextSequences.cpp
   reader/CTextRun.cpp
   reader/EBEmitters.cpp
 )
