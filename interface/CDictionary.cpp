@@ -1,7 +1,10 @@
 // CDictionary.cpp -- the engine object's lifecycle, buffers, data and
 // dictionary paths, profiles, group operations, dictionary list and option
-// setters. Entry retrieval, search, menus and the user-dictionary editor are
-// in CDictionaryEntry.cpp, the history in CDictionaryHistory.cpp.
+// setters. Entry text is in CDictionaryText.cpp, menus and dumps in
+// CDictionaryMenu.cpp, search, hits and the user-dictionary editor in
+// CDictionaryEntry.cpp, the history in CDictionaryHistory.cpp.
+// Paths and group names are kept whole: cutting one at a length limit would
+// name another file or folder.
 //
 // Buffers (sized once in InitializeDictionary from the options):
 //   nBufPages   = max(text pages, continuous pages), at least kMinBufPages
@@ -100,6 +103,7 @@ void CDictionary::FinalizeDictionary()
     pColorTbl.reset();
     pProfile.reset();
     nTextLen = 0;
+    nMaxTextBuf = 0;
 }
 
 int CDictionary::GetMaxTextBufSize() { return nMaxTextBuf; }
@@ -110,7 +114,7 @@ int CDictionary::SetDataPath(const char16_t* path)
 {
     if (!pOpt)
         return 0;
-    pOpt->szDataPath = std::u16string(path ? path : u"").substr(0, CEBXOpt::kMaxPath);
+    pOpt->szDataPath = std::u16string(path ? path : u"");
     // An empty path means no data folder: nothing is created or read at the
     // root of the file system or in the working folder.
     if (pOpt->szDataPath.empty())
@@ -127,14 +131,14 @@ int CDictionary::SetDataPath(const char16_t* path)
 int CDictionary::SetDictionaryPath(const char16_t* path)
 {
     if (pOpt)
-        pOpt->szDictPath = std::u16string(path ? path : u"").substr(0, CEBXOpt::kMaxPath);
+        pOpt->szDictPath = std::u16string(path ? path : u"");
     return 0;
 }
 
 int CDictionary::SetDictionaryPath2(const char16_t* path)
 {
     if (pOpt)
-        pOpt->szDictPath2 = std::u16string(path ? path : u"").substr(0, CEBXOpt::kMaxPath);
+        pOpt->szDictPath2 = std::u16string(path ? path : u"");
     return 0;
 }
 
@@ -173,7 +177,7 @@ int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
     if (!pGroup || !pOpt)
         return 0;
     pGroup->Clear();
-    pOpt->szGroupName = std::u16string(grpName ? grpName : u"").substr(0, CEBXOpt::kMaxPath);
+    pOpt->szGroupName = std::u16string(grpName ? grpName : u"");
     // Without a data folder the group file lies in the default group folder,
     // not in the root of the file system.
     const std::u16string& folder =
@@ -193,7 +197,7 @@ int CDictionary::ReloadGroup(const char16_t* grpName)
     if (!pGroup || !pOpt)
         return 0;
     pGroup->Clear();
-    pOpt->szGroupName = std::u16string(grpName ? grpName : u"").substr(0, CEBXOpt::kMaxPath);
+    pOpt->szGroupName = std::u16string(grpName ? grpName : u"");
     ScanDictionaryFolders();
     pOpt->nCurDict = 0;
     ApplyProfiles();
@@ -206,7 +210,7 @@ void CDictionary::SaveGroup(const char16_t* grpName)
 {
     if (!pGroup || !pOpt)
         return;
-    pOpt->szGroupName = std::u16string(grpName ? grpName : u"").substr(0, CEBXOpt::kMaxPath);
+    pOpt->szGroupName = std::u16string(grpName ? grpName : u"");
     pGroup->Save();
 }
 
