@@ -1,5 +1,5 @@
 // DecodeContext.h -- the state the book text decoder hands to every emitter:
-// the event being written (code, argument and the details of media and area
+// the event being written (its argument and the details of media and area
 // events), the open passages that change how characters are written, and the
 // caller's output buffer. One context per decoder, cleared at every start.
 // The output buffer is borrowed from the caller of the decoding.
@@ -11,8 +11,7 @@
 
 struct DECODE_CONTEXT
 {
-    uint16_t code = 0;          // the code being handled
-    uint32_t arg = 0;           // its argument: a character, level, number or code point
+    uint32_t arg = 0;           // the event's argument: a character, level, number or code point
     int bNarrow = 0;            // a narrow passage (0x1F04 .. 0x1F05) is open
     int bHalfWidth = 0;         // the dictionary writes full-width signs half-width
     int bBold = 0;              // "<B>" is open, so it is not opened again
