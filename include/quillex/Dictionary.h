@@ -21,10 +21,9 @@ namespace Quillex {
 class Dictionary
 {
 public:
-    // 1. Lifecycle. No method but the constructor, InitializeDictionary and
-    // the compression, full-text and user-dictionary creation methods may be
-    // called before InitializeDictionary; those that need the engine return
-    // their failure value until then.
+    // 1. Lifecycle. Call InitializeDictionary before anything else; only the
+    // compression and full-text methods work without it. Every other method
+    // returns its failure value while there is no engine.
     Dictionary();
     // Finalizes the engine when FinalizeDictionary was not called.
     virtual ~Dictionary();
