@@ -3,8 +3,12 @@
 // CTagConverter; marks query words in finished HTML.
 #include "html/CWebkit.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 #include "html/CTagConverter.h"
 #include "library/CEBGroup.h"
@@ -36,6 +40,24 @@ CWebkit::CWebkit(CEBXOpt* pOptions) : m_pOptions(pOptions)
 
 CWebkit::~CWebkit() = default;
 
+void CWebkit::MakeDictFolder(const std::u16string& szDataPath, int nDictNo)
+{
+    namespace fs = std::filesystem;
+    if (nDictNo != m_nFolderDict || szDataPath != m_szFolderData) {
+        char szDict[16];
+        std::snprintf(szDict, sizeof szDict, "%03d", nDictNo);
+        m_szFolder = (fs::path(szDataPath) / "files" / szDict).string();
+        m_szFolderData = szDataPath;
+        m_nFolderDict = nDictNo;
+    }
+    // One system call when the folder is there; the whole path only when
+    // something above it is missing.
+    if (::mkdir(m_szFolder.c_str(), 0777) != 0 && errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(fs::path(m_szFolder), ec);
+    }
+}
+
 void CWebkit::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB)
 {
     m_fgR = fgR;
@@ -56,14 +78,19 @@ int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const c
     if (pGroup == nullptr || nDictNo < 0 || nDictNo >= pGroup->GetCount() || !pGroup->PeekEntry(nDictNo, pEntry) ||
         pEntry == nullptr)
         return 0;
-    WEBKIT_BOOK book;
-    book.nDictNo = nDictNo;
-    book.nType = pEntry->nType;
-    book.bSingleFile = pEntry->bSingleFile;
-    book.bSingleByte = pEntry->pReader != nullptr && pEntry->pReader->IsEBG();
-    book.szDir = pEntry->szDir;
-    book.szFolder = std::filesystem::path(pEntry->szPath).parent_path().u16string();
-    return ConvertBook(book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, szQuery, pColorTbl, pGaijiMap);
+    // The description is kept between conversions: paging through one
+    // dictionary allocates nothing here.
+    m_book.nDictNo = nDictNo;
+    m_book.nType = pEntry->nType;
+    m_book.bSingleFile = pEntry->bSingleFile;
+    m_book.bSingleByte = pEntry->pReader != nullptr && pEntry->pReader->IsEBG();
+    if (m_book.szDir != pEntry->szDir)
+        m_book.szDir = pEntry->szDir;
+    if (m_szBookPath != pEntry->szPath) {
+        m_szBookPath = pEntry->szPath;
+        m_book.szFolder = std::filesystem::path(pEntry->szPath).parent_path().u16string();
+    }
+    return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, szQuery, pColorTbl, pGaijiMap);
 }
 
 int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pText, int nTextLen,
@@ -77,11 +104,8 @@ int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pTe
     const CEBXOpt& opt = *m_pOptions;
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!opt.szDataPath.empty()) {
-        char szDict[16];
-        std::snprintf(szDict, sizeof szDict, "%03d", book.nDictNo);
-        fs::create_directories(fs::path(opt.szDataPath) / "files" / szDict, ec);
-    }
+    if (!opt.szDataPath.empty())
+        MakeDictFolder(opt.szDataPath, book.nDictNo);
 
     TAG_CONVERT set;
     set.pBook = &book;

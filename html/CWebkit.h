@@ -80,6 +80,10 @@ public:
     int GetBgB() const { return m_bgB; }
 
 private:
+    // Creates the folder of the dictionary's files under the data folder
+    // when it is missing.
+    void MakeDictFolder(const std::u16string& szDataPath, int nDictNo);
+
     CEBXOpt* m_pOptions;              // borrowed: owned by the engine
     uint8_t m_bTableMode = 0;         // inside a table of a Wikipedia book
     int m_fgR = 0, m_fgG = 0, m_fgB = 0;
@@ -87,4 +91,9 @@ private:
     CGb2312Table m_gb2312;
     CHtmlWriter m_writer;             // the output of the conversion running
     CHighlighter m_highlighter;       // the words of the last highlighted query
+    WEBKIT_BOOK m_book;               // the dictionary of the last conversion ...
+    std::u16string m_szBookPath;      // ... and the file its folder was taken from
+    std::string m_szFolder;           // files folder of dictionary m_nFolderDict ...
+    std::u16string m_szFolderData;    // ... under this data folder
+    int m_nFolderDict = -1;
 };
