@@ -24,7 +24,7 @@ constexpr int kMaxDictFolders = 2;
 bool IsCommand(const std::string& cmd)
 {
     return cmd == "list" || cmd == "text" || cmd == "zinfo" || cmd == "zcheck" || cmd == "compress" ||
-           cmd == "uncompress";
+           cmd == "uncompress" || cmd == "search" || cmd == "show";
 }
 
 bool AllowsOption(const std::string& cmd, const std::string& name)
@@ -34,38 +34,20 @@ bool AllowsOption(const std::string& cmd, const std::string& name)
     if (cmd == "text")
         return name == "--dicts" || name == "--group" || name == "--data" || name == "--next" ||
                name == "--raw";
+    if (cmd == "search" || cmd == "show") {
+        if (name == "--dicts" || name == "--group" || name == "--data" || name == "--method" ||
+            name == "--all" || name == "--max")
+            return true;
+        if (cmd == "search")
+            return name == "--json" || name == "--with-text";
+        return name == "--html" || name == "--hit" || name == "--addr";
+    }
     if (cmd == "compress")
         return name == "--level" || name == "--out" || name == "--remove";
     if (cmd == "uncompress")
         return name == "--out" || name == "--remove";
     return false;
 }
-
-// A temporary folder removed with the object.
-class CScratchFolder
-{
-public:
-    CScratchFolder()
-    {
-        std::error_code ec;
-        fs::path base = fs::temp_directory_path(ec);
-        if (ec)
-            base = "/tmp";
-        std::string tmpl = (base / "quillex-XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            m_path = tmpl;
-    }
-    virtual ~CScratchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 fs::path Absolute(const std::string& s)
 {
@@ -151,12 +133,15 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
             error = "unknown option '" + a + "' for " + cmd;
             return false;
         }
-        if (a == "--remove" || a == "--raw") {
+        if (a == "--remove" || a == "--raw" || a == "--all" || a == "--json" || a == "--with-text" ||
+            a == "--html") {
             if (bHasValue) {
                 error = a + " takes no value";
                 return false;
             }
-            (a == "--remove" ? opt.bRemove : opt.bRaw) = true;
+            bool& flag = a == "--remove" ? opt.bRemove : a == "--raw" ? opt.bRaw : a == "--all" ? opt.bAll
+                       : a == "--json" ? opt.bJson : a == "--with-text" ? opt.bWithText : opt.bHtml;
+            flag = true;
             continue;
         }
         if (!bHasValue) {
@@ -195,8 +180,12 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
                 return false;
             }
             opt.nNext = int(n);
+        } else if (!ParseSearchOption(a, value, opt, error)) {
+            return false;
         }
     }
+    if (cmd == "search" || cmd == "show")
+        return CheckSearchOperands(cmd, opt, error);
     if ((cmd == "list" || cmd == "text") && opt.group.empty() && opt.dicts.empty()) {
         error = cmd + " needs --group or --dicts";
         return false;
@@ -225,11 +214,24 @@ bool ParseOptions(const std::string& cmd, const std::vector<std::string>& args, 
     return true;
 }
 
-namespace {
+CScratchFolder::CScratchFolder()
+{
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec)
+        base = "/tmp";
+    std::string tmpl = (base / "quillex-XXXXXX").string();
+    if (mkdtemp(tmpl.data()))
+        m_path = tmpl;
+}
 
-// Initializes d over the data folder (the scratch folder without --data) and
-// opens the group; returns the number of dictionaries, -1 when there is no
-// data folder.
+CScratchFolder::~CScratchFolder()
+{
+    std::error_code ec;
+    if (!m_path.empty())
+        fs::remove_all(m_path, ec);
+}
+
 int OpenGroup(const CLI_OPTIONS& opt, const CScratchFolder& scratch, Quillex::Dictionary& d)
 {
     fs::path data = opt.data.empty() ? scratch.Path() : Absolute(opt.data);
@@ -253,8 +255,6 @@ int OpenGroup(const CLI_OPTIONS& opt, const CScratchFolder& scratch, Quillex::Di
         std::fprintf(stderr, "quillex: no dictionaries found\n");
     return n;
 }
-
-}  // namespace
 
 int RunList(const CLI_OPTIONS& opt)
 {

@@ -2,4 +2,6 @@
 target_sources(quillex_cli PRIVATE
   cli/Commands.cpp
   cli/CliText.cpp
+  cli/EntryText.cpp
+  cli/SearchCommands.cpp
 )

@@ -5,6 +5,10 @@
 //   quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]
 //   quillex text [--dicts FOLDER]... [--group FILE] [--data FOLDER]
 //                [--next N] [--raw] DICT PAGE [OFFSET]
+//   quillex search [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--method M]
+//                  [--all] [--max N] [--json] [--with-text] QUERY
+//   quillex show [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--method M]
+//                [--all] [--max N] [--html] (--hit N QUERY | --addr DICT:PAGE[:OFFSET])
 //   quillex zinfo FILE...
 //   quillex zcheck FILE...
 //   quillex compress [--level N] [--out FOLDER] [--remove] FILE...
@@ -27,6 +31,13 @@ const char kUsage[] =
     "       quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
     "       quillex text [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
     "                    [--next N] [--raw] DICT PAGE [OFFSET]\n"
+    "       quillex search [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
+    "                      [--method forward|backward|exact|keyword|cross|fulltext|combined]\n"
+    "                      [--all] [--max N] [--json] [--with-text] QUERY\n"
+    "       quillex show [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--method M]\n"
+    "                    [--all] [--max N] [--html] [--hit N] QUERY\n"
+    "       quillex show [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--html]\n"
+    "                    --addr DICT:PAGE[:OFFSET]\n"
     "       quillex zinfo FILE...\n"
     "       quillex zcheck FILE...\n"
     "       quillex compress [--level 0-5] [--out FOLDER] [--remove] FILE...\n"
@@ -65,6 +76,10 @@ int main(int argc, char** argv)
         return RunList(opt);
     if (cmd == "text")
         return RunText(opt);
+    if (cmd == "search")
+        return RunSearch(opt);
+    if (cmd == "show")
+        return RunShow(opt);
     if (cmd == "zinfo")
         return RunZInfo(opt);
     if (cmd == "zcheck")

@@ -1,0 +1,225 @@
+// EntryText.cpp -- HTML of entry pages to terminal text, and JSON quoting.
+// The reduction knows the markup the page builder writes: <br/>, <div>,
+// <p>, <hr/>, <table> rows and cells, <span class="head"> around headings,
+// <img> for pictures and gaiji, <script> and <style> whose content is no
+// text. Anything else is dropped as a tag and keeps its content.
+#include "EntryText.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The entity at html[i] ('&'); appends its text and returns the position
+// after it, or appends '&' and returns i + 1 when it is none.
+size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
+{
+    size_t semi = html.find(';', i);
+    if (semi == std::string::npos || semi - i > 10) {
+        out += '&';
+        return i + 1;
+    }
+    std::string name = html.substr(i + 1, semi - i - 1);
+    struct NAMED { const char* szName; uint32_t c; };
+    static const NAMED kNamed[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'},
+                                   {"apos", '\''}, {"nbsp", 0xA0}};
+    for (const NAMED& n : kNamed) {
+        if (name == n.szName) {
+            AppendUtf8(out, n.c);
+            return semi + 1;
+        }
+    }
+    if (name.size() >= 2 && name[0] == '#') {
+        bool bHex = name[1] == 'x' || name[1] == 'X';
+        std::string digits = name.substr(bHex ? 2 : 1);
+        char* end = nullptr;
+        unsigned long v = std::strtoul(digits.c_str(), &end, bHex ? 16 : 10);
+        if (!digits.empty() && end && *end == 0) {
+            AppendUtf8(out, uint32_t(v > 0x10FFFF ? 0xFFFD : v));
+            return semi + 1;
+        }
+    }
+    out += '&';
+    return i + 1;
+}
+
+// Lower-case name of the tag whose text is t ("/div" for a closing tag).
+std::string TagName(const std::string& t)
+{
+    std::string name;
+    for (char c : t) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || (c == '/' && !name.empty()))
+            break;
+        name += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return name;
+}
+
+// Value of attribute attr in the tag text t (quoted either way), or "".
+std::string Attribute(const std::string& t, const std::string& attr)
+{
+    size_t p = 0;
+    while ((p = t.find(attr + "=", p)) != std::string::npos) {
+        if (p > 0 && t[p - 1] != ' ' && t[p - 1] != '\t') {
+            ++p;
+            continue;
+        }
+        size_t v = p + attr.size() + 1;
+        if (v < t.size() && (t[v] == '"' || t[v] == '\'')) {
+            size_t e = t.find(t[v], v + 1);
+            return t.substr(v + 1, e == std::string::npos ? std::string::npos : e - v - 1);
+        }
+        size_t e = t.find_first_of(" \t>/", v);
+        return t.substr(v, e == std::string::npos ? std::string::npos : e - v);
+    }
+    return "";
+}
+
+void NewLine(std::string& out)
+{
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+}
+
+}  // namespace
+
+std::string HtmlToText(const std::string& html)
+{
+    std::string out;
+    std::vector<bool> spans;   // open spans: true for a heading
+    bool bSkip = false;        // inside script or style
+    size_t i = 0;
+    while (i < html.size()) {
+        char c = html[i];
+        if (c == '<') {
+            size_t end = html.find('>', i);
+            if (end == std::string::npos)
+                break;
+            std::string t = html.substr(i + 1, end - i - 1);
+            std::string name = TagName(t);
+            i = end + 1;
+            if (name == "script" || name == "style")
+                bSkip = true;
+            else if (name == "/script" || name == "/style")
+                bSkip = false;
+            if (bSkip)
+                continue;
+            if (name == "br" || name == "/p" || name == "p" || name == "div" || name == "/div" ||
+                name == "tr" || name == "/table" || name == "li") {
+                NewLine(out);
+            } else if (name == "hr") {
+                NewLine(out);
+                out += "----\n";
+            } else if (name == "td" || name == "th") {
+                if (!out.empty() && out.back() != '\n')
+                    out += '\t';
+            } else if (name == "img") {
+                std::string alt = Attribute(t, "alt");
+                if (alt.empty())
+                    AppendUtf8(out, 0x3013);
+                else
+                    out += alt;
+            } else if (name == "span") {
+                bool bHead = Attribute(t, "class") == "head";
+                spans.push_back(bHead);
+                if (bHead) {
+                    NewLine(out);
+                    out += "## ";
+                }
+            } else if (name == "/span" && !spans.empty()) {
+                if (spans.back())
+                    out += '\n';
+                spans.pop_back();
+            }
+            continue;
+        }
+        if (bSkip) {
+            ++i;
+            continue;
+        }
+        if (c == '&') {
+            i = DecodeEntity(html, i, out);
+            continue;
+        }
+        if (c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '\n') {
+            // Line ends in the markup are layout; the tags carry the breaks.
+            ++i;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    std::string text;
+    int nBlank = 0;
+    size_t start = 0;
+    while (start <= out.size()) {
+        size_t nl = out.find('\n', start);
+        std::string line = out.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (line.empty()) {
+            ++nBlank;
+        } else {
+            if (!text.empty())
+                text += nBlank > 0 ? "\n\n" : "\n";
+            text += line;
+            nBlank = 0;
+        }
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return text;
+}
+
+std::string JsonQuote(const std::string& s)
+{
+    std::string q = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': q += "\\\""; break;
+        case '\\': q += "\\\\"; break;
+        case '\n': q += "\\n"; break;
+        case '\r': q += "\\r"; break;
+        case '\t': q += "\\t"; break;
+        case '\b': q += "\\b"; break;
+        case '\f': q += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof(buf), "\\u%04x", c);
+                q += buf;
+            } else {
+                q += char(c);
+            }
+        }
+    }
+    return q + "\"";
+}

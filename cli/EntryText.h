@@ -1,0 +1,13 @@
+// EntryText.h -- entry pages of the engine (HTML) made readable in a
+// terminal, and strings quoted for JSON output.
+#pragma once
+#include <string>
+
+// HTML (UTF-8) reduced to plain text: tags dropped, entities decoded, line
+// breaks, blocks and rules turned into line ends, headings (span class
+// "head") put on a line of their own starting with "## ", pictures and
+// external characters without text shown by their alt text or as U+3013.
+// Runs of blank lines are kept to one; no trailing line end.
+std::string HtmlToText(const std::string& html);
+// s (UTF-8) as a JSON string literal, quotes included.
+std::string JsonQuote(const std::string& s);
