@@ -50,8 +50,11 @@ void CWebkit::MakeDictFolder(const std::u16string& szDataPath, int nDictNo)
         m_szFolderData = szDataPath;
         m_nFolderDict = nDictNo;
     }
-    // One system call when the folder is there; the whole path only when
+    // One look-up when the folder is there; the whole path only when
     // something above it is missing.
+    struct stat st;
+    if (::stat(m_szFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return;
     if (::mkdir(m_szFolder.c_str(), 0777) != 0 && errno == ENOENT) {
         std::error_code ec;
         fs::create_directories(fs::path(m_szFolder), ec);
