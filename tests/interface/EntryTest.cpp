@@ -435,4 +435,20 @@ TEST(EntryLinks, ReferenceOnlyEntryShowsItsTarget)
     }
 }
 
+// Each dictionary has a folder for the files its entries refer to; it is
+// made again when it went missing between two pages.
+TEST(EntryLinks, FilesFolderOfEachDictionary)
+{
+    LinkBook b(kLinkAtEnd, 0x10);
+    Engine e(b.dir.Path());
+    const fs::path files = e.data.Path() / "files";
+    ASSERT_FALSE(e.d.GetTextByAddr(1, b.nTextPage, b.nDogOffs).empty());
+    EXPECT_TRUE(fs::is_directory(files / "001"));
+    fs::remove_all(files);
+    ASSERT_FALSE(e.d.GetTextByAddr(1, b.nTextPage, b.nOwlOffs).empty());
+    EXPECT_TRUE(fs::is_directory(files / "001"));
+    ASSERT_FALSE(e.d.GetTextByAddr(0, 2, 0).empty());
+    EXPECT_TRUE(fs::is_directory(files / "000"));
+}
+
 }  // namespace
