@@ -66,6 +66,11 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
     return i + 1;
 }
 
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 // Lower-case name of the tag whose text is t ("/div" for a closing tag).
 std::string TagName(const std::string& t)
 {
@@ -73,7 +78,7 @@ std::string TagName(const std::string& t)
     for (char c : t) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || (c == '/' && !name.empty()))
             break;
-        name += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        name += Lower(c);
     }
     return name;
 }
@@ -98,6 +103,23 @@ std::string Attribute(const std::string& t, const std::string& attr)
     return "";
 }
 
+// The position after the end tag of element name (script, style) whose
+// content starts at i; the end of html when it is not closed.
+size_t SkipElement(const std::string& html, size_t i, const std::string& name)
+{
+    std::string close = "</" + name;
+    for (size_t p = i; p + close.size() <= html.size(); ++p) {
+        size_t k = 0;
+        while (k < close.size() && Lower(html[p + k]) == close[k])
+            ++k;
+        if (k == close.size()) {
+            size_t end = html.find('>', p);
+            return end == std::string::npos ? html.size() : end + 1;
+        }
+    }
+    return html.size();
+}
+
 void NewLine(std::string& out)
 {
     if (!out.empty() && out.back() != '\n')
@@ -110,7 +132,6 @@ std::string HtmlToText(const std::string& html)
 {
     std::string out;
     std::vector<bool> spans;   // open spans: true for a heading
-    bool bSkip = false;        // inside script or style
     size_t i = 0;
     while (i < html.size()) {
         char c = html[i];
@@ -121,13 +142,13 @@ std::string HtmlToText(const std::string& html)
             std::string t = html.substr(i + 1, end - i - 1);
             std::string name = TagName(t);
             i = end + 1;
-            if (name == "script" || name == "style")
-                bSkip = true;
-            else if (name == "/script" || name == "/style")
-                bSkip = false;
-            if (bSkip)
+            if (name == "script" || name == "style") {
+                i = SkipElement(html, i, name);
                 continue;
-            if (name == "br" || name == "/p" || name == "p" || name == "div" || name == "/div" ||
+            }
+            if (name == "br") {
+                out += '\n';
+            } else if (name == "/p" || name == "p" || name == "div" || name == "/div" ||
                 name == "tr" || name == "/table" || name == "li") {
                 NewLine(out);
             } else if (name == "hr") {
@@ -154,10 +175,6 @@ std::string HtmlToText(const std::string& html)
                     out += '\n';
                 spans.pop_back();
             }
-            continue;
-        }
-        if (bSkip) {
-            ++i;
             continue;
         }
         if (c == '&') {

@@ -1,0 +1,61 @@
+// EntryTextTest.cpp -- entry pages reduced to terminal text, JSON quoting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/EntryText.h"
+
+namespace {
+
+TEST(EntryText, HtmlToText)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string html;
+        std::string expect;
+    };
+    const Case kCases[] = {
+        {"plain text", "abc", "abc"},
+        {"line breaks", "a<br/>\nb<BR>c", "a\nb\nc"},
+        {"heading on its own line", "<div><b><span class=\"head\">apple</span></b>a fruit</div>",
+         "## apple\na fruit"},
+        {"inner spans do not end the heading",
+         "<span class=\"head\">x<span class=\"key\">y</span>z</span>rest", "## xyz\nrest"},
+        {"entities", "&lt;a&gt; &amp; &quot;q&quot; &#65;&#x3042;", "<a> & \"q\" A\xE3\x81\x82"},
+        {"unknown entity kept", "a &foo; b & c", "a &foo; b & c"},
+        {"bad numeric entity", "&#xZZ; &#0;", "&#xZZ; \xEF\xBF\xBD"},
+        {"script and style dropped", "<style>p{}</style>a<script>x<y</script>b", "ab"},
+        {"picture with and without alt", "<img src=\"g.png\" alt=\"[g]\">x<img src='h.png'/>",
+         "[g]x\xE3\x80\x93"},
+        {"rule", "a<hr/>b", "a\n----\nb"},
+        {"table cells", "<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>", "1\t2\n3"},
+        {"blank lines kept to one", "a<br/><br/><br/><br/>b", "a\n\nb"},
+        {"markup line ends are layout", "a\nb", "ab"},
+        {"tag cut off", "ab<span", "ab"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(HtmlToText(c.html), c.expect) << c.szName;
+}
+
+TEST(EntryText, JsonQuote)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string in;
+        std::string expect;
+    };
+    const Case kCases[] = {
+        {"plain", "abc", "\"abc\""},
+        {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"control characters", std::string("\n\t\x01\x1f", 4), "\"\\n\\t\\u0001\\u001f\""},
+        {"UTF-8 as is", "\xE3\x81\x82", "\"\xE3\x81\x82\""},
+        {"empty", "", "\"\""},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(JsonQuote(c.in), c.expect) << c.szName;
+}
+
+}  // namespace
