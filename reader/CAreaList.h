@@ -60,7 +60,7 @@ public:
 
     int GetComplexCount() const { return m_nComplex; }
     const AREA_INFO* GetComplexArea(int n) const;
-    // Appends a complex area; its number, or -1 when full.
+    // Appends a complex area and raises the last page; its number, or -1 when full.
     int AddComplexArea(const AREA_INFO& area);
     int GetComplexGroupCount() const { return m_nGroups; }
     // Area number of complex group n, or -1.

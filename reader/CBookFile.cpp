@@ -18,6 +18,8 @@
 // are read as well, and a table that runs past the end of the file is refused.
 #include "reader/CBookFile.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "reader/BookLayout.h"
@@ -132,6 +134,16 @@ const uint8_t* CBookFile::ReadBlock(uint32_t nPage)
         return nullptr;
     m_nCachedPage = nPage;
     return m_cache;
+}
+
+uint32_t CBookFile::GetPageCount() const
+{
+    if (!m_pZio)
+        return 0;
+    int64_t nSize = m_pZio->zGetSize();
+    if (nSize <= 0)
+        return 0;
+    return uint32_t(std::min<int64_t>((nSize + kBlockSize - 1) / kBlockSize, UINT32_MAX));
 }
 
 const INDEX_ENTRY* CBookFile::FirstEntry()

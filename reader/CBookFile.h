@@ -43,6 +43,8 @@ public:
 
     // The 2048 bytes of page nPage (1-based), or nullptr when it cannot be read.
     const uint8_t* ReadBlock(uint32_t nPage);
+    // Number of pages of the open file (a last partial page counts); 0 when closed.
+    uint32_t GetPageCount() const;
 
     // Entries whose first page is not 0, in table order; nullptr at the end.
     const INDEX_ENTRY* FirstEntry();

@@ -127,6 +127,8 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
     ApplyIndexStyle();
     m_cursor.Reset();
     m_bOpened = 1;
+    m_index.ReadSearchNames();   // the search names of the area 0x16
+    m_cursor.Reset();
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "reader/CBookFile.h"
 #include "reader/CCatalog.h"
 #include "reader/CEBDecoder.h"
+#include "reader/CEBIndexSearch.h"
 #include "interface/SharedTypes.h"
 
 class CZio;
@@ -117,6 +118,48 @@ public:
     ADDRPTR GetTextEnd() const { return m_decoder.GetTextEnd(); }
     CEBDecoder& Decoder() { return m_decoder; }
 
+    // ---- Searches ----
+    // (forwarding to the index search; kept together in this block)
+    // Hit counts; cond is the condition number, mode 0 new hits, 1 AND, 2 NOT.
+    int WordSearch(const char* szQuery, int bExact, int cond, int mode)
+    {
+        return m_index.WordSearch(szQuery, bExact, cond, mode);
+    }
+    int EndwordSearch(const char* szQuery, int cond, int mode) { return m_index.EndwordSearch(szQuery, cond, mode); }
+    int KeywordSearch(const char* szQuery, int* pCond, int mode) { return m_index.KeywordSearch(szQuery, pCond, mode); }
+    int CrossSearch(const char* szQuery, int* pCond, int mode) { return m_index.CrossSearch(szQuery, pCond, mode); }
+    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond)
+    {
+        return m_index.ScanText(szQuery, pfnProgress, pContext, cond);
+    }
+    int SearchFullText(const char* szQuery, int cond) { return m_index.SearchFullText(szQuery, cond); }
+    int SearchArea(const AREA_INFO& area, const char* szQuery, int cond) { return m_index.SearchArea(area, szQuery, cond); }
+    int ParseMenu(uint32_t nPage, int nOffset) { return m_index.ParseMenu(nPage, nOffset); }
+    int SelectComplexGroup(int nGroup) { return m_index.SelectComplexGroup(nGroup); }
+    const char* GetSearchName(int n) const { return m_index.GetSearchName(n); }
+    // Copies the hits of the last search whose mark is nLastCond into the list.
+    int DeliverHits(CItemList* pList, int nStart, int nLastCond)
+    {
+        return m_index.Hits().DeliverHits(pList, nStart, nLastCond);
+    }
+    void ClearHits() { m_index.ClearHits(); }
+    void Stop() { m_index.Stop(); }
+    int IsTruncated() const { return m_index.IsTruncated(); }
+    int HaveWordSearch() const { return m_index.HaveWordSearch(); }
+    int HaveEndwordSearch() const { return m_index.HaveEndwordSearch(); }
+    int HaveKeywordSearch() const { return m_index.HaveKeywordSearch(); }
+    int HaveCrossSearch() const { return m_index.HaveCrossSearch(); }
+    int HaveMenu() const { return m_index.HaveMenu(); }
+    int HaveComplexSearch() const { return m_index.HaveComplexSearch(); }
+    int HaveGraphicMenu() const { return m_index.HaveGraphicMenu(); }
+    int HaveFullText() const { return m_index.HaveFullText(); }
+    void SetMaxHits(int n) { m_index.SetMaxHits(n); }
+    void SetIncremental(int b) { m_index.SetIncremental(b); }
+    void SetInflect(int b) { m_index.SetInflect(b); }
+    void SetWordMode(int b) { m_index.SetWordMode(b); }
+    void SetLooseMatch(int n) { m_index.SetLooseMatch(n); }
+    CEBIndexSearch& IndexSearch() { return m_index; }
+
 private:
     int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
     int OpenDataFile(const std::u16string& path, int nMode);
@@ -138,4 +181,5 @@ private:
     int m_bSebxa = 0;
     CBlockCursor m_cursor;
     CEBDecoder m_decoder{this};   // text decoding; borrows this reader
+    CEBIndexSearch m_index{this}; // searches and their hits; borrows this reader
 };

@@ -1,0 +1,91 @@
+// CEBIndexSearch.h -- the searches of a book reader: word (forward and
+// exact), end-word, keyword and cross searches through the index areas, one
+// given area (complex search), the text scan, menus, the complex-search
+// definition, and the delivery of the surviving hits into the hit list.
+// Owns the hit store and the parts that read index pages, text and
+// definitions; borrows the reader, which owns this object.
+// A search begins with ClearHits, may run several passes with rising
+// condition numbers (mode 0 appends, modes 1 and 2 raise or lower the
+// marks), and ends with DeliverHits. Stop may be called from any thread.
+#pragma once
+#include <cstdint>
+
+#include "reader/CAreaList.h"
+#include "reader/CEBComplexDef.h"
+#include "reader/CEBHitStore.h"
+#include "reader/CEBLeafScan.h"
+#include "reader/CEBTextScan.h"
+
+class CEBReader;
+class CItemList;
+
+class CEBIndexSearch
+{
+public:
+    explicit CEBIndexSearch(CEBReader* pReader);
+    virtual ~CEBIndexSearch();
+
+    // All searches return the hit count; readers that are not books find
+    // nothing. cond is the condition number, mode 0 new hits, 1 AND, 2 NOT.
+    int WordSearch(const char* szQuery, int bExact, int cond, int mode);
+    int EndwordSearch(const char* szQuery, int cond, int mode);
+    // Every blank-separated word (or the whole query in double quotes) is
+    // one condition, numbered on from *pCond; *pCond ends at the last one.
+    int KeywordSearch(const char* szQuery, int* pCond, int mode);
+    int CrossSearch(const char* szQuery, int* pCond, int mode);
+    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond);
+    int SearchFullText(const char* szQuery, int cond);
+    int SearchArea(const AREA_INFO& area, const char* szQuery, int cond);
+    int ParseMenu(uint32_t nPage, int nOffset);
+    int SelectComplexGroup(int nGroup) { return m_complex.SelectComplexGroup(nGroup); }
+    void ReadSearchNames() { m_complex.ReadSearchNames(); }
+    const char* GetSearchName(int n) const { return m_complex.GetSearchName(n); }
+
+    int DeliverHits(CItemList* pList, int nStart, int nLastCond);
+    void ClearHits() { m_hits.ClearHits(); }
+    // Sets the stop flag; a running full-text index search stops with it.
+    void Stop() { m_hits.Stop(); }
+    int IsTruncated() const { return m_hits.IsTruncated(); }
+
+    // Which searches the book offers (1/0).
+    int HaveWordSearch() const;
+    int HaveEndwordSearch() const;
+    int HaveKeywordSearch() const;
+    int HaveCrossSearch() const;
+    int HaveMenu() const;
+    int HaveComplexSearch() const;
+    int HaveGraphicMenu() const;
+    int HaveFullText() const;
+
+    // Settings from the options and the profile.
+    void SetMaxHits(int n) { m_hits.SetMaxHits(n); }
+    void SetIncremental(int b) { m_hits.SetIncremental(b); }
+    void SetInflect(int b) { m_bInflect = b ? 1 : 0; }
+    void SetWordMode(int b) { m_bWordMode = b ? 1 : 0; }
+    void SetLooseMatch(int n) { m_leaves.SetLooseMatch(n); }
+
+    CEBHitStore& Hits() { return m_hits; }
+    // Pages read by the last index lookup (FindLeaf and the leaf scan).
+    int GetPagesRead() const { return m_leaves.GetPagesRead(); }
+
+private:
+    bool IsBook() const;
+    bool HaveId(uint32_t id) const;
+    // One lookup in one area: fold, find the leaf, scan. The matches.
+    int LookUp(const AREA_INFO& area, const char* szQuery, uint32_t nFoldStyle, int bSpace,
+               int bExact, int cond, int mode);
+    int WordAreas(const char* szQuery, int bExact, int cond, int mode);
+    int ConditionSearch(uint32_t id, const char* szQuery, int* pCond, int mode);
+    void FillHeadings();
+    void Finish(int mode, int bFillHeadings);
+    // The answer after running out of memory: no hits.
+    int NoMemory();
+
+    CEBReader* m_pReader;      // borrowed: owns this object
+    CEBHitStore m_hits;
+    CEBLeafScan m_leaves{m_pReader, &m_hits};
+    CEBTextScan m_text{m_pReader, &m_hits};
+    CEBComplexDef m_complex{m_pReader};
+    int m_bInflect = 0;
+    int m_bWordMode = 0;
+};

@@ -1,0 +1,48 @@
+// CEBTextScan.h -- searches of a book that read its text instead of an
+// index: the scan of the whole text area for a string or a byte pattern,
+// and the candidates of a menu page.
+// Borrows the reader and the hit store, which outlive it. One thread at a
+// time; the stop flag of the hit store ends a scan from any thread.
+#pragma once
+#include <cstdint>
+
+#include "reader/EBIndexKey.h"
+
+class CEBReader;
+class CEBHitStore;
+
+// Progress of a long search: (context, hits so far, pages in all, pages done).
+typedef void (*EB_PROGRESS)(void* pContext, int nHits, int nTotal, int nDone);
+
+class CEBTextScan
+{
+public:
+    CEBTextScan(CEBReader* pReader, CEBHitStore* pHits);
+    virtual ~CEBTextScan();
+
+    // Scans the text area (id 0x00) page by page for the query ("#" and an
+    // even number of hexadecimal digits: those bytes) and adds the start of
+    // every entry holding it, with cond (mode 1 when cond > 0). The
+    // callback, when given, is called before each page and once at the end.
+    // Returns the hit count.
+    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond);
+    // Clears the store and adds the candidates of the menu at (page,
+    // offset) in their order; the address must lie in a menu area (0x01,
+    // 0x20). Returns the hit count.
+    int ParseMenu(uint32_t nPage, int nOffset);
+
+private:
+    // The query as 16-bit units to match; false when it finds nothing.
+    bool MakePattern(const char* szQuery);
+    int ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgress, void* pContext,
+                  int cond);
+
+    CEBReader* m_pReader;      // borrowed: owns this object
+    CEBHitStore* m_pHits;      // borrowed: owned by the reader's index search
+    uint16_t m_units[kMaxQueryBytes + 1] = {};
+    int m_nUnits = 0;
+    bool m_bHalfLast = false;
+    bool m_bBytes = false;     // EBG books: the text and the query compared byte by byte  // odd byte pattern: only the high byte of the last unit counts
+    int m_fail[kMaxQueryBytes + 1] = {};
+    EB_KEY m_query;
+};
