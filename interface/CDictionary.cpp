@@ -21,6 +21,7 @@
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
+#include "library/PathText.h"
 #include "html/CWebkit.h"
 #include "reader/CEBReader.h"
 #include "text/JCode.h"
@@ -42,16 +43,19 @@ std::u16string JoinPath(const std::u16string& folder, const std::u16string& name
     return folder + u'/' + name;
 }
 
+// A path holding a lone surrogate names no file here: it neither exists nor
+// is created.
 bool FolderExists(const std::u16string& path)
 {
     std::error_code ec;
-    return !path.empty() && fs::is_directory(fs::path(path), ec);
+    return !path.empty() && IsValidUtf16(path) && fs::is_directory(ToFsPath(path), ec);
 }
 
 void CreateFolder(const std::u16string& path)
 {
     std::error_code ec;
-    fs::create_directories(fs::path(path), ec);   // a folder that cannot be made is ignored
+    if (IsValidUtf16(path))
+        fs::create_directories(ToFsPath(path), ec);   // a folder that cannot be made is ignored
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
+#include "library/PathText.h"
 #include "reader/CEBReader.h"
 #include "text/Cp932.h"
 #include "text/jclib.h"
@@ -178,7 +179,7 @@ int CDictionary::HaveSearchMethod(int dictno, int searchType)
         if (!bBook)
             return 0;
         std::error_code ec;
-        fs::path folder = fs::path(reader.GetPath()).parent_path();
+        fs::path folder = ToFsPath(reader.GetPath()).parent_path();
         return fs::exists(folder / "fts.db", ec) && fs::exists(folder / "fts.dat", ec) ? 1 : 0;
     }
     default:
