@@ -1,0 +1,108 @@
+// CSearch.h -- turns a query into hits: splits it into query words, runs each
+// word with its search method on the current dictionary or on every
+// dictionary of the group, lets the readers combine the AND and NOT
+// conditions, and gathers the surviving hits into the hit list in group
+// order. Also runs the complex (multi-field) search of books.
+// Owns the hit list; borrows the options (owned by the engine object, which
+// outlives this object) and the group handed to each call.
+// Threads: a search runs on the caller's thread; Stop may be called from any
+// other thread while it runs (the running flag, the reader being searched and
+// the readers' stop flags are atomic). Nothing else may be called meanwhile.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "reader/CAreaList.h"
+#include "reader/CEBTextScan.h"
+#include "search/CItemList.h"
+
+class CEBGroup;
+class CEBXOpt;
+class CEBReader;
+class CSearchWordList;
+struct DICT_ENTRY;
+struct QUERY_WORD;
+
+// One input field of a book's complex-search group.
+struct COMPLEX_ITEM
+{
+    AREA_INFO candidate;    // candidate list (id 1)
+    AREA_INFO search;       // the index searched for the field's keyword
+    AREA_INFO third;        // ids 4-11 and 13
+    char title[31] = {};    // Shift_JIS
+};
+
+class CSearch
+{
+public:
+    static constexpr int kMaxQuery = 256;           // characters of the stored query
+    static constexpr int kMaxComplexItems = 10;
+    static constexpr int kRomajiCap = 64;           // bytes of kana for a romaji retry
+    static constexpr int kAreaSearchHits = 10000;   // least hit limit of a complex search
+    static constexpr int kMaxUtf8Word = 256;        // bytes of a word's UTF-8 form
+
+    explicit CSearch(CEBXOpt* pOpt);
+    virtual ~CSearch();
+    CSearch(const CSearch&) = delete;
+    CSearch& operator=(const CSearch&) = delete;
+
+    // The progress callback of full-text searches and text scans (null: none).
+    void SetProgressCallback(EB_PROGRESS pfn, void* pContext);
+
+    // Searches dictionary dictno, or every dictionary when bAll is set; the
+    // hits stay in the hit list. Returns at once, keeping the last list, while
+    // another search runs; an empty group or a dictionary that cannot be
+    // opened gives an empty list.
+    void Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bAll);
+    // Ends a running search early: the reader being searched sees its stop
+    // flag, no further dictionary is searched, and the hits found so far are
+    // gathered. Does nothing when no search runs.
+    void Stop();
+    int IsSearching() const;
+
+    int GetCount() const { return pItemList->GetCount(); }
+    HIT_ITEM* GetHits() { return pItemList->GetHits(); }
+    CItemList* GetItemList() { return pItemList.get(); }
+    // More hits existed than the limit let through in the last search.
+    int IsTruncated() const { return bTruncated; }
+    const std::u16string& GetQuery() const { return szQuery; }
+
+    // Gathers the readers' pending hits into the hit list: those of dictno,
+    // or of every dictionary when the options say so, each hit marked with
+    // its dictionary number. Book hits must have met lastCond conditions.
+    // Returns the number of hits.
+    int Collect(CEBGroup* pGroup, int dictno, int lastCond);
+
+    // Loads the fields of complex group nGroup of a book. Returns their count.
+    int LoadComplex(DICT_ENTRY* pEntry, int nGroup);
+    int GetComplexCount() const { return nComplex; }
+    // Field n of the last loaded group, or null.
+    const COMPLEX_ITEM* GetComplexItem(int n) const;
+    // Complex search with up to five Shift_JIS keywords (null or empty: not
+    // given), field i searched with keyword i. Returns the number of hits.
+    int ComplexSearchRun(CEBGroup* pGroup, int dictno, int cplxGrpNo, const char* k1,
+                         const char* k2, const char* k3, const char* k4, const char* k5);
+
+private:
+    // Runs every word on dictionary i; raises maxCond. The hit count of the
+    // last search.
+    int SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& words, int& maxCond);
+    // One word in a book with method nMethod; -1 when the book lacks the index
+    // the method needs.
+    int SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod, int& cond,
+                       int mode);
+    // Forward, exact or backward search with the romaji retry.
+    int WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, int cond, int mode);
+    int SearchIndex(CEBReader* pReader, const AREA_INFO& area, const char* szWord, int cond);
+
+    std::unique_ptr<CItemList> pItemList;
+    CEBXOpt* pOpt;                          // borrowed: the engine's options
+    std::u16string szQuery;
+    COMPLEX_ITEM aComplex[kMaxComplexItems];
+    int nComplex = 0;
+    int bTruncated = 0;
+    EB_PROGRESS pfnProgress = nullptr;
+    void* pProgressContext = nullptr;
+    std::atomic<CEBReader*> pRunning{nullptr};  // the reader being searched
+};
