@@ -1,0 +1,79 @@
+// IndexTestBook.h -- helpers of the index-search tests: Shift_JIS strings
+// from UTF-8 source text, and a book file with index areas written by the
+// test-tree builders and opened in a reader.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "reader/CEBReader.h"
+#include "support/BookBuilder.h"
+#include "support/Fixtures.h"
+#include "support/IndexBuilder.h"
+#include "text/JCode.h"
+
+namespace indextest {
+
+// UTF-8 -> Shift_JIS through the engine's tables.
+inline std::string Sjis(const std::string& utf8)
+{
+    int n = Utf8ToUtf16(utf8.data(), int(utf8.size()), nullptr);
+    std::u16string u(size_t(n > 0 ? n : 0), u'\0');
+    if (n > 0)
+        Utf8ToUtf16(utf8.data(), int(utf8.size()), u.data());
+    std::string out(u.size() * 2 + 1, '\0');
+    int m = _wcstombs(out.data(), u.data(), int(u.size()));
+    out.resize(size_t(m));
+    return out;
+}
+
+// Shift_JIS -> UTF-8, for messages.
+inline std::string Utf8(const std::string& sjis)
+{
+    std::u16string u(sjis.size() + 1, u'\0');
+    int n = _mbstowcs(u.data(), sjis.data(), int(sjis.size()));
+    std::string out(size_t(n) * 3, '\0');
+    out.resize(size_t(Utf16ToUtf8(u.data(), n, out.data())));
+    return out;
+}
+
+// The JIS key of UTF-8 text as a book stores it.
+inline std::vector<uint8_t> Key(const std::string& utf8)
+{
+    return qxtest::JisKey(Sjis(utf8));
+}
+
+inline qxtest::BOOK_ADDR Addr(uint32_t page, uint16_t offset)
+{
+    qxtest::BOOK_ADDR a;
+    a.page = page;
+    a.offset = offset;
+    return a;
+}
+
+// A book text file (EPWING HONMON or EB START) built by the test, then
+// opened in a reader.
+class CIndexBook
+{
+public:
+    explicit CIndexBook(bool bEB = false) : m_bEB(bEB) {}
+    virtual ~CIndexBook() = default;
+
+    qxtest::CTextFileBuilder& File() { return m_file; }
+    bool Open()
+    {
+        std::filesystem::path path = m_dir.Path() / (m_bEB ? "A/START" : "A/DATA/HONMON");
+        return qxtest::WriteFileBytes(path, m_file.Build()) && m_reader.OpenBook(path.u16string(), 1, 0) == 1;
+    }
+    CEBReader& Reader() { return m_reader; }
+    const qxtest::CTempDir& Dir() const { return m_dir; }
+
+private:
+    bool m_bEB;
+    qxtest::CTempDir m_dir;
+    qxtest::CTextFileBuilder m_file;
+    CEBReader m_reader;
+};
+
+}  // namespace indextest
