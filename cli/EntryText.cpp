@@ -128,7 +128,7 @@ void NewLine(std::string& out)
 
 }  // namespace
 
-std::string HtmlToText(const std::string& html)
+std::string HtmlToText(const std::string& html, bool bMarkHeadings)
 {
     std::string out;
     std::vector<bool> spans;   // open spans: true for a heading
@@ -164,7 +164,7 @@ std::string HtmlToText(const std::string& html)
                 else
                     out += alt;
             } else if (name == "span") {
-                bool bHead = Attribute(t, "class") == "head";
+                bool bHead = bMarkHeadings && Attribute(t, "class") == "head";
                 spans.push_back(bHead);
                 if (bHead) {
                     NewLine(out);

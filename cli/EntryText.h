@@ -5,9 +5,10 @@
 
 // HTML (UTF-8) reduced to plain text: tags dropped, entities decoded, line
 // breaks, blocks and rules turned into line ends, headings (span class
-// "head") put on a line of their own starting with "## ", pictures and
-// external characters without text shown by their alt text or as U+3013.
+// "head") put on a line of their own starting with "## " when bMarkHeadings
+// is set (else joined to the text like any span), pictures and external
+// characters shown by their alt text or, without one, as U+3013.
 // Runs of blank lines are kept to one; no trailing line end.
-std::string HtmlToText(const std::string& html);
+std::string HtmlToText(const std::string& html, bool bMarkHeadings = true);
 // s (UTF-8) as a JSON string literal, quotes included.
 std::string JsonQuote(const std::string& s);

@@ -214,7 +214,7 @@ int RunSearch(const CLI_OPTIONS& opt)
         int nDict = d.GetDictionaryNumber();
         unsigned nPage = d.GetPage();
         int nOffs = d.GetOffs();
-        std::string heading = HtmlToText(U16ToUtf8(d.GetTitle()));
+        std::string heading = HtmlToText(U16ToUtf8(d.GetTitle()), false);
         std::string name = U16ToUtf8(d.GetDictionaryName(nDict));
         std::string html, text;
         if (opt.bWithText) {

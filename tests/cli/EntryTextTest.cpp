@@ -37,6 +37,8 @@ TEST(EntryText, HtmlToText)
     };
     for (const Case& c : kCases)
         EXPECT_EQ(HtmlToText(c.html), c.expect) << c.szName;
+    EXPECT_EQ(HtmlToText("<b><span class=\"head\">Tokyo</span></b>", false), "Tokyo")
+        << "headings unmarked";
 }
 
 TEST(EntryText, JsonQuote)
