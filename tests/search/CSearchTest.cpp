@@ -257,3 +257,61 @@ TEST_F(CSearchTest, StopWithoutSearchDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The real EPWING book: subbook 0 (test) has This, That and Here, subbook 1
+// (chimei) OmegaT, Tokyo and saitama, in forward indexes of area 0x91.
+struct REAL_HIT
+{
+    int nDict;
+    uint32_t page;
+    int16_t offs;
+};
+
+struct RealCase
+{
+    const char* szName;
+    const char16_t* query;
+    int nMethod;
+    int bAll;
+    int nDict;
+    std::vector<REAL_HIT> expect;
+};
+
+TEST(CSearchRealBook, FindsHeadingsOfTheRealBook)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    CEBGroup group;
+    ASSERT_EQ(group.AddCatalog(qxtest::FixturePath("epwing/basic/CATALOGS").u16string()), 1);
+    ASSERT_EQ(group.GetCount(), 2);
+    const RealCase kCases[] = {
+        {"forward: first characters", u"Th", kSearchForward, 0, 0, {{0, 2, 2}, {0, 2, 36}}},
+        {"forward: one character", u"H", kSearchForward, 0, 0, {{0, 2, 70}}},
+        {"exact: the whole heading", u"That", kSearchExact, 0, 0, {{0, 2, 36}}},
+        {"exact: a prefix is not enough", u"Tha", kSearchExact, 0, 0, {}},
+        {"lower case query", u"omega", kSearchForward, 0, 1, {{1, 2, 2}}},
+        {"upper case query of a lower-case heading", u"SAITAMA", kSearchExact, 0, 1, {{1, 2, 80}}},
+        {"both subbooks in group order", u"t", kSearchForward, 1, 0, {{0, 2, 2}, {0, 2, 36}, {1, 2, 44}}},
+        {"AND across two words of one entry", u"Tok & Tokyo/", kSearchForward, 0, 1, {{1, 2, 44}}},
+        {"NOT", u"T ^ Tokyo", kSearchForward, 1, 0, {{0, 2, 2}, {0, 2, 36}}},
+        {"text scan of kanji", u"東京", kSearchFullText, 0, 1, {{1, 2, 48}}},
+    };
+    for (const RealCase& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        CEBXOpt opt;
+        CSearch search(&opt);
+        opt.nSearchMethod = c.nMethod;
+        opt.bSearchAllDict = c.bAll;
+        search.Search(&group, c.nDict, c.query, c.bAll);
+        ASSERT_EQ(search.GetCount(), int(c.expect.size()));
+        for (size_t i = 0; i < c.expect.size(); ++i) {
+            const HIT_ITEM& h = search.GetHits()[i];
+            EXPECT_EQ(h.dictNo, c.expect[i].nDict) << i;
+            EXPECT_EQ(h.text.page, c.expect[i].page) << i;
+            EXPECT_EQ(h.text.offs, c.expect[i].offs) << i;
+        }
+    }
+}
+
+}  // namespace
