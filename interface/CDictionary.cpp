@@ -24,6 +24,7 @@
 #include "library/PathText.h"
 #include "html/CWebkit.h"
 #include "reader/CEBReader.h"
+#include "search/CSearch.h"
 #include "text/JCode.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,7 @@ void CDictionary::InitializeDictionary()
     pOpt = std::make_unique<CEBXOpt>();
     pColorTbl = std::make_unique<CColorTbl>();
     pWebkit = std::make_unique<CWebkit>(pOpt.get());
+    pSearch = std::make_unique<CSearch>(pOpt.get());
     pProfile.reset();
 
     nPages = pOpt->nTextPages != 0 ? pOpt->nTextPages : kDefaultPages;
@@ -91,6 +93,8 @@ void CDictionary::InitializeDictionary()
     nCurItem = 0;
     curAddr = ADDRPTR();
     szQuery.clear();
+    nProgressTotal = 0;
+    nProgressDone = 0;
 }
 
 void CDictionary::FinalizeDictionary()
@@ -102,6 +106,7 @@ void CDictionary::FinalizeDictionary()
     if (pGroup && pGroup->IsModified())
         pGroup->Save();
     pGroup.reset();
+    pSearch.reset();
     pWebkit.reset();
     pOpt.reset();
     pColorTbl.reset();

@@ -1,13 +1,15 @@
 // CDictionary.h -- the engine object behind Quillex::Dictionary.
 // Owns, for its whole life (InitializeDictionary .. FinalizeDictionary), the
-// group with its dictionaries, the options, the colour table and the page
-// builder; from the first SetDataPath on, the profiles. Owns the text
+// group with its dictionaries, the options, the colour table, the search
+// (with the hit list) and the page builder; from the first SetDataPath on,
+// the profiles. Owns the text
 // buffers into which entries are decoded and the current position (hit,
 // address, type; the current dictionary number is nCurDict of the options).
 // Strings returned as pointers point into this object's buffers or records
 // and stay valid until the next call that writes them. Failures are results
 // (1/0, -1, 0 counts, null or empty text); nothing is thrown or printed.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +22,9 @@ class CEBXOpt;
 class CEBDictProf;
 class CColorTbl;
 class CWebkit;
+class CSearch;
 struct DICT_ENTRY;
+struct HIT_ITEM;
 
 class CDictionary
 {
@@ -196,6 +200,13 @@ private:
     char16_t* ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink);
     // The entry after (bNext) or before the one last decoded.
     char16_t* NeighbourText(int* len, bool bNext);
+    // Progress of a full-text scan: kept when total > 0 and done is a
+    // multiple of 100 (pContext is the engine object).
+    static void Progress(void* pContext, int nHits, int nTotal, int nDone);
+    // Hit itemNumber of the hit list, or null.
+    const HIT_ITEM* Hit(int itemNumber) const;
+    // The entry of a book with a complex-search definition, opened; null otherwise.
+    DICT_ENTRY* ComplexEntry(int dictno);
     // The entry of dictno, opened and with a reader; null otherwise.
     DICT_ENTRY* OpenedEntry(int dictno);
     // The page of the first area with one of the ids (in this order) of a
@@ -208,6 +219,7 @@ private:
     std::unique_ptr<CEBDictProf> pProfile;
     std::unique_ptr<CColorTbl> pColorTbl;
     std::unique_ptr<CWebkit> pWebkit;       // borrows pOpt: destroyed before it
+    std::unique_ptr<CSearch> pSearch;       // borrows pOpt: destroyed before it
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
     std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
     std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters
@@ -219,4 +231,6 @@ private:
     int nCurType = 0;
     int nCurItem = 0;
     ADDRPTR curAddr;
+    std::atomic<int> nProgressTotal{0};     // total of the running full-text scan
+    std::atomic<int> nProgressDone{0};      // progress of the running full-text scan
 };

@@ -187,36 +187,6 @@ int CDictionary::HaveSearchMethod(int dictno, int searchType)
     }
 }
 
-int CDictionary::ParseMenu(int)
-{
-    return 0;  // not yet implemented: hit list
-}
-
-int CDictionary::ComplexCount(int)
-{
-    return 0;  // not yet implemented: complex search
-}
-
-const char16_t* CDictionary::ComplexTitle(int, int)
-{
-    return nullptr;  // not yet implemented: complex search
-}
-
-int CDictionary::ComplexItemCount(int, int)
-{
-    return 0;  // not yet implemented: complex search
-}
-
-const char16_t* CDictionary::ComplexItemTitle(int, int, int)
-{
-    return nullptr;  // not yet implemented: complex search
-}
-
-const char16_t* CDictionary::ComplexCandidate(int, int, int)
-{
-    return nullptr;  // not yet implemented: complex search
-}
-
 void CDictionary::DumpInfo(int, char16_t* buf, int cap)
 {
     if (buf && cap > 0)

@@ -40,6 +40,15 @@ void Position(CEBReader& reader, ADDRPTR addr)
 
 }  // namespace
 
+char16_t* CDictionary::ClearText()
+{
+    nTextLen = 0;
+    if (pText.empty())
+        return nullptr;
+    pText[0] = 0;
+    return pText.data();
+}
+
 DICT_ENTRY* CDictionary::CurrentEntry()
 {
     DICT_ENTRY* pEntry = nullptr;

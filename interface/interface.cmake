@@ -6,8 +6,9 @@ qx_subsystem(interface SOURCES
   interface/DictionaryUserDict.cpp
   interface/DictionaryFullText.cpp
   interface/CDictionary.cpp
-  interface/CDictionaryEntry.cpp
+  interface/CDictionaryUserDict.cpp
   interface/CDictionaryText.cpp
   interface/CDictionaryMenu.cpp
+  interface/CDictionarySearch.cpp
   interface/CDictionaryHistory.cpp
 )

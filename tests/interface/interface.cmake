@@ -6,3 +6,4 @@ qx_add_test(DictionaryTest SOURCES tests/interface/DictionaryTest.cpp USES ${QX_
 qx_add_test(CDictionaryTest SOURCES tests/interface/CDictionaryTest.cpp USES ${QX_INTERFACE_USES})
 qx_add_test(CDictionaryTextTest SOURCES tests/interface/CDictionaryTextTest.cpp USES ${QX_INTERFACE_USES})
 qx_add_test(CDictionaryMenuTest SOURCES tests/interface/CDictionaryMenuTest.cpp USES ${QX_INTERFACE_USES})
+qx_add_test(CDictionarySearchTest SOURCES tests/interface/CDictionarySearchTest.cpp USES ${QX_INTERFACE_USES})

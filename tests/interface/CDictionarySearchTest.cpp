@@ -1,0 +1,135 @@
+// CDictionarySearchTest.cpp -- searching through the engine object: hits of
+// a text scan in one or all dictionaries, selecting a hit (which makes its
+// dictionary current), its heading and text, the position a hit gives, and
+// the failure values around the hit list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interface/CDictionary.h"
+#include "support/BookBuilder.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+std::u16string Str(const char16_t* p) { return p ? std::u16string(p) : std::u16string(); }
+
+std::u16string Wide(const std::string& s)
+{
+    std::u16string out;
+    for (char c : s)
+        out += c == ' ' ? char16_t(0x3000) : char16_t(0xFF00 + (c - 0x20));
+    return out;
+}
+
+std::vector<uint8_t> TextArea(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    qxtest::CTextBytes t;
+    t.Esc(0x02);
+    for (const auto& [head, body] : entries) {
+        t.Esc(0x09, {0x00, 0x01}).Esc(0x41, {0x01, 0x00}).Ascii(head).Esc(0x61).Esc(0x0A);
+        t.Ascii(body).Esc(0x0A);
+    }
+    t.Esc(0x03);
+    return t.Data();
+}
+
+// Two subbooks: ANIMALS (CAT, DOG) and BIRDS (OWL, HEN); "ANIMAL" occurs in
+// the text of CAT, DOG and OWL.
+class CDictionarySearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+        book.AddSubbook("ANIMALS", "Animals").Text().AddArea(0x00, TextArea({
+            {"CAT", "A SMALL ANIMAL"}, {"DOG", "AN ANIMAL THAT BARKS"}}));
+        book.AddSubbook("BIRDS", "Birds").Text().AddArea(0x00, TextArea({
+            {"OWL", "AN ANIMAL AWAKE AT NIGHT"}, {"HEN", "LAYS EGGS"}}));
+        ASSERT_TRUE(book.Write(books.Path() / "B"));
+        e.InitializeDictionary();
+        e.SetDataPath(data.Path().u16string().c_str());
+        e.SetDictionaryPath(books.Path().u16string().c_str());
+        ASSERT_EQ(e.SelectGroup(u"g.grp", true), 2);
+        char16_t dir[CDictionary::kNameCap + 1] = {};
+        ASSERT_EQ(std::u16string(e.GetDirName(0, dir)), u"ANIMALS");
+        e.SelectSearchMethod(kSearchFullText);
+    }
+    void TearDown() override { e.FinalizeDictionary(); }
+
+    qxtest::CTempDir data, books;
+    CDictionary e;
+};
+
+TEST_F(CDictionarySearchTest, HitCounts)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string query;
+        int bAll;
+        int nExpect;
+    };
+    const Case kCases[] = {
+        {"current dictionary", "ANIMAL", 0, 2},
+        {"every dictionary", "ANIMAL", 1, 3},
+        {"no such word", "ZEBRA", 1, 0},
+    };
+    for (const Case& c : kCases) {
+        e.SetSearchAllDict(c.bAll);
+        EXPECT_EQ(e.SearchWord(Wide(c.query).c_str()), c.nExpect) << c.szName;
+        EXPECT_EQ(e.GetCount(), c.nExpect) << c.szName;
+    }
+    EXPECT_EQ(e.SearchWord(nullptr), 0);
+}
+
+TEST_F(CDictionarySearchTest, SelectingAHitMakesItsDictionaryCurrent)
+{
+    e.SetSearchAllDict(1);
+    ASSERT_EQ(e.SearchWord(Wide("ANIMAL").c_str()), 3);
+    ASSERT_EQ(e.GetCurrentDictionaryNumber(), 0);
+    const char* kHeads[] = {"CAT", "DOG", "OWL"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(e.SelectItem(i), i);
+        EXPECT_EQ(e.GetDictionaryNumber(), i < 2 ? 0 : 1) << i;
+        EXPECT_EQ(e.GetCurrentDictionaryNumber(), i < 2 ? 0 : 1) << i;
+        std::u16string title = Str(e.GetTitle());
+        EXPECT_NE(title.find(Wide(kHeads[i])), std::u16string::npos) << i;
+        int len = 0;
+        std::u16string text = Str(e.GetText(&len));
+        EXPECT_NE(text.find(Wide(kHeads[i])), std::u16string::npos) << i;
+        EXPECT_NE(text.find(u"<span class=\"key\">"), std::u16string::npos) << "query marked in " << i;
+        EXPECT_GT(e.GetPage(), 0u) << i;
+    }
+    e.SetHighlight(0);
+    ASSERT_EQ(e.SelectItem(0), 0);
+    int len = 0;
+    EXPECT_EQ(Str(e.GetText(&len)).find(u"class=\"key\""), std::u16string::npos);
+}
+
+TEST_F(CDictionarySearchTest, InvalidHits)
+{
+    ASSERT_EQ(e.SearchWord(Wide("ANIMAL").c_str()), 2);
+    for (int n : {-1, 2, 100}) {
+        EXPECT_EQ(e.SelectItem(n), -1) << n;
+        EXPECT_EQ(e.GetRowId(n), -1) << n;
+    }
+    EXPECT_EQ(e.GetRowId(0), -1) << "a book hit has no row";
+    ASSERT_EQ(e.SelectItem(1), 1);
+    ASSERT_EQ(e.SearchWord(Wide("ZEBRA").c_str()), 0);
+    EXPECT_TRUE(Str(e.GetTitle()).empty()) << "the selected hit is gone";
+    EXPECT_EQ(e.GetDictionaryNumber(), 0);
+}
+
+TEST_F(CDictionarySearchTest, ProgressAndStop)
+{
+    EXPECT_EQ(e.getPercent(), 0);
+    e.Stop();   // no search runs: nothing happens
+    EXPECT_EQ(e.SearchWord(Wide("ANIMAL").c_str()), 2);
+    int p = e.getPercent();
+    EXPECT_GE(p, 0);
+    EXPECT_LE(p, 100);
+}
+
+}  // namespace
