@@ -21,7 +21,7 @@
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include "html/CWebkit.h"
 #include "reader/CEBReader.h"
 #include "search/CSearch.h"

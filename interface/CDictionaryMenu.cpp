@@ -19,7 +19,7 @@
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include "reader/CEBReader.h"
 #include "text/Cp932.h"
 #include "text/jclib.h"
