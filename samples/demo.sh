@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # demo.sh -- what `./run.sh demo` shows with the sample books of
 # samples/books (made by samples/MakeSamples.cpp): the dictionaries of a
-# group found by scanning, the group file written and read back, entries read
-# from their addresses, and an EBZip round trip of a book's text file.
-# Lookups by word follow once the engine can search.
+# group found by scanning, the group file written and read back, a search
+# and one of its hits, entries read from their addresses, and an EBZip round
+# trip of a book's text file.
 set -euo pipefail
 tool=${1:-build/release/quillex}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +20,14 @@ echo "== dictionaries found below samples/books (number, type, folder, name, tex
 echo
 echo "== the same group read back from the group file it was saved to"
 "$tool" list --group "$work/data/TAVOLET.grp"
+
+echo
+echo "== entries of every sample book whose text holds \"animal\" (a scan of the text)"
+"$tool" search --dicts "$here/books" --all --method fulltext animal
+
+echo
+echo "== the second of them"
+"$tool" show --dicts "$here/books" --all --method fulltext --hit 1 animal
 
 echo
 echo "== the entries of ANIMALS from the start of its text (page 2), as HTML"
