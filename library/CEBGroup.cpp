@@ -11,7 +11,7 @@
 #include <strings.h>
 #include <unistd.h>
 #include "library/DictEntry.h"
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include "library/SubbookFolder.h"
 #include "reader/CCatalog.h"
 #include "storage/FileFind.h"

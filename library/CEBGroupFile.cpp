@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include "library/CGroupFile.h"
 #include "library/DictEntry.h"
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include "library/TextLines.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"

@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <strings.h>
 #include "library/DictEntry.h"
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include "library/SubbookFolder.h"
 #include "storage/FileFind.h"
 

@@ -26,7 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include "library/TextLines.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"

@@ -3,7 +3,7 @@
 // case while the copy on disk is lower case), padded with blanks.
 #include "library/SubbookFolder.h"
 #include <cstring>
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include "storage/FileFind.h"
 #include "text/JCode.h"
 

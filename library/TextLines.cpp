@@ -2,7 +2,7 @@
 // The pieces are the ones a line buffer of nMaxLine + 1 bytes would give:
 // up to and including a LF, but never more than nMaxLine bytes.
 #include "library/TextLines.h"
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -4,4 +4,3 @@ qx_add_test(CColorTblTest SOURCES tests/library/CColorTblTest.cpp USES library r
 qx_add_test(CEBDictProfTest SOURCES tests/library/CEBDictProfTest.cpp USES library reader storage text)
 qx_add_test(CGroupFileTest SOURCES tests/library/CGroupFileTest.cpp USES library reader storage text)
 qx_add_test(CEBGroupTest SOURCES tests/library/CEBGroupTest.cpp USES library reader storage text)
-qx_add_test(PathTextTest SOURCES tests/library/PathTextTest.cpp USES library reader storage text)

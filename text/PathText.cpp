@@ -1,5 +1,5 @@
 // PathText.cpp -- UTF-16 <-> UTF-8 for paths, validating both ways.
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include <cstdint>
 
 static constexpr char32_t kReplacement = 0xFFFD;

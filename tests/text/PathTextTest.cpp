@@ -1,6 +1,6 @@
 // PathTextTest.cpp -- path conversions that replace what cannot be
 // converted instead of throwing.
-#include "library/PathText.h"
+#include "text/PathText.h"
 #include <gtest/gtest.h>
 #include <string>
 
