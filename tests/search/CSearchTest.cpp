@@ -52,7 +52,13 @@ std::vector<SEARCH_SUBBOOK> Subbooks()
     SEARCH_SUBBOOK c;
     c.dir = "SCAN";
     c.nFillerPages = kScanPages;
-    return {a, b, c};
+    SEARCH_SUBBOOK d;
+    d.dir = "CPLX";
+    d.entries = {"APPLE", "APRICOT", "BANANA", "CHERRY"};
+    d.complex = {{"KIND", {{u"ＦＲＵＩＴ", {0, 1, 2, 3}}}},
+                 {"COLOR", {{u"ＲＥＤ", {0, 3}}, {u"ＹＥＬＬＯＷ", {2}}}},
+                 {"TASTE", {{u"ＳＷＥＥＴ", {1, 2}}}}};
+    return {a, b, c, d};
 }
 
 class CSearchTest : public ::testing::Test
@@ -61,9 +67,9 @@ protected:
     void SetUp() override
     {
         info = qxtest::WriteSearchBook(dir.Path() / "BOOK", Subbooks());
-        ASSERT_EQ(info.size(), 3u);
+        ASSERT_EQ(info.size(), 4u);
         ASSERT_EQ(group.AddCatalog((dir.Path() / "BOOK" / "CATALOGS").u16string()), 1);
-        ASSERT_EQ(group.GetCount(), 3);
+        ASSERT_EQ(group.GetCount(), 4);
     }
 
     // Entry numbers of subbook nDict found by the last search, in list order
@@ -245,6 +251,41 @@ TEST_F(CSearchTest, StopFromAnotherThreadEndsTheScan)
     search.SetProgressCallback(StopAtPage100, &none);
     search.Search(&group, 2, u"ZZ", 0);
     EXPECT_EQ(search.GetCount(), kScanPages);
+}
+
+TEST_F(CSearchTest, ComplexSearchAndsTheFieldsGiven)
+{
+    const struct
+    {
+        const char* szName;
+        const char* k[5];
+        std::vector<int> expect;
+    } kCases[] = {
+        {"first field only", {"FRUIT", nullptr, nullptr, nullptr, nullptr}, {0, 1, 2, 3}},
+        {"two fields", {"FRUIT", "RED", nullptr, nullptr, nullptr}, {0, 3}},
+        {"three fields", {"FRUIT", "YELLOW", "SWEET", nullptr, nullptr}, {2}},
+        {"second field only", {"", "RED", nullptr, nullptr, nullptr}, {0, 3}},
+        {"third field only", {nullptr, nullptr, "SWEET", nullptr, nullptr}, {1, 2}},
+        {"prefix of a key", {"FR", "YEL", nullptr, nullptr, nullptr}, {2}},
+        {"keywords beyond the fields are passed over", {"FRUIT", nullptr, nullptr, "X", "Y"}, {0, 1, 2, 3}},
+        {"a first field that finds nothing takes no part", {"BLUE", "RED", nullptr, nullptr, nullptr}, {0, 3}},
+        {"a later field that finds nothing empties the AND", {"FRUIT", "BLUE", nullptr, nullptr, nullptr}, {}},
+        {"nothing given", {nullptr, nullptr, nullptr, nullptr, nullptr}, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        search.ComplexSearchRun(&group, 3, 0, c.k[0], c.k[1], c.k[2], c.k[3], c.k[4]);
+        EXPECT_EQ(Found(3), c.expect);
+    }
+    ASSERT_EQ(search.GetComplexCount(), 3);
+    EXPECT_STREQ(search.GetComplexItem(1)->title, "\x82\x62\x82\x6e\x82\x6b\x82\x6e\x82\x71")
+        << "COLOR in full-width letters";
+    EXPECT_EQ(search.GetComplexItem(1)->search.id, 0x91u);
+    EXPECT_EQ(search.GetComplexItem(3), nullptr);
+    EXPECT_EQ(search.ComplexSearchRun(&group, 3, 1, "FRUIT", nullptr, nullptr, nullptr, nullptr), 0)
+        << "a group the book does not have";
+    EXPECT_EQ(search.ComplexSearchRun(&group, 0, 0, "FRUIT", nullptr, nullptr, nullptr, nullptr), 0)
+        << "a book without complex search";
 }
 
 TEST_F(CSearchTest, StopWithoutSearchDoesNothing)

@@ -15,6 +15,31 @@ namespace {
 
 constexpr uint8_t kStyle[3] = {0, 0, 0};
 constexpr size_t kKeyStart = 4;   // 1F09 0001 before the heading's 1F41
+constexpr uint8_t kPlaceId = 0x3F;  // areas that only hold the pages of complex fields
+constexpr size_t kTitleBytes = 30;
+
+// The complex-search definition of one group whose fields search the leaf
+// pages at pages[i].
+std::vector<uint8_t> ComplexDefinition(const std::vector<COMPLEX_FIELD>& fields,
+                                       const std::vector<uint32_t>& pages)
+{
+    CTextBytes d;
+    d.Word(uint16_t(fields.size()));
+    for (int i = 0; i < 14; ++i)
+        d.Byte(0);
+    for (size_t f = 0; f < fields.size(); ++f) {
+        d.Byte(1).Byte(0);
+        std::vector<uint8_t> title = CTextBytes().Ascii(fields[f].title).Data();
+        title.resize(kTitleBytes, 0);
+        d.Bytes(title);
+        d.Byte(fields[f].nId).Byte(0).Long(pages[f]).Long(1);
+        for (int i = 0; i < 6; ++i)
+            d.Byte(0);
+    }
+    std::vector<uint8_t> out = d.Data();
+    out.resize(kBookPageSize, 0);
+    return out;
+}
 
 std::vector<uint8_t> JisKey(const std::u16string& key, bool bReverse)
 {
@@ -110,6 +135,12 @@ std::vector<SEARCH_BOOK_INFO> WriteSearchBook(const std::filesystem::path& root,
             b.Text().AddArea(0x71, LeafPage(sb.endword, bi.entries, true), 0, style);
         if (!sb.keyword.empty())
             b.Text().AddArea(0x81, LeafPage(sb.keyword, bi.entries, false), 0, style);
+        if (!sb.complex.empty()) {
+            std::vector<uint32_t> pages;
+            for (const COMPLEX_FIELD& f : sb.complex)
+                pages.push_back(b.Text().AddArea(kPlaceId, LeafPage(f.keys, bi.entries, false)));
+            b.Text().AddArea(0xFF, ComplexDefinition(sb.complex, pages));
+        }
         info.push_back(bi);
     }
     if (!book.Write(root))

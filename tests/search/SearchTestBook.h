@@ -20,6 +20,15 @@ struct SEARCH_KEY
     std::vector<int> entries;
 };
 
+// One field of a complex-search group: its title (ASCII) and the keys of
+// the index its keyword is searched in (a leaf area of id nId).
+struct COMPLEX_FIELD
+{
+    std::string title;
+    std::vector<SEARCH_KEY> keys;
+    uint8_t nId = 0x91;
+};
+
 // One subbook to build: entry headings (ASCII), the keys of each index area
 // (areas without keys are left out) and text pages of filler, each page
 // holding one entry whose heading is szFillerHead.
@@ -31,6 +40,7 @@ struct SEARCH_SUBBOOK
     std::vector<SEARCH_KEY> kana;       // area 0x90
     std::vector<SEARCH_KEY> endword;    // area 0x71, keys given forwards
     std::vector<SEARCH_KEY> keyword;    // area 0x81
+    std::vector<COMPLEX_FIELD> complex; // one complex-search group (area 0xFF)
     int nFillerPages = 0;
     std::string fillerHead = "ZZ";
 };
