@@ -18,6 +18,7 @@
 #include "storage/ZioEpwing.h"
 #include "storage/ZioIo.h"
 #include "storage/ZioSebxa.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -56,11 +57,11 @@ int CZio::Open(std::u16string_view path, int ver)
 {
     zClose();
     m_info.page = 1;
-    std::filesystem::path given{std::u16string(path)};
+    std::filesystem::path given = ToFsPath(std::u16string(path));
     std::filesystem::path found = ResolvePathNoCase(given);
     if (found.empty())
         found = given;
-    m_szPath = found.u16string();
+    m_szPath = ToU16Path(found);
     m_info.file.reset(std::fopen(found.c_str(), "rb"));
     if (!m_info.file)
         return -1;
@@ -80,7 +81,7 @@ int CZio::Open(std::u16string_view path, int ver)
             return -1;
     } else if (std::memcmp(head, kSebxaMagic, 8) == 0) {
         m_info.type = kZioSebxa;
-        m_szPath = found.parent_path().u16string();
+        m_szPath = ToU16Path(found.parent_path());
         if (ZioSebxaOpen(m_info, found.parent_path()) != 0)
             return -1;
     } else if (!EndsInStart(found)) {

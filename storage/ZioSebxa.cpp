@@ -23,6 +23,7 @@
 #include "storage/FileFind.h"
 #include "storage/ZioIo.h"
 #include "text/JCode.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ int ZioSebxaOpen(ZIO_Info& info, const std::filesystem::path& folder)
         c.name.assign(reinterpret_cast<const char*>(rec + kNameOffset), nName);
         char16_t wide[kNameSize + 1];
         int nWide = _mbstowcs(wide, c.name.c_str(), int(nName));
-        std::filesystem::path found = FindFileNoCase(folder, std::filesystem::path(std::u16string(wide, size_t(nWide))).string());
+        std::filesystem::path found = FindFileNoCase(folder, ToFsPath(std::u16string(wide, size_t(nWide))).string());
         std::error_code ec;
         if (nWide > 0 && !found.empty() && std::filesystem::is_regular_file(found, ec))
             c.path = found.string();
