@@ -36,6 +36,7 @@
 #include "storage/FileFind.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"
+#include "text/PathText.h"
 
 using namespace BookLayout;
 
@@ -59,7 +60,7 @@ bool ReadFirstPages(const std::filesystem::path& path, uint8_t* pOut, int nPages
 {
     std::memset(pOut, 0, size_t(nPages) * kPageSize);
     CZio zio;
-    if (zio.zOpen(path.u16string(), 0) != 0)
+    if (zio.zOpen(ToU16Path(path), 0) != 0)
         return false;
     bool bOk = zio.zRead(pOut) >= 1;
     for (int i = 1; bOk && i < nPages; ++i)
@@ -90,9 +91,9 @@ int CCatalog::ReadCatalog(const std::u16string& root, int bEpwing)
     m_szRoot = root;
     m_nKind = bEpwing ? kCatalogEPWING : kCatalogEB;
     const char* szName = bEpwing ? "CATALOGS" : "CATALOG";
-    std::filesystem::path folder(root);
+    std::filesystem::path folder = ToFsPath(root);
     if (!bEpwing)
-        ReadLanguage((folder / szName).u16string());
+        ReadLanguage(ToU16Path(folder / szName));
 
     std::filesystem::path found = FindBookFile(folder, szName);
     if (found.empty())
@@ -100,7 +101,7 @@ int CCatalog::ReadCatalog(const std::u16string& root, int bEpwing)
     uint8_t pages[2 * kPageSize];
     if (!ReadFirstPages(found, pages, bEpwing ? 2 : 1))
         return 0;
-    m_szCatalogPath = found.u16string();
+    m_szCatalogPath = ToU16Path(found);
     if (bEpwing)
         ParseCatalogs(pages);
     else
@@ -159,7 +160,7 @@ void CCatalog::ParseCatalogs(const uint8_t* pBlock)
 
 int CCatalog::ReadLanguage(const std::u16string& catalogPath)
 {
-    std::filesystem::path found = FindBookFile(std::filesystem::path(catalogPath).parent_path(), "LANGUAGE");
+    std::filesystem::path found = FindBookFile(ToFsPath(catalogPath).parent_path(), "LANGUAGE");
     uint8_t page[kPageSize];
     if (!found.empty() && ReadFirstPages(found, page, 1) && page[1] == kLanguageEBG)
         m_bEBG = 1;
@@ -171,7 +172,7 @@ int CCatalog::ReadSsedInfo(const std::u16string& path)
     Reset();
     m_nKind = kCatalogEPWING;
     m_bSingleFile = 1;
-    std::filesystem::path found = ResolvePathNoCase(std::filesystem::path(path));
+    std::filesystem::path found = ResolvePathNoCase(ToFsPath(path));
     if (found.empty())
         return 0;
     std::ifstream in(found, std::ios::binary);
@@ -180,8 +181,8 @@ int CCatalog::ReadSsedInfo(const std::u16string& path)
         return 0;
     if (std::memcmp(header, kSsedMagic, kSsedMagicSize) != 0)
         return 0;
-    m_szRoot = found.parent_path().u16string();
-    m_szCatalogPath = found.u16string();
+    m_szRoot = ToU16Path(found.parent_path());
+    m_szCatalogPath = ToU16Path(found);
 
     SUBBOOK_INFO& s = m_subbooks[0];
     int nTitle = header[kSsedTitleLength];
@@ -204,7 +205,7 @@ int CCatalog::ReadSsedInfo(const std::u16string& path)
     s.bookType = 0;
     s.charCode = 1;
     s.indexPage = 1;
-    std::u16string base = found.stem().u16string();
+    std::u16string base = ToU16Path(found.stem());
     Utf16ToCp932(s.dirName, sizeof(s.dirName), base.data(), base.size());
     m_nCount = 1;
     return 1;
