@@ -25,6 +25,7 @@
 #include "html/TagFields.h"
 #include "library/CColorTbl.h"
 #include "reader/TaggedText.h"
+#include "text/PathText.h"
 
 using namespace tagfields;
 
@@ -362,7 +363,7 @@ void CTagConverter::Gaiji(unsigned code)
         for (const char* q = szName; *q; ++q)
             path += char16_t(*q);
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::path(path), ec)) {
+        if (std::filesystem::exists(ToFsPath(path), ec)) {
             std::u16string piece;
             char szHead[64];
             std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" src=\"file://", m_set.nFontSize);
