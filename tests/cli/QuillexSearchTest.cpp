@@ -1,0 +1,200 @@
+// QuillexSearchTest.cpp -- quillex search and show run as a user runs them,
+// over a copy of the real EPWING books: the JSON hits must be the hits the
+// library reports for the same query, and the exit status must say whether
+// anything was found.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "quillex/Dictionary.h"
+#include "support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult
+{
+    int nStatus = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+RunResult RunTool(const std::vector<std::string>& args, const fs::path& scratch)
+{
+    std::string cmd = Quote(QX_TOOL);
+    for (const std::string& a : args)
+        cmd += " " + Quote(a);
+    cmd += " >" + Quote((scratch / "out.txt").string()) + " 2>" + Quote((scratch / "err.txt").string());
+    RunResult r;
+    int rc = std::system(cmd.c_str());
+    r.nStatus = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = Slurp(scratch / "out.txt");
+    r.err = Slurp(scratch / "err.txt");
+    return r;
+}
+
+// "dict page offset" of each hit, as the tool printed them or as the
+// library reports them.
+std::vector<std::string> ToolHits(const std::string& json)
+{
+    static const std::regex kHit(
+        "\\{\"dict\": (\\d+), \"dictName\": \"[^\"]*\", \"heading\": \"[^\"]*\", \"page\": (\\d+), "
+        "\"offset\": (-?\\d+)");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(json.begin(), json.end(), kHit), end; it != end; ++it)
+        out.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+    return out;
+}
+
+std::u16string U16(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+struct Case
+{
+    const char* szName;
+    const char* szQuery;    // ASCII
+    const char* szMethod;
+    int nMethod;
+    int nStatus;
+};
+
+TEST(QuillexSearch, JsonHitsAreTheLibrarysHits)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    qxtest::CTempDir tmp;
+    fs::path books = tmp.CopyIn(qxtest::FixturePath("epwing/basic"));
+    const Case kCases[] = {
+        {"forward, one subbook", "Th", "forward", 0, 0},
+        {"forward, both subbooks", "t", "forward", 0, 0},
+        {"exact", "saitama", "exact", 2, 0},
+        {"AND", "T & Tokyo/", "forward", 0, 0},
+        {"text scan", "TOKYO", "fulltext", 5, 0},
+        {"nothing found", "xyzzy", "forward", 0, 1},
+    };
+    Quillex::Dictionary d;
+    d.InitializeDictionary();
+    d.SetDataPath((tmp.Path() / "libdata").u16string());
+    d.SetDictionaryPath(books.u16string());
+    ASSERT_EQ(d.SelectGroup(u"g.grp", true), 2);
+    d.SetSearchAllDict(1);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        RunResult r = RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(),
+                           "--all", "--json", "--method", c.szMethod, c.szQuery},
+                          tmp.Path());
+        EXPECT_EQ(r.nStatus, c.nStatus) << r.err;
+        EXPECT_EQ(r.out.rfind("{\"query\": \"" + std::string(c.szQuery) + "\", \"hits\": [", 0), 0u) << r.out;
+        d.SelectSearchMethod(c.nMethod);
+        int n = d.SearchWord(U16(c.szQuery));
+        std::vector<std::string> lib;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(d.SelectItem(i), i);
+            lib.push_back(std::to_string(d.GetDictionaryNumber()) + " " + std::to_string(d.GetPage()) +
+                          " " + std::to_string(d.GetOffs()));
+        }
+        EXPECT_EQ(ToolHits(r.out), lib) << r.out;
+        EXPECT_EQ(lib.empty(), c.nStatus == 1);
+    }
+    d.FinalizeDictionary();
+}
+
+TEST(QuillexSearch, TextOfHitsAndShow)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    qxtest::CTempDir tmp;
+    fs::path books = tmp.CopyIn(qxtest::FixturePath("epwing/basic"));
+    const std::string data = (tmp.Path() / "data").string();
+    RunResult r = RunTool({"search", "--dicts", books.string(), "--data", data, "--json", "--with-text",
+                       "--method", "exact", "That"}, tmp.Path());
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("\"heading\": \"That\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"text\": \"## That\\n\\n\xE3\x81\x82\xE3\x82\x8C\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"html\": \"<"), std::string::npos) << r.out;
+
+    r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "1", "t"}, tmp.Path());
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "## That\n\n\xE3\x81\x82\xE3\x82\x8C\n");
+    r = RunTool({"show", "--dicts", books.string(), "--data", data, "--html", "--addr", "1:2:44"}, tmp.Path());
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("<span class=\"head\">Tokyo</span>"), std::string::npos) << r.out;
+    r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "5", "t"}, tmp.Path());
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.err.find("no hit 5"), std::string::npos) << r.err;
+}
+
+TEST(QuillexSearch, BadArgumentsAndMissingFolders)
+{
+    qxtest::CTempDir tmp;
+    const std::string data = (tmp.Path() / "data").string();
+    const struct
+    {
+        const char* szName;
+        std::vector<std::string> args;
+        int nStatus;
+        const char* szErr;
+    } kCases[] = {
+        {"no query", {"search", "--data", data}, 2, "needs a QUERY"},
+        {"unknown method", {"search", "--method", "sideways", "x"}, 2, "--method must be"},
+        {"zero hits limit", {"search", "--max", "0", "x"}, 2, "--max must be"},
+        {"json is no option of show", {"show", "--json", "x"}, 2, "unknown option"},
+        {"address with a query", {"show", "--addr", "0:1", "x"}, 2, "takes no QUERY"},
+        {"bad address", {"show", "--addr", "0:0"}, 2, "--addr needs"},
+        {"missing dictionary folder", {"search", "--data", data, "--dicts", (tmp.Path() / "none").string(), "x"},
+         1, "no such folder"},
+        {"missing group file", {"search", "--data", data, "--group", (tmp.Path() / "g.grp").string(), "x"},
+         1, "no such group file"},
+        {"empty folder", {"search", "--data", data, "--dicts", tmp.Path().string(), "x"}, 1,
+         "no dictionaries found"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        RunResult r = RunTool(c.args, tmp.Path());
+        EXPECT_EQ(r.nStatus, c.nStatus);
+        EXPECT_NE(r.err.find(c.szErr), std::string::npos) << r.err;
+    }
+}
+
+TEST(QuillexSearch, UnreadableDictionaryIsNamed)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    qxtest::CTempDir tmp;
+    fs::path books = tmp.CopyIn(qxtest::FixturePath("epwing/basic"));
+    const std::string data = (tmp.Path() / "data").string();
+    const std::string group = (tmp.Path() / "g.grp").string();
+    RunResult r = RunTool({"list", "--dicts", books.string(), "--data", data, "--group", group}, tmp.Path());
+    ASSERT_EQ(r.nStatus, 0) << r.err;
+    // The text file of the second subbook is cut to nothing after the group was made.
+    fs::resize_file(books / "chimei" / "DATA" / "HONMON", 0);
+    r = RunTool({"search", "--data", data, "--group", group, "--all", "This"}, tmp.Path());
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("This"), std::string::npos) << r.out;
+}
+
+}  // namespace
