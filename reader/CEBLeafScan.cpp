@@ -242,9 +242,11 @@ int CEBLeafScan::ScanLeaves(const AREA_INFO& area, uint32_t nLeaf, const EB_KEY&
         return 0;
     const int nFamily = Family(area.id);
     for (uint32_t page = nLeaf; page <= nLast && page != 0; ++page) {
+        const bool bLoaded = m_pReader->GetPage() == page;   // the leaf FindLeaf read
         if (m_pHits->IsStopped() || !m_pReader->SetPage(page))
             break;
-        ++m_nPagesRead;
+        if (!bLoaded)
+            ++m_nPagesRead;
         const uint8_t* p = m_pReader->Cursor().GetBlock();
         if (!IsLeafKind(p[0]))
             break;

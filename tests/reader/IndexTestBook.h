@@ -12,6 +12,7 @@
 #include "support/Fixtures.h"
 #include "support/IndexBuilder.h"
 #include "text/JCode.h"
+#include "text/jclib.h"
 
 namespace indextest {
 
@@ -38,10 +39,22 @@ inline std::string Utf8(const std::string& sjis)
     return out;
 }
 
-// The JIS key of UTF-8 text as a book stores it.
+// The JIS key of UTF-8 text as a book stores it (ASCII made full-width).
 inline std::vector<uint8_t> Key(const std::string& utf8)
 {
-    return qxtest::JisKey(Sjis(utf8));
+    std::string sjis = Sjis(utf8), wide;
+    for (size_t i = 0; i < sjis.size(); ++i) {
+        uint8_t b = uint8_t(sjis[i]);
+        bool bLead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (bLead && i + 1 < sjis.size()) {
+            wide += sjis.substr(i++, 2);
+            continue;
+        }
+        uint16_t c = jclib::ToFullWidth(b);
+        wide += char(c >> 8);
+        wide += char(c & 0xFF);
+    }
+    return qxtest::JisKey(wide);
 }
 
 inline qxtest::BOOK_ADDR Addr(uint32_t page, uint16_t offset)

@@ -1,3 +1,4 @@
 # Tests of the index search of books.
 qx_add_test(EBIndexKeyTest SOURCES tests/reader/EBIndexKeyTest.cpp USES reader storage text)
 qx_add_test(CEBHitStoreTest SOURCES tests/reader/CEBHitStoreTest.cpp USES search library reader storage text)
+qx_add_test(CEBIndexSearchTest SOURCES tests/reader/CEBIndexSearchTest.cpp USES search library reader storage text)
