@@ -117,13 +117,13 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
     if (!pEntry)
         return 0;
     CEBReader* pReader = pEntry->pReader.get();
-    CEBReader& idx = *pReader;
-    idx.SetMaxHits(pOpt->nMaxHit);
-    idx.SetIncremental(pOpt->bIncremental);
-    idx.SetInflect(pOpt->bInflect);
-    idx.SetWordMode(pOpt->bWordMode);
+    CEBReader& reader = *pReader;
+    reader.SetMaxHits(pOpt->nMaxHit);
+    reader.SetIncremental(pOpt->bIncremental);
+    reader.SetInflect(pOpt->bInflect);
+    reader.SetWordMode(pOpt->bWordMode);
     pRunning.store(pReader);
-    idx.ClearHits();
+    reader.ClearHits();
     if (!pOpt->bSearching.load()) {
         pRunning.store(nullptr);
         return 0;
@@ -139,20 +139,20 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
         int mode = word.op == '&' ? 1 : word.op == '^' ? 2 : 0;
         if (mode == 1)
             ++cond;
-        idx.SetIncremental(nMethod == kSearchFullText ? 0 : pOpt->bIncremental);
+        reader.SetIncremental(nMethod == kSearchFullText ? 0 : pOpt->bIncremental);
         int n = -1;
         if (IsBookType(pEntry->nType))
             n = SearchBookWord(pReader, word, nMethod, cond, mode);
         else
             n = 0;  // not yet implemented: searches of PDIC, user, StarDict and MDict dictionaries
         if (n < 0) {
-            idx.ClearHits();
+            reader.ClearHits();
             pRunning.store(nullptr);
             return 0;
         }
         nHits = n;
     }
-    if (idx.IsTruncated())
+    if (reader.IsTruncated())
         bTruncated = 1;
     maxCond = std::max(maxCond, cond);
     pRunning.store(nullptr);
@@ -161,11 +161,11 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
 
 int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, int cond, int mode)
 {
-    CEBReader& idx = *pReader;
+    CEBReader& reader = *pReader;
     bool bEnd = nMethod == kSearchBackward;
     auto run = [&](const char* q) {
-        return bEnd ? idx.EndwordSearch(q, cond, mode)
-                    : idx.WordSearch(q, nMethod == kSearchExact ? 1 : 0, cond, mode);
+        return bEnd ? reader.EndwordSearch(q, cond, mode)
+                    : reader.WordSearch(q, nMethod == kSearchExact ? 1 : 0, cond, mode);
     };
     int n = run(szWord);
     if (n == 0 && pOpt->bRomakana && pReader->FindAreaById(bEnd ? kKanaEndIndex : kKanaIndex)) {
@@ -179,32 +179,32 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
 int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod, int& cond,
                             int mode)
 {
-    CEBReader& idx = *pReader;
+    CEBReader& reader = *pReader;
     const char* q = word.text8.c_str();
     switch (nMethod) {
     case kSearchForward:
     case kSearchExact:
-        return idx.HaveWordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
+        return reader.HaveWordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
     case kSearchBackward:
-        return idx.HaveEndwordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
+        return reader.HaveEndwordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
     case kSearchKeyword:
-        return idx.HaveKeywordSearch() ? idx.KeywordSearch(q, &cond, mode) : -1;
+        return reader.HaveKeywordSearch() ? reader.KeywordSearch(q, &cond, mode) : -1;
     case kSearchCross:
-        return idx.HaveCrossSearch() ? idx.CrossSearch(q, &cond, mode) : -1;
+        return reader.HaveCrossSearch() ? reader.CrossSearch(q, &cond, mode) : -1;
     case kSearchFullText:
-        if (idx.HaveFullText())
-            return idx.SearchFullText(q, cond);
-        return idx.ScanText(q, pfnProgress, pProgressContext, cond);
+        if (reader.HaveFullText())
+            return reader.SearchFullText(q, cond);
+        return reader.ScanText(q, pfnProgress, pProgressContext, cond);
     case kSearchCombined: {
         int n = 0;
-        if (idx.HaveWordSearch())
+        if (reader.HaveWordSearch())
             n += WordOrEndword(pReader, q, kSearchForward, cond, mode);
-        if (idx.HaveEndwordSearch())
+        if (reader.HaveEndwordSearch())
             n += WordOrEndword(pReader, q, kSearchBackward, cond, mode);
-        if (idx.HaveKeywordSearch())
-            n += idx.KeywordSearch(q, &cond, mode);
-        if (idx.HaveCrossSearch())
-            n += idx.CrossSearch(q, &cond, mode);
+        if (reader.HaveKeywordSearch())
+            n += reader.KeywordSearch(q, &cond, mode);
+        if (reader.HaveCrossSearch())
+            n += reader.CrossSearch(q, &cond, mode);
         cond = 0;
         return n;
     }
@@ -287,12 +287,12 @@ int CSearch::LoadComplex(DICT_ENTRY* pEntry, int nGroup)
 
 int CSearch::SearchIndex(CEBReader* pReader, const AREA_INFO& area, const char* szWord, int cond)
 {
-    CEBReader& idx = *pReader;
-    idx.SetMaxHits(std::max(pOpt->nMaxHit, kAreaSearchHits));
-    int n = idx.SearchArea(area, szWord, cond);
-    if (idx.IsTruncated())
+    CEBReader& reader = *pReader;
+    reader.SetMaxHits(std::max(pOpt->nMaxHit, kAreaSearchHits));
+    int n = reader.SearchArea(area, szWord, cond);
+    if (reader.IsTruncated())
         bTruncated = 1;
-    idx.SetMaxHits(pOpt->nMaxHit);
+    reader.SetMaxHits(pOpt->nMaxHit);
     return n;
 }
 

@@ -40,7 +40,6 @@ public:
     static constexpr int kMaxComplexItems = 10;
     static constexpr int kRomajiCap = 64;           // bytes of kana for a romaji retry
     static constexpr int kAreaSearchHits = 10000;   // least hit limit of a complex search
-    static constexpr int kMaxUtf8Word = 256;        // bytes of a word's UTF-8 form
 
     explicit CSearch(CEBXOpt* pOpt);
     virtual ~CSearch();
@@ -66,7 +65,6 @@ public:
     CItemList* GetItemList() { return pItemList.get(); }
     // More hits existed than the limit let through in the last search.
     int IsTruncated() const { return bTruncated; }
-    const std::u16string& GetQuery() const { return szQuery; }
 
     // Gathers the readers' pending hits into the hit list: those of dictno,
     // or of every dictionary when the options say so, each hit marked with
