@@ -24,6 +24,7 @@ constexpr int kTitleRawBytes = 2048;     // bytes of pRawText cleared for a head
 constexpr int kHeadingBytes = 256;       // longest heading read
 constexpr int kProgressStep = 100;       // only every 100th page counts as progress
 constexpr uint8_t kMenuIds[] = {0x01, 0x20};
+constexpr size_t kSearchNameBytes = 32;  // longest search name
 
 bool IsBook(int nType) { return nType == kDictTypeEB || nType == kDictTypeEPWING; }
 
@@ -228,9 +229,16 @@ int CDictionary::ComplexCount(int dictno)
     return pEntry ? pEntry->pReader->Areas().GetComplexGroupCount() : 0;
 }
 
-const char16_t* CDictionary::ComplexTitle(int, int)
+const char16_t* CDictionary::ComplexTitle(int dictno, int cplxGrpNo)
 {
-    return nullptr;  // not yet implemented: titles of complex-search groups
+    DICT_ENTRY* pEntry = ComplexEntry(dictno);
+    if (!pEntry)
+        return nullptr;
+    // The book's search names title its complex-search groups.
+    const char* szName = pEntry->pReader->IndexSearch().GetSearchName(cplxGrpNo);
+    char16_t* p = ClearText();
+    nTextLen = _mbstowcs(p, szName, int(strnlen(szName, kSearchNameBytes)));
+    return p;
 }
 
 int CDictionary::ComplexItemCount(int dictno, int cplxGrpNo)

@@ -217,3 +217,102 @@ TEST(CDictionaryMenuReal, RealBook)
 }
 
 }  // namespace
+
+namespace {
+
+// A book with one complex-search group (area 0xFF) of one field, NAME,
+// whose candidate list is the page of area 0x00 and whose search index is
+// the area 0x91; area 0x16 names the group AUTHOR.
+class CDictionaryComplexTest : public ::testing::Test
+{
+protected:
+    static std::vector<uint8_t> Jis(const std::string& s, size_t nBytes)
+    {
+        std::vector<uint8_t> v;
+        for (char c : s) {
+            v.push_back(0x23);
+            v.push_back(uint8_t(c));
+        }
+        v.resize(nBytes, 0);
+        return v;
+    }
+    static void Put32(std::vector<uint8_t>& v, uint32_t n)
+    {
+        for (int k = 3; k >= 0; --k)
+            v.push_back(uint8_t(n >> (8 * k)));
+    }
+
+    void SetUp() override
+    {
+        qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+        qxtest::CSubbookBuilder& sb = book.AddSubbook("CPLX", "Complex");
+        qxtest::CTextFileBuilder& t = sb.Text();
+        const uint32_t nCand = t.AddArea(0x00, Text("CANDIDATES"));
+        const uint32_t nIndex = t.AddArea(0x91, std::vector<uint8_t>(2048, 0));
+        std::vector<uint8_t> names(2048, 0);
+        names[350 + 1] = 2;                                    // record 0 has a name
+        std::vector<uint8_t> author = Jis("AUTHOR", 32);
+        std::copy(author.begin(), author.end(), names.begin() + 350 + 18);
+        t.AddArea(0x16, names);
+        std::vector<uint8_t> def = {0x00, 0x01};               // one group
+        def.resize(16, 0);
+        def.push_back(2);                                      // two conditions
+        def.push_back(0);
+        std::vector<uint8_t> title = Jis("NAME", 30);
+        def.insert(def.end(), title.begin(), title.end());
+        for (auto [id, page] : {std::pair<uint8_t, uint32_t>{0x01, nCand}, {0x91, nIndex}}) {
+            def.push_back(id);
+            def.push_back(0);
+            Put32(def, page);
+            Put32(def, 1);
+            def.resize(def.size() + 6, 0);
+        }
+        t.AddArea(0xFF, def);
+        qxtest::CSubbookBuilder& plain = book.AddSubbook("PLAIN", "Plain");
+        plain.Text().AddArea(0x00, Text("TEXT"));
+        ASSERT_TRUE(book.Write(books.Path() / "B"));
+        e.InitializeDictionary();
+        e.SetDataPath(data.Path().u16string().c_str());
+        e.SetDictionaryPath(books.Path().u16string().c_str());
+        ASSERT_EQ(e.SelectGroup(u"g.grp", true), 2);
+        char16_t dir[CDictionary::kNameCap + 1] = {};
+        ASSERT_EQ(std::u16string(e.GetDirName(0, dir)), u"CPLX");
+    }
+    void TearDown() override { e.FinalizeDictionary(); }
+
+    qxtest::CTempDir data, books;
+    CDictionary e;
+};
+
+TEST_F(CDictionaryComplexTest, GroupsFieldsAndCandidates)
+{
+    EXPECT_EQ(e.HaveSearchMethod(0, 7), 1);
+    EXPECT_EQ(e.ComplexCount(0), 1);
+    EXPECT_EQ(Str(e.ComplexTitle(0, 0)), Wide("AUTHOR"));
+    EXPECT_EQ(e.ComplexItemCount(0, 0), 1);
+    EXPECT_EQ(Str(e.ComplexItemTitle(0, 0, 0)).substr(0, 4), Wide("NAME"));
+    EXPECT_EQ(Str(e.ComplexItemTitle(0, 0, 1)), u"") << "item number equal to the count";
+    std::u16string cand = Str(e.ComplexCandidate(0, 0, 0));
+    EXPECT_NE(cand.find(Wide("CANDIDATES")), std::u16string::npos) << "tagged text of the list";
+    EXPECT_EQ(e.ComplexCandidate(0, 0, 1), nullptr);
+}
+
+TEST_F(CDictionaryComplexTest, BooksWithoutComplexSearch)
+{
+    struct Case
+    {
+        const char* szName;
+        int nDict;
+    };
+    const Case kCases[] = {{"no 0xFF area", 1}, {"out of range", 2}, {"negative", -1}};
+    for (const Case& c : kCases) {
+        EXPECT_EQ(e.ComplexCount(c.nDict), 0) << c.szName;
+        EXPECT_EQ(e.ComplexTitle(c.nDict, 0), nullptr) << c.szName;
+        EXPECT_EQ(e.ComplexItemCount(c.nDict, 0), 0) << c.szName;
+        EXPECT_EQ(e.ComplexItemTitle(c.nDict, 0, 0), nullptr) << c.szName;
+        EXPECT_EQ(e.ComplexCandidate(c.nDict, 0, 0), nullptr) << c.szName;
+        EXPECT_EQ(e.ComplexSearch(c.nDict, 0, "a", nullptr, nullptr, nullptr, nullptr), 0) << c.szName;
+    }
+}
+
+}  // namespace

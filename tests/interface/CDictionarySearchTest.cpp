@@ -133,3 +133,46 @@ TEST_F(CDictionarySearchTest, ProgressAndStop)
 }
 
 }  // namespace
+
+namespace {
+
+// A menu page whose two candidates link to the two entries of the text.
+TEST(CDictionaryMenuHits, ParseMenuTurnsCandidatesIntoHits)
+{
+    qxtest::CTempDir data, books;
+    qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+    qxtest::CSubbookBuilder& sb = book.AddSubbook("MENU", "Menu");
+    qxtest::CTextBytes text;
+    text.Esc(0x02);
+    const uint16_t nFirst = uint16_t(text.Size());
+    text.Esc(0x41, {0x01, 0x00}).Ascii("CAT").Esc(0x61).Esc(0x0A).Ascii("PURRS").Esc(0x0A);
+    const uint16_t nSecond = uint16_t(text.Size());
+    text.Esc(0x41, {0x01, 0x00}).Ascii("DOG").Esc(0x61).Esc(0x0A).Ascii("BARKS").Esc(0x0A).Esc(0x03);
+    const uint32_t nText = sb.Text().AddArea(0x00, text.Data());
+    qxtest::CTextBytes menu;
+    menu.Esc(0x02);
+    for (uint16_t offs : {nFirst, nSecond})
+        menu.Esc(0x43).Ascii(offs == nFirst ? "CAT" : "DOG").Esc(0x63).Address(nText, offs).Esc(0x0A);
+    menu.Esc(0x03);
+    sb.Text().AddArea(0x01, menu.Data());
+    ASSERT_TRUE(book.Write(books.Path() / "B"));
+
+    CDictionary e;
+    e.InitializeDictionary();
+    e.SetDataPath(data.Path().u16string().c_str());
+    e.SetDictionaryPath(books.Path().u16string().c_str());
+    ASSERT_EQ(e.SelectGroup(u"g.grp", true), 1);
+    EXPECT_EQ(e.ParseMenu(1), 0) << "no such dictionary";
+    ASSERT_EQ(e.ParseMenu(0), 2);
+    ASSERT_EQ(e.GetCount(), 2);
+    const char* kBodies[] = {"PURRS", "BARKS"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(e.SelectItem(i), i);
+        int len = 0;
+        std::u16string t = Str(e.GetText(&len));
+        EXPECT_NE(t.find(Wide(kBodies[i])), std::u16string::npos) << i;
+    }
+    e.FinalizeDictionary();
+}
+
+}  // namespace
