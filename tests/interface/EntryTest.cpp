@@ -264,6 +264,60 @@ TEST(EntryRealBooks, PinnedEntries)
     }
 }
 
+// A hit of an exact search over both subbooks: its dictionary becomes the
+// current one, its heading and its text are those of its entry.
+TEST(EntryRealBooks, HitsShowTheirHeadingAndText)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    QX_REQUIRE_FIXTURE("epwing/ebzip/CATALOGS");
+    struct Case
+    {
+        const char16_t* query;
+        const char16_t* dir;
+        int offs;          // where the index says the entry's text starts
+        size_t nEntry;     // the entry in kRealBooks
+    };
+    const Case kCases[] = {
+        {u"This", u"test", 2, 0},       {u"That", u"test", 36, 1},
+        {u"Here", u"test", 70, 2},      {u"OmegaT", u"chimei", 2, 0},
+        {u"Tokyo", u"chimei", 44, 1},   {u"saitama", u"chimei", 80, 2},
+    };
+    for (const char* szCopy : {"epwing/basic", "epwing/ebzip"}) {
+        qxtest::CTempDir dir;
+        Engine e(dir.CopyIn(qxtest::FixturePath(szCopy)));
+        ASSERT_EQ(e.nDicts, 2);
+        e.d.SetSearchAllDict(1);
+        e.d.SelectSearchMethod(2);
+        for (const Case& c : kCases) {
+            const std::string name = std::string(szCopy) + " " +
+                                     std::string(c.query, c.query + std::char_traits<char16_t>::length(c.query));
+            const int dict = e.Find(c.dir);
+            const RealBook& book = kRealBooks[dict == e.Find(u"test") ? 0 : 1];
+            // The other dictionary is current when the hit is selected.
+            e.d.SelectDictionary(1 - dict);
+            ASSERT_EQ(e.d.SearchWord(c.query), 1) << name;
+            ASSERT_EQ(e.d.SelectItem(0), 0) << name;
+            EXPECT_EQ(e.d.GetCurrentDictionaryNumber(), dict) << name;
+            EXPECT_EQ(e.d.GetDictionaryNumber(), dict) << name;
+            EXPECT_EQ(e.Here(), (Addr{kRealTextPage, c.offs})) << name;
+            const std::u16string text = e.d.GetText();
+            EXPECT_EQ(VisibleHtml(text), book.entries[c.nEntry].visible) << name;
+            // The query is marked in the text of the entry.
+            EXPECT_NE(text.find(u"<span class=\"key\">"), std::u16string::npos) << name;
+            EXPECT_EQ(VisibleHtml(e.d.GetTitle()), c.query) << name;
+            // Nothing but the hits can be selected; the selection stays.
+            EXPECT_EQ(e.d.SelectItem(1), -1) << name;
+            EXPECT_EQ(e.d.SelectItem(-1), -1) << name;
+            EXPECT_EQ(e.d.GetDictionaryNumber(), dict) << name;
+        }
+        // A search without hits leaves nothing to select and no heading.
+        EXPECT_EQ(e.d.SearchWord(u"Nowhere"), 0);
+        EXPECT_EQ(e.d.SelectItem(0), -1);
+        EXPECT_EQ(e.d.GetTitle(), u"");
+        EXPECT_EQ(e.d.GetDictionaryNumber(), 0);
+    }
+}
+
 // ---- links over built books ----
 
 // Full-width form of an ASCII text, as CTextBytes::Ascii writes it.
