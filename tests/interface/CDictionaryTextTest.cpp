@@ -238,3 +238,43 @@ TEST(CDictionaryRealText, PlainAndEbzipBooksReadAlike)
 }
 
 }  // namespace
+
+namespace {
+
+// Random bytes as the text of a book: every text method gives some text or
+// none, and a walk entry by entry ends.
+TEST(CDictionaryGarbageText, WalkEnds)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        qxtest::CTempDir data, books;
+        std::vector<uint8_t> bytes(3 * 2048);
+        uint32_t x = seed * 2654435761u;
+        for (uint8_t& b : bytes) {
+            x = x * 1664525u + 1013904223u;
+            b = uint8_t(x >> 24);
+            if ((x & 0x700) == 0)
+                b = 0x1F;   // plenty of escape codes
+        }
+        qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+        uint32_t nText = book.AddSubbook("G", "Garbage").Text().AddArea(0x00, bytes);
+        ASSERT_TRUE(book.Write(books.Path() / "B"));
+        CDictionary e;
+        e.InitializeDictionary();
+        e.SetDataPath(data.Path().u16string().c_str());
+        e.SetDictionaryPath(books.Path().u16string().c_str());
+        ASSERT_EQ(e.SelectGroup(u"g.grp", true), 1);
+        int len = 0;
+        e.GetTextByAddr(0, nText, 0, &len);
+        e.GetRawTextByAddr(0, int(nText), 7, &len);
+        int nSteps = 0;
+        for (std::u16string t = Str(e.GetTextByAddr(0, nText, 0, &len)); !t.empty() && nSteps < 5000;
+             t = Str(e.GetNextText(&len)))
+            ++nSteps;
+        EXPECT_LT(nSteps, 5000) << seed;
+        for (int i = 0; i < 50; ++i)
+            e.GetPrevText(&len);
+        e.FinalizeDictionary();
+    }
+}
+
+}  // namespace
