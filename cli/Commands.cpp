@@ -244,6 +244,11 @@ int OpenGroup(const CLI_OPTIONS& opt, const CScratchFolder& scratch, Quillex::Di
     std::string groupName = kDefaultGroup;
     if (!opt.group.empty())
         groupName = Absolute(opt.group).lexically_relative(data).string();
+    for (const std::string& folder : opt.dicts) {
+        std::error_code ec;
+        if (!fs::is_directory(Absolute(folder), ec))
+            std::fprintf(stderr, "quillex: %s: no such folder\n", folder.c_str());
+    }
     d.InitializeDictionary();
     d.SetDataPath(Utf8ToU16(data.string()));
     if (!opt.dicts.empty())

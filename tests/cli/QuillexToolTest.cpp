@@ -126,6 +126,8 @@ TEST(QuillexTool, ListsTheSampleBooks)
          tmp.Path().string()}, 0, "COLORS", ""},
         {"nothing to find", {"list", "--dicts", empty.Path().string()}, 1, "",
          "no dictionaries found"},
+        {"missing folder", {"list", "--dicts", (empty.Path() / "none").string()}, 1, "",
+         "none: no such folder"},
         {"missing group file", {"list", "--group", (empty.Path() / "none.grp").string()}, 1, "",
          "no dictionaries found"},
     }, tmp.Path());
