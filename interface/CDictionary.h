@@ -36,7 +36,6 @@ public:
     static constexpr int kMaxQuery = 255;          // characters of the stored query
     static constexpr int kMaxAbbr = 30;            // characters of an abbreviation
     static constexpr int kNameCap = 260;           // characters of a name buffer (plus NUL)
-    static constexpr int kHistoryCap = 16;         // usable history records
 
     CDictionary();
     virtual ~CDictionary();
