@@ -264,6 +264,37 @@ TEST(EntryRealBooks, PinnedEntries)
     }
 }
 
+// Addresses a host may hand over that hold no entry text.
+TEST(EntryRealBooks, AddressesOutsideTheText)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    qxtest::CTempDir dir;
+    Engine e(dir.CopyIn(qxtest::FixturePath("epwing/basic")));
+    ASSERT_EQ(e.nDicts, 2);
+    struct Case
+    {
+        const char* szName;
+        unsigned page;
+        int offs;
+        bool bRaw;   // the tagged text is there (the raw read does not look at areas)
+    };
+    // Text file: page 1 index table, 2 text, 3 headings, 4-5 word index.
+    const Case kCases[] = {
+        {"no address", 0, 0, false},
+        {"word index", 4, 0, true},
+        {"past the end of the file", 6, 0, false},
+        {"last page number", 0xFFFFFFFFu, 0, false},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(e.d.GetTextByAddr(0, c.page, c.offs), u"") << c.szName;
+        EXPECT_EQ(e.d.GetRawTextByAddr(0, int(c.page), c.offs).empty(), !c.bRaw) << c.szName;
+        EXPECT_EQ(e.Here(), (Addr{c.page, c.offs})) << c.szName;
+    }
+    // An offset of a whole page is the start of the next page.
+    EXPECT_EQ(e.d.GetTextByAddr(0, 2, 2048), e.d.GetTextByAddr(0, 3, 0));
+    EXPECT_NE(e.d.GetTextByAddr(0, 3, 0), u"");
+}
+
 // A hit of an exact search over both subbooks: its dictionary becomes the
 // current one, its heading and its text are those of its entry.
 TEST(EntryRealBooks, HitsShowTheirHeadingAndText)
