@@ -42,7 +42,11 @@ public:
     const char* GetSearchName(int n) const { return m_complex.GetSearchName(n); }
 
     int DeliverHits(CItemList* pList, int nStart, int nLastCond);
-    void ClearHits() { m_hits.ClearHits(); }
+    void ClearHits()
+    {
+        m_hits.ClearHits();
+        m_leaves.ResetPagesRead();
+    }
     // Sets the stop flag; a running full-text index search stops with it.
     void Stop() { m_hits.Stop(); }
     int IsTruncated() const { return m_hits.IsTruncated(); }
@@ -65,7 +69,7 @@ public:
     void SetLooseMatch(int n) { m_leaves.SetLooseMatch(n); }
 
     CEBHitStore& Hits() { return m_hits; }
-    // Pages read by the last index lookup (FindLeaf and the leaf scan).
+    // Index pages read since ClearHits.
     int GetPagesRead() const { return m_leaves.GetPagesRead(); }
 
 private:

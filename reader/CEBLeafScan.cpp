@@ -174,7 +174,6 @@ void CEBLeafScan::BuildKey1(const AREA_INFO& area, const EB_KEY& folded)
 
 uint32_t CEBLeafScan::FindLeaf(const AREA_INFO& area, const EB_KEY& folded)
 {
-    m_nPagesRead = 0;
     BuildKey1(area, folded);
     const uint32_t nLast = LastPage(area);
     if (m_key1.n == 0 || nLast == 0)
@@ -182,9 +181,11 @@ uint32_t CEBLeafScan::FindLeaf(const AREA_INFO& area, const EB_KEY& folded)
     const uint32_t nSteps = std::min(area.pageCount, kMaxWalk);
     uint32_t page = area.firstPage;
     for (uint32_t nStep = 0; nStep < nSteps; ++nStep) {
+        const bool bLoaded = m_pReader->GetPage() == page;
         if (page < area.firstPage || page > nLast || !m_pReader->SetPage(page))
             return 0;
-        ++m_nPagesRead;
+        if (!bLoaded)
+            ++m_nPagesRead;
         PAGE_READER r{m_pReader->Cursor().GetBlock(), kPageHeader};
         const uint8_t kind = r.p[0];
         if (kind & kLeafBit)

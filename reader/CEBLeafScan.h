@@ -41,8 +41,10 @@ public:
     // Grouped entries compared by the normalised key only (profile SEION).
     void SetLooseMatch(int n) { m_bLoose = n ? 1 : 0; }
     int GetLooseMatch() const { return m_bLoose; }
-    // Pages read by the last FindLeaf and ScanLeaves together.
+    // Index pages read since the last ResetPagesRead (a page already loaded
+    // in the cursor is not counted again).
     int GetPagesRead() const { return m_nPagesRead; }
+    void ResetPagesRead() { m_nPagesRead = 0; }
 
 private:
     void BuildKey1(const AREA_INFO& area, const EB_KEY& folded);
