@@ -14,6 +14,7 @@
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -46,10 +47,15 @@ void CWebkit::MakeDictFolder(const std::u16string& szDataPath, int nDictNo)
     if (nDictNo != m_nFolderDict || szDataPath != m_szFolderData) {
         char szDict[16];
         std::snprintf(szDict, sizeof szDict, "%03d", nDictNo);
-        m_szFolder = (fs::path(szDataPath) / "files" / szDict).string();
+        // A data folder that names no file (a lone surrogate) gets no folder.
+        m_szFolder.clear();
+        if (IsValidUtf16(szDataPath))
+            m_szFolder = (ToFsPath(szDataPath) / "files" / szDict).string();
         m_szFolderData = szDataPath;
         m_nFolderDict = nDictNo;
     }
+    if (m_szFolder.empty())
+        return;
     // One look-up when the folder is there; the whole path only when
     // something above it is missing.
     struct stat st;
@@ -91,7 +97,7 @@ int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const c
         m_book.szDir = pEntry->szDir;
     if (m_szBookPath != pEntry->szPath) {
         m_szBookPath = pEntry->szPath;
-        m_book.szFolder = std::filesystem::path(pEntry->szPath).parent_path().u16string();
+        m_book.szFolder = ToU16Path(ToFsPath(pEntry->szPath).parent_path());
     }
     return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, szQuery, pColorTbl, pGaijiMap);
 }
