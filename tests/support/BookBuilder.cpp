@@ -339,7 +339,7 @@ std::vector<uint8_t> CTextFileBuilder::Build() const
 // ---- CSubbookBuilder ----
 
 CSubbookBuilder::CSubbookBuilder(bool bEpwing, std::string dirName, std::string title)
-    : m_bEpwing(bEpwing), m_dirName(std::move(dirName)), m_titleJis(AsciiToJisBytes(title)),
+    : m_dirName(std::move(dirName)), m_titleJis(AsciiToJisBytes(title)),
       m_charCode(bEpwing ? 1 : 0), m_textFile(bEpwing ? "DATA/HONMON" : "START")
 {
 }

@@ -203,7 +203,6 @@ private:
         std::vector<uint8_t> bytes;
     };
 
-    bool m_bEpwing;
     std::string m_dirName;
     std::vector<uint8_t> m_titleJis;
     uint8_t m_bookType = 0;
