@@ -319,6 +319,7 @@ TEST(EntryRealBooks, HitsShowTheirHeadingAndText)
         ASSERT_EQ(e.nDicts, 2);
         e.d.SetSearchAllDict(1);
         e.d.SelectSearchMethod(2);
+        e.d.SetHighlight(1);
         for (const Case& c : kCases) {
             const std::string name = std::string(szCopy) + " " +
                                      std::string(c.query, c.query + std::char_traits<char16_t>::length(c.query));
