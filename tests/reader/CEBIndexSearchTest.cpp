@@ -1,121 +1,14 @@
-// CEBIndexSearchTest.cpp -- searches of books through their index areas,
-// over books written by the index builder: trees of several levels in every
-// key layout, the four leaf families plain and grouped, kana folding,
-// exact and forward search, limits, inflection retries, end-word, keyword
-// and cross searches, damaged pages.
+// CEBIndexSearchTest.cpp -- the searches of a book over books written by
+// the index builder: which areas a word search reads, kana folding, exact
+// and forward search, limits, inflection retries, end-word, keyword and
+// cross searches, the stop flag and what a book offers.
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include "tests/reader/IndexTestBook.h"
 
 using namespace indextest;
 using qxtest::BOOK_ADDR;
 using qxtest::CIndexBuilder;
-
-namespace {
-
-constexpr std::array<uint8_t, 3> kWordStyle = {0x41, 0x55, 0x40};
-constexpr std::array<uint8_t, 3> kKanaStyle = {0x00, 0x00, 0x00};
-
-ADDRPTR Ptr(BOOK_ADDR a)
-{
-    ADDRPTR p;
-    p.page = a.page;
-    p.offs = int16_t(a.offset);
-    return p;
-}
-
-// Text address of word n of a generated index.
-BOOK_ADDR TextOf(int n)
-{
-    return Addr(uint32_t(1000 + n / 100), uint16_t((n % 100) * 20));
-}
-
-BOOK_ADDR HeadOf(int n)
-{
-    return Addr(uint32_t(5000 + n / 100), uint16_t((n % 100) * 20));
-}
-
-std::string WordOf(int n)
-{
-    char sz[16];
-    std::snprintf(sz, sizeof(sz), "W%04d", n);
-    return sz;
-}
-
-// The text pages of the delivered hits.
-std::vector<ADDRPTR> Delivered(CEBReader& r, int nLastCond = 0)
-{
-    CItemList list;
-    int n = r.DeliverHits(&list, 0, nLastCond);
-    std::vector<ADDRPTR> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(list.GetHits()[i].text);
-    return out;
-}
-
-// One index layout of the generated word index.
-struct LAYOUT
-{
-    const char* szName;
-    uint8_t id;
-    bool bGrouped;
-    int nLeafKey;
-    int nNodeKey;
-    bool bWholeNodeKeys;   // node keys are not cut: a lookup reads one path
-};
-
-const LAYOUT kLayouts[] = {
-    {"family 2, variable keys", 0x91, false, 0, 0, true},
-    {"family 2, fixed node keys cut to 7 bytes", 0x91, false, 0, 7, false},
-    {"family 2, fixed keys padded to 30 bytes", 0x91, false, 30, 30, true},
-    {"family 2 grouped", 0x91, true, 0, 0, true},
-    {"family 1, variable keys", 0x40, false, 0, 0, true},
-    {"family 1 grouped, fixed leaf keys", 0x40, true, 12, 0, true},
-};
-
-constexpr int kWords = 2000;
-
-void AddWords(CIndexBuilder& ix, int nWords)
-{
-    for (int i = 0; i < nWords; ++i)
-        ix.Add(Key(WordOf(i)), TextOf(i), HeadOf(i));
-}
-
-}  // namespace
-
-TEST(CEBIndexSearch, TreesOfSeveralLevels)
-{
-    for (const LAYOUT& l : kLayouts) {
-        CIndexBook book;
-        CIndexBuilder ix(l.id);
-        ix.Grouped(l.bGrouped).LeafKeyLength(l.nLeafKey).NodeKeyLength(l.nNodeKey).EntriesPerLeaf(20).EntriesPerNode(8);
-        AddWords(ix, kWords);
-        qxtest::AddIndexArea(book.File(), ix, 0, kWordStyle);
-        ASSERT_TRUE(book.Open()) << l.szName;
-        ASSERT_GE(ix.Levels().size(), 4u) << l.szName << ": a tree of several levels";
-        CEBReader& r = book.Reader();
-        const int nDepth = int(ix.Levels().size());
-        for (int i = 0; i < kWords; i += 37) {
-            r.ClearHits();
-            ASSERT_EQ(r.WordSearch(WordOf(i).c_str(), 1, 0, 0), 1) << l.szName << ": " << WordOf(i);
-            if (l.bWholeNodeKeys) {
-                EXPECT_LE(r.IndexSearch().GetPagesRead(), nDepth + 1) << l.szName << ": " << WordOf(i);
-            }
-            std::vector<ADDRPTR> hits = Delivered(r);
-            ASSERT_EQ(hits.size(), 1u);
-            EXPECT_EQ(hits[0], Ptr(TextOf(i))) << l.szName << ": " << WordOf(i);
-        }
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch("w01", 0, 0, 0), 100) << l.szName << ": W0100-W0199";
-        EXPECT_EQ(Delivered(r).front(), Ptr(TextOf(100))) << l.szName;
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch("W2", 0, 0, 0), 0) << l.szName << ": after the last key";
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch("A", 0, 0, 0), 0) << l.szName << ": before the first key";
-    }
-}
 
 TEST(CEBIndexSearch, ExactAndForward)
 {
@@ -359,74 +252,6 @@ TEST(CEBIndexSearch, WordModeCutsPunctuation)
     EXPECT_EQ(r.WordSearch("end", 0, 0, 0), 1) << "without word indexes the cross index answers";
 }
 
-TEST(CEBIndexSearch, FamilyFourAndConditionsByArea)
-{
-    CIndexBook book;
-    CIndexBuilder a(0xA0), b(0xA1);
-    a.Grouped().AddGroup(Key("１２"), {}, {{{}, Addr(90, 0), Addr(95, 0)}, {{}, Addr(91, 0), Addr(96, 0)}});
-    b.Add(Key("ＲＥＤ"), Addr(91, 0), Addr(96, 0));
-    uint32_t nA = qxtest::AddIndexArea(book.File(), a);
-    uint32_t nB = qxtest::AddIndexArea(book.File(), b);
-    ASSERT_TRUE(book.Open());
-    CEBReader& r = book.Reader();
-    AREA_INFO areaA = *r.FindAreaById(0xA0), areaB = *r.FindAreaById(0xA1);
-    EXPECT_EQ(areaA.firstPage, nA);
-    EXPECT_EQ(areaB.firstPage, nB);
-    r.ClearHits();
-    EXPECT_EQ(r.SearchArea(areaA, "12", 0), 2);
-    EXPECT_EQ(r.SearchArea(areaB, "red", 1), 2);
-    std::vector<ADDRPTR> hits = Delivered(r, 1);
-    ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].page, 91u);
-}
-
-TEST(CEBIndexSearch, DamagedPages)
-{
-    struct Case
-    {
-        const char* szName;
-        uint32_t nPageOfArea;   // page of the area to damage
-        int nOffset;
-        std::vector<uint8_t> bytes;
-        bool bSelfChild;        // the root's first child is the root
-        int nExpect;
-    };
-    // The index: root (page 0 of the area), two leaves (pages 1 and 2) of
-    // A1 A2 A3 and A4 B1 B2. A leaf entry: length byte, 4 key bytes, text
-    // and heading addresses.
-    const Case kCases[] = {
-        {"undamaged", 0, 0, {}, false, 4},
-        {"root points at itself", 0, 0, {}, true, 0},
-        {"leaf of an unknown kind", 1, 0, {0x85}, false, 0},
-        {"root of leaf kind 0x81", 0, 0, {0x81}, false, 0},
-        {"entry count beyond the page", 1, 2, {0xFF, 0xFF}, false, 3},
-        {"end marker in the first leaf", 1, 4 + 1 + 4 + 4, {0x08, 0x01}, false, 2},
-        {"intermediate page without entries", 0, 2, {0, 0}, false, 0},
-    };
-    for (const Case& c : kCases) {
-        CIndexBook book;
-        CIndexBuilder ix(0x91);
-        ix.EntriesPerLeaf(3);
-        uint32_t nPage = 100;
-        for (const char* k : {"A1", "A2", "A3", "A4", "B1", "B2"}) {
-            ix.Add(Key(k), Addr(nPage, 0), Addr(nPage, 0));
-            ++nPage;
-        }
-        uint32_t nFirst = qxtest::AddIndexArea(book.File(), ix, 0, kWordStyle);
-        std::vector<uint8_t> bytes = c.bytes;
-        int nOffset = c.nOffset;
-        if (c.bSelfChild) {
-            bytes = {uint8_t(nFirst >> 24), uint8_t(nFirst >> 16), uint8_t(nFirst >> 8), uint8_t(nFirst)};
-            nOffset = 4 + 1 + 4;
-        }
-        if (!bytes.empty())
-            book.File().Put(nFirst + c.nPageOfArea, uint32_t(nOffset), bytes);
-        ASSERT_TRUE(book.Open()) << c.szName;
-        book.Reader().ClearHits();
-        EXPECT_EQ(book.Reader().WordSearch("A", 0, 0, 0), c.nExpect) << c.szName;
-    }
-}
-
 TEST(CEBIndexSearch, StopFlagEndsTheScan)
 {
     CIndexBook book;
@@ -451,4 +276,76 @@ TEST(CEBIndexSearch, NotABook)
     EXPECT_EQ(r.SelectComplexGroup(0), 0);
     EXPECT_EQ(r.HaveWordSearch(), 0);
     EXPECT_STREQ(r.GetSearchName(0), "");
+}
+
+TEST(CEBIndexSearch, AreaOrderAndAvailability)
+{
+    CIndexBook book;
+    CIndexBuilder kanaEnd(0x70), wordEnd(0x71);
+    kanaEnd.Add(qxtest::ReverseJis(Key("かな")), Addr(10, 0), Addr(10, 0));
+    wordEnd.Add(qxtest::ReverseJis(Key("かな")), Addr(11, 0), Addr(11, 0));
+    qxtest::AddIndexArea(book.File(), kanaEnd, 0, kKanaStyle);
+    qxtest::AddIndexArea(book.File(), wordEnd, 0, kWordStyle);
+    book.File().AddArea(0x10, std::vector<uint8_t>(16, 0));
+    ASSERT_TRUE(book.Open());
+    CEBReader& r = book.Reader();
+    // Both end-word areas answer a kana query; a letter query skips 0x70.
+    r.ClearHits();
+    EXPECT_EQ(r.EndwordSearch(Sjis("な").c_str(), 0, 0), 2);
+    r.ClearHits();
+    EXPECT_EQ(r.EndwordSearch("a", 0, 0), 0);
+    struct Case
+    {
+        const char* szName;
+        int nHave;
+        int nExpect;
+    };
+    const Case kCases[] = {
+        {"word search", r.HaveWordSearch(), 0},
+        {"end-word search", r.HaveEndwordSearch(), 1},
+        {"keyword search", r.HaveKeywordSearch(), 0},
+        {"cross search", r.HaveCrossSearch(), 0},
+        {"menu", r.HaveMenu(), 0},
+        {"complex search", r.HaveComplexSearch(), 0},
+        {"graphic menu", r.HaveGraphicMenu(), 1},
+        {"full text before its files exist", r.HaveFullText(), 0},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(c.nHave, c.nExpect) << c.szName;
+    std::filesystem::path folder = book.Dir().Path() / "A/DATA";
+    ASSERT_TRUE(qxtest::WriteFileBytes(folder / "fts.db", {0}));
+    EXPECT_EQ(r.HaveFullText(), 0) << "fts.dat is missing";
+    ASSERT_TRUE(qxtest::WriteFileBytes(folder / "fts.dat", {0}));
+    EXPECT_EQ(r.HaveFullText(), 1);
+    EXPECT_EQ(r.SearchFullText("a", 0), 0);
+}
+
+TEST(CEBIndexSearch, KanaQueriesTryTheKanaIndexFirst)
+{
+    CIndexBook book;
+    CIndexBuilder kana(0x90), word(0x91);
+    kana.Add(Key("かな"), Addr(10, 0), Addr(10, 0));
+    word.Add(Key("かな"), Addr(11, 0), Addr(11, 0));
+    word.Add(Key("カナ"), Addr(12, 0), Addr(12, 0));
+    word.Add(Key("カナ１"), Addr(13, 0), Addr(13, 0));
+    qxtest::AddIndexArea(book.File(), kana, 0, kKanaStyle);
+    qxtest::AddIndexArea(book.File(), word, 0, kWordStyle);
+    ASSERT_TRUE(book.Open());
+    CEBReader& r = book.Reader();
+    struct Case
+    {
+        const char* szName;
+        std::string query;
+        std::vector<ADDRPTR> expect;
+    };
+    const Case kCases[] = {
+        {"kana query: the kana index answers", Sjis("カナ"), {Ptr(Addr(10, 0))}},
+        {"hiragana query: the kana index answers", Sjis("かな"), {Ptr(Addr(10, 0))}},
+        {"kana and a digit: the word index", Sjis("カナ１"), {Ptr(Addr(13, 0))}},
+    };
+    for (const Case& c : kCases) {
+        r.ClearHits();
+        r.WordSearch(c.query.c_str(), 1, 0, 0);
+        EXPECT_EQ(Delivered(r), c.expect) << c.szName;
+    }
 }

@@ -58,16 +58,6 @@ struct TEXT_BOOK
     }
 };
 
-std::vector<ADDRPTR> Delivered(CEBReader& r, int nLastCond = 0)
-{
-    CItemList list;
-    int n = r.DeliverHits(&list, 0, nLastCond);
-    std::vector<ADDRPTR> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(list.GetHits()[i].text);
-    return out;
-}
-
 struct PROGRESS
 {
     int nCalls = 0;

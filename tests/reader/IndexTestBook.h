@@ -2,12 +2,15 @@
 // from UTF-8 source text, and a book file with index areas written by the
 // test-tree builders and opened in a reader.
 #pragma once
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "reader/CEBReader.h"
+#include "search/CItemList.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 #include "support/IndexBuilder.h"
@@ -88,5 +91,52 @@ private:
     qxtest::CTextFileBuilder m_file;
     CEBReader m_reader;
 };
+
+// Shared by the index-search tests.
+inline constexpr std::array<uint8_t, 3> kWordStyle = {0x41, 0x55, 0x40};
+inline constexpr std::array<uint8_t, 3> kKanaStyle = {0x00, 0x00, 0x00};
+
+inline ADDRPTR Ptr(qxtest::BOOK_ADDR a)
+{
+    ADDRPTR p;
+    p.page = a.page;
+    p.offs = int16_t(a.offset);
+    return p;
+}
+
+// Text address of word n of a generated index.
+inline qxtest::BOOK_ADDR TextOf(int n)
+{
+    return Addr(uint32_t(1000 + n / 100), uint16_t((n % 100) * 20));
+}
+
+inline qxtest::BOOK_ADDR HeadOf(int n)
+{
+    return Addr(uint32_t(5000 + n / 100), uint16_t((n % 100) * 20));
+}
+
+inline std::string WordOf(int n)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof(sz), "W%04d", n);
+    return sz;
+}
+
+// The text pages of the delivered hits.
+inline std::vector<ADDRPTR> Delivered(CEBReader& r, int nLastCond = 0)
+{
+    CItemList list;
+    int n = r.DeliverHits(&list, 0, nLastCond);
+    std::vector<ADDRPTR> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(list.GetHits()[i].text);
+    return out;
+}
+
+inline void AddWords(qxtest::CIndexBuilder& ix, int nWords)
+{
+    for (int i = 0; i < nWords; ++i)
+        ix.Add(Key(WordOf(i)), TextOf(i), HeadOf(i));
+}
 
 }  // namespace indextest
