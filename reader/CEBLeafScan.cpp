@@ -167,9 +167,12 @@ uint32_t CEBLeafScan::LastPage(const AREA_INFO& area)
 
 void CEBLeafScan::BuildKey1(const AREA_INFO& area, const EB_KEY& folded)
 {
-    const int bEBG = m_pReader->IsEBG();
+    if (m_pReader->IsEBG()) {   // EBG keys are the folded query itself
+        m_key1 = folded;
+        return;
+    }
     NormalizeKey(folded, StyleWord(area.style), m_work);
-    MakeIndexKey(m_work, IsEndword(area.id), bEBG, m_key1);
+    MakeIndexKey(m_work, IsEndword(area.id), 0, m_key1);
 }
 
 uint32_t CEBLeafScan::FindLeaf(const AREA_INFO& area, const EB_KEY& folded)
@@ -225,7 +228,7 @@ int CEBLeafScan::ScanLeaves(const AREA_INFO& area, uint32_t nLeaf, const EB_KEY&
     BuildKey1(area, folded);
     const int bEBG = m_pReader->IsEBG();
     const bool bReverse = IsEndword(area.id);
-    if (IsKanaArea(area.id)) {
+    if (IsKanaArea(area.id) && !bEBG) {
         NormalizeKey(folded, kLightStyle, m_work);
         MakeIndexKey(m_work, bReverse, bEBG, m_key2);
     } else {

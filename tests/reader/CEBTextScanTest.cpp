@@ -6,6 +6,7 @@
 #include "tests/reader/IndexTestBook.h"
 
 using namespace indextest;
+using qxtest::CIndexBuilder;
 using qxtest::CTextBytes;
 
 namespace {
@@ -255,4 +256,32 @@ TEST(CEBTextScan, RealBooksFindEveryHeading)
             EXPECT_EQ(list.GetHits()[0].head, head) << szBook << ": exact " << Utf8(text);
         }
     }
+}
+
+// EBG books: one-byte text compared without regard to case, and index keys
+// that are the folded query itself.
+TEST(CEBTextScan, EbgBook)
+{
+    CIndexBook book(true);
+    CTextBytes t;
+    t.Esc(0x02).Bytes({'a', 'b', 'c', ' '}).Esc(0x03);
+    const size_t nSecond = t.Size();
+    t.Esc(0x02).Bytes({'x', 'N', 'e', 'E', 'd', 'l', 'E'}).Esc(0x03);
+    uint32_t nText = book.File().AddArea(0x00, t.Data());
+    CIndexBuilder ix(0x91);
+    ix.Add({'N', 'E', 'E', 'D', 'L', 'E'}, Addr(nText, uint16_t(nSecond)), Addr(nText, uint16_t(nSecond)));
+    qxtest::AddIndexArea(book.File(), ix, 0, kWordStyle);
+    book.File().AddFontArea(0xF2, 8, 16, 0x0121, 4, {});
+    ASSERT_TRUE(book.Open());
+    CEBReader& r = book.Reader();
+    ASSERT_EQ(r.IsEBG(), 1);
+    r.ClearHits();
+    EXPECT_EQ(r.ScanText("needle", nullptr, nullptr, 0), 1);
+    std::vector<ADDRPTR> hits = Delivered(r);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].offs, int16_t(nSecond)) << "the entry starts at its 1F02";
+    r.ClearHits();
+    EXPECT_EQ(r.WordSearch("need", 0, 0, 0), 1);
+    r.ClearHits();
+    EXPECT_EQ(r.WordSearch("needle", 1, 0, 0), 1);
 }
