@@ -167,12 +167,16 @@ int CAreaList::AddComplexArea(const AREA_INFO& area)
     if (m_nComplex >= kMaxAreas)
         return -1;
     m_complex[m_nComplex] = area;
-    if (area.pageCount > 0) {
-        uint64_t nLast = uint64_t(area.firstPage) + area.pageCount - 1;
+    return m_nComplex++;
+}
+
+void CAreaList::RaiseLastPage(uint32_t firstPage, uint32_t pageCount)
+{
+    if (pageCount > 0) {
+        uint64_t nLast = uint64_t(firstPage) + pageCount - 1;
         if (nLast > m_nLastPage)
             m_nLastPage = nLast > UINT32_MAX ? UINT32_MAX : uint32_t(nLast);
     }
-    return m_nComplex++;
 }
 
 int CAreaList::GetComplexGroup(int n) const

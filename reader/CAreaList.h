@@ -60,8 +60,10 @@ public:
 
     int GetComplexCount() const { return m_nComplex; }
     const AREA_INFO* GetComplexArea(int n) const;
-    // Appends a complex area and raises the last page; its number, or -1 when full.
+    // Appends a complex area; its number, or -1 when full.
     int AddComplexArea(const AREA_INFO& area);
+    // Raises the last page to first + count - 1 when that is larger.
+    void RaiseLastPage(uint32_t firstPage, uint32_t pageCount);
     int GetComplexGroupCount() const { return m_nGroups; }
     // Area number of complex group n, or -1.
     int GetComplexGroup(int n) const;

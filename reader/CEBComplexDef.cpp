@@ -13,7 +13,8 @@
 // The reader's complex areas are rebuilt from the start: per group a title
 // record (id 0, no pages, label "--" and the title in Shift_JIS), then one
 // record per condition (label "[%02X]%s" with the id's name, style bytes
-// 0xFF 0xFF 0xC0). Records beyond the area list's room are dropped.
+// 0xFF 0xFF 0xC0), raising the reader's last page as areas do. Records
+// beyond the area list's room are dropped.
 //
 // Search names (first page of the area 0x16): ten records of 70 bytes from
 // offset 350. A record whose byte 1 is 2 names a search: the 32 bytes at
@@ -101,6 +102,7 @@ int CEBComplexDef::SelectComplexGroup(int nGroup)
             std::memcpy(cond.style, kComplexStyle, sizeof(kComplexStyle));
             if (areas.AddComplexArea(cond) < 0)
                 return nRecords;
+            areas.RaiseLastPage(cond.firstPage, cond.pageCount);
             ++nRecords;
         }
     }
