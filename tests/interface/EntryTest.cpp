@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -225,6 +226,39 @@ TEST(EntryRealBooks, PlainAndEbzipCopiesWalkAlike)
         EXPECT_EQ(wz.fwdHtml, wp.fwdHtml) << book.szDir;
         EXPECT_EQ(wz.backHtml, wp.backHtml) << book.szDir;
     }
+}
+
+// Read continuously, the text of each subbook is one page: its entries in
+// order, each after the first below a rule.
+TEST(EntryRealBooks, ContinuousReadingShowsTheWholeText)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    QX_REQUIRE_FIXTURE("epwing/ebzip/CATALOGS");
+    std::vector<std::u16string> pages;
+    for (const char* szCopy : {"epwing/basic", "epwing/ebzip"}) {
+        qxtest::CTempDir dir;
+        Engine e(dir.CopyIn(qxtest::FixturePath(szCopy)));
+        e.d.SetContinuousMode(1);
+        for (const RealBook& book : kRealBooks) {
+            const std::string name = std::string(szCopy) + " " + book.szDir;
+            const int dict = e.Find(std::u16string(book.szDir, book.szDir + std::strlen(book.szDir)));
+            ASSERT_GE(dict, 0) << name;
+            const std::u16string html = e.d.GetTextByAddr(dict, kRealTextPage, 0);
+            std::u16string all;
+            for (const RealEntry& x : book.entries)
+                all += x.visible;
+            EXPECT_EQ(VisibleHtml(html), all) << name;
+            size_t nRules = 0;
+            for (size_t p = html.find(u"<hr/>"); p != std::u16string::npos; p = html.find(u"<hr/>", p + 1))
+                ++nRules;
+            EXPECT_EQ(nRules, book.entries.size() - 1) << name;
+            EXPECT_EQ(Visible(e.d.GetRawTextByAddr(dict, int(kRealTextPage), 0)), all) << name;
+            pages.push_back(html);
+        }
+    }
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[2], pages[0]);
+    EXPECT_EQ(pages[3], pages[1]);
 }
 
 // Two entries pinned whole, as tagged text and as HTML.
