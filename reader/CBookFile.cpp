@@ -26,6 +26,7 @@
 #include "reader/IndexNames.h"
 #include "storage/CZio.h"
 #include "storage/FileFind.h"
+#include "text/PathText.h"
 
 using namespace BookLayout;
 
@@ -75,16 +76,15 @@ int CBookFile::Open(const std::u16string& folder, const std::u16string& name, in
     std::memset(m_header, 0, sizeof(m_header));
     std::memset(m_displayInfo, 0, sizeof(m_displayInfo));
 
-    std::filesystem::path found = FindBookFile(std::filesystem::path(folder),
-                                               std::filesystem::path(name).string());
+    std::filesystem::path found = FindBookFile(ToFsPath(folder), ToFsPath(name).string());
     if (found.empty())
         return -1;
     m_pZio = std::make_unique<CZio>();
-    if (m_pZio->zOpen(found.u16string(), nBlockMode) != 0) {
+    if (m_pZio->zOpen(ToU16Path(found), nBlockMode) != 0) {
         Close();
         return -1;
     }
-    m_szPath = found.u16string();
+    m_szPath = ToU16Path(found);
 
     if (nIndexPage < 1)
         nIndexPage = 1;

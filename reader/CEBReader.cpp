@@ -18,6 +18,7 @@
 #include "storage/CZio.h"
 #include "storage/FileFind.h"
 #include "text/Cp932.h"
+#include "text/PathText.h"
 
 using namespace BookLayout;
 
@@ -98,8 +99,7 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
     m_pBookFile->Close();
     m_areas.Clear();
 
-    std::filesystem::path p(path);
-    std::string name = BookFileName(p);
+    std::string name = BookFileName(ToFsPath(path));
     std::string base = name, ext;
     size_t nDot = name.rfind('.');
     if (nDot != std::string::npos) {
@@ -134,8 +134,8 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
 
 int CEBReader::OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode)
 {
-    std::filesystem::path p(path);
-    if (m_pBookFile->Open(p.parent_path().u16string(), p.filename().u16string(), bEpwing, nIndexPage,
+    std::filesystem::path p = ToFsPath(path);
+    if (m_pBookFile->Open(ToU16Path(p.parent_path()), ToU16Path(p.filename()), bEpwing, nIndexPage,
                           nBlockMode) != 0)
         return 0;
     m_cursor.SetSource(m_pBookFile.get());
@@ -148,17 +148,17 @@ int CEBReader::OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nI
 
 int CEBReader::OpenDataFile(const std::u16string& path, int nMode)
 {
-    std::filesystem::path found = FindExisting(std::filesystem::path(path));
+    std::filesystem::path found = FindExisting(ToFsPath(path));
     if (found.empty())
         return 0;
     auto pZio = std::make_unique<CZio>();
-    if (pZio->zOpen(found.u16string(), nMode) != 0)
+    if (pZio->zOpen(ToU16Path(found), nMode) != 0)
         return 0;
     // The uncompressed size, so that an .ebz copy has the pages of the original.
     int64_t nSize = pZio->zGetSize();
     uint32_t nPages = nSize > 0 ? uint32_t(std::min<int64_t>(nSize / kPageSize, UINT32_MAX)) : 0;
     char label[sizeof(AREA_INFO::label)] = {};
-    std::u16string fileName = std::filesystem::path(path).filename().u16string();
+    std::u16string fileName = ToU16Path(ToFsPath(path).filename());
     Utf16ToCp932(label, sizeof(label), fileName.data(), fileName.size());
     static const uint8_t kNoStyle[3] = {0, 0, 0};
     m_areas.Add(0xFFFFFFFFu, 1, nPages, label, 0, kNoStyle, kTreatPerEntry);
