@@ -169,3 +169,52 @@ TEST(CEBLeafScan, GroupMembersAndTheThirdKey)
         EXPECT_EQ(r.WordSearch(c.query.c_str(), 1, 0, 0), c.nExpect) << c.szName;
     }
 }
+
+// A top level of two intermediate pages, hand-made: page 0 (key B -> the
+// leaf on page 3) and page 1 (key D -> the leaf on page 2); leaves: page 2
+// holds C, D and page 3 holds A, B. A query above every key of page 0 goes
+// on to page 1, unless page 0 claims to be the last of its level, when it
+// goes down to page 0's last child instead.
+TEST(CEBLeafScan, LastPageOfALevel)
+{
+    struct Case
+    {
+        const char* szName;
+        uint8_t nFirstKind;
+        const char* szQuery;
+        int nExpect;
+    };
+    const Case kCases[] = {
+        {"on to the next page of the level", 0x40, "C", 1},
+        {"found on the first page", 0x40, "A", 1},
+        {"last-page bit: down to the last child", 0x60, "C", 0},
+        {"beyond every key", 0x40, "E", 0},
+    };
+    for (const Case& c : kCases) {
+        CIndexBook book;
+        const uint32_t nFirst = book.File().NextFreePage();
+        auto Node = [](uint8_t kind, const char* szKey, uint32_t nChild) {
+            std::vector<uint8_t> k = Key(szKey);
+            qxtest::CTextBytes t;
+            t.Byte(kind).Byte(0).Word(1).Byte(uint8_t(k.size())).Bytes(k).Long(nChild).PadToPage();
+            return t.Data();
+        };
+        auto Leaf = [](const char* a, const char* b) {
+            qxtest::CTextBytes t;
+            t.Byte(0xE0).Byte(0).Word(2);
+            for (const char* sz : {a, b}) {
+                std::vector<uint8_t> k = Key(sz);
+                t.Byte(uint8_t(k.size())).Bytes(k).Long(100).Word(uint16_t(sz[0])).Long(100).Word(0);
+            }
+            t.PadToPage();
+            return t.Data();
+        };
+        std::vector<uint8_t> area = Node(c.nFirstKind, "B", nFirst + 3);
+        for (const auto& page : {Node(0x20, "D", nFirst + 2), Leaf("C", "D"), Leaf("A", "B")})
+            area.insert(area.end(), page.begin(), page.end());
+        book.File().AddArea(0x91, area, 0, kWordStyle);
+        ASSERT_TRUE(book.Open()) << c.szName;
+        book.Reader().ClearHits();
+        EXPECT_EQ(book.Reader().WordSearch(c.szQuery, 1, 0, 0), c.nExpect) << c.szName;
+    }
+}
