@@ -88,6 +88,7 @@ TEST_F(PathSafetyTest, PublicMethodsTakeLoneSurrogates)
     const std::u16string folder = data.Path().u16string() + u"/x" + kHigh;
     const std::u16string file = good + u"/B/" + kLow + u"CATALOGS";
     const std::u16string text = good + u"/B/TEST/DATA/HONMON" + kHigh;
+    const std::u16string inBook = good + u"/B" + kHigh + u"/TEST/DATA/HONMON";
     int n = 5, m = 6;
     std::u16string s = u"kept";
     int64_t a = 7, b = 8;
@@ -108,7 +109,7 @@ TEST_F(PathSafetyTest, PublicMethodsTakeLoneSurrogates)
          [&] { return d.zCompress(honmon, folder, 0, 0, 1, 0, 0, n, s, a, b); }, -1},
         {"zUncompress output folder: cannot write",
          [&] { return d.zUncompress(honmon, folder, 0, 1, 0, n, s, a, b); }, -1},
-        {"GetEPWINGVer", [&] { return d.GetEPWINGVer(text); }, 0},
+        {"GetEPWINGVer", [&] { return d.GetEPWINGVer(inBook); }, 0},
         {"zCheckCRC", [&] { return d.zCheckCRC(text); }, -1},
     });
 }
@@ -137,6 +138,9 @@ TEST_F(PathSafetyTest, ReaderClassesTakeLoneSurrogates)
         {"CCatalog::ReadLanguage", [&] { CCatalog c; return c.ReadLanguage(root + u"/CATALOG"); }, 0},
         {"CBookFile::Open folder", [&] { CBookFile f; return f.Open(root + u"/TEST", u"DATA/HONMON", 1, 1, 0); }, -1},
         {"CBookFile::Open name", [&] { CBookFile f; return f.Open(good + u"/B/TEST", u"DATA/" + kHigh, 1, 1, 0); }, -1},
+        {"CEBReader::OpenBook text file", [&] { CEBReader r; return r.OpenBook(text, 1, 0); }, 0},
+        {"CEBReader::OpenBook data file", [&] { CEBReader r; return r.OpenBook(root + u"/TEST/DATA/SOUND", 1, 0); }, 0},
+        {"CEBReader::OpenFontFile", [&] { CEBReader r; return r.OpenFontFile(root + u"/TEST/GAIJI/FONT"); }, 0},
     });
 }
 
