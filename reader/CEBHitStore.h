@@ -36,7 +36,8 @@ public:
     // addresses invalid; builds the sorted index of the valid ones.
     void FinishHits(int bKeepOrder);
     // Copies the finished hits whose mark is nLastCond into pList from nStart
-    // on (nStart 0 empties the list first) and empties the store. Returns
+    // on (nStart 0 empties the list first) and empties the store (the flags
+    // stay until ClearHits). Returns
     // their number; 0 when there is no finished search or the list cannot
     // grow. Defined inline, so that only its callers link the hit list.
     int DeliverHits(CItemList* pList, int nStart, int nLastCond);
@@ -87,14 +88,14 @@ private:
 inline int CEBHitStore::DeliverHits(CItemList* pList, int nStart, int nLastCond)
 {
     if (!pList || nStart < 0 || !m_bSorted || m_nCount == 0) {
-        ClearHits();
+        DropHits();
         return 0;
     }
     if (nStart == 0)
         pList->Clear();
     const int n = CountMarked(nLastCond);
     if (pList->SetCount(nStart + n) != nStart + n) {
-        ClearHits();
+        DropHits();
         return 0;
     }
     HIT_ITEM* pOut = pList->GetHits() + nStart;
@@ -107,6 +108,6 @@ inline int CEBHitStore::DeliverHits(CItemList* pList, int nStart, int nLastCond)
         pOut->dictNo = 0;
         ++pOut;
     }
-    ClearHits();
+    DropHits();
     return n;
 }

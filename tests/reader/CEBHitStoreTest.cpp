@@ -165,3 +165,15 @@ TEST(CEBHitStore, StopFromAnotherThread)
     store.ClearHits();
     EXPECT_FALSE(store.IsStopped());
 }
+
+TEST(CEBHitStore, TruncatedFlagOutlivesTheDelivery)
+{
+    CEBHitStore store;
+    store.SetMaxHits(2);
+    store.AddHit(A(1, 0), A(1, 0), 0, 0);
+    EXPECT_EQ(store.AddHit(A(2, 0), A(2, 0), 0, 0), -1);
+    store.FinishHits(0);
+    CItemList list;
+    EXPECT_EQ(store.DeliverHits(&list, 0, 0), 1);
+    EXPECT_EQ(store.IsTruncated(), 1);
+}
