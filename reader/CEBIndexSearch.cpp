@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "reader/CEBReader.h"
+#include "text/PathText.h"
 #include "text/StemWord.h"
 
 namespace {
@@ -354,7 +355,7 @@ int CEBIndexSearch::HaveFullText() const
     if (!IsBook())
         return 0;
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::path(m_pReader->GetBookFile().GetPath()).parent_path();
+    std::filesystem::path folder = ToFsPath(m_pReader->GetBookFile().GetPath()).parent_path();
     return std::filesystem::is_regular_file(folder / "fts.db", ec) &&
            std::filesystem::is_regular_file(folder / "fts.dat", ec);
 }
