@@ -102,7 +102,7 @@ TEST(CZCompTest, GeneratedBookRoundTripAtEveryLevelAndThreadCount)
         std::vector<uint8_t> first;
         for (int nThreads : {1, 4, 7}) {
             SCOPED_TRACE("level " + std::to_string(level) + ", threads " + std::to_string(nThreads));
-            const fs::path outDir = tmp.Path() / ("l" + std::to_string(level) + "t" + std::to_string(nThreads));
+            const fs::path outDir = tmp.Path() / std::string("l").append(std::to_string(level)).append("t").append(std::to_string(nThreads));
             fs::create_directory(outDir);
             CZComp comp;
             comp.SetThreadCount(nThreads);

@@ -109,7 +109,7 @@ TEST(CZio, EbzipEveryLevelReadsEveryPage)
     const std::vector<uint8_t> content = BookLikeBytes(200000 + 123, 7);
     for (int level = 0; level <= 5; ++level) {
         CZio zio;
-        std::filesystem::path path = WriteTemp(dir, "L" + std::to_string(level) + ".ebz", WriteEbzip(content, level));
+        std::filesystem::path path = WriteTemp(dir, std::string("L").append(std::to_string(level)).append(".ebz"), WriteEbzip(content, level));
         ASSERT_EQ(0, OpenZio(zio, path)) << "level " << level;
         EXPECT_EQ(level, zio.zGetInfo()->zipLevel);
         EXPECT_EQ(2048 << level, zio.zGetInfo()->sliceSize);

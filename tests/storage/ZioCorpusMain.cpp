@@ -29,7 +29,7 @@ int main(int argc, char** argv)
             t.longValues = {{0x24, 0x2B, 0x24, 0x2D}};
             t.plainPages = {3};
         }
-        WriteFileBytes(out / "epwing" / ("v" + std::to_string(version)), WriteEpwing(t));
+        WriteFileBytes(out / "epwing" / std::string("v").append(std::to_string(version)), WriteEpwing(t));
     }
     EbxacStart s;
     s.textPages = SplitPages(BookLikeBytes(3 * 2048, 5));
