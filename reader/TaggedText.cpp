@@ -42,12 +42,23 @@ static unsigned Offs16(int offs)
     return static_cast<unsigned>(offs) & 0xFFFFu;
 }
 
+// A byte of a file name from the book as it may stand inside a tag: the
+// bytes that would end the tag, its bracket, an entity or a quoted attribute
+// or script string of the page made from it, and control bytes, become '_'.
+static char NameByte(char c)
+{
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b == 0x7F || std::strchr("<>&\"'[]", c) != nullptr)
+        return '_';
+    return c;
+}
+
 // A name of up to 8 bytes, cut at its first NUL, padded with blanks.
 static void Name8(const char* pName, size_t n, char name[9])
 {
     size_t i = 0;
     for (; i < n && i < 8 && pName != nullptr && pName[i] != 0; ++i)
-        name[i] = pName[i];
+        name[i] = NameByte(pName[i]);
     for (; i < 8; ++i)
         name[i] = ' ';
     name[8] = 0;
@@ -210,7 +221,7 @@ int Img(TAGGED_OUT& out, const char* pName, size_t n)
     char name[33];
     size_t i = 0;
     for (; i < n && i < sizeof name - 1 && pName != nullptr && pName[i] != 0; ++i)
-        name[i] = pName[i];
+        name[i] = NameByte(pName[i]);
     name[i] = 0;
     return AppendFormat(out, "<IMG src=\"%s\"></IMG>", name);
 }

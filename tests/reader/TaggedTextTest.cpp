@@ -68,6 +68,16 @@ const WriteCase kWriteCases[] = {
      "<AREA COORDS=005,006,000,000 SOUND=[0000000A:00000014]>"},
     {"picture file", [](TAGGED_OUT& o) { return tagged::Img(o, "PICTURE1.BMP", 12); },
      "<IMG src=\"PICTURE1.BMP\"></IMG>"},
+    // Names are bytes of the book: anything that would end the tag, the
+    // bracket or a quoted attribute or script string becomes '_'.
+    {"movie name cannot end its tag", [](TAGGED_OUT& o) { return tagged::MovEnd(o, "A>B]C", 5); },
+     "</MOV[A_B_C   ]>"},
+    {"sound name cannot break a quoted string", [](TAGGED_OUT& o) { return tagged::SndEnd(o, "a'b\"c<&", 8); },
+     "</SND[a_b_c__ ]>"},
+    {"sound name keeps half-width katakana", [](TAGGED_OUT& o) { return tagged::SndEnd(o, "\xB1\xB2", 2); },
+     "</SND[\xB1\xB2      ]>"},
+    {"picture file name cannot end its attribute",
+     [](TAGGED_OUT& o) { return tagged::Img(o, "A\" B>.BMP", 9); }, "<IMG src=\"A_ B_.BMP\"></IMG>"},
     {"colour swatch blue green red", [](TAGGED_OUT& o) { return tagged::Col(o, 0xFF, 0x80, 0x01); },
      "<COL=0180FF>\x81\xA1</COL>"},
     {"figure without anchor", [](TAGGED_OUT& o) { return tagged::ArrowFigure(o); }, "\x81\xA8\x90\x7D"},
