@@ -177,9 +177,14 @@ int ZioSebxaOpen(ZIO_Info& info, const std::filesystem::path& folder)
         c.name.assign(reinterpret_cast<const char*>(rec + kNameOffset), nName);
         char16_t wide[kNameSize + 1];
         int nWide = _mbstowcs(wide, c.name.c_str(), int(nName));
-        std::filesystem::path found = FindFileNoCase(folder, ToFsPath(std::u16string(wide, size_t(nWide))).string());
+        const std::u16string wideName(wide, size_t(nWide));
+        // A data file lies in the index file's folder: a name with a folder
+        // separator would reach outside the book and is treated as missing.
+        std::filesystem::path found;
+        if (nWide > 0 && wideName.find(u'/') == std::u16string::npos)
+            found = FindFileNoCase(folder, ToFsPath(wideName).string());
         std::error_code ec;
-        if (nWide > 0 && !found.empty() && std::filesystem::is_regular_file(found, ec))
+        if (!found.empty() && std::filesystem::is_regular_file(found, ec))
             c.path = found.string();
         if (int64_t(c.lastPage) * kZioPageSize > info.orgSize)
             info.orgSize = int64_t(c.lastPage) * kZioPageSize;

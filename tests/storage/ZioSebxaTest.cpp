@@ -189,3 +189,28 @@ TEST(ZioSebxa, RingStartsWithTheFillByte)
     ASSERT_EQ(2048, ReadZioPage(zio, 2, page));
     EXPECT_EQ(expect, page);
 }
+
+TEST(ZioSebxa, DataFileNamesStayInTheBookFolder)
+{
+    // Data files are looked up in the folder of the index file only: a name
+    // that climbs out of it leaves its component missing, even when a file
+    // of that name exists there.
+    const char* const kNames[] = {"../OUT.DAT", "./../OUT.DAT", "../book/../OUT.DAT"};
+    for (const char* szName : kNames) {
+        CTempDir dir;
+        std::filesystem::create_directory(dir.Path() / "book");
+        std::vector<SebxaComponent> comps = {Component(szName, 0, 2, 20, 3), Component("MENU.DAT", 1, 22, 2, 4)};
+        std::filesystem::path idx = WriteSebxa(dir.Path() / "book", "BOOK.IDX", comps);
+        ASSERT_TRUE(std::filesystem::exists(dir.Path() / "OUT.DAT")) << szName;
+        CZio zio;
+        ASSERT_EQ(0, OpenZio(zio, idx)) << szName;
+        std::vector<uint8_t> page;
+        ASSERT_EQ(2048, ReadZioPage(zio, 1, page)) << szName;
+        EXPECT_EQ(1, page[0] << 8 | page[1]) << szName << ": only MENU.DAT is listed";
+        EXPECT_EQ(1, page[16]) << szName;
+        EXPECT_EQ(0, ReadZioPage(zio, 2, page)) << szName;
+        EXPECT_EQ(0, ReadZioPage(zio, 21, page)) << szName;
+        ASSERT_EQ(2048, ReadZioPage(zio, 22, page)) << szName;
+        EXPECT_EQ(comps[1].pages[0], page) << szName;
+    }
+}
