@@ -11,13 +11,15 @@
 // Links: "<LINK>" and "<MENU>" write an anchor whose callback holds the
 // placeholder "XXXXXXXX:XXXX:ddd" and remember where it starts; the closing
 // tag, which carries the target, patches page, offset and dictionary number
-// into it.
+// into it. A hyperlink's address comes from the book and keeps its quotes
+// only as entities.
 #include "html/CTagConverter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "html/CGb2312Table.h"
 #include "html/CHtmlWriter.h"
@@ -51,6 +53,28 @@ unsigned DictDigits(int nDictNo)
 bool IsAreaLinkOnly(int nAreaKind)
 {
     return nAreaKind == CWebkit::kAreaLinkOnly1 || nAreaKind == CWebkit::kAreaLinkOnly2;
+}
+
+// "<A href=\"address\">" with every quote of the address written as an
+// entity, so that an address from the book stays inside its attribute; an
+// anchor of any other shape as it stands.
+std::string HyperlinkTag(const char* p, size_t n)
+{
+    const size_t nHead = std::strlen(tagged::kHref);
+    const size_t nTail = std::strlen(tagged::kHrefMid);
+    if (n < nHead + nTail || !StartsWith(p, n, tagged::kHref) ||
+        std::memcmp(p + n - nTail, tagged::kHrefMid, nTail) != 0)
+        return std::string(p, n);
+    std::string tag(tagged::kHref);
+    for (size_t i = nHead; i < n - nTail; ++i) {
+        if (p[i] == '"')
+            tag += "&quot;";
+        else if (p[i] == '\'')
+            tag += "&#39;";
+        else
+            tag += p[i];
+    }
+    return tag + tagged::kHrefMid;
 }
 
 }  // namespace
@@ -165,7 +189,8 @@ void CTagConverter::Tag(const char* p, size_t n)
     } else if (StartsWith(p, n, tagged::kLinkEnd) || StartsWith(p, n, tagged::kMenuEnd)) {
         LinkEnd(p, n);
     } else if (StartsWith(p, n, "<A ")) {
-        m_writer.AppendBytes(p, n);
+        const std::string tag = HyperlinkTag(p, n);
+        m_writer.AppendBytes(tag.data(), tag.size());
     } else if (Equals(p, n, tagged::kHrefEnd)) {
         m_writer.AppendBytes("</A>");
     } else if (Equals(p, n, tagged::kMap)) {

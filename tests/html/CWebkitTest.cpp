@@ -106,6 +106,12 @@ const HtmlCase kHtmlCases[] = {
      "<MOV>m</MOV[MOVIE1  ]> <SND>s</SND[SOUND1  ]><IMG src=\"A.BMP\"></IMG>",
      "fwm s"},
     {"hyperlink copied", "<A href=\"http://example.com/\">site</A>", "<A href=\"http://example.com/\">site</A>"},
+    // The address comes from the book: a quote in it must not end the
+    // attribute and start one of its own (an event handler).
+    {"hyperlink address cannot end its attribute", "<A href=\"http://x\" onclick=\"alert(1)\">site</A>",
+     "<A href=\"http://x&quot; onclick=&quot;alert(1)\">site</A>"},
+    {"hyperlink address with an apostrophe", "<A href=\"http://x/'a'\">s</A>",
+     "<A href=\"http://x/&#39;a&#39;\">s</A>"},
     {"map and its area", "<MAP><AREA COORDS=010,020,030,040 HREF=[00000005:0006]></MAP>",
      "<map name=\"gmap\"><area href=\"\" onclick=\"window.external.notify('jumpPage,00000005:0006:003')\" "
      "shape=\"rect\" coords=\"10,20,40,60\" ></map>"},
