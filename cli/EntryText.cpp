@@ -2,7 +2,9 @@
 // The reduction knows the markup the page builder writes: <br/>, <div>,
 // <p>, <hr/>, <table> rows and cells, <span class="head"> around headings,
 // <img> for pictures and gaiji, <script> and <style> whose content is no
-// text. Anything else is dropped as a tag and keeps its content.
+// text. Anything else is dropped as a tag and keeps its content. Control
+// characters, written or as entities, are dropped: the text goes to a
+// terminal.
 #include "EntryText.h"
 
 #include <cstdint>
@@ -11,6 +13,13 @@
 #include <vector>
 
 namespace {
+
+// Control characters other than tab and line end, which a terminal would
+// take as commands.
+bool IsControl(uint32_t c)
+{
+    return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F);
+}
 
 void AppendUtf8(std::string& out, uint32_t c)
 {
@@ -58,7 +67,8 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
         char* end = nullptr;
         unsigned long v = std::strtoul(digits.c_str(), &end, bHex ? 16 : 10);
         if (!digits.empty() && end && *end == 0) {
-            AppendUtf8(out, uint32_t(v > 0x10FFFF ? 0xFFFD : v));
+            if (v == 0 || !IsControl(uint32_t(v)))
+                AppendUtf8(out, uint32_t(v > 0x10FFFF ? 0xFFFD : v));
             return semi + 1;
         }
     }
@@ -188,6 +198,14 @@ std::string HtmlToText(const std::string& html, bool bMarkHeadings)
         if (c == '\n') {
             // Line ends in the markup are layout; the tags carry the breaks.
             ++i;
+            continue;
+        }
+        if (uint8_t(c) < 0x80 && IsControl(uint8_t(c))) {
+            ++i;
+            continue;
+        }
+        if (uint8_t(c) == 0xC2 && i + 1 < html.size() && IsControl(uint8_t(html[i + 1]))) {
+            i += 2;   // U+0080-U+009F in UTF-8
             continue;
         }
         out += c;

@@ -33,6 +33,11 @@ TEST(EntryText, HtmlToText)
         {"blank lines kept to one", "a<br/><br/><br/><br/>b", "a\n\nb"},
         {"markup line ends are layout", "a\nb", "ab"},
         {"tag cut off", "ab<span", "ab"},
+        // Text of a book must not reach the terminal as control sequences.
+        {"control characters of entities dropped", "a&#27;[2Jb&#x9B;1mc&#7;d&#127;e", "a[2Jb1mcde"},
+        {"raw control characters dropped", "a\x1b[2Jb\x07" "c\xC2\x9B" "d\x7F" "e", "a[2Jbcde"},
+        {"tabs and line ends of entities kept", "a&#9;b&#10;c", "a\tb\nc"},
+        {"raw Japanese text kept", "\xE3\x81\x82\xE6\x9D\xB1", "\xE3\x81\x82\xE6\x9D\xB1"},
         {"empty", "", ""},
     };
     for (const Case& c : kCases)
