@@ -63,7 +63,14 @@ int main(int argc, char** argv)
         std::printf("quillex %s\n", Quillex::VersionString());
         return kExitOk;
     }
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+    // "--help" after a command, before any "--", asks for the usage too.
+    bool bHelp = cmd == "help";
+    for (const std::string& a : args) {
+        if (a == "--")
+            break;
+        bHelp = bHelp || a == "--help" || a == "-h";
+    }
+    if (bHelp) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }

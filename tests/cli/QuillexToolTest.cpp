@@ -108,6 +108,8 @@ TEST(QuillexTool, VersionAndHelp)
     RunCases({
         {"--version", {"--version"}, 0, "quillex ", ""},
         {"--help", {"--help"}, 0, "usage: quillex", ""},
+        {"help of a command", {"search", "--help"}, 0, "usage: quillex", ""},
+        {"-h after other options", {"show", "--html", "-h"}, 0, "usage: quillex", ""},
     }, tmp.Path());
 }
 
