@@ -394,7 +394,17 @@ void CTagConverter::Gaiji(unsigned code)
             std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" src=\"file://", m_set.nFontSize);
             for (const char* q = szHead; *q; ++q)
                 piece += char16_t(*q);
-            piece += path;
+            // A folder name may hold any character: keep it inside the attribute.
+            for (char16_t c : path) {
+                if (c == u'"')
+                    piece += u"&quot;";
+                else if (c == u'&')
+                    piece += u"&amp;";
+                else if (c == u'<')
+                    piece += u"&lt;";
+                else
+                    piece += c;
+            }
             piece += u"\"/>";
             m_writer.AppendUtf16(piece.data(), piece.size());
             return;

@@ -307,6 +307,24 @@ TEST_F(CWebkitTest, TemplatesPictureForGaiji)
     EXPECT_EQ(Narrow(Convert(m_webkit, "&hA121;", book).html), std::string(kOpen) + kClose);
 }
 
+// The book's folder is the user's: a quote or an ampersand in its name stays
+// inside the src attribute.
+TEST_F(CWebkitTest, TemplatesPathInsideItsAttribute)
+{
+    qxtest::CTempDir temp;
+    const std::filesystem::path folder = temp.Path() / "a\"b&c<d";
+    std::filesystem::create_directories(folder / "Templates");
+    qxtest::WriteFileBytes(folder / "Templates" / "A121.png", {0x89, 'P', 'N', 'G'});
+    WEBKIT_BOOK book = Book();
+    book.bSingleFile = 1;
+    book.szFolder = folder.u16string();
+    m_options.nFontSize = 20;
+    Converted r = Convert(m_webkit, "&hA121;", book);
+    std::string expect = std::string(kOpen) + "<img height=\"20\" src=\"file://" + temp.Path().string() +
+                         "/a&quot;b&amp;c&lt;d/Templates/A121.png\"/>" + kClose;
+    EXPECT_EQ(Narrow(r.html), expect);
+}
+
 // Output buffers of every size: the result is always terminated inside the
 // buffer, equals the units written, and holds only whole pieces.
 TEST_F(CWebkitTest, FullOutputDropsWholePieces)
