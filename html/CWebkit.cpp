@@ -127,7 +127,7 @@ int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pTe
     set.bWikipedia = opt.bWikipedia && book.nType == kDictTypeEPWING && EqualsIgnoreCase(book.szDir, "WIKIP");
     if (book.bSingleFile) {
         std::u16string templates = book.szFolder + u"/Templates";
-        if (fs::is_directory(fs::path(templates), ec)) {
+        if (fs::is_directory(ToFsPath(templates), ec)) {
             set.bTemplates = 1;
             set.szTemplates = templates;
         }
