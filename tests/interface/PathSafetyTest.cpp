@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "html/CWebkit.h"
+#include "library/CEBXOpt.h"
 #include "quillex/Dictionary.h"
 #include "reader/CBookFile.h"
 #include "reader/CCatalog.h"
@@ -141,6 +143,28 @@ TEST_F(PathSafetyTest, ReaderClassesTakeLoneSurrogates)
         {"CEBReader::OpenBook text file", [&] { CEBReader r; return r.OpenBook(text, 1, 0); }, 0},
         {"CEBReader::OpenBook data file", [&] { CEBReader r; return r.OpenBook(root + u"/TEST/DATA/SOUND", 1, 0); }, 0},
         {"CEBReader::OpenFontFile", [&] { CEBReader r; return r.OpenFontFile(root + u"/TEST/GAIJI/FONT"); }, 0},
+    });
+}
+
+TEST_F(PathSafetyTest, PageBuilderTakesLoneSurrogates)
+{
+    // An S-EBXA book's folder is looked into for gaiji pictures, and the
+    // data folder receives the dictionary's files; neither stops the page.
+    auto convert = [&](const std::u16string& dataPath, const std::u16string& bookFolder) {
+        CEBXOpt opt;
+        opt.szDataPath = dataPath;
+        CWebkit webkit(&opt);
+        WEBKIT_BOOK book;
+        book.bSingleFile = 1;
+        book.szDir = "TEST";
+        book.szFolder = bookFolder;
+        std::vector<char16_t> html(4096);
+        return webkit.ConvertBook(book, 0, "text", 4, html.data(), int(html.size()), nullptr, u"", nullptr,
+                                  nullptr) > 0;
+    };
+    RunCases({
+        {"book folder", [&] { return int(convert(u"", good + kHigh)); }, 1},
+        {"data folder", [&] { return int(convert(data.Path().u16string() + kLow, good)); }, 1},
     });
 }
 
