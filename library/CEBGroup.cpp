@@ -50,10 +50,7 @@ std::u16string CEBGroup::DefaultFolder()
         return ExecutableFolder();
     const char* szConfig = std::getenv("XDG_CONFIG_HOME");
     fs::path base = (szConfig && szConfig[0] == '/') ? fs::path(szConfig) : fs::path(szHome) / ".config";
-    fs::path folder = base / "Kandor";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::u16string s = ToU16Path(folder);
+    std::u16string s = ToU16Path(base / "Kandor");
     s += u'/';
     return s;
 }

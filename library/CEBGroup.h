@@ -97,8 +97,9 @@ public:
     const HISTORY_STORE& History() const { return m_history; }
 
     // Folder of the default group file: $XDG_CONFIG_HOME (or $HOME/.config)
-    // + "/Kandor/" when HOME is set, the folder created if missing; else the
-    // folder of the running executable. Ends in '/'.
+    // + "/Kandor/" when HOME is set, else the folder of the running
+    // executable. Ends in '/'. Nothing is created here: Save makes the
+    // folder when it writes a group file into it.
     static std::u16string DefaultFolder();
     // Folder of the running executable, ending in '/'.
     static std::u16string ExecutableFolder();

@@ -103,6 +103,10 @@ int CEBGroup::Save()
     text += CGroupFile::SettingLine("bFindAllDict", m_nFindAllDict);
 
     fs::path target = ToFsPath(m_szGroupFile);
+    // The default folder is made only now, when a file is written into it.
+    std::error_code ec;
+    if (target.parent_path().lexically_normal() == ToFsPath(m_szFolder).lexically_normal().parent_path())
+        fs::create_directories(target.parent_path(), ec);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(getpid());
     if (!WriteFileDurably(temp, target, text)) {

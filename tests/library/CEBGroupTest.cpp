@@ -586,10 +586,11 @@ TEST(CEBGroupTest, DefaultGroupFileFollowsTheUserConfigFolder)
 
     setenv("HOME", dir.Path().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    CEBGroup group;
-    EXPECT_EQ(group.GetFolder(), U16(dir.Path() / ".config" / "Kandor") + u"/");
-    EXPECT_EQ(group.GetGroupFile(), U16(dir.Path() / ".config" / "Kandor" / "TAVOLET.grp"));
-    EXPECT_TRUE(fs::is_directory(dir.Path() / ".config" / "Kandor"));
+    {
+        CEBGroup group;
+        EXPECT_EQ(group.GetFolder(), U16(dir.Path() / ".config" / "Kandor") + u"/");
+        EXPECT_EQ(group.GetGroupFile(), U16(dir.Path() / ".config" / "Kandor" / "TAVOLET.grp"));
+    }
 
     setenv("XDG_CONFIG_HOME", (dir.Path() / "cfg").c_str(), 1);
     EXPECT_EQ(CEBGroup::DefaultFolder(), U16(dir.Path() / "cfg" / "Kandor") + u"/");
@@ -604,6 +605,44 @@ TEST(CEBGroupTest, DefaultGroupFileFollowsTheUserConfigFolder)
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(CEBGroupTest, DefaultFolderIsMadeOnlyWhenTheGroupFileIsWritten)
+{
+    qxtest::CTempDir dir;
+    WriteEpwing(dir.Path() / "book", {"A"});
+    const char* szHome = std::getenv("HOME");
+    const char* szConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string home = szHome ? szHome : "", config = szConfig ? szConfig : "";
+    setenv("HOME", (dir.Path() / "home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    const fs::path folder = dir.Path() / "home" / ".config" / "Kandor";
+
+    struct Case { const char* szName; bool bAdd; bool bSave; bool bFolder; };
+    const Case cases[] = {
+        {"a group only constructed", false, false, false},
+        {"an empty group saved", false, true, false},
+        {"a group of one book, not saved", true, false, false},
+        {"a group of one book saved", true, true, true},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove_all(dir.Path() / "home", ec);
+        CEBGroup group;
+        if (c.bAdd)
+            ASSERT_EQ(group.AddCatalog(U16(dir.Path() / "book" / "CATALOGS")), 1) << c.szName;
+        if (c.bSave)
+            group.Save();
+        EXPECT_EQ(fs::is_directory(folder), c.bFolder) << c.szName;
+        EXPECT_EQ(fs::exists(folder / "TAVOLET.grp"), c.bFolder) << c.szName;
+    }
+
+    if (szHome)
+        setenv("HOME", home.c_str(), 1);
+    else
+        unsetenv("HOME");
+    if (szConfig)
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
 // The real EPWING books, plain and EBZip-compressed, in one temporary folder.
