@@ -3,7 +3,8 @@
 // $HOME/.local/share/quillex (created when missing). A group scanned from
 // --dicts without --group is kept in a temporary file, so that the group
 // file in the data folder is not replaced by an ad-hoc scan; without either
-// option the group file of the data folder is searched.
+// option the group file of the data folder is searched. --max N keeps at
+// most N hits from each dictionary.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -131,8 +132,10 @@ int RunQuery(const CLI_OPTIONS& opt, Quillex::Dictionary& d)
 {
     d.SelectSearchMethod(opt.nMethod);
     d.SetSearchAllDict(opt.bAll ? 1 : 0);
+    // The engine stops a dictionary's search one hit below its limit; --max
+    // counts the hits the user gets.
     if (opt.nMax > 0)
-        d.SetMaxHit(opt.nMax);
+        d.SetMaxHit(opt.nMax + 1);
     return d.SearchWord(Utf8ToU16(opt.query));
 }
 

@@ -124,6 +124,28 @@ TEST(QuillexSearch, JsonHitsAreTheLibrarysHits)
     d.FinalizeDictionary();
 }
 
+// --max N: at most N hits from each dictionary, never fewer while there are
+// that many. "T" finds This and That in TEST and Tokyo in CHIMEI.
+TEST(QuillexSearch, MaxIsTheNumberOfHitsOfEachDictionary)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    qxtest::CTempDir tmp;
+    fs::path books = tmp.CopyIn(qxtest::FixturePath("epwing/basic"));
+    const struct
+    {
+        const char* szMax;
+        size_t nHits;
+    } kCases[] = {{"1", 2}, {"2", 3}, {"5", 3}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("--max ") + c.szMax);
+        RunResult r = RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(),
+                               "--all", "--json", "--max", c.szMax, "T"},
+                              tmp.Path());
+        EXPECT_EQ(r.nStatus, 0) << r.err;
+        EXPECT_EQ(ToolHits(r.out).size(), c.nHits) << r.out;
+    }
+}
+
 TEST(QuillexSearch, TextOfHitsAndShow)
 {
     QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
