@@ -11,8 +11,8 @@
 // Links: "<LINK>" and "<MENU>" write an anchor whose callback holds the
 // placeholder "XXXXXXXX:XXXX:ddd" and remember where it starts; the closing
 // tag, which carries the target, patches page, offset and dictionary number
-// into it. A hyperlink's address comes from the book and keeps its quotes
-// only as entities.
+// into it. A hyperlink's address comes from the book: it keeps its quotes
+// only as entities, and only web and mail addresses are kept.
 #include "html/CTagConverter.h"
 
 #include <algorithm>
@@ -55,9 +55,28 @@ bool IsAreaLinkOnly(int nAreaKind)
     return nAreaKind == CWebkit::kAreaLinkOnly1 || nAreaKind == CWebkit::kAreaLinkOnly2;
 }
 
+// True when the n bytes at p begin with a web or mail address scheme.
+bool IsWebAddress(const char* p, size_t n)
+{
+    static const char* const kSchemes[] = {"http://", "https://", "ftp://", "mailto:"};
+    for (const char* szScheme : kSchemes) {
+        const size_t k = std::strlen(szScheme);
+        if (n < k)
+            continue;
+        size_t i = 0;
+        while (i < k && (p[i] >= 'A' && p[i] <= 'Z' ? char(p[i] - 'A' + 'a') : p[i]) == szScheme[i])
+            ++i;
+        if (i == k)
+            return true;
+    }
+    return false;
+}
+
 // "<A href=\"address\">" with every quote of the address written as an
-// entity, so that an address from the book stays inside its attribute; an
-// anchor of any other shape as it stands.
+// entity, so that an address from the book stays inside its attribute, and
+// with an empty address unless it is a web or mail address (a script
+// address would run in the host's view when clicked); an anchor of any
+// other shape as it stands.
 std::string HyperlinkTag(const char* p, size_t n)
 {
     const size_t nHead = std::strlen(tagged::kHref);
@@ -66,6 +85,8 @@ std::string HyperlinkTag(const char* p, size_t n)
         std::memcmp(p + n - nTail, tagged::kHrefMid, nTail) != 0)
         return std::string(p, n);
     std::string tag(tagged::kHref);
+    if (!IsWebAddress(p + nHead, n - nHead - nTail))
+        return tag + tagged::kHrefMid;
     for (size_t i = nHead; i < n - nTail; ++i) {
         if (p[i] == '"')
             tag += "&quot;";

@@ -112,6 +112,14 @@ const HtmlCase kHtmlCases[] = {
      "<A href=\"http://x&quot; onclick=&quot;alert(1)\">site</A>"},
     {"hyperlink address with an apostrophe", "<A href=\"http://x/'a'\">s</A>",
      "<A href=\"http://x/&#39;a&#39;\">s</A>"},
+    // Only web and mail addresses are links: a script address from the book
+    // would run in the host's view when clicked.
+    {"hyperlink to a script dropped", "<A href=\"javascript:alert(1)\">s</A>", "<A href=\"\">s</A>"},
+    {"hyperlink to a script with a blank dropped", "<A href=\" JavaScript:x\">s</A>", "<A href=\"\">s</A>"},
+    {"hyperlink to a local file dropped", "<A href=\"file:///etc/passwd\">s</A>", "<A href=\"\">s</A>"},
+    {"hyperlink scheme in capitals", "<A href=\"HTTPS://x.y/\">s</A>", "<A href=\"HTTPS://x.y/\">s</A>"},
+    {"mail and ftp hyperlinks", "<A href=\"mailto:a@b.c\">m</A><A href=\"ftp://f.g/\">f</A>",
+     "<A href=\"mailto:a@b.c\">m</A><A href=\"ftp://f.g/\">f</A>"},
     {"map and its area", "<MAP><AREA COORDS=010,020,030,040 HREF=[00000005:0006]></MAP>",
      "<map name=\"gmap\"><area href=\"\" onclick=\"window.external.notify('jumpPage,00000005:0006:003')\" "
      "shape=\"rect\" coords=\"10,20,40,60\" ></map>"},
