@@ -41,6 +41,8 @@ struct TEXT_BOOK
         t.Ascii("NNEEDLE");                                  // a false start
         Entry("FIFTH");
         t.Ascii("needle");                                   // full-width lower case
+        Entry("SIXTH");
+        t.Ascii("lazy");                                     // ｚ, the last lower-case letter
         while (t.Size() < 2 * 2048 + 100)
             t.Ascii("Y");
         t.Esc(0x03);
@@ -115,6 +117,8 @@ TEST(CEBTextScan, ScanText)
         {"heading text", "second", {kw[1]}},
         {"not in the text", "missing", {}},
         {"not a byte pattern: odd digits", "#1F4", {}},
+        {"full-width z in the text folds", "LAZY", {kw[5]}},
+        {"full-width z in the query folds", "\x82\x8C\x82\x81\x82\x9A\x82\x99", {kw[5]}},
     };
     for (const Case& c : kCases) {
         r.ClearHits();
