@@ -51,13 +51,13 @@ static std::string AsciiOf(const std::u16string& s)
     return out;
 }
 
-// Fields of a UTF-16 line split at '|', CR and LF, empty ones skipped.
-static std::vector<std::u16string> SplitFields(const std::u16string& line)
+// Fields of a UTF-8 line split at '|', CR and LF, empty ones skipped.
+static std::vector<std::string> SplitByteFields(const std::string& line)
 {
-    std::vector<std::u16string> fields;
-    std::u16string cur;
-    for (char16_t c : line) {
-        if (c == u'|' || c == u'\r' || c == u'\n') {
+    std::vector<std::string> fields;
+    std::string cur;
+    for (char c : line) {
+        if (c == '|' || c == '\r' || c == '\n') {
             if (!cur.empty())
                 fields.push_back(cur);
             cur.clear();
@@ -118,12 +118,17 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
 
     std::vector<std::u16string> fields;
     if (bUtf8) {
-        std::u16string wide(line.size(), u'\0');
-        int n = Utf8ToUtf16(line.data(), int(line.size()), wide.data());
-        if (n < 0)
-            return;   // a character cut off at the end: a piece of a longer line
-        wide.resize(size_t(n));
-        fields = SplitFields(wide);
+        // The bytes are split before they are decoded: '|', CR and LF never
+        // occur inside a UTF-8 sequence, so a stray byte in a field the
+        // reader ignores (an EBG book's raw title) cannot swallow a separator.
+        // A field cut off inside a character (a piece of a longer line)
+        // decodes to nothing.
+        for (const std::string& field : SplitByteFields(line)) {
+            std::u16string wide(field.size(), u'\0');
+            int n = Utf8ToUtf16(field.data(), int(field.size()), wide.data());
+            wide.resize(n < 0 ? 0 : size_t(n));
+            fields.push_back(wide);
+        }
     } else {
         std::string buf = line;
         jclib tok;
@@ -142,7 +147,7 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
         rec.szPath = ToU16Path(full.lexically_normal()).substr(0, kMaxPath);
     }
     rec.nDocId = DecimalValue(AsciiOf(fields[1]));
-    if (fields.size() >= 6 && fields[5][0] != u'_')
+    if (fields.size() >= 6 && !fields[5].empty() && fields[5][0] != u'_')
         rec.szAbbr = fields[5].substr(0, kMaxAbbr);
     m_lines.push_back(rec);
 }
@@ -168,19 +173,71 @@ static std::string CutUtf8(const std::string& s, size_t nMax)
     return s.substr(0, n);
 }
 
+// True when s is well-formed UTF-8 (plain ASCII included).
+static bool WellFormedUtf8(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();) {
+        uint8_t c = uint8_t(s[i]);
+        size_t k = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+        if (k == 9 || (k == 1 && c < 0xC2) || s.size() - i <= k)
+            return false;
+        for (size_t j = 1; j <= k; ++j)
+            if ((uint8_t(s[i + j]) & 0xC0) != 0x80)
+                return false;
+        i += k + 1;
+    }
+    return true;
+}
+
+// A field the reader ignores (title, directory name) made safe to write:
+// separators become blanks, and bytes of text that is not UTF-8 (the raw
+// title of an EBG book) become '?', so the line stays UTF-8 and keeps its
+// fields.
+static std::string IgnoredField(const std::string& s)
+{
+    const bool bUtf8 = WellFormedUtf8(s);
+    std::string out;
+    for (char c : s) {
+        if (c == '|' || c == '\r' || c == '\n')
+            out += ' ';
+        else if (!bUtf8 && (uint8_t(c) & 0x80))
+            out += '?';
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The abbreviation, which is read back: a '|' in it is written as the
+// full-width vertical line, a line break as a blank.
+static std::string AbbrField(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '|')
+            out += "\xef\xbd\x9c";
+        else if (c == '\r' || c == '\n')
+            out += ' ';
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string CGroupFile::DictionaryLine(const std::string& path, int nDocId, bool bEBG,
                                        const std::string& title, const std::string& dir,
                                        const std::string& abbr)
 {
     auto field = [](const std::string& s) { return s.empty() ? std::string("_") : s; };
     const std::string head = path + "|" + std::to_string(nDocId) + "|" + (bEBG ? "G" : "_") + "|";
-    std::string d = field(dir);
-    std::string a = field(abbr);
+    std::string d = field(IgnoredField(dir));
+    std::string a = field(AbbrField(abbr));
+    const std::string safeTitle = IgnoredField(title);
     auto tailOf = [&]() { return "|" + d + "|" + a + "|\r\n"; };
 
     std::string tail = tailOf();
     if (head.size() + 1 + tail.size() <= kMaxLine) {
-        std::string t = field(CutUtf8(title, kMaxLine - head.size() - tail.size()));
+        std::string t = field(CutUtf8(safeTitle, kMaxLine - head.size() - tail.size()));
         return head + t + tail;
     }
     d = "_";

@@ -47,7 +47,10 @@ public:
     // character boundary, then written as "_"; then the directory name (also
     // ignored) and the abbreviation give way. Empty when even the path and
     // number alone do not fit: such a line could not be read back.
-    // All text arguments are UTF-8 except szDir, which is copied as stored.
+    // All text arguments are UTF-8 except dir, which is copied as stored,
+    // and an EBG book's raw title. Separators in the title and dir become
+    // blanks and their bytes that are not UTF-8 '?' (the reader ignores
+    // both); a '|' in the abbreviation is written as U+FF5C.
     static std::string DictionaryLine(const std::string& path, int nDocId, bool bEBG,
                                       const std::string& title, const std::string& dir,
                                       const std::string& abbr);

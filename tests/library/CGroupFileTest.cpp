@@ -1,6 +1,7 @@
 // CGroupFileTest.cpp -- the lines of a group file: reading every kind of
 // line, and formatting dictionary lines that always read back.
 #include "library/CGroupFile.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ const ParseCase kParseCases[] = {
      {{u"/b/C", 0, std::u16string(30, u'x')}}},
     {"byte order mark is skipped and means UTF-8", "\xef\xbb\xbf/a/\xc3\xa9|0|\r\n", {{u"/a/é", 0, u""}}},
     {"empty text", "", {}},
+    {"stray lead byte in an ignored field keeps the separators",
+     "%%UTF-8=1\r\n/b/C|0|G|t\xc1|d|ab|\r\n", {{u"/b/C", 0, u"ab"}}},
+    {"raw title bytes that are not UTF-8", "%%UTF-8=1\r\n/b/C|0|G|\x82\xa0\xe3|d|ab|\r\n",
+     {{u"/b/C", 0, u"ab"}}},
+    {"line cut inside a character of its abbreviation keeps the dictionary",
+     "%%UTF-8=1\r\n/b/C|0|_|t|d|\xe8\xbe", {{u"/b/C", 0, u""}}},
 };
 
 TEST(CGroupFileTest, ReadsLinesAndSettings)
@@ -133,6 +140,43 @@ TEST(CGroupFileTest, DictionaryLinesFitAndReadBack)
         if (bHigh) {
             EXPECT_TRUE(IsUtf8Text(line.data(), int(line.size()))) << c.szName << ": line is not valid UTF-8";
         }
+    }
+}
+
+struct FieldCase
+{
+    const char* szName;
+    std::string title;
+    std::string dir;
+    std::string abbr;
+    bool bEBG;
+    std::u16string abbrBack;   // the abbreviation read back
+};
+
+const FieldCase kFieldCases[] = {
+    {"separator in the title", "a|b", "TEST    ", "ab", false, u"ab"},
+    {"line break in the title", "a\r\nb", "TEST    ", "ab", false, u"ab"},
+    {"separator in the directory name", "t", "TE|ST", "ab", false, u"ab"},
+    {"EBG raw title with bytes that are not UTF-8", "\xc1|\xe3\x82", "TEST", "ab", true, u"ab"},
+    {"separator in the abbreviation", "t", "TEST", "a|b", false, u"a\uFF5Cb"},
+    {"line break in the abbreviation", "t", "TEST", "a\nb", false, u"a b"},
+};
+
+TEST(CGroupFileTest, FieldsWithSeparatorsReadBackTheirAbbreviation)
+{
+    for (const FieldCase& c : kFieldCases) {
+        std::string line = CGroupFile::DictionaryLine("/b/CATALOGS", 3, c.bEBG, c.title, c.dir, c.abbr);
+        ASSERT_FALSE(line.empty()) << c.szName;
+        EXPECT_EQ(line.find_first_of("\r\n"), line.size() - 2) << c.szName;
+        EXPECT_TRUE(IsUtf8Text(line.data(), int(line.size())) ||
+                    std::all_of(line.begin(), line.end(), [](char ch) { return (uint8_t(ch) & 0x80) == 0; }))
+            << c.szName << ": line is not UTF-8";
+        CGroupFile file;
+        file.Parse(CGroupFile::HeaderLine() + line, u"/");
+        ASSERT_EQ(file.Lines().size(), 1u) << c.szName;
+        EXPECT_EQ(file.Lines()[0].szPath, u"/b/CATALOGS") << c.szName;
+        EXPECT_EQ(file.Lines()[0].nDocId, 3) << c.szName;
+        EXPECT_EQ(file.Lines()[0].szAbbr, c.abbrBack) << c.szName;
     }
 }
 
