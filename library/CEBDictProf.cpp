@@ -267,6 +267,7 @@ int CEBDictProf::ApplyProfiles(CEBGroup* pGroup) const
             pReader->SetStopCount(pProf->nStopCount == 0 ? 1 : pProf->nStopCount);
             pReader->SetIndexStyle(pProf->hIndexInfo, pProf->kIndexInfo);
             pReader->SetCodeRules(pProf->codeRules);
+            pReader->SetLooseMatch(pProf->nSeion);
             if (pProf->nProfEBG != -1)
                 pReader->SetEBG(pProf->nProfEBG);
             pReader->SetHalfWidth(pProf->nHankaku);

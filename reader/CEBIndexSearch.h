@@ -67,6 +67,7 @@ public:
     void SetInflect(int b) { m_bInflect = b ? 1 : 0; }
     void SetWordMode(int b) { m_bWordMode = b ? 1 : 0; }
     void SetLooseMatch(int n) { m_leaves.SetLooseMatch(n); }
+    int GetLooseMatch() const { return m_leaves.GetLooseMatch(); }
 
     CEBHitStore& Hits() { return m_hits; }
     // Index pages read since ClearHits.

@@ -185,7 +185,7 @@ TEST(CEBDictProfTest, ApplyProfilesSetsGaijiNameAbbreviationAndFlags)
 TEST(CEBDictProfTest, ApplyProfilesHandsCodesToTheReader)
 {
     ProfileGroup g;
-    std::string text = "[a]\nDICT=EIWA\nSTOP=1F411F02\nHANKAKU=1\nEBG=1\nTYPE=EPWING\n"
+    std::string text = "[a]\nDICT=EIWA\nSTOP=1F411F02\nHANKAKU=1\nEBG=1\nSEION=1\nTYPE=EPWING\n"
                        "[b]\nDICT=TEST\nSTOP=1F090001\nSTOPCOUNT=2\n";
     CEBDictProf prof;
     prof.ParseText(text.data(), text.size());
@@ -203,6 +203,8 @@ TEST(CEBDictProfTest, ApplyProfilesHandsCodesToTheReader)
     EXPECT_EQ(pEiwa->pReader->IsEBG(), 1);
     EXPECT_EQ(pTest->pReader->Decoder().GetStopCount(), 2);
     EXPECT_EQ(pTest->pReader->IsEBG(), 0);
+    EXPECT_EQ(pEiwa->pReader->IndexSearch().GetLooseMatch(), 1) << "SEION is the index scan's loose match";
+    EXPECT_EQ(pTest->pReader->IndexSearch().GetLooseMatch(), 0);
 }
 
 TEST(CEBDictProfTest, ApplyProfilesKeepsAnAbbreviationTheEntryHas)
