@@ -85,6 +85,10 @@ void CSearch::Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bA
     if (pOpt->bSearching.load())
         return;
     DICT_ENTRY* pEntry = (pGroup && pGroup->GetCount() > 0) ? OpenEntry(pGroup, dictno) : nullptr;
+    // Searching every dictionary does not hang on the current one: when it
+    // cannot be opened, the first that opens decides the query's mode.
+    for (int i = 0; !pEntry && bAll && pGroup && i < pGroup->GetCount(); ++i)
+        pEntry = OpenEntry(pGroup, i);
     if (!pEntry) {
         pItemList->Clear();
         return;

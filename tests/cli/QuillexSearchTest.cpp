@@ -219,4 +219,30 @@ TEST(QuillexSearch, UnreadableDictionaryIsNamed)
     EXPECT_NE(r.out.find("This"), std::string::npos) << r.out;
 }
 
+// Searching every dictionary does not depend on the first one: whichever
+// subbook cannot be read, the other one is still searched.
+TEST(QuillexSearch, AllDictionariesSearchedPastAnUnreadableOne)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    const struct
+    {
+        const char* szCut;
+        const char* szFound;
+    } kCases[] = {{"test", "Tokyo"}, {"chimei", "That"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.szCut) + " cut");
+        qxtest::CTempDir tmp;
+        fs::path books = tmp.CopyIn(qxtest::FixturePath("epwing/basic"));
+        const std::string data = (tmp.Path() / "data").string();
+        const std::string group = (tmp.Path() / "g.grp").string();
+        RunResult r = RunTool({"list", "--dicts", books.string(), "--data", data, "--group", group}, tmp.Path());
+        ASSERT_EQ(r.nStatus, 0) << r.err;
+        fs::resize_file(books / c.szCut / "DATA" / "HONMON", 0);
+        r = RunTool({"search", "--data", data, "--group", group, "--all", "T"}, tmp.Path());
+        EXPECT_EQ(r.nStatus, 0) << r.err;
+        EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(c.szFound), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace
