@@ -13,7 +13,9 @@
 //              file's name and the data kind is 0x11 or 0x12
 //   S-EBXA     the .IDX file itself; fonts beside it
 // A file that is present but fails to open fails the whole opening, except a
-// font file, whose slot is then left empty. A failed entry stays closed and
+// font file, whose slot is then left empty. Directory and font names with a
+// folder separator (or "." and "..") would reach outside the book: such a
+// subbook is missing, such a font slot empty. A failed entry stays closed and
 // is tried again at its next use.
 #include "library/CEBGroup.h"
 #include <cstring>
@@ -79,7 +81,7 @@ static void OpenFonts(DICT_ENTRY& e, const fs::path& fontFolder)
 {
     for (int slot = 0; slot < DICT_ENTRY::kFontReaders; ++slot) {
         std::string name = TrimmedDirName(e.subbook.fontNames[slot], sizeof(e.subbook.fontNames[slot]) - 1);
-        if (name.empty())
+        if (name.empty() || !IsPlainFileName(name))
             continue;
         fs::path file = FindBookFile(fontFolder, name);
         if (file.empty())
@@ -110,6 +112,8 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
         return 0;
 
     const fs::path subbook = SubbookFolder(e.szPath, e.subbook);
+    if (subbook.empty() && !e.bSingleFile)
+        return 0;
     fs::path text;
     if (e.nType == kDictTypeEB) {
         if (EndsWithNoCase(e.szDir, "ZHONG_RI"))

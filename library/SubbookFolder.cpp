@@ -15,9 +15,16 @@ std::string TrimmedDirName(const char* szDir, size_t nMax)
     return s;
 }
 
+bool IsPlainFileName(const std::string& name)
+{
+    return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 std::filesystem::path SubbookFolder(const std::u16string& catalogPath, const SUBBOOK_INFO& subbook)
 {
     std::string dir = TrimmedDirName(subbook.dirName, sizeof(subbook.dirName) - 1);
+    if (!IsPlainFileName(dir))
+        return std::filesystem::path();
     char16_t wide[sizeof(subbook.dirName) + 1] = {};
     _mbstowcs(wide, dir.c_str(), int(dir.size()));
     std::filesystem::path folder = ToFsPath(catalogPath).parent_path() / ToFsPath(std::u16string(wide));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "library/DictEntry.h"
+#include "reader/BookLayout.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 
@@ -506,6 +507,51 @@ TEST(CEBGroupTest, FontGraphicsAndSoundFilesOpenWithTheBook)
     EXPECT_EQ(p->pGraphicReader->GetType(), 3);
     ASSERT_NE(p->pSoundReader, nullptr);
     EXPECT_EQ(p->pSoundReader->GetType(), 3);
+}
+
+TEST(CEBGroupTest, NamesFromTheCatalogStayInsideTheBook)
+{
+    // A directory or font name that climbs out of the book names nothing,
+    // even where a subbook or font of that name exists outside.
+    struct Case { const char* szName; const char* szDir; int nEntries; };
+    const Case cases[] = {
+        {"plain directory name", "A       ", 1},
+        {"directory one level up", "../A    ", 0},
+        {"directory of the catalog's parent", "..      ", 0},
+        {"absolute directory", "/tmp    ", 0},
+    };
+    for (const Case& c : cases) {
+        qxtest::CTempDir dir;
+        WriteEpwing(dir.Path(), {"A"});
+        fs::create_directory(dir.Path() / "inner");
+        std::vector<uint8_t> catalog = qxtest::ReadFileBytes(dir.Path() / "CATALOGS");
+        const size_t nDir = BookLayout::kCatalogHeaderSize + BookLayout::kEpwDirName;
+        ASSERT_GE(catalog.size(), nDir + BookLayout::kDirNameSize) << c.szName;
+        std::copy(c.szDir, c.szDir + BookLayout::kDirNameSize, catalog.begin() + long(nDir));
+        fs::path inner = c.szDir[0] == 'A' ? dir.Path() / "CATALOGS" : dir.Path() / "inner" / "CATALOGS";
+        ASSERT_TRUE(qxtest::WriteFileBytes(inner, catalog)) << c.szName;
+        CEBGroup group;
+        EXPECT_EQ(group.AddCatalog(U16(inner)), 1) << c.szName;
+        EXPECT_EQ(group.GetCount(), c.nEntries) << c.szName;
+        DICT_ENTRY* p = nullptr;
+        if (c.nEntries)
+            EXPECT_TRUE(group.GetEntry(0, p)) << c.szName;
+    }
+
+    qxtest::CTempDir dir;
+    CBookBuilder book(CBookBuilder::kEPWING);
+    qxtest::CSubbookBuilder& sb = book.AddSubbook("A", "A");
+    sb.Text().AddArea(0x00, CTextBytes().Ascii("T").Data());
+    sb.Font(kFontNarrow16, "../F16", qxtest::MakeFontData(8, 16, 0xA121, 2, {}));
+    sb.Font(kFontWide16, "F16W", qxtest::MakeFontData(16, 16, 0xA121, 2, {}));
+    ASSERT_TRUE(book.Write(dir.Path()));
+    ASSERT_TRUE(fs::exists(dir.Path() / "A" / "F16"));
+    CEBGroup group;
+    group.AddCatalog(U16(dir.Path() / "CATALOGS"));
+    DICT_ENTRY* p = nullptr;
+    ASSERT_TRUE(group.GetEntry(0, p));
+    EXPECT_EQ(p->pFontReader[kFontNarrow16], nullptr) << "font name that climbs out of GAIJI";
+    EXPECT_NE(p->pFontReader[kFontWide16], nullptr);
 }
 
 TEST(CEBGroupTest, ScanFindsCatalogsDownToThreeLevels)
