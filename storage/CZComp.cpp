@@ -29,6 +29,7 @@
 #include "storage/CZio.h"
 #include "storage/EbzipLayout.h"
 #include "storage/FileFind.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ struct SourceFile
 
 bool FindSource(const char16_t* infname, SourceFile& src)
 {
-    if (!infname || !*infname)
+    // A lone surrogate names no file: converted it would name another one,
+    // which could then be deleted.
+    if (!infname || !*infname || !IsValidUtf16(infname))
         return false;
     const std::filesystem::path found = ResolvePathNoCase(zp::ToNative(infname));
     if (found.empty())
@@ -129,7 +132,7 @@ bool WriteAll(int fd, const uint8_t* p, size_t n)
 // with (kZCompOnCdrom stops with result 0, kZCompCannotWrite with -1).
 int PrepareOutput(ZCOMP_Info& info, const std::u16string& out, bool bTree)
 {
-    if (!StoreOutPath(info, out))
+    if (!IsValidUtf16(out) || !StoreOutPath(info, out))
         return kZCompCannotWrite;
     const std::string native = zp::ToNative(out);
     if (zp::IsOnCdrom(native))

@@ -57,6 +57,10 @@ int CZio::Open(std::u16string_view path, int ver)
 {
     zClose();
     m_info.page = 1;
+    // A lone surrogate names no file here; converted, it would name the file
+    // with U+FFFD in its place.
+    if (!IsValidUtf16(std::u16string(path)))
+        return -1;
     std::filesystem::path given = ToFsPath(std::u16string(path));
     std::filesystem::path found = ResolvePathNoCase(given);
     if (found.empty())

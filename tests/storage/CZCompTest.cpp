@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <zlib.h>
 
 #include "storage/CZCompTestUtil.h"
@@ -460,6 +461,39 @@ TEST(CZCompTest, UnpairedSurrogateInPathFailsCleanly)
     EXPECT_EQ(comp.zUncompress(bad.c_str(), nullptr, 0, 1, 0), 0);
     EXPECT_EQ(comp.GetInfo()->error, kZCompCannotRead);
     EXPECT_EQ(comp.zCheckCRC(bad.c_str()), -1);
+}
+
+TEST(CZCompTest, UnpairedSurrogateNeverReachesAnotherFile)
+{
+    // The file whose name holds U+FFFD where the path has a lone surrogate
+    // is not the one named: it is neither read, deleted nor overwritten.
+    CTempDir tmp;
+    const std::vector<uint8_t> content = MakeBookText(9000, 21);
+    const fs::path other = tmp.Path() / "HONMON\xEF\xBF\xBD";
+    ASSERT_TRUE(WriteFileBytes(other, content));
+    const fs::path in = tmp.Path() / "BOOK";
+    ASSERT_TRUE(WriteFileBytes(in, content));
+    std::u16string bad = U16(tmp.Path() / "HONMON");
+    bad += char16_t(0xDBFF);
+    std::u16string badOut = U16(tmp.Path() / "out");
+    badOut += char16_t(0xDC00);
+    ASSERT_TRUE(fs::create_directory(tmp.Path() / "out\xEF\xBF\xBD"));
+    struct Case { const char* szName; std::function<int(CZComp&)> run; int nResult; int nError; };
+    const Case kCases[] = {
+        {"compress, keep 0", [&](CZComp& c) { return c.zCompress(bad.c_str(), nullptr, 2, 0, 0, 0, 0); }, 0, kZCompCannotRead},
+        {"uncompress, keep 0", [&](CZComp& c) { return c.zUncompress(bad.c_str(), nullptr, 0, 0, 0); }, 0, kZCompCannotRead},
+        {"compress into such a folder", [&](CZComp& c) { return c.zCompress(U16(in).c_str(), badOut.c_str(), 2, 0, 0, 0, 0); }, -1, kZCompCannotWrite},
+        {"uncompress into such a folder", [&](CZComp& c) { return c.zUncompress(U16(in).c_str(), badOut.c_str(), 0, 0, 0); }, -1, kZCompCannotWrite},
+    };
+    for (const Case& c : kCases) {
+        CZComp comp;
+        EXPECT_EQ(c.run(comp), c.nResult) << c.szName;
+        EXPECT_EQ(comp.GetInfo()->error, c.nError) << c.szName;
+        EXPECT_EQ(ReadFileBytes(other), content) << c.szName;
+        EXPECT_EQ(ReadFileBytes(in), content) << c.szName << ": the input stays";
+        EXPECT_TRUE(fs::is_empty(tmp.Path() / "out\xEF\xBF\xBD")) << c.szName;
+        EXPECT_FALSE(fs::exists(tmp.Path() / "HONMON\xEF\xBF\xBD.ebz")) << c.szName;
+    }
 }
 
 TEST(CZCompTest, OutputPathLongerThanTheRecordIsRefused)
