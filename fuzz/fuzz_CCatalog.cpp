@@ -4,46 +4,18 @@
 // written to a private temporary folder. Every record must come back with
 // NUL-terminated strings, whatever the file says.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
+#include "FuzzTempFile.h"
 #include "reader/CCatalog.h"
 
 namespace {
 
-struct CFolder
-{
-    std::filesystem::path path;
-    CFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxfuzzcatXXXXXX").string();
-        char* p = mkdtemp(tmpl.data());
-        path = p ? std::filesystem::path(p) : std::filesystem::temp_directory_path();
-    }
-    virtual ~CFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::filesystem::path& Folder()
 {
-    static CFolder folder;
-    return folder.path;
-}
-
-void Write(const std::filesystem::path& path, const uint8_t* data, size_t size)
-{
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    return qxfuzz::TempFolder("qxfuzzcat");
 }
 
 void Touch(const SUBBOOK_INFO& s)
@@ -73,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int nCount = 0;
     switch (nMode) {
     case 0:
-        Write(dir / "CATALOG", data, size);
-        Write(dir / "LANGUAGE", data, size);
+        qxfuzz::WriteFile(dir / "CATALOG", data, size);
+        qxfuzz::WriteFile(dir / "LANGUAGE", data, size);
         nCount = cat.ReadCatalog(dir.u16string(), 0);
         break;
     case 1:
-        Write(dir / "CATALOGS", data, size);
+        qxfuzz::WriteFile(dir / "CATALOGS", data, size);
         nCount = cat.ReadCatalog(dir.u16string(), 1);
         break;
     default:
-        Write(dir / "BOOK.IDX", data, size);
+        qxfuzz::WriteFile(dir / "BOOK.IDX", data, size);
         nCount = cat.ReadSsedInfo((dir / "BOOK.IDX").u16string());
         break;
     }

@@ -13,11 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "FuzzTempFile.h"
 #include "library/CEBDictProf.h"
 #include "reader/CEBReader.h"
 
@@ -26,26 +24,9 @@ namespace {
 constexpr size_t kPage = 2048;
 constexpr size_t kMaxText = 6 * kPage;
 
-struct CFolder
-{
-    std::filesystem::path path;
-    CFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxfuzzdecXXXXXX").string();
-        char* p = mkdtemp(tmpl.data());
-        path = p ? std::filesystem::path(p) : std::filesystem::temp_directory_path();
-    }
-    virtual ~CFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::filesystem::path& Folder()
 {
-    static CFolder folder;
-    return folder.path;
+    return qxfuzz::TempFolder("qxfuzzdec");
 }
 
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t n)
@@ -117,10 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(&file[kPage], data + 4, nText);
 
     std::filesystem::path path = Folder() / (bEpwing ? "HONMON" : "START");
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    }
+    qxfuzz::WriteFile(path, file.data(), file.size());
 
     CEBReader r;
     if (r.OpenBook(path.u16string(), 1, 0) != 1)

@@ -13,11 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "FuzzTempFile.h"
 #include "reader/CEBReader.h"
 #include "search/CItemList.h"
 
@@ -28,26 +27,9 @@ constexpr size_t kMaxPages = 8;
 constexpr uint8_t kIds[16] = {0x30, 0x40, 0x50, 0x60, 0x61, 0x70, 0x71, 0x72,
                               0x80, 0x81, 0x90, 0x91, 0x92, 0xA0, 0xA1, 0xB1};
 
-struct CFolder
-{
-    std::filesystem::path path;
-    CFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxfuzzidxXXXXXX").string();
-        char* p = mkdtemp(tmpl.data());
-        path = p ? std::filesystem::path(p) : std::filesystem::temp_directory_path();
-    }
-    virtual ~CFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::filesystem::path& Folder()
 {
-    static CFolder folder;
-    return folder.path;
+    return qxfuzz::TempFolder("qxfuzzidx");
 }
 
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t n)
@@ -106,10 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(&file[kPage], pages, nBytes);
 
     std::filesystem::path path = Folder() / (bEB ? "START" : "HONMON");
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    }
+    qxfuzz::WriteFile(path, file.data(), file.size());
     CEBReader r;
     if (r.OpenBook(path.u16string(), 1, 0) != 1)
         std::abort();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzTempFile.h"
 #include "storage/CZComp.h"
 #include "storage/CZio.h"
 
@@ -21,17 +22,7 @@ namespace {
 
 const fs::path& WorkDir()
 {
-    static const fs::path dir = [] {
-        std::string templ = (fs::temp_directory_path() / "fuzz_CZComp-XXXXXX").string();
-        const char* made = mkdtemp(templ.data());
-        const fs::path p = made ? fs::path(made) : fs::temp_directory_path();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(WorkDir(), ec);
-        });
-        return p;
-    }();
-    return dir;
+    return qxfuzz::TempFolder("fuzz_CZComp-");
 }
 
 std::vector<uint8_t> ReadAll(const fs::path& p)
@@ -45,15 +36,6 @@ std::vector<uint8_t> ReadAll(const fs::path& p)
         std::fclose(f);
     }
     return out;
-}
-
-bool WriteAll(const fs::path& p, const uint8_t* data, size_t size)
-{
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool bOk = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && bOk;
 }
 
 // The content as the block reader delivers it, cut at its size.
@@ -93,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::remove_all(dir / "out", ec);
     fs::create_directory(dir / "out", ec);
     const fs::path in = dir / "HONMON";
-    if (!WriteAll(in, data + 2, size - 2))
+    if (!qxfuzz::WriteFile(in, data + 2, size - 2))
         return 0;
 
     int64_t nKind = -1;

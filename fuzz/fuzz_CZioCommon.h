@@ -1,39 +1,23 @@
 // fuzz_CZioCommon.h -- shared by the block reader fuzz targets: the input is
 // written to a file in a private temporary folder under the name of the
-// file kind, opened with CZio and read page by page. The number of pages
+// file kind (the folder is removed at exit), opened with CZio and read page by page. The number of pages
 // and the checksum run are capped so that a forged size cannot make a run
 // take minutes; the reader itself must never crash, hang or read outside
 // its buffers.
 #pragma once
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzTempFile.h"
 #include "storage/CZio.h"
 
 namespace fuzzzio {
 
-inline const std::filesystem::path& Folder()
-{
-    static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxfuzzzioXXXXXX").string();
-        char* p = mkdtemp(tmpl.data());
-        return std::filesystem::path(p ? p : "/tmp");
-    }();
-    return dir;
-}
-
 inline std::filesystem::path Write(const std::string& name, const uint8_t* data, size_t size)
 {
-    std::filesystem::path path = Folder() / name;
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    std::filesystem::path path = qxfuzz::TempFolder("qxfuzzzio") / name;
+    qxfuzz::WriteFile(path, data, size);
     return path;
 }
 

@@ -5,37 +5,18 @@
 // its areas, area lookups, the cursor over each area's first pages,
 // reopening and closing.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
+#include "FuzzTempFile.h"
 #include "reader/CEBReader.h"
 
 namespace {
 
-struct CFolder
-{
-    std::filesystem::path path;
-    CFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxfuzzbookXXXXXX").string();
-        char* p = mkdtemp(tmpl.data());
-        path = p ? std::filesystem::path(p) : std::filesystem::temp_directory_path();
-    }
-    virtual ~CFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::filesystem::path& Folder()
 {
-    static CFolder folder;
-    return folder.path;
+    return qxfuzz::TempFolder("qxfuzzbook");
 }
 
 void Walk(CEBReader& r)
@@ -81,11 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     const std::filesystem::path path = Folder() / kNames[nName];
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    qxfuzz::WriteFile(path, data, size);
     CEBReader r;
     int nOk = nName == 3 ? r.OpenFontFile(path.u16string()) : r.OpenBook(path.u16string(), nIndexPage, nMode);
     if (nOk != 1 && nOk != 0)
