@@ -9,6 +9,8 @@
 #include <sys/statfs.h>
 #include <system_error>
 
+#include "text/PathText.h"
+
 namespace zcomppath {
 
 namespace fs = std::filesystem;
@@ -24,88 +26,11 @@ char16_t FoldAscii(char16_t c)
     return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string ToNative(const std::u16string& path)
 {
-    std::string out;
-    out.reserve(path.size());
-    for (size_t i = 0; i < path.size(); ++i) {
-        uint32_t c = path[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 &&
-            path[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(path[i + 1]) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
-std::u16string FromNative(const std::string& path)
-{
-    std::u16string out;
-    out.reserve(path.size());
-    size_t i = 0;
-    while (i < path.size()) {
-        const uint8_t b = uint8_t(path[i]);
-        uint32_t cp = 0xFFFD;
-        size_t nLen = 1;
-        size_t nMore = 0;
-        uint32_t nMin = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            nMore = 1, cp = b & 0x1F, nMin = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            nMore = 2, cp = b & 0x0F, nMin = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            nMore = 3, cp = b & 0x07, nMin = 0x10000;
-        }
-        if (nMore) {
-            bool bOk = path.size() - i > nMore;
-            for (size_t k = 1; bOk && k <= nMore; ++k) {
-                const uint8_t t = uint8_t(path[i + k]);
-                bOk = (t & 0xC0) == 0x80;
-                cp = (cp << 6) | (t & 0x3F);
-            }
-            if (bOk && cp >= nMin && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF))
-                nLen = nMore + 1;
-            else
-                cp = 0xFFFD;
-        } else if (b >= 0x80) {
-            cp = 0xFFFD;
-        }
-        if (cp >= 0x10000) {
-            out += char16_t(0xD800 + ((cp - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            out += char16_t(cp);
-        }
-        i += nLen;
-    }
-    return out;
+    return ToFsPath(path).native();
 }
 
 std::u16string FolderOf(const std::u16string& path)
@@ -144,7 +69,7 @@ std::u16string BuildOutputPath(const std::u16string& in, const char16_t* outFold
             out += kSep;
         if (bTree && !in.empty() && in[0] == kSep) {
             // Normalised first, so that ".." cannot climb out of the output folder.
-            const std::u16string norm = FromNative(fs::path(ToNative(in)).lexically_normal().string());
+            const std::u16string norm = ToU16Path(ToFsPath(in).lexically_normal());
             out += norm.substr(norm.find_first_not_of(kSep) == std::u16string::npos
                                    ? norm.size()
                                    : norm.find_first_not_of(kSep));

@@ -9,10 +9,9 @@
 
 namespace zcomppath {
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+// UTF-16 to UTF-8 (ToFsPath of the text layer); an unpaired surrogate
+// becomes U+FFFD.
 std::string ToNative(const std::u16string& path);
-// UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
-std::u16string FromNative(const std::string& path);
 
 // Output path before its extension is changed. Without an output folder
 // (null or empty) it is the input path. Otherwise it is the folder with a
