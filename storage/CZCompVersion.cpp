@@ -10,6 +10,7 @@
 #include "storage/CZComp.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "reader/CCatalog.h"
@@ -103,7 +104,7 @@ int CZComp::GetEPWINGVer(const char16_t* infname)
         return 0;
     try {
         return VersionOf(infname);
-    } catch (...) {
-        return 0;     // a path the file system layer cannot convert
+    } catch (const std::bad_alloc&) {
+        return 0;     // no memory for the names and the catalog
     }
 }
