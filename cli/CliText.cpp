@@ -20,6 +20,8 @@ void AppendUtf16(std::u16string& out, char32_t c)
     }
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -38,8 +40,6 @@ void AppendUtf8(std::string& out, char32_t c)
         out += char(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 std::u16string Utf8ToU16(const std::string& s)
 {

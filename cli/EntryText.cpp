@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CliText.h"
+
 namespace {
 
 // Control characters other than tab and line end, which a terminal would
@@ -21,25 +23,12 @@ bool IsControl(uint32_t c)
     return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F);
 }
 
-void AppendUtf8(std::string& out, uint32_t c)
+// c as UTF-8; NUL, a surrogate or a value past U+10FFFF becomes U+FFFD.
+void AppendChar(std::string& out, uint32_t c)
 {
     if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = 0xFFFD;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(out, c);
 }
 
 // The entity at html[i] ('&'); appends its text and returns the position
@@ -57,7 +46,7 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
                                    {"apos", '\''}, {"nbsp", 0xA0}};
     for (const NAMED& n : kNamed) {
         if (name == n.szName) {
-            AppendUtf8(out, n.c);
+            AppendChar(out, n.c);
             return semi + 1;
         }
     }
@@ -68,7 +57,7 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
         unsigned long v = std::strtoul(digits.c_str(), &end, bHex ? 16 : 10);
         if (!digits.empty() && end && *end == 0) {
             if (v == 0 || !IsControl(uint32_t(v)))
-                AppendUtf8(out, uint32_t(v > 0x10FFFF ? 0xFFFD : v));
+                AppendChar(out, uint32_t(v > 0x10FFFF ? 0xFFFD : v));
             return semi + 1;
         }
     }
@@ -170,7 +159,7 @@ std::string HtmlToText(const std::string& html, bool bMarkHeadings)
             } else if (name == "img") {
                 std::string alt = Attribute(t, "alt");
                 if (alt.empty())
-                    AppendUtf8(out, 0x3013);
+                    AppendChar(out, 0x3013);
                 else
                     out += alt;
             } else if (name == "span") {

@@ -1,6 +1,6 @@
 # The quillex tool: its text helpers, and the built tool run with arguments.
 qx_add_test(CliTextTest SOURCES tests/cli/CliTextTest.cpp cli/CliText.cpp)
-qx_add_test(EntryTextTest SOURCES tests/cli/EntryTextTest.cpp cli/EntryText.cpp)
+qx_add_test(EntryTextTest SOURCES tests/cli/EntryTextTest.cpp cli/EntryText.cpp cli/CliText.cpp)
 qx_add_test(QuillexToolTest SOURCES tests/cli/QuillexToolTest.cpp)
 add_dependencies(QuillexToolTest quillex_cli)
 target_compile_definitions(QuillexToolTest PRIVATE
