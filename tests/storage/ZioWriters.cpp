@@ -11,29 +11,13 @@
 #include <zlib.h>
 
 #include "storage/EbzipLayout.h"
+#include "storage/ZioWriterBytes.h"
 
 namespace qxtest {
 
 namespace {
 
-constexpr size_t kPage = 2048;
-
-void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x)
-{
-    v[at] = uint8_t(x >> 8);
-    v[at + 1] = uint8_t(x);
-}
-
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
-{
-    for (int i = 0; i < 4; ++i)
-        v[at + size_t(i)] = uint8_t(x >> (24 - 8 * i));
-}
-
-void Append(std::vector<uint8_t>& v, const std::vector<uint8_t>& more)
-{
-    v.insert(v.end(), more.begin(), more.end());
-}
+using namespace ziowriter;
 
 void PadToPage(std::vector<uint8_t>& v)
 {
