@@ -304,6 +304,10 @@ int RunText(const CLI_OPTIONS& opt)
         text = d.GetNextText();
         if (text.empty())
             break;
+        // The walk goes through the page builder; --raw shows the same entry
+        // as the decoder's tagged text instead.
+        if (opt.bRaw)
+            text = d.GetRawTextByAddr(opt.nDict, int(d.GetPage()), d.GetOffs());
         std::printf("\n%u:%d\n%s\n", d.GetPage(), d.GetOffs(), U16ToUtf8(text).c_str());
     }
     d.FinalizeDictionary();
