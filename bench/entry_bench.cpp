@@ -8,37 +8,21 @@
 // plain text file and once in EBZip form.
 // Usage: entry_bench [entries, default 20000] [runs, default 5]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "interface/CDictionary.h"
 #include "storage/CZio.h"
+#include "support/AllocCount.h"
 #include "support/BookBuilder.h"
 
 namespace fs = std::filesystem;
-
-// Every heap allocation of the process is counted.
-namespace {
-std::atomic<unsigned long> g_nAllocs{0};
-}
-
-void* operator new(std::size_t n)
-{
-    g_nAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -113,7 +97,7 @@ Walk WalkBook(CDictionary& e, const Book& b)
 {
     Walk w;
     int len = 0;
-    const unsigned long nAllocs0 = g_nAllocs.load();
+    const unsigned long nAllocs0 = qxtest::AllocCount();
     const Clock::time_point t0 = Clock::now();
     for (char16_t* p = e.GetTextByAddr(0, b.nTextPage, 0, &len); p && len > 0;
          p = e.GetNextText(&len)) {
@@ -121,7 +105,7 @@ Walk WalkBook(CDictionary& e, const Book& b)
         w.dHtmlBytes += 2.0 * len;
     }
     w.dSec = std::chrono::duration<double>(Clock::now() - t0).count();
-    w.nAllocs = g_nAllocs.load() - nAllocs0;
+    w.nAllocs = qxtest::AllocCount() - nAllocs0;
     return w;
 }
 

@@ -4,29 +4,13 @@
 // allocation of this test program is counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 
 #include "interface/CDictionary.h"
+#include "support/AllocCount.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
-
-namespace {
-std::atomic<unsigned long> g_nAllocs{0};
-}
-
-void* operator new(std::size_t n)
-{
-    g_nAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -88,9 +72,9 @@ TEST_F(EntryAllocTest, TextMethodsAllocateNothing)
         e.SearchWord(u"ａｎｉｍａｌ");   // the book writes letters full-width
         for (const Case& c : kCases) {
             ASSERT_NE(c.read(), nullptr) << c.szName;   // the first call may set things up
-            const unsigned long n0 = g_nAllocs.load();
+            const unsigned long n0 = qxtest::AllocCount();
             char16_t* p = c.read();
-            const unsigned long n = g_nAllocs.load() - n0;
+            const unsigned long n = qxtest::AllocCount() - n0;
             ASSERT_NE(p, nullptr) << c.szName;
             EXPECT_GT(len, 0) << c.szName;
             EXPECT_EQ(n, 0u) << c.szName << (bHighlight ? ", highlighted" : "");
