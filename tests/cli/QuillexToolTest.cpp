@@ -143,11 +143,15 @@ TEST(QuillexTool, ShowsEntriesOfTheSampleBooks)
     // Full-width "CAT" and "DOG" as the sample books hold them, in UTF-8.
     const char* szCat = "\xEF\xBC\xA3\xEF\xBC\xA1\xEF\xBC\xB4";
     const char* szDog = "\xEF\xBC\xA4\xEF\xBC\xAF\xEF\xBC\xA7";
+    const std::string rawDog = std::string("<HEAD>") + szDog + "</HEAD>";
     RunCases({
         {"first entry as HTML", {"text", "--dicts", samples, "0", "2"}, 0, szCat, ""},
         {"first entry and the next", {"text", "--dicts", samples, "--next", "1", "0", "2", "0"}, 0,
          szDog, ""},
         {"raw tagged text", {"text", "--raw", "--dicts", samples, "0", "2"}, 0, "<HEAD>", ""},
+        {"raw walk shows the next entry as tagged text too",
+         {"text", "--raw", "--next", "1", "--dicts", samples, "0", "2", "0"}, 0,
+         rawDog.c_str(), ""},
         {"dictionary out of range", {"text", "--dicts", samples, "9", "2"}, 1, "",
          "no dictionary 9"},
         {"page past the end", {"text", "--dicts", samples, "0", "4000"}, 1, "", "no text"},
