@@ -186,6 +186,10 @@ private:
     // The entry of the current dictionary, opened; null when there is none
     // or it cannot be opened.
     DICT_ENTRY* CurrentEntry();
+    // Dictionary dictno made the current one and curAddr set to page and
+    // offs; returns its entry as CurrentEntry does. Nothing changes when
+    // dictno names no dictionary, and curAddr only when there is an entry.
+    DICT_ENTRY* EntryAtAddress(int dictno, uint32_t page, int offs);
     // Reads the tagged text at addr of a book into pRawText with the read
     // parameters of the options; returns its length in bytes.
     int ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr);

@@ -58,6 +58,23 @@ DICT_ENTRY* CDictionary::CurrentEntry()
     return pEntry;
 }
 
+DICT_ENTRY* CDictionary::EntryAtAddress(int dictno, uint32_t page, int offs)
+{
+    if (!pOpt || !pGroup)
+        return nullptr;
+    if (dictno != pOpt->nCurDict) {
+        if (!ValidDict(dictno))
+            return nullptr;
+        pOpt->nCurDict = dictno;
+    }
+    DICT_ENTRY* pEntry = CurrentEntry();
+    if (!pEntry)
+        return nullptr;
+    curAddr.page = page;
+    curAddr.offs = int16_t(offs);
+    return pEntry;
+}
+
 int CDictionary::ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr)
 {
     const bool bContinuous = pOpt->bContinuous != 0;
@@ -160,18 +177,9 @@ char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* l
     char16_t* p = ClearText();
     if (len)
         *len = 0;
-    if (!p || !pOpt || !pGroup)
-        return p;
-    if (dictno != pOpt->nCurDict) {
-        if (!ValidDict(dictno))
-            return p;
-        pOpt->nCurDict = dictno;
-    }
-    DICT_ENTRY* pEntry = CurrentEntry();
+    DICT_ENTRY* pEntry = p ? EntryAtAddress(dictno, page, offs) : nullptr;
     if (!pEntry)
         return p;
-    curAddr.page = page;
-    curAddr.offs = int16_t(offs);
     const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
     if (pArea && IsIndexArea(pArea->id))
         return p;
@@ -190,18 +198,9 @@ char16_t* CDictionary::GetRawTextByAddr(int dictno, int page, int offs, int* len
     char16_t* p = ClearText();
     if (len)
         *len = 0;
-    if (!p || !pOpt || !pGroup)
-        return p;
-    if (dictno != pOpt->nCurDict) {
-        if (!ValidDict(dictno))
-            return p;
-        pOpt->nCurDict = dictno;
-    }
-    DICT_ENTRY* pEntry = CurrentEntry();
+    DICT_ENTRY* pEntry = p ? EntryAtAddress(dictno, uint32_t(page), offs) : nullptr;
     if (!pEntry)
         return p;
-    curAddr.page = uint32_t(page);
-    curAddr.offs = int16_t(offs);
     Position(*pEntry->pReader, curAddr);
     nCurType = pEntry->nType;
     if (!IsBook(nCurType))
