@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +46,36 @@ uint32_t WriteBook(const fs::path& root)
     return nPage;
 }
 
+// Points HOME and XDG_CONFIG_HOME at folder while it lives: a group edited
+// before any group is loaded is saved to the default group file, which must
+// not land in the real home folder.
+class CHomeFolder
+{
+public:
+    explicit CHomeFolder(const fs::path& folder)
+    {
+        for (Var& v : m_vars) {
+            const char* sz = std::getenv(v.szName);
+            v.bHad = sz != nullptr;
+            v.value = sz ? sz : "";
+            setenv(v.szName, folder.c_str(), 1);
+        }
+    }
+    ~CHomeFolder()
+    {
+        for (Var& v : m_vars) {
+            if (v.bHad)
+                setenv(v.szName, v.value.c_str(), 1);
+            else
+                unsetenv(v.szName);
+        }
+    }
+
+private:
+    struct Var { const char* szName; bool bHad; std::string value; };
+    Var m_vars[2] = {{"HOME", false, ""}, {"XDG_CONFIG_HOME", false, ""}};
+};
+
 class PathSafetyTest : public ::testing::Test
 {
 protected:
@@ -58,7 +90,8 @@ protected:
     }
     void TearDown() override { d.FinalizeDictionary(); }
 
-    qxtest::CTempDir data, books, out;
+    qxtest::CTempDir data, books, out, home;
+    CHomeFolder homeFolder{home.Path()};
     Dictionary d;
     uint32_t nTextPage = 0;
     std::u16string good, honmon, catalog;
