@@ -8,40 +8,7 @@
 // 0. Lines with fewer than four fields are skipped; reading stops after 512
 // colours. Names are case-sensitive and cut to 23 bytes.
 #include "library/CColorTbl.h"
-#include <cstdlib>
-#include <cstring>
 #include "library/TextLines.h"
-
-// Fields of one line split at commas, CR and LF, empty ones skipped.
-static std::vector<std::string> SplitFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::string cur;
-    for (char c : line) {
-        if (c == ',' || c == '\r' || c == '\n') {
-            if (!cur.empty())
-                fields.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        fields.push_back(cur);
-    return fields;
-}
-
-// Decimal value of a field the way atoi reads it: leading blanks, a sign,
-// digits; anything else gives 0. Clamped to the int range.
-static int FieldNumber(const std::string& s)
-{
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
-    if (v > 0x7FFFFFFF)
-        return 0x7FFFFFFF;
-    if (v < -0x7FFFFFFF - 1)
-        return -0x7FFFFFFF - 1;
-    return int(v);
-}
 
 int CColorTbl::LoadColorTable(const std::u16string& path)
 {
@@ -60,7 +27,7 @@ void CColorTbl::ParseText(const char* pText, size_t nSize)
     ForEachTextLine(std::string_view(pText, pText ? nSize : 0), kMaxLine, [&](const std::string& line) {
         if (m_colors.size() >= kMaxColors)
             return;
-        std::vector<std::string> f = SplitFields(line);
+        std::vector<std::string> f = SplitLineFields(line, ',');
         if (f.size() < 4)
             return;
         COLOR_REC rec;

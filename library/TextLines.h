@@ -17,3 +17,9 @@ void ForEachTextLine(std::string_view text, size_t nMaxLine,
 
 // The whole file at path, or false when it cannot be read.
 bool ReadWholeFile(const std::u16string& path, std::string& data);
+
+// Fields of one line split at cSep, CR and LF; empty fields are skipped.
+std::vector<std::string> SplitLineFields(const std::string& line, char cSep);
+// Decimal value of a field the way atoi reads it: leading blanks, a sign,
+// digits; anything else gives 0. Clamped to the int range.
+int FieldNumber(const std::string& s);
