@@ -122,6 +122,30 @@ TEST_F(CDictionarySearchTest, InvalidHits)
     EXPECT_EQ(e.GetDictionaryNumber(), 0);
 }
 
+TEST_F(CDictionarySearchTest, HitsOfGroupsOfMoreThan256Dictionaries)
+{
+    // The group is the two subbooks and then both again, 150 times: every
+    // hit keeps the number of its own dictionary past 255.
+    const std::u16string catalog = (books.Path() / "B" / "CATALOGS").u16string();
+    for (int i = 2; i < 302; ++i)
+        e.AddDictionary(catalog.c_str(), i % 2);
+    ASSERT_EQ(e.GetDictionaryCount(), 302);
+    e.SetSearchAllDict(1);
+    ASSERT_EQ(e.SearchWord(Wide("ANIMAL").c_str()), 151 * 3);
+    struct Case { const char* szName; int nItem; int nDict; };
+    const Case kCases[] = {
+        {"first hit", 0, 0},
+        {"hit of dictionary 256", 256 / 2 * 3, 256},
+        {"hit of dictionary 257", 256 / 2 * 3 + 2, 257},
+        {"last hit", 151 * 3 - 1, 301},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(e.SelectItem(c.nItem), c.nItem) << c.szName;
+        EXPECT_EQ(e.GetCurrentDictionaryNumber(), c.nDict) << c.szName;
+        EXPECT_EQ(e.GetDictionaryNumber(), c.nDict) << c.szName;
+    }
+}
+
 TEST_F(CDictionarySearchTest, ProgressAndStop)
 {
     EXPECT_EQ(e.getPercent(), 0);
