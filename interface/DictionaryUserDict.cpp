@@ -199,6 +199,20 @@ struct ReadBuffers
     OutBuf kanaword{kKanawordCap};
     OutBuf idkey{kIdkeyCap};
     OutBuf no{kNoCap};
+
+    // The fields as read, into the caller's strings.
+    void CopyOut(std::u16string& sHeadword, std::u16string& sMeaning, std::u16string& sPhonetic,
+                 std::u16string& sKeyword, std::u16string& sKanaword, std::u16string& sIdkey,
+                 std::u16string& sNo) const
+    {
+        sHeadword = headword.str();
+        sMeaning = meaning.str();
+        sPhonetic = phonetic.str();
+        sKeyword = keyword.str();
+        sKanaword = kanaword.str();
+        sIdkey = idkey.str();
+        sNo = no.str();
+    }
 };
 
 }  // namespace
@@ -217,13 +231,7 @@ int Dictionary::SQLRead(int row_id, std::u16string& headword, std::u16string& me
                                       b.phonetic.nCap, b.keyword.data(), b.keyword.nCap,
                                       b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
                                       b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
-    headword = b.headword.str();
-    meaning = b.meaning.str();
-    phonetic = b.phonetic.str();
-    keyword = b.keyword.str();
-    kanaword = b.kanaword.str();
-    idkey = b.idkey.str();
-    no = b.no.str();
+    b.CopyOut(headword, meaning, phonetic, keyword, kanaword, idkey, no);
     level = nLevel;
     return result;
 }
@@ -258,13 +266,7 @@ int Dictionary::SQLReadNext(int& row_id, std::u16string& headword, std::u16strin
                                           b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
                                           b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
     row_id = id;
-    headword = b.headword.str();
-    meaning = b.meaning.str();
-    phonetic = b.phonetic.str();
-    keyword = b.keyword.str();
-    kanaword = b.kanaword.str();
-    idkey = b.idkey.str();
-    no = b.no.str();
+    b.CopyOut(headword, meaning, phonetic, keyword, kanaword, idkey, no);
     level = nLevel;
     return result;
 }
