@@ -83,10 +83,11 @@ int CEBGroup::GetEntry(int n, DICT_ENTRY*& pEntry)
     return 1;
 }
 
-// The file name part of a path, as UTF-8.
+// The file name part of a path, as UTF-8, without a CD-ROM copy's ";1" or
+// trailing dot, so that its extension can be compared.
 static std::string FileNameOf(const std::u16string& path)
 {
-    return ToFsPath(path).filename().string();
+    return StripCdromSuffix(ToFsPath(path).filename().string());
 }
 
 static bool EndsWithNoCase(const std::string& s, const char* szSuffix)
@@ -201,7 +202,7 @@ static bool IsScannedCatalog(const std::string& name)
     for (const char* sz : kNames)
         if (SameBookName(name, sz))
             return true;
-    return EndsWithNoCase(name, ".IDX");
+    return EndsWithNoCase(StripCdromSuffix(name), ".IDX");
 }
 
 void CEBGroup::ScanFolder(const std::u16string& folder, int depth)

@@ -205,7 +205,8 @@ int CCatalog::ReadSsedInfo(const std::u16string& path)
     s.bookType = 0;
     s.charCode = 1;
     s.indexPage = 1;
-    std::u16string base = ToU16Path(found.stem());
+    // The base name without a CD-ROM copy's ";1" or trailing dot.
+    std::u16string base = ToU16Path(std::filesystem::path(StripCdromSuffix(found.filename().string())).stem());
     Utf16ToCp932(s.dirName, sizeof(s.dirName), base.data(), base.size());
     m_nCount = 1;
     return 1;

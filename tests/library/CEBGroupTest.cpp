@@ -5,6 +5,7 @@
 // of the fixtures are read from temporary copies.
 #include "library/CEBGroup.h"
 #include <csignal>
+#include <strings.h>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "reader/BookLayout.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
+#include "storage/ZioWriters.h"
 
 namespace fs = std::filesystem;
 using qxtest::CBookBuilder;
@@ -552,6 +554,29 @@ TEST(CEBGroupTest, NamesFromTheCatalogStayInsideTheBook)
     ASSERT_TRUE(group.GetEntry(0, p));
     EXPECT_EQ(p->pFontReader[kFontNarrow16], nullptr) << "font name that climbs out of GAIJI";
     EXPECT_NE(p->pFontReader[kFontWide16], nullptr);
+}
+
+TEST(CEBGroupTest, SebxaIndexFilesAreFoundWhateverTheirCase)
+{
+    const char* const kNames[] = {"BOOK.IDX", "book.idx", "BOOK.IDX;1", "BOOK.IDX."};
+    for (const char* szName : kNames) {
+        qxtest::CTempDir dir;
+        qxtest::SebxaComponent text;
+        text.name = "HONMON.DAT";
+        text.indexId = 0x00;
+        text.firstPage = 2;
+        text.pages = {qxtest::Page(2048, 0x21)};
+        fs::path idx = qxtest::WriteSebxa(dir.Path() / "sub", szName, {text});
+        ASSERT_TRUE(fs::exists(idx)) << szName;
+        CEBGroup group;
+        group.ScanFolder(U16(dir.Path()), CEBGroup::kScanDepth);
+        ASSERT_EQ(group.GetCount(), 1) << szName;
+        DICT_ENTRY* p = nullptr;
+        ASSERT_TRUE(group.GetEntry(0, p)) << szName;
+        EXPECT_EQ(p->nType, kDictTypeEPWING) << szName;
+        EXPECT_EQ(p->bSingleFile, 1) << szName;
+        EXPECT_EQ(strcasecmp(p->szDir.c_str(), "BOOK"), 0) << szName << ": " << p->szDir;
+    }
 }
 
 TEST(CEBGroupTest, ScanFindsCatalogsDownToThreeLevels)
