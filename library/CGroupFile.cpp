@@ -23,7 +23,6 @@
 //   dir    the subbook directory name      } no abbreviation
 //   abbr   abbreviation, at most 30 units; '_' at its start: none
 #include "library/CGroupFile.h"
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include "text/PathText.h"
@@ -32,42 +31,12 @@
 #include "text/JCode.h"
 #include "text/jclib.h"
 
-// Decimal value of text as atoi reads it, clamped to the int range.
-static int DecimalValue(const std::string& s)
-{
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
-    if (v > 0x7FFFFFFF)
-        return 0x7FFFFFFF;
-    if (v < -0x7FFFFFFFLL - 1)
-        return -0x7FFFFFFF - 1;
-    return int(v);
-}
-
 static std::string AsciiOf(const std::u16string& s)
 {
     std::string out;
     for (char16_t c : s)
         out += (c < 0x80) ? char(c) : '?';
     return out;
-}
-
-// Fields of a UTF-8 line split at '|', CR and LF, empty ones skipped.
-static std::vector<std::string> SplitByteFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::string cur;
-    for (char c : line) {
-        if (c == '|' || c == '\r' || c == '\n') {
-            if (!cur.empty())
-                fields.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        fields.push_back(cur);
-    return fields;
 }
 
 void CGroupFile::Parse(std::string_view text, const std::u16string& baseFolder)
@@ -96,7 +65,7 @@ void CGroupFile::ReadSetting(const std::string& line, bool& bUtf8)
             ++nStop;
         value = line.substr(nStart, nStop - nStart);
     }
-    int n = DecimalValue(value);
+    int n = FieldNumber(value);
     if (key == "bWordInflect")
         nWordInflect = short(n);
     else if (key == "searchType")
@@ -123,7 +92,7 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
         // reader ignores (an EBG book's raw title) cannot swallow a separator.
         // A field cut off inside a character (a piece of a longer line)
         // decodes to nothing.
-        for (const std::string& field : SplitByteFields(line)) {
+        for (const std::string& field : SplitLineFields(line, '|')) {
             std::u16string wide(field.size(), u'\0');
             int n = Utf8ToUtf16(field.data(), int(field.size()), wide.data());
             wide.resize(n < 0 ? 0 : size_t(n));
@@ -146,7 +115,7 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
         std::filesystem::path full = ToFsPath(baseFolder) / ToFsPath(rec.szPath);
         rec.szPath = ToU16Path(full.lexically_normal()).substr(0, kMaxPath);
     }
-    rec.nDocId = DecimalValue(AsciiOf(fields[1]));
+    rec.nDocId = FieldNumber(AsciiOf(fields[1]));
     if (fields.size() >= 6 && !fields[5].empty() && fields[5][0] != u'_')
         rec.szAbbr = fields[5].substr(0, kMaxAbbr);
     m_lines.push_back(rec);
