@@ -4,15 +4,12 @@
 // anything was found.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "ToolRun.h"
 #include "quillex/Dictionary.h"
 #include "support/Fixtures.h"
 
@@ -20,42 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
-{
-    int nStatus = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-RunResult RunTool(const std::vector<std::string>& args, const fs::path& scratch)
-{
-    std::string cmd = Quote(QX_TOOL);
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
-    cmd += " >" + Quote((scratch / "out.txt").string()) + " 2>" + Quote((scratch / "err.txt").string());
-    RunResult r;
-    int rc = std::system(cmd.c_str());
-    r.nStatus = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = Slurp(scratch / "out.txt");
-    r.err = Slurp(scratch / "err.txt");
-    return r;
-}
+using qxtest::RunResult;
+using qxtest::RunTool;
 
 // "dict page offset" of each hit, as the tool printed them or as the
 // library reports them.
