@@ -167,7 +167,7 @@ int CEBGroup::AddEntry(const CCatalog& catalog, const std::u16string& path, int 
     }
 
     auto pEntry = std::make_unique<DICT_ENTRY>();
-    pEntry->szPath = path.substr(0, kMaxPath);
+    pEntry->szPath = path;   // whole: a shortened path would name another file
     pEntry->nDocId = docId;
     pEntry->subbook = *pSubbook;
     pEntry->szAbbr = abbr.substr(0, kMaxAbbr);

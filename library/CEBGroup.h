@@ -31,7 +31,6 @@ struct HISTORY_STORE
 class CEBGroup
 {
 public:
-    static constexpr size_t kMaxPath = 260;     // path field, UTF-16 units
     static constexpr size_t kMaxAbbr = 30;      // abbreviation, UTF-16 units
     static constexpr int kScanDepth = 3;        // depth of the dictionary-folder scan
 

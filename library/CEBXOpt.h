@@ -35,7 +35,4 @@ public:
     std::u16string szDictPath;            // first folder of books
     std::u16string szDictPath2;           // second folder of books
     int nCurDict = 0;           // current dictionary
-
-    // Longest path a field holds, in UTF-16 units.
-    static constexpr size_t kMaxPath = 260;
 };

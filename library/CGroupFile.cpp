@@ -113,7 +113,7 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
     rec.szPath = fields[0].substr(0, kMaxPath);
     if (rec.szPath.compare(0, 2, u"..") == 0 || rec.szPath.compare(0, 2, u"./") == 0) {
         std::filesystem::path full = ToFsPath(baseFolder) / ToFsPath(rec.szPath);
-        rec.szPath = ToU16Path(full.lexically_normal()).substr(0, kMaxPath);
+        rec.szPath = ToU16Path(full.lexically_normal());   // whole: a shortened path names another file
     }
     rec.nDocId = FieldNumber(AsciiOf(fields[1]));
     if (fields.size() >= 6 && !fields[5].empty() && fields[5][0] != u'_')

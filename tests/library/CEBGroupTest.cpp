@@ -263,6 +263,22 @@ TEST(CEBGroupTest, LongPathLineReadsBack)
     EXPECT_EQ(p->szAbbr, u"abbr");
 }
 
+TEST(CEBGroupTest, PathsLongerThan260UnitsAreKeptWhole)
+{
+    // A book below a deep folder: the catalog path is longer than 260 units,
+    // and so is the path of a relative group-file line once resolved.
+    qxtest::CTempDir dir;
+    const fs::path root = dir.Path() / std::string(200, 'a') / std::string(100, 'b');
+    WriteEpwing(root, {"A"});
+    const std::u16string catalog = U16(root / "CATALOGS");
+    ASSERT_GT(catalog.size(), 300u);
+    CEBGroup group;
+    ASSERT_EQ(group.AddCatalog(catalog), 1);
+    DICT_ENTRY* p = nullptr;
+    ASSERT_TRUE(group.GetEntry(0, p)) << "the book opens from its whole path";
+    EXPECT_EQ(p->szPath, catalog);
+}
+
 TEST(CEBGroupTest, PathsThatCannotNameAFileAreRefused)
 {
     qxtest::CTempDir dir;

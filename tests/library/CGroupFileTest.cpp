@@ -73,6 +73,16 @@ TEST(CGroupFileTest, ReadsLinesAndSettings)
     }
 }
 
+TEST(CGroupFileTest, RelativePathResolvedPast260UnitsIsKeptWhole)
+{
+    const std::u16string base = u"/" + std::u16string(100, u'p') + u"/";
+    CGroupFile file;
+    file.Parse("./" + std::string(200, 'r') + "/CATALOGS|1|\r\n", base);
+    ASSERT_EQ(file.Lines().size(), 1u);
+    EXPECT_EQ(file.Lines()[0].szPath, base + std::u16string(200, u'r') + u"/CATALOGS");
+    EXPECT_EQ(file.Lines()[0].nDocId, 1);
+}
+
 TEST(CGroupFileTest, FirstUtf8LineSwitchesTheRestOfTheFile)
 {
     // Line 1 is Shift_JIS, line 2 UTF-8; line 3 holds the Shift_JIS bytes
