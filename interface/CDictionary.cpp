@@ -1,8 +1,9 @@
 // CDictionary.cpp -- the engine object's lifecycle, buffers, data and
 // dictionary paths, profiles, group operations, dictionary list and option
 // setters. Entry text is in CDictionaryText.cpp, menus and dumps in
-// CDictionaryMenu.cpp, search, hits and the user-dictionary editor in
-// CDictionaryEntry.cpp, the history in CDictionaryHistory.cpp.
+// CDictionaryMenu.cpp, search and hits in CDictionarySearch.cpp, the
+// user-dictionary editor in CDictionaryUserDict.cpp, the history in
+// CDictionaryHistory.cpp.
 // Paths and group names are kept whole: cutting one at a length limit would
 // name another file or folder.
 //
