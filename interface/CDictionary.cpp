@@ -186,6 +186,10 @@ int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
 {
     if (!pGroup || !pOpt)
         return 0;
+    // Edits of the group selected before are written to its file first:
+    // clearing the group would lose them.
+    if (pGroup->IsModified())
+        pGroup->Save();
     pGroup->Clear();
     pOpt->szGroupName = std::u16string(grpName ? grpName : u"");
     // Without a data folder the group file lies in the default group folder,

@@ -4,6 +4,8 @@
 // dictionary-list failure values, and the current dictionary.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -208,6 +210,37 @@ TEST_F(CDictionaryTest, AbbreviationRules)
     char16_t buf[CDictionary::kNameCap + 1] = {};
     EXPECT_EQ(std::u16string(second.GetAbbrName(0, buf)), k40.substr(0, 30));
     second.FinalizeDictionary();
+}
+
+TEST_F(CDictionaryTest, EditsSurviveSelectingAnotherGroup)
+{
+    BuildEpwing("B1", 3);
+    struct Case
+    {
+        const char* szName;
+        std::function<void(CDictionary&)> edit;
+        std::vector<std::u16string> dirs;   // directory names after the edit
+        std::u16string abbr0;               // abbreviation of the first entry
+    };
+    const Case kCases[] = {
+        {"move", [](CDictionary& x) { x.MoveDictionary(2, 0); }, {u"SUB2", u"SUB0", u"SUB1"}, u""},
+        {"removal", [](CDictionary& x) { x.DelDictionary(0); }, {u"SUB1", u"SUB2"}, u""},
+        {"abbreviation", [](CDictionary& x) { x.SetAbbrName(0, u"first"); },
+         {u"SUB0", u"SUB1", u"SUB2"}, u"first"},
+    };
+    for (const Case& c : kCases) {
+        fs::remove(data.Path() / "g.grp");
+        ASSERT_EQ(e.SelectGroup(u"g.grp", true), 3) << c.szName;
+        c.edit(e);
+        e.SelectGroup(u"other.grp", false);
+        ASSERT_EQ(e.SelectGroup(u"g.grp", false), int(c.dirs.size())) << c.szName;
+        for (int i = 0; i < int(c.dirs.size()); ++i) {
+            char16_t buf[CDictionary::kNameCap + 1] = {};
+            EXPECT_EQ(std::u16string(e.GetDirName(i, buf)), c.dirs[size_t(i)]) << c.szName << " " << i;
+        }
+        char16_t abbr[CDictionary::kNameCap + 1] = {};
+        EXPECT_EQ(std::u16string(e.GetAbbrName(0, abbr)), c.abbr0) << c.szName;
+    }
 }
 
 TEST_F(CDictionaryTest, InvalidDictionaryNumbersFail)
