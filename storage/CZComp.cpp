@@ -53,7 +53,7 @@ bool FindSource(const char16_t* infname, SourceFile& src)
     // which could then be deleted.
     if (!infname || !*infname || !IsValidUtf16(infname))
         return false;
-    const std::filesystem::path found = ResolvePathNoCase(zp::ToNative(infname));
+    const std::filesystem::path found = ResolvePathNoCase(ToFsPath(infname));
     if (found.empty())
         return false;
     src.path = found.string();
@@ -134,7 +134,7 @@ int PrepareOutput(ZCOMP_Info& info, const std::u16string& out, bool bTree)
 {
     if (!IsValidUtf16(out) || !StoreOutPath(info, out))
         return kZCompCannotWrite;
-    const std::string native = zp::ToNative(out);
+    const std::string native = ToFsPath(out).native();
     if (zp::IsOnCdrom(native))
         return kZCompOnCdrom;
     if (bTree && !zp::CreateParentFolders(native))
@@ -146,8 +146,8 @@ int PrepareOutput(ZCOMP_Info& info, const std::u16string& out, bool bTree)
 int CopyInstead(ZCOMP_Info& info, const SourceFile& src, const std::u16string& in,
                 const std::u16string& out)
 {
-    const std::string native = zp::ToNative(out);
-    if (zp::SameFolder(zp::ToNative(zp::FolderOf(in)), zp::ToNative(zp::FolderOf(out))) ||
+    const std::string native = ToFsPath(out).native();
+    if (zp::SameFolder(ToFsPath(zp::FolderOf(in)).native(), ToFsPath(zp::FolderOf(out)).native()) ||
         zp::SameFile(src.path, native)) {
         info.error = kZCompSameFile;
         return -1;
@@ -224,7 +224,7 @@ int CZComp::zCompress(const char16_t* infname, const char16_t* outfname, int lev
             return CopyInstead(m_info, src, in, out);
         }
 
-        const std::string native = zp::ToNative(out);
+        const std::string native = ToFsPath(out).native();
         if (zp::SameFile(src.path, native)) {
             m_info.error = kZCompSameFile;
             return -1;
@@ -253,10 +253,6 @@ int CZComp::zCompress(const char16_t* infname, const char16_t* outfname, int lev
     } catch (const std::bad_alloc&) {
         m_info.error = kZCompBadIndex;
         return -1;
-    } catch (...) {
-        // A path the file system layer cannot convert: nothing was opened.
-        m_info.error = kZCompCannotRead;
-        return 0;
     }
 }
 
@@ -294,7 +290,7 @@ int CZComp::zUncompress(const char16_t* infname, const char16_t* outfname, int v
             return CopyInstead(m_info, src, in, out);
         }
 
-        const std::string native = zp::ToNative(out);
+        const std::string native = ToFsPath(out).native();
         if (zp::SameFile(src.path, native)) {
             m_info.error = kZCompSameFile;
             return -1;
@@ -343,10 +339,6 @@ int CZComp::zUncompress(const char16_t* infname, const char16_t* outfname, int v
     } catch (const std::bad_alloc&) {
         m_info.error = kZCompBadIndex;
         return -1;
-    } catch (...) {
-        // A path the file system layer cannot convert: nothing was opened.
-        m_info.error = kZCompCannotRead;
-        return 0;
     }
 }
 

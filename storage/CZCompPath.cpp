@@ -28,11 +28,6 @@ char16_t FoldAscii(char16_t c)
 
 }  // namespace
 
-std::string ToNative(const std::u16string& path)
-{
-    return ToFsPath(path).native();
-}
-
 std::u16string FolderOf(const std::u16string& path)
 {
     const size_t nSep = path.rfind(kSep);

@@ -1,6 +1,6 @@
-// CZCompPath.h -- file-system helpers of the EBZip compressor: UTF-16 paths
-// to the platform's UTF-8 names, the output path of a compression or
-// uncompression, the CD-ROM test, and file times and copies.
+// CZCompPath.h -- file-system helpers of the EBZip compressor: the output
+// path of a compression or uncompression, the CD-ROM test, and file times
+// and copies. UTF-16 paths become the platform's through text/PathText.h.
 // Stateless free functions; none of them throws.
 #pragma once
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include <sys/stat.h>
 
 namespace zcomppath {
-
-// UTF-16 to UTF-8 (ToFsPath of the text layer); an unpaired surrogate
-// becomes U+FFFD.
-std::string ToNative(const std::u16string& path);
 
 // Output path before its extension is changed. Without an output folder
 // (null or empty) it is the input path. Otherwise it is the folder with a

@@ -17,6 +17,7 @@
 #include "storage/CZCompPath.h"
 #include "storage/FileFind.h"
 #include "text/JCode.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::string FieldName(const char* p, size_t nMax)
 // The file name without a CD-ROM suffix and without ".ebz".
 std::string PlainFileName(const std::u16string& name)
 {
-    std::string s = StripCdromSuffix(zp::ToNative(name));
+    std::string s = StripCdromSuffix(ToFsPath(name).native());
     if (s.size() > 4 && StartsWithNoCase(s.substr(s.size() - 4), ".EBZ"))
         s.resize(s.size() - 4);
     return s;
