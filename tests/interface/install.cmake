@@ -1,0 +1,6 @@
+# The installed library as another project uses it: CMake package,
+# pkg-config file and public headers (needs the whole tree built).
+add_test(NAME InstallConsumerTest
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+          -DWORK_DIR=${CMAKE_BINARY_DIR}/install-test -DCXX=${CMAKE_CXX_COMPILER}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/data/install/InstallConsumer.cmake)
