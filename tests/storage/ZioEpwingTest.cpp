@@ -134,14 +134,7 @@ TEST(ZioEpwing, DamagedFiles)
     for (const Case& c : cases) {
         CZio zio;
         ASSERT_EQ(0, OpenZio(zio, WriteTemp(dir, "HONMON", c.file), c.nVer)) << c.szName;
-        std::vector<uint8_t> page;
-        for (uint32_t p : c.bad) {
-            EXPECT_EQ(0, ReadZioPage(zio, p, page)) << c.szName << " page " << p;
-            EXPECT_EQ(std::vector<uint8_t>(2048, 0), page) << c.szName << " page " << p;
-        }
-        for (uint32_t p : c.fine) {
-            EXPECT_EQ(2048, ReadZioPage(zio, p, page)) << c.szName << " page " << p;
-            EXPECT_EQ(text.pages[p - 1], page) << c.szName << " page " << p;
-        }
+        ExpectBadPages(zio, c.bad, c.szName);
+        ExpectGoodPages(zio, c.fine, [&](uint32_t p) { return text.pages[p - 1]; }, c.szName);
     }
 }

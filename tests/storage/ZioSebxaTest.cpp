@@ -125,11 +125,8 @@ TEST(ZioSebxa, DamagedDataFiles)
         c.damage(dir.Path() / "TEXT.DAT");
         CZio zio;
         ASSERT_EQ(0, OpenZio(zio, idx)) << c.szName;
+        ExpectBadPages(zio, c.bad, c.szName);
         std::vector<uint8_t> page;
-        for (uint32_t p : c.bad) {
-            EXPECT_EQ(0, ReadZioPage(zio, p, page)) << c.szName << " page " << p;
-            EXPECT_EQ(std::vector<uint8_t>(2048, 0), page) << c.szName << " page " << p;
-        }
         for (uint32_t p = 42; p < 47; ++p) {
             ASSERT_EQ(2048, ReadZioPage(zio, p, page)) << c.szName << " page " << p;
             EXPECT_EQ(comps[1].pages[p - 42], page) << c.szName << " page " << p;

@@ -1,5 +1,5 @@
 // ZioTestUtil.h -- small helpers shared by the block reader tests: write
-// bytes to a file in a temporary folder, open it, read pages.
+// bytes to a file in a temporary folder, open it, read and check pages.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +29,28 @@ inline int ReadZioPage(CZio& zio, uint32_t page, std::vector<uint8_t>& out)
     if (zio.zSeek(page) != 0)
         return -1;
     return zio.zRead(out.data());
+}
+
+// Each of pages fails to read: zRead gives 0 and the page comes back zeroed.
+// szName names the case in a failure message.
+inline void ExpectBadPages(CZio& zio, const std::vector<uint32_t>& pages, const char* szName)
+{
+    std::vector<uint8_t> page;
+    for (uint32_t p : pages) {
+        EXPECT_EQ(0, ReadZioPage(zio, p, page)) << szName << " page " << p;
+        EXPECT_EQ(std::vector<uint8_t>(2048, 0), page) << szName << " page " << p;
+    }
+}
+
+// Each of pages reads whole and holds the bytes want(p).
+template <typename Want>
+void ExpectGoodPages(CZio& zio, const std::vector<uint32_t>& pages, Want want, const char* szName)
+{
+    std::vector<uint8_t> page;
+    for (uint32_t p : pages) {
+        EXPECT_EQ(2048, ReadZioPage(zio, p, page)) << szName << " page " << p;
+        EXPECT_EQ(want(p), page) << szName << " page " << p;
+    }
 }
 
 inline std::vector<uint8_t> PageOf(const std::vector<uint8_t>& bytes, uint32_t page)
