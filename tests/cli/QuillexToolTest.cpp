@@ -3,56 +3,19 @@
 // EBZip files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "ToolRun.h"
 #include "support/Fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
-{
-    int nStatus = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-RunResult Run(const std::vector<std::string>& args, const fs::path& scratch)
-{
-    std::string cmd = Quote(QX_TOOL);
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
-    cmd += " >" + Quote((scratch / "out.txt").string()) + " 2>" + Quote((scratch / "err.txt").string());
-    RunResult r;
-    int rc = std::system(cmd.c_str());
-    r.nStatus = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = Slurp(scratch / "out.txt");
-    r.err = Slurp(scratch / "err.txt");
-    return r;
-}
+using qxtest::RunResult;
+using qxtest::RunTool;
 
 struct Case
 {
@@ -66,7 +29,7 @@ struct Case
 void RunCases(const std::vector<Case>& cases, const fs::path& scratch)
 {
     for (const Case& c : cases) {
-        RunResult r = Run(c.args, scratch);
+        RunResult r = RunTool(c.args, scratch);
         EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
         EXPECT_NE(r.out.find(c.szOut), std::string::npos) << c.szName << ": " << r.out;
         EXPECT_NE(r.err.find(c.szErr), std::string::npos) << c.szName << ": " << r.err;
