@@ -201,6 +201,9 @@ private:
     // its target once (moving curAddr there when bMoveToLink), highlighted
     // when the options ask; sets nTextLen and returns pText.
     char16_t* ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink);
+    // The entry at curAddr of pEntry's dictionary into pText (book text
+    // through ConvertBookText); sets nCurType and returns nTextLen.
+    int TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink);
     // The entry after (bNext) or before the one last decoded.
     char16_t* NeighbourText(int* len, bool bNext);
     // Progress of a full-text scan: kept when total > 0 and done is a

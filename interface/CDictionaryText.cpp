@@ -125,6 +125,16 @@ char16_t* CDictionary::ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink)
     return pText.data();
 }
 
+int CDictionary::TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink)
+{
+    Position(*pEntry->pReader, curAddr);
+    nCurType = pEntry->nType;
+    if (IsBook(nCurType))
+        ConvertBookText(pEntry, bMoveToLink);
+    // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
+    return nTextLen;
+}
+
 char16_t* CDictionary::GetText(int* len)
 {
     char16_t* p = ClearText();
@@ -133,13 +143,9 @@ char16_t* CDictionary::GetText(int* len)
     DICT_ENTRY* pEntry = p ? CurrentEntry() : nullptr;
     if (!pEntry)
         return p;
-    Position(*pEntry->pReader, curAddr);
-    nCurType = pEntry->nType;
-    if (IsBook(nCurType))
-        ConvertBookText(pEntry, true);
-    // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
+    const int nLen = TextAtCurrent(pEntry, true);
     if (len)
-        *len = nTextLen;
+        *len = nLen;
     return p;
 }
 
@@ -159,12 +165,9 @@ char16_t* CDictionary::NeighbourText(int* len, bool bNext)
     if (addr.page == 0 || addr == start)
         return p;
     curAddr = addr;
-    Position(*pEntry->pReader, curAddr);
-    nCurType = pEntry->nType;
-    if (IsBook(nCurType))
-        ConvertBookText(pEntry, true);
+    const int nLen = TextAtCurrent(pEntry, true);
     if (len)
-        *len = nTextLen;
+        *len = nLen;
     return p;
 }
 
@@ -183,13 +186,9 @@ char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* l
     const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
     if (pArea && IsIndexArea(pArea->id))
         return p;
-    Position(*pEntry->pReader, curAddr);
-    nCurType = pEntry->nType;
-    if (IsBook(nCurType))
-        ConvertBookText(pEntry, false);
-    // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
+    const int nLen = TextAtCurrent(pEntry, false);
     if (len)
-        *len = nTextLen;
+        *len = nLen;
     return p;
 }
 
