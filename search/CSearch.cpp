@@ -200,16 +200,29 @@ int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMet
             return reader.SearchFullText(q, cond);
         return reader.ScanText(q, pfnProgress, pProgressContext, cond);
     case kSearchCombined: {
+        // Every search of the word leaves its hits marked with the last
+        // condition it used, which the gathering and the next words count
+        // on from. Keyword and cross searches number their parts from cond
+        // on; forward and backward searches then take the number of the
+        // last part, so that all complete hits carry one number.
+        const int first = cond;
+        int last = first;
         int n = 0;
+        if (reader.HaveKeywordSearch()) {
+            int c = first;
+            n += reader.KeywordSearch(q, &c, mode);
+            last = std::max(last, c);
+        }
+        if (reader.HaveCrossSearch()) {
+            int c = first;
+            n += reader.CrossSearch(q, &c, mode);
+            last = std::max(last, c);
+        }
         if (reader.HaveWordSearch())
-            n += WordOrEndword(pReader, q, kSearchForward, cond, mode);
+            n += WordOrEndword(pReader, q, kSearchForward, last, mode);
         if (reader.HaveEndwordSearch())
-            n += WordOrEndword(pReader, q, kSearchBackward, cond, mode);
-        if (reader.HaveKeywordSearch())
-            n += reader.KeywordSearch(q, &cond, mode);
-        if (reader.HaveCrossSearch())
-            n += reader.CrossSearch(q, &cond, mode);
-        cond = 0;
+            n += WordOrEndword(pReader, q, kSearchBackward, last, mode);
+        cond = last;
         return n;
     }
     default:
