@@ -131,6 +131,7 @@ int CEBIndexSearch::WordAreas(const char* szQuery, int bExact, int cond, int mod
 
 int CEBIndexSearch::WordSearch(const char* szQuery, int bExact, int cond, int mode)
 {
+    m_nLastMatched = 0;
     if (!IsBook() || !szQuery)
         return 0;
     int n = WordAreas(szQuery, bExact, cond, mode);
@@ -139,7 +140,7 @@ int CEBIndexSearch::WordSearch(const char* szQuery, int bExact, int cond, int mo
         if (IsLettersAndBlanks(szQuery)) {
             char stem[kStemBuffer];
             if (StemWord(szQuery, stem, sizeof(stem)) > 0 && std::strcmp(stem, szQuery) != 0)
-                WordAreas(stem, bExact, cond, mode);
+                n = WordAreas(stem, bExact, cond, mode);
         } else {
             const bool bEBG = m_pReader->IsEBG();
             int nChars = bEBG ? int(nBytes) : CharCount(szQuery, nBytes);
@@ -148,11 +149,13 @@ int CEBIndexSearch::WordSearch(const char* szQuery, int bExact, int cond, int mo
                 size_t nKeep = bEBG ? size_t(nChars) : CharPrefix(szQuery, nBytes, nChars);
                 std::memcpy(shorter, szQuery, nKeep);
                 shorter[nKeep] = 0;
-                if (WordAreas(shorter, bExact, cond, mode) > 0)
+                n = WordAreas(shorter, bExact, cond, mode);
+                if (n > 0)
                     break;
             }
         }
     }
+    m_nLastMatched = n;
     if (m_hits.IsOutOfMemory())
         return NoMemory();
     Finish(mode, 0);
@@ -161,13 +164,14 @@ int CEBIndexSearch::WordSearch(const char* szQuery, int bExact, int cond, int mo
 
 int CEBIndexSearch::EndwordSearch(const char* szQuery, int cond, int mode)
 {
+    m_nLastMatched = 0;
     if (!IsBook() || !szQuery)
         return 0;
     const bool bKana = IsKanaOnly(szQuery);
     for (uint32_t id : {0x70u, 0x71u, 0x72u}) {
         if ((id == 0x70 && !bKana) || !HaveId(id))
             continue;
-        LookUp(*m_pReader->FindAreaById(id), szQuery, kAreaStyle, 1, 0, cond, mode);
+        m_nLastMatched += LookUp(*m_pReader->FindAreaById(id), szQuery, kAreaStyle, 1, 0, cond, mode);
         if (m_hits.IsStopped() || m_hits.IsOutOfMemory())
             break;
     }

@@ -50,6 +50,10 @@ public:
     // Sets the stop flag; a running full-text index search stops with it.
     void Stop() { m_hits.Stop(); }
     int IsTruncated() const { return m_hits.IsTruncated(); }
+    // Index entries the last word or end-word search matched, retries
+    // included: its AND and NOT passes change marks without adding hits, so
+    // their hit count cannot tell whether the word was found.
+    int GetLastMatched() const { return m_nLastMatched; }
 
     // Which searches the book offers (1/0).
     int HaveWordSearch() const;
@@ -93,4 +97,5 @@ private:
     CEBComplexDef m_complex{m_pReader};
     int m_bInflect = 0;
     int m_bWordMode = 0;
+    int m_nLastMatched = 0;
 };

@@ -126,6 +126,8 @@ public:
         return m_index.WordSearch(szQuery, bExact, cond, mode);
     }
     int EndwordSearch(const char* szQuery, int cond, int mode) { return m_index.EndwordSearch(szQuery, cond, mode); }
+    // Index entries the last word or end-word search matched.
+    int GetLastMatched() const { return m_index.GetLastMatched(); }
     int KeywordSearch(const char* szQuery, int* pCond, int mode) { return m_index.KeywordSearch(szQuery, pCond, mode); }
     int CrossSearch(const char* szQuery, int* pCond, int mode) { return m_index.CrossSearch(szQuery, pCond, mode); }
     int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond)

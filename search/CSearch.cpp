@@ -172,7 +172,9 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
                     : reader.WordSearch(q, nMethod == kSearchExact ? 1 : 0, cond, mode);
     };
     int n = run(szWord);
-    if (n == 0 && pOpt->bRomakana && pReader->FindAreaById(bEnd ? kKanaEndIndex : kKanaIndex)) {
+    // Found or not by the word's own matches: after an earlier word the
+    // hit count is not 0 even when this word matched nothing.
+    if (reader.GetLastMatched() == 0 && pOpt->bRomakana && pReader->FindAreaById(bEnd ? kKanaEndIndex : kKanaIndex)) {
         char kana[kRomajiCap];
         if (RomajiToKana(szWord, kana, kRomajiCap) == 1)
             n = run(kana);

@@ -147,6 +147,7 @@ TEST_F(CSearchTest, SearchesOneBook)
         {"text scan", u"BANANA", kSearchFullText, {2}},
         {"romaji without retry", u"kuruma", kSearchForward, {}},
         {"romaji retried as kana", u"kuruma", kSearchForward, {4}, 1},
+        {"romaji retried in a word after OR", u"APPLE | kuruma", kSearchForward, {0, 4}, 1},
         {"romaji retry needs romaji", u"kx", kSearchForward, {}, 1},
         {"hit limit keeps one less", u"FRUIT", kSearchExact, {0, 1}, 0, 3, 0, 1},
         {"incremental stops at 50", u"NUM", kSearchExact, Range(kFirstNum, 50), 0, 1000, 1, 1},
