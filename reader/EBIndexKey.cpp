@@ -211,8 +211,10 @@ void FoldQuery(const char* szQuery, uint32_t nStyle, int bSpace, int bEBG, EB_KE
         return;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(szQuery);
     int n = 0;
-    while (n < kMaxQueryBytes && p[n])
+    while (n <= kMaxQueryBytes && p[n])
         ++n;
+    if (n > kMaxQueryBytes)
+        return;   // too long for a key: a shortened key would match other words
     const bool bDropMarks = Rule(nStyle, 18) == 0;
     for (int i = 0; i < n;) {
         uint16_t c = NextChar(p, n, i);
@@ -227,8 +229,10 @@ void FoldQuery(const char* szQuery, uint32_t nStyle, int bSpace, int bEBG, EB_KE
             if ((bSpace && c == kIdeoSpace) || (bDropMarks && IsMark(c)))
                 continue;
         }
-        if (!Put(out, c))
-            break;
+        if (!Put(out, c)) {
+            out = EB_KEY();   // as above: its start alone is no match
+            return;
+        }
     }
 }
 

@@ -25,7 +25,8 @@ uint32_t StyleWord(uint8_t b0, uint8_t b1, uint8_t b2);
 // full-width, full-width lower-case letters upper case, the ideographic
 // space dropped when bSpace is set, the marks ’ － ・ ‐ dropped when style
 // bits 18-19 are 00. In EBG mode only ASCII letters are made upper case.
-// At most kMaxQueryBytes bytes; a character that does not fit whole ends it.
+// A query longer than kMaxQueryBytes bytes, before or after folding, folds
+// to nothing, so that it finds nothing rather than the words of its start.
 void FoldQuery(const char* szQuery, uint32_t nStyle, int bSpace, int bEBG, EB_KEY& out);
 
 // Normalises a folded query by the rules of the style word nStyle.

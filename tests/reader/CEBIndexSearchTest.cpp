@@ -18,6 +18,8 @@ TEST(CEBIndexSearch, ExactAndForward)
     for (int i = 0; i < 5; ++i)
         ix.Add(Key(kKeys[i]), Addr(uint32_t(100 + i), 0), Addr(uint32_t(200 + i), 0));
     ix.Add(Key("AB"), Addr(100, 0), Addr(200, 0));   // the same entry twice
+    const std::string kLong(127, 'A');   // 254 bytes: the longest key a query reaches
+    ix.Add(Key(kLong), Addr(110, 0), Addr(210, 0));
     qxtest::AddIndexArea(book.File(), ix, 0, kWordStyle);
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
@@ -36,6 +38,9 @@ TEST(CEBIndexSearch, ExactAndForward)
         {"longer than every key", "ABCD", 0, 0},
         {"empty query", "", 0, 0},
         {"only marks: normalises to nothing", Sjis("・"), 0, 0},
+        {"the longest key exactly", kLong, 1, 1},
+        {"a query whose key is too long is no exact match of its start", kLong + "AAA", 1, 0},
+        {"a query whose key is too long is no forward match of its start", kLong + "AAA", 0, 0},
     };
     for (const Case& c : kCases) {
         r.ClearHits();
