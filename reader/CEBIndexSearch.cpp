@@ -12,7 +12,9 @@
 // Keyword (0x81) and cross (0x80) searches: one condition per word, or the
 // whole query when it is enclosed in double quotes.
 // A pass with mode 0 (or a first pass) is finished: sorted, repeated text
-// addresses dropped. A search that runs out of memory answers with no hits.
+// addresses dropped; hits without a heading address (group members of the
+// keyword and cross indexes, which word and complex searches may read too)
+// first get the one after the heading before them. A search that runs out of memory answers with no hits.
 #include "reader/CEBIndexSearch.h"
 
 #include <algorithm>
@@ -158,7 +160,7 @@ int CEBIndexSearch::WordSearch(const char* szQuery, int bExact, int cond, int mo
     m_nLastMatched = n;
     if (m_hits.IsOutOfMemory())
         return NoMemory();
-    Finish(mode, 0);
+    Finish(mode, 1);   // the keyword and cross indexes it may fall back to
     return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
 }
 
@@ -297,7 +299,7 @@ int CEBIndexSearch::SearchArea(const AREA_INFO& area, const char* szQuery, int c
     LookUp(area, szQuery, kPlainStyle, 0, 0, cond, mode);
     if (m_hits.IsOutOfMemory())
         return NoMemory();
-    Finish(mode, 0);
+    Finish(mode, 1);   // a complex condition may name a keyword or cross index
     return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
 }
 

@@ -237,6 +237,17 @@ TEST(CEBIndexSearch, KeywordConditions)
     EXPECT_EQ(list.GetHits()[1].head.page, nHeads);
     EXPECT_EQ(list.GetHits()[1].head.offs, 8) << "the heading after ONE and its line break";
     EXPECT_EQ(r.CrossSearch("new", &nCond, 0), 0) << "no cross index";
+    // A word search of a book without word indexes reads the keyword index,
+    // and its members get their headings the same way.
+    r.ClearHits();
+    ASSERT_EQ(r.WordSearch("new", 0, 0, 0), 3);
+    ASSERT_EQ(r.DeliverHits(&list, 0, 0), 3);
+    EXPECT_EQ(list.GetHits()[1].head.page, nHeads) << "word search";
+    EXPECT_EQ(list.GetHits()[1].head.offs, 8) << "word search";
+    r.ClearHits();
+    ASSERT_EQ(r.SearchArea(*r.FindAreaById(0x81), "new", 0), 3);
+    ASSERT_EQ(r.DeliverHits(&list, 0, 0), 3);
+    EXPECT_EQ(list.GetHits()[1].head.offs, 8) << "search of one area";
 }
 
 TEST(CEBIndexSearch, WordModeCutsPunctuation)
