@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     r.SearchArea(area, q, 1);
     Deliver(r, 1);
     r.ClearHits();
-    r.ScanText(q, nullptr, nullptr, 0);
+    r.ScanText(q, nullptr, nullptr, 0, 0);
     Deliver(r, 0);
     r.ParseMenu(2, nQuery * 2);
     Deliver(r, 0);

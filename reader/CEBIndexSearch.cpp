@@ -275,14 +275,15 @@ void CEBIndexSearch::FillHeadings()
     }
 }
 
-int CEBIndexSearch::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond)
+int CEBIndexSearch::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond,
+                             int mode)
 {
     if (!IsBook() || !szQuery)
         return 0;
-    m_text.ScanText(szQuery, pfnProgress, pContext, cond);
+    m_text.ScanText(szQuery, pfnProgress, pContext, cond, mode);
     if (m_hits.IsOutOfMemory())
         return NoMemory();
-    Finish(cond > 0 ? 1 : 0, 0);
+    Finish(mode, 0);
     return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
 }
 

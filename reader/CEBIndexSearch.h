@@ -33,7 +33,7 @@ public:
     // one condition, numbered on from *pCond; *pCond ends at the last one.
     int KeywordSearch(const char* szQuery, int* pCond, int mode);
     int CrossSearch(const char* szQuery, int* pCond, int mode);
-    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond);
+    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode);
     int SearchFullText(const char* szQuery, int cond);
     int SearchArea(const AREA_INFO& area, const char* szQuery, int cond);
     int ParseMenu(uint32_t nPage, int nOffset);

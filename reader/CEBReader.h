@@ -130,9 +130,9 @@ public:
     int GetLastMatched() const { return m_index.GetLastMatched(); }
     int KeywordSearch(const char* szQuery, int* pCond, int mode) { return m_index.KeywordSearch(szQuery, pCond, mode); }
     int CrossSearch(const char* szQuery, int* pCond, int mode) { return m_index.CrossSearch(szQuery, pCond, mode); }
-    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond)
+    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode)
     {
-        return m_index.ScanText(szQuery, pfnProgress, pContext, cond);
+        return m_index.ScanText(szQuery, pfnProgress, pContext, cond, mode);
     }
     int SearchFullText(const char* szQuery, int cond) { return m_index.SearchFullText(szQuery, cond); }
     int SearchArea(const AREA_INFO& area, const char* szQuery, int cond) { return m_index.SearchArea(area, szQuery, cond); }

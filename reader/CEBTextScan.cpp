@@ -114,7 +114,7 @@ bool CEBTextScan::MakePattern(const char* szQuery)
     return m_nUnits > 0;
 }
 
-int CEBTextScan::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond)
+int CEBTextScan::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode)
 {
     const AREA_INFO* pArea = m_pReader->FindAreaById(0x00);
     const int nType = m_pReader->GetType();
@@ -124,16 +124,16 @@ int CEBTextScan::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pC
     uint32_t nFilePages = m_pReader->GetBookFile().GetPageCount();
     if (nLast > nFilePages)
         nLast = nFilePages;
-    return ScanUnits(pArea->firstPage, nLast, pfnProgress, pContext, cond);
+    return ScanUnits(pArea->firstPage, nLast, pfnProgress, pContext, cond, mode);
 }
 
-int CEBTextScan::ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgress, void* pContext, int cond)
+int CEBTextScan::ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgress, void* pContext, int cond,
+                           int mode)
 {
     const bool bBytes = m_bBytes;
     const uint16_t stop0 = m_pReader->Decoder().GetStopCode(0);
     const uint16_t stop1 = m_pReader->Decoder().GetStopCode(1);
     const bool bStopCode = stop0 != 0 && !bBytes;
-    const int mode = cond > 0 ? 1 : 0;
     const int nTotal = nLast >= nFirst ? int(std::min<uint32_t>(nLast - nFirst + 1, INT32_MAX)) : 0;
 
     ADDRPTR entry = At(nFirst, 0);

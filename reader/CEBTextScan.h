@@ -22,10 +22,10 @@ public:
 
     // Scans the text area (id 0x00) page by page for the query ("#" and an
     // even number of hexadecimal digits: those bytes) and adds the start of
-    // every entry holding it, with cond (mode 1 when cond > 0). The
-    // callback, when given, is called before each page and once at the end.
-    // Returns the hit count.
-    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond);
+    // every entry holding it, with cond and mode (0 new hits, 1 AND, 2 NOT).
+    // The callback, when given, is called before each page and once at the
+    // end. Returns the hit count.
+    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode);
     // Clears the store and adds the candidates of the menu at (page,
     // offset) in their order; the address must lie in a menu area (0x01,
     // 0x20). Returns the hit count.
@@ -35,7 +35,7 @@ private:
     // The query as 16-bit units to match; false when it finds nothing.
     bool MakePattern(const char* szQuery);
     int ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgress, void* pContext,
-                  int cond);
+                  int cond, int mode);
 
     CEBReader* m_pReader;      // borrowed: owns this object
     CEBHitStore* m_pHits;      // borrowed: owned by the reader's index search

@@ -200,7 +200,7 @@ int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMet
     case kSearchFullText:
         if (reader.HaveFullText())
             return reader.SearchFullText(q, cond);
-        return reader.ScanText(q, pfnProgress, pProgressContext, cond);
+        return reader.ScanText(q, pfnProgress, pProgressContext, cond, mode);
     case kSearchCombined: {
         // Every search of the word leaves its hits marked with the last
         // condition it used, which the gathering and the next words count

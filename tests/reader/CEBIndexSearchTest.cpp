@@ -287,7 +287,7 @@ TEST(CEBIndexSearch, NotABook)
 {
     CEBReader r;
     EXPECT_EQ(r.WordSearch("A", 0, 0, 0), 0);
-    EXPECT_EQ(r.ScanText("A", nullptr, nullptr, 0), 0);
+    EXPECT_EQ(r.ScanText("A", nullptr, nullptr, 0, 0), 0);
     EXPECT_EQ(r.ParseMenu(2, 0), 0);
     EXPECT_EQ(r.SelectComplexGroup(0), 0);
     EXPECT_EQ(r.HaveWordSearch(), 0);

@@ -122,7 +122,7 @@ TEST(CEBTextScan, ScanText)
     };
     for (const Case& c : kCases) {
         r.ClearHits();
-        r.ScanText(c.szQuery, nullptr, nullptr, 0);
+        r.ScanText(c.szQuery, nullptr, nullptr, 0, 0);
         EXPECT_EQ(Delivered(r), c.expect) << c.szName;
     }
 }
@@ -134,19 +134,19 @@ TEST(CEBTextScan, ConditionsStopCodeProgressAndStop)
     CEBReader& r = tb.book.Reader();
     // AND: the second scan raises the hits it finds again.
     r.ClearHits();
-    EXPECT_EQ(r.ScanText("needle", nullptr, nullptr, 0), 4);
-    r.ScanText("nneedle", nullptr, nullptr, 1);
+    EXPECT_EQ(r.ScanText("needle", nullptr, nullptr, 0, 0), 4);
+    r.ScanText("nneedle", nullptr, nullptr, 1, 1);
     EXPECT_EQ(Delivered(r, 1), std::vector<ADDRPTR>{tb.keywords[3]});
     // A configured stop code marks the entry starts.
     r.SetStopCode(0x1F09, 0x0001);
     r.ClearHits();
-    r.ScanText("second", nullptr, nullptr, 0);
+    r.ScanText("second", nullptr, nullptr, 0, 0);
     EXPECT_EQ(Delivered(r), std::vector<ADDRPTR>{tb.indents[1]});
     r.SetStopCode(0, 0);
     // Progress: once per page and once at the end.
     PROGRESS progress;
     r.ClearHits();
-    r.ScanText("needle", OnProgress, &progress, 0);
+    r.ScanText("needle", OnProgress, &progress, 0, 0);
     EXPECT_EQ(progress.nCalls, 4);
     EXPECT_EQ(progress.nTotal, 3);
     EXPECT_EQ(progress.nDone, 3);
@@ -154,7 +154,7 @@ TEST(CEBTextScan, ConditionsStopCodeProgressAndStop)
     PROGRESS stopping;
     stopping.pStopAt = &r;
     r.ClearHits();
-    EXPECT_EQ(r.ScanText("needle", OnProgress, &stopping, 0), 0);
+    EXPECT_EQ(r.ScanText("needle", OnProgress, &stopping, 0, 0), 0);
 }
 
 TEST(CEBTextScan, Menu)
@@ -280,7 +280,7 @@ TEST(CEBTextScan, EbgBook)
     CEBReader& r = book.Reader();
     ASSERT_EQ(r.IsEBG(), 1);
     r.ClearHits();
-    EXPECT_EQ(r.ScanText("needle", nullptr, nullptr, 0), 1);
+    EXPECT_EQ(r.ScanText("needle", nullptr, nullptr, 0, 0), 1);
     std::vector<ADDRPTR> hits = Delivered(r);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].offs, int16_t(nSecond)) << "the entry starts at its 1F02";

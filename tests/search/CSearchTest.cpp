@@ -145,6 +145,8 @@ TEST_F(CSearchTest, SearchesOneBook)
         {"combined search of two words joined by AND", u"FRUIT & RED", kSearchCombined, {0, 3}},
         {"combined search of two words joined by NOT", u"FRUIT ^ RED", kSearchCombined, {1, 2}},
         {"text scan", u"BANANA", kSearchFullText, {2}},
+        {"text scan AND", u"AP & APPLE", kSearchFullText, {0}},
+        {"text scan NOT", u"AP ^ APPLE", kSearchFullText, {1}},
         {"romaji without retry", u"kuruma", kSearchForward, {}},
         {"romaji retried as kana", u"kuruma", kSearchForward, {4}, 1},
         {"romaji retried in a word after OR", u"APPLE | kuruma", kSearchForward, {0, 4}, 1},
