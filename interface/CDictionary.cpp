@@ -313,7 +313,11 @@ void CDictionary::SetAbbrName(int dictno, const char16_t* name)
     std::u16string s(name ? name : u"");
     if (pEntry->szAbbr.empty() && s.empty())
         return;
-    pEntry->szAbbr = s.substr(0, kMaxAbbr);
+    size_t n = std::min<size_t>(s.size(), kMaxAbbr);
+    // A cut between the two halves of a surrogate pair leaves the pair out.
+    if (n < s.size() && n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF)
+        --n;
+    pEntry->szAbbr = s.substr(0, n);
     pGroup->SetModified(1);
 }
 

@@ -191,6 +191,9 @@ TEST_F(CDictionaryTest, AbbreviationRules)
         {"empty on none: no change", u"", u"", false},
         {"short name", u"Abbr", u"Abbr", true},
         {"40 characters keep 30", k40, k40.substr(0, 30), true},
+        // U+20000 as a surrogate pair in units 30 and 31: never half of it.
+        {"pair across the cut left out", k40.substr(0, 29) + u"\U00020000x",
+         k40.substr(0, 29), true},
         {"empty clears", u"", u"", true},
     };
     for (const Case& c : kCases) {
