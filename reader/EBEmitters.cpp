@@ -22,6 +22,26 @@ int CountText(DECODE_CONTEXT& c, int r)
     return r;
 }
 
+// Where the output stood before a piece made of two writes, so that the
+// first write is taken back when the second does not fit.
+struct MARK
+{
+    size_t nLen;
+    size_t nTextBytes;
+};
+
+MARK Mark(const DECODE_CONTEXT& c) { return MARK{c.out.nLen, c.nTextBytes}; }
+
+int TakeBack(DECODE_CONTEXT& c, const MARK& m, int r)
+{
+    if (r < 0 && c.out.pBuf != nullptr) {
+        c.out.nLen = m.nLen;
+        c.out.pBuf[m.nLen] = 0;
+        c.nTextBytes = m.nTextBytes;
+    }
+    return r;
+}
+
 // arg: a single byte (below 0x100) or a JIS X 0208 code.
 int EmitChar(DECODE_CONTEXT& c)
 {
@@ -99,15 +119,17 @@ int EmitMovie(DECODE_CONTEXT& c) { return tagged::Mov(c.out); }
 int EmitMovieEnd(DECODE_CONTEXT& c) { return tagged::MovEnd(c.out, c.name, c.nName); }
 int EmitPicture(DECODE_CONTEXT& c) { return tagged::Fig(c.out); }
 
-// A picture without anchor text gets "→図" before its closing tag.
+// A picture without anchor text gets "→図" before its closing tag; the two
+// are written together or not at all.
 int EmitPictureEnd(DECODE_CONTEXT& c)
 {
+    const MARK m = Mark(c);
     if (c.bAnchor) {
         int r = CountText(c, tagged::ArrowFigure(c.out));
         if (r < 0)
             return r;
     }
-    return tagged::FigEnd(c.out, c.targetPage, c.targetOffs, c.w, c.h, c.nKind);
+    return TakeBack(c, m, tagged::FigEnd(c.out, c.targetPage, c.targetOffs, c.w, c.h, c.nKind));
 }
 
 int EmitInline(DECODE_CONTEXT& c) { return tagged::Inl(c.out); }
@@ -118,13 +140,14 @@ int EmitMapEnd(DECODE_CONTEXT& c) { return tagged::MapEnd(c.out); }
 int EmitAreaHref(DECODE_CONTEXT& c) { return tagged::AreaHref(c.out, c.x, c.y, c.w, c.h, c.targetPage, c.targetOffs); }
 int EmitAreaSound(DECODE_CONTEXT& c) { return tagged::AreaSound(c.out, c.x, c.y, c.w, c.h, c.targetPage, c.page2); }
 
-// " <SND>" and the arrow as its anchor.
+// " <SND>" and the arrow as its anchor, written together or not at all.
 int EmitSebxaSound(DECODE_CONTEXT& c)
 {
+    const MARK m = Mark(c);
     int r = tagged::Snd(c.out);
     if (r < 0)
         return r;
-    return CountText(c, tagged::Arrow(c.out));
+    return TakeBack(c, m, CountText(c, tagged::Arrow(c.out)));
 }
 
 int EmitSebxaSoundEnd(DECODE_CONTEXT& c) { return tagged::SndEnd(c.out, c.name, c.nName); }

@@ -336,6 +336,32 @@ TEST(CEBDecoder, OutputLimit)
     }
 }
 
+// A picture without anchor text: "→図" and the closing tag are one piece, so
+// a buffer too small for the tag does not keep an anchor without its picture.
+TEST(CEBDecoder, OutputLimitAnchorAndPictureTogether)
+{
+    const std::vector<uint8_t> text =
+        T().Esc(0x44).Bcd(0, 2).Bcd(100, 4).Bcd(200, 4).Esc(0x64).Address(20, 0).Data();
+    const std::string full = "<FIG>\x81\xA8\x90\x7D</FIG[00000014:0000](0200*0100:0)>";
+    struct Case
+    {
+        const char* szName;
+        size_t nCapacity;
+        std::string expect;
+    };
+    const Case kCases[] = {
+        {"room for everything", full.size() + 1, full},
+        {"closing tag one byte short", full.size(), "<FIG>"},
+        {"room for the anchor only", 5 + 4 + 1, "<FIG>"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        CTestBook book(kEPWING, text);
+        ASSERT_TRUE(book.IsOpen());
+        EXPECT_EQ(Decode(book.Reader(), book.At(0), c.nCapacity), c.expect);
+    }
+}
+
 TEST(CEBDecoder, NextAndPreviousEntries)
 {
     CTextBytes t;
