@@ -25,6 +25,7 @@
 #include "text/PathText.h"
 #include "html/CWebkit.h"
 #include "reader/CEBReader.h"
+#include "search/CItemList.h"
 #include "search/CSearch.h"
 #include "text/JCode.h"
 
@@ -58,6 +59,14 @@ void CreateFolder(const std::u16string& path)
     std::error_code ec;
     if (IsValidUtf16(path))
         fs::create_directories(ToFsPath(path), ec);   // a folder that cannot be made is ignored
+}
+
+// Hits name their dictionaries by number: once the group is replaced the
+// numbers name other dictionaries or none, so the hits go with it.
+void DropHits(CSearch* pSearch)
+{
+    if (pSearch && pSearch->GetItemList())
+        pSearch->GetItemList()->Clear();
 }
 
 }  // namespace
@@ -191,6 +200,7 @@ int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
     if (pGroup->IsModified())
         pGroup->Save();
     pGroup->Clear();
+    DropHits(pSearch.get());
     pOpt->szGroupName = std::u16string(grpName ? grpName : u"");
     // Without a data folder the group file lies in the default group folder,
     // not in the root of the file system.
@@ -211,6 +221,7 @@ int CDictionary::ReloadGroup(const char16_t* grpName)
     if (!pGroup || !pOpt)
         return 0;
     pGroup->Clear();
+    DropHits(pSearch.get());
     pOpt->szGroupName = std::u16string(grpName ? grpName : u"");
     ScanDictionaryFolders();
     pOpt->nCurDict = 0;
@@ -232,6 +243,7 @@ void CDictionary::ClearGroup()
 {
     if (pGroup)
         pGroup->Clear();
+    DropHits(pSearch.get());
 }
 
 void CDictionary::PreOpen()

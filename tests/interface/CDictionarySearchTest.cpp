@@ -4,6 +4,7 @@
 // the failure values around the hit list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,34 @@ TEST_F(CDictionarySearchTest, InvalidHits)
     ASSERT_EQ(e.SearchWord(Wide("ZEBRA").c_str()), 0);
     EXPECT_TRUE(Str(e.GetTitle()).empty()) << "the selected hit is gone";
     EXPECT_EQ(e.GetDictionaryNumber(), 0);
+}
+
+TEST_F(CDictionarySearchTest, HitsGoWithTheGroupThatGaveThem)
+{
+    // A hit names its dictionary by number: once the group is replaced the
+    // number names another dictionary or none.
+    struct Case
+    {
+        const char* szName;
+        std::function<void(CDictionary&)> change;
+    };
+    const Case kCases[] = {
+        {"ClearGroup", [](CDictionary& x) { x.ClearGroup(); }},
+        {"SelectGroup of another group", [](CDictionary& x) { x.SelectGroup(u"other.grp", false); }},
+        {"SelectGroup again", [](CDictionary& x) { x.SelectGroup(u"g.grp", true); }},
+        {"ReloadGroup", [](CDictionary& x) { x.ReloadGroup(u"g.grp"); }},
+    };
+    e.SetSearchAllDict(1);
+    for (const Case& c : kCases) {
+        ASSERT_EQ(e.SelectGroup(u"g.grp", true), 2) << c.szName;
+        ASSERT_EQ(e.SearchWord(Wide("ANIMAL").c_str()), 3) << c.szName;
+        ASSERT_EQ(e.SelectItem(2), 2) << c.szName;
+        c.change(e);
+        EXPECT_EQ(e.GetCount(), 0) << c.szName;
+        EXPECT_EQ(e.SelectItem(0), -1) << c.szName;
+        EXPECT_TRUE(Str(e.GetTitle()).empty()) << c.szName;
+        EXPECT_EQ(e.GetDictionaryNumber(), 0) << c.szName;
+    }
 }
 
 TEST_F(CDictionarySearchTest, HitsOfGroupsOfMoreThan256Dictionaries)
