@@ -75,16 +75,18 @@ bool IsWebAddress(const char* p, size_t n)
 // "<A href=\"address\">" with every quote of the address written as an
 // entity, so that an address from the book stays inside its attribute, and
 // with an empty address unless it is a web or mail address (a script
-// address would run in the host's view when clicked); an anchor of any
-// other shape as it stands.
+// address would run in the host's view when clicked). An anchor of any
+// other shape, above all one cut before its end because its address is
+// longer than a tag, gets an empty address: copied, it would leave its
+// attribute open and the text after it would become its markup.
 std::string HyperlinkTag(const char* p, size_t n)
 {
     const size_t nHead = std::strlen(tagged::kHref);
     const size_t nTail = std::strlen(tagged::kHrefMid);
+    std::string tag(tagged::kHref);
     if (n < nHead + nTail || !StartsWith(p, n, tagged::kHref) ||
         std::memcmp(p + n - nTail, tagged::kHrefMid, nTail) != 0)
-        return std::string(p, n);
-    std::string tag(tagged::kHref);
+        return tag + tagged::kHrefMid;
     if (!IsWebAddress(p + nHead, n - nHead - nTail))
         return tag + tagged::kHrefMid;
     for (size_t i = nHead; i < n - nTail; ++i) {

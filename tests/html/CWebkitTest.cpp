@@ -118,6 +118,12 @@ const HtmlCase kHtmlCases[] = {
     {"hyperlink to a script with a blank dropped", "<A href=\" JavaScript:x\">s</A>", "<A href=\"\">s</A>"},
     {"hyperlink to a local file dropped", "<A href=\"file:///etc/passwd\">s</A>", "<A href=\"\">s</A>"},
     {"hyperlink scheme in capitals", "<A href=\"HTTPS://x.y/\">s</A>", "<A href=\"HTTPS://x.y/\">s</A>"},
+    // A hyperlink tag cut before its end (an address longer than a tag
+    // can be) must not leave its attribute open: the rest of the address
+    // would become markup of the anchor.
+    {"hyperlink cut before its end", "<A href=\"http://" + std::string(260, 'x') + "\" onclick=\"alert(1)\">s</A>",
+     "<A href=\"\">" + std::string(19, 'x') + "\" onclick=\"alert(1)\">s</A>"},
+    {"anchor of another shape", "<A name=\"n\" href=\"javascript:x\">s</A>", "<A href=\"\">s</A>"},
     {"mail and ftp hyperlinks", "<A href=\"mailto:a@b.c\">m</A><A href=\"ftp://f.g/\">f</A>",
      "<A href=\"mailto:a@b.c\">m</A><A href=\"ftp://f.g/\">f</A>"},
     {"map and its area", "<MAP><AREA COORDS=010,020,030,040 HREF=[00000005:0006]></MAP>",
