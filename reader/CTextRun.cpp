@@ -89,8 +89,12 @@ ADDRPTR CTextRun::Tell() const
     return a;
 }
 
+// Zero codes read before a move are not in a row with those after it: a
+// graphic menu that runs into empty pages must not end the text it was
+// called from.
 void CTextRun::Seek(const ADDRPTR& pos)
 {
+    m_nZeroRun = 0;
     m_pReader->SetPage(pos.page);
     if (pos.offs > 0)
         m_pReader->SetOffset(pos.offs);

@@ -274,6 +274,13 @@ TEST(CEBEscapes, EBGraphicMenuDamaged)
         {"area without its closing code",
          T().Esc(0x45).Word(0).Word(0).Esc(0x42).Bcd(1, 2).Bcd(2, 2).Esc(0x65).Data(),
          A + "</FIG[00000003:0000](0000*0000:0)>" + A},
+        {"menu without its end code before pages of zeros",
+         [] {
+             std::vector<uint8_t> v = T().Esc(0x45).Word(0).Word(0).Data();
+             v.resize(3 * 2048, 0);
+             return v;
+         }(),
+         A + "</FIG[00000003:0000](0000*0000:0)>" + A},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);
