@@ -17,8 +17,8 @@ constexpr size_t kSpanCloseLen = sizeof kSpanClose / sizeof(char16_t) - 1;
 static_assert(kSpanOpenLen + kSpanCloseLen == CHighlighter::kSpanUnits);
 
 // A character reference "&...;" is taken whole when its ';' comes within
-// this many units.
-constexpr size_t kMaxReference = 8;
+// this many units: the longest written is "&#" with seven digits.
+constexpr size_t kMaxReference = 9;
 
 bool StartsWithAscii(const char16_t* p, size_t n, const char* sz)
 {

@@ -442,6 +442,7 @@ const HighlightCase kHighlightCases[] = {
     {"plain letter matches the accented query", u"Muller", u"M\u00FCller", u"<span class=\"key\">Muller</span>"},
     {"character reference matches", u"caf&#233;!", u"CAFE", u"<span class=\"key\">caf&#233;</span>!"},
     {"character reference never split", u"&#12354;", u"12", u"&#12354;"},
+    {"seven-digit character reference never split", u"&#1000000;x", u"1000", u"&#1000000;x"},
     {"japanese word", u"\u65E5\u672C\u8A9E\u3067\u3059", u"\u672C\u8A9E",
      u"\u65E5<span class=\"key\">\u672C\u8A9E</span>\u3067\u3059"},
     {"ignorable character in the text", u"to-day", u"today", u"<span class=\"key\">to-day</span>"},
