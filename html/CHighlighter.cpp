@@ -109,6 +109,10 @@ size_t CHighlighter::Mark(char16_t* pHtml, size_t nLen, size_t nCap)
             if (m_nWordLen[w] > 0 && MatchKeyN(p, nRest, m_words[w], int(m_nWordLen[w]), &k) == 0 && k > 0)
                 nCovered = size_t(k);
         }
+        // Text never holds a bare '<': a word with one matched the start of
+        // a tag, and a span around it would cut the tag.
+        if (nCovered > 0 && std::char_traits<char16_t>::find(p, nCovered, u'<') != nullptr)
+            nCovered = 0;
         if (nCovered > 0) {
             // The length the HTML has now: what is written plus what is left.
             if (o + nRest + kSpanUnits < nCap) {

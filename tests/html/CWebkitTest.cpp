@@ -443,6 +443,8 @@ const HighlightCase kHighlightCases[] = {
     {"character reference matches", u"caf&#233;!", u"CAFE", u"<span class=\"key\">caf&#233;</span>!"},
     {"character reference never split", u"&#12354;", u"12", u"&#12354;"},
     {"seven-digit character reference never split", u"&#1000000;x", u"1000", u"&#1000000;x"},
+    // A word with a '<' would match the start of a tag and cut it.
+    {"word never runs into a tag", u"a<br/>\nb", u"a<br", u"a<br/>\nb"},
     {"japanese word", u"\u65E5\u672C\u8A9E\u3067\u3059", u"\u672C\u8A9E",
      u"\u65E5<span class=\"key\">\u672C\u8A9E</span>\u3067\u3059"},
     {"ignorable character in the text", u"to-day", u"today", u"<span class=\"key\">to-day</span>"},
