@@ -33,6 +33,26 @@ bool EqualsIgnoreCase(const std::string& s, const char* sz)
     return true;
 }
 
+// The directory name as the value of an attribute: it comes from the book's
+// catalog and may hold any byte.
+std::string AttributeText(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '"')
+            out += "&quot;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 CWebkit::CWebkit(CEBXOpt* pOptions) : m_pOptions(pOptions)
@@ -135,7 +155,7 @@ int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pTe
 
     m_writer.Begin(pOut, size_t(nOutCap));
     m_bTableMode = 0;
-    m_writer.AppendFormat("<div class=\"%s\">", book.szDir.c_str());
+    m_writer.AppendFormat("<div class=\"%s\">", AttributeText(book.szDir).c_str());
 
     CTagConverter converter(m_writer, set, m_bTableMode);
     return converter.Run(pText, nTextLen > 0 ? size_t(nTextLen) : 0);

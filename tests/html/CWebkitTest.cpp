@@ -165,6 +165,14 @@ TEST_F(CWebkitTest, TagsAndEntities)
     }
 }
 
+// The directory name comes from the book's catalog: a quote in it must not
+// end the class attribute of the opening division.
+TEST_F(CWebkitTest, DirectoryNameInsideItsAttribute)
+{
+    Converted r = Convert(m_webkit, "a", Book(kDictTypeEPWING, "A\"B<C&D>"));
+    EXPECT_EQ(Narrow(r.html), "<div class=\"A&quot;B&lt;C&amp;D&gt;\">a</div>");
+}
+
 TEST_F(CWebkitTest, ShiftJisTextThroughCodePage932)
 {
     // U+3042, then NEC row 13 circled one (a code page 932 extension).
