@@ -228,12 +228,11 @@ void CTagConverter::Tag(const char* p, size_t n)
         for (; m_nIndent > 1; --m_nIndent)
             m_writer.AppendBytes("</div>");
         if (!m_bInHeading) {
-            m_writer.AppendBytes("<b><span class=\"head\">");
-            m_bInHeading = true;
+            // A span dropped from a full output gets no end either.
+            m_bInHeading = m_writer.AppendBytes("<b><span class=\"head\">") != 0;
         }
     } else if (Equals(p, n, tagged::kHeadEnd)) {
-        m_writer.AppendBytes("</span></b>");
-        m_bInHeading = false;
+        CloseHeading();
     } else if (Equals(p, n, tagged::kPage)) {
         if (m_set.bContinuous && nKind == 0 && !m_bPageStart) {
             m_writer.AppendBytes("<hr/>");
@@ -346,11 +345,23 @@ void CTagConverter::Indent(int level)
     // Levels below 1 are taken as 1: the outermost level has no division of
     // its own to close.
     level = std::clamp(level, 1, kMaxIndent);
+    // A heading the book did not end before the indentation ends here, so
+    // that its span does not straddle the division.
+    CloseHeading();
     if (level > m_nIndent)
         m_writer.AppendFormat("<div class=\"i%d\">", level);
     else if (level < m_nIndent)
         m_writer.AppendBytes("</div>");
     m_nIndent = level;
+}
+
+// Ends the heading's span when one is open; a heading end without its start
+// writes nothing.
+void CTagConverter::CloseHeading()
+{
+    if (!m_bInHeading)
+        return;
+    m_writer.AppendBytes("</span></b>");
     m_bInHeading = false;
 }
 
@@ -439,6 +450,7 @@ void CTagConverter::Gaiji(unsigned code)
 
 void CTagConverter::Finish()
 {
+    CloseHeading();
     for (; m_nIndent > 1; --m_nIndent)
         m_writer.AppendBytes("</div>");
     const int k = m_set.nAreaKind;

@@ -62,6 +62,7 @@ private:
     void LinkEnd(const char* p, size_t n);
     void Area(const char* p, size_t n);
     void Indent(int level);
+    void CloseHeading();
     void ColourChart();
     void Finish();
 

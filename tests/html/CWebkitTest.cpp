@@ -91,6 +91,11 @@ const HtmlCase kHtmlCases[] = {
     {"indent 00 closes nothing", "<INDENT=00>a<INDENT=02>b", "a<div class=\"i2\">b</div>"},
     {"heading closes the indentation", "<INDENT=02><HEAD>w</HEAD>",
      "<div class=\"i2\"></div><b><span class=\"head\">w</span></b>"},
+    // Every heading span written is closed once, wherever the text ends it.
+    {"heading end without its start", "a</HEAD>b", "ab"},
+    {"indentation closes an open heading", "<HEAD>w<INDENT=02>x</HEAD>y",
+     "<b><span class=\"head\">w</span></b><div class=\"i2\">xy</div>"},
+    {"heading left open is closed at the end", "<INDENT=02>a<HEAD>w", "<div class=\"i2\">a</div><b><span class=\"head\">w</span></b>"},
     {"heading not opened twice", "<HEAD><HEAD>w</HEAD>", "<b><span class=\"head\">w</span></b>"},
     {"colour in reverse order", "<COL=0000FF>red</COL>", "<span style=\"color:#FF0000;\">red</span>"},
     {"colour with a broken number", "<COL=00zzFF>x</COL>", "x</span>"},
