@@ -61,8 +61,9 @@ void CreateFolder(const std::u16string& path)
         fs::create_directories(ToFsPath(path), ec);   // a folder that cannot be made is ignored
 }
 
-// Hits name their dictionaries by number: once the group is replaced the
-// numbers name other dictionaries or none, so the hits go with it.
+// Hits name their dictionaries by number: once the group is replaced or its
+// dictionaries renumbered the numbers name other dictionaries or none, so the
+// hits go with it.
 void DropHits(CSearch* pSearch)
 {
     if (pSearch && pSearch->GetItemList())
@@ -357,15 +358,17 @@ int CDictionary::AddDictionary(const char16_t* catalogname, int docId)
 
 int CDictionary::DelDictionary(int dictno)
 {
-    if (!ValidDict(dictno))
+    if (!ValidDict(dictno) || !pGroup->Remove(dictno))
         return 0;
-    return pGroup->Remove(dictno);
+    DropHits(pSearch.get());
+    return 1;
 }
 
 void CDictionary::MoveDictionary(int fromDictno, int toDictno)
 {
-    if (ValidDict(fromDictno) && ValidDict(toDictno))
-        pGroup->Move(fromDictno, toDictno);
+    if (ValidDict(fromDictno) && ValidDict(toDictno) && fromDictno != toDictno &&
+        pGroup->Move(fromDictno, toDictno))
+        DropHits(pSearch.get());
 }
 
 int CDictionary::GetEBType()

@@ -125,8 +125,8 @@ TEST_F(CDictionarySearchTest, InvalidHits)
 
 TEST_F(CDictionarySearchTest, HitsGoWithTheGroupThatGaveThem)
 {
-    // A hit names its dictionary by number: once the group is replaced the
-    // number names another dictionary or none.
+    // A hit names its dictionary by number: once the group is replaced or
+    // its dictionaries renumbered the number names another dictionary or none.
     struct Case
     {
         const char* szName;
@@ -137,6 +137,8 @@ TEST_F(CDictionarySearchTest, HitsGoWithTheGroupThatGaveThem)
         {"SelectGroup of another group", [](CDictionary& x) { x.SelectGroup(u"other.grp", false); }},
         {"SelectGroup again", [](CDictionary& x) { x.SelectGroup(u"g.grp", true); }},
         {"ReloadGroup", [](CDictionary& x) { x.ReloadGroup(u"g.grp"); }},
+        {"MoveDictionary", [](CDictionary& x) { x.MoveDictionary(1, 0); }},
+        {"DelDictionary", [](CDictionary& x) { x.DelDictionary(0); }},   // last: the group shrinks
     };
     e.SetSearchAllDict(1);
     for (const Case& c : kCases) {
