@@ -15,6 +15,7 @@ void CHtmlWriter::Begin(char16_t* pOut, size_t nCap)
     m_nCap = pOut ? nCap : 0;
     m_nCount = 0;
     m_nAnchors = 0;
+    m_nOverflow = 0;
     if (m_nCap > 0)
         m_pOut[0] = 0;
 }
@@ -69,14 +70,20 @@ int CHtmlWriter::AppendFormat(const char* szFormat, ...)
 
 int CHtmlWriter::PushAnchor(size_t nPos)
 {
-    if (m_nAnchors >= kMaxAnchors)
+    if (m_nAnchors >= kMaxAnchors) {
+        ++m_nOverflow;
         return 0;
+    }
     m_anchors[m_nAnchors++] = nPos;
     return 1;
 }
 
 int CHtmlWriter::PopAnchor(size_t& nPos)
 {
+    if (m_nOverflow > 0) {
+        --m_nOverflow;
+        return 0;
+    }
     if (m_nAnchors == 0)
         return 0;
     nPos = m_anchors[--m_nAnchors];

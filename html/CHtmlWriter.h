@@ -37,9 +37,11 @@ public:
     size_t Count() const { return m_nCount; }
 
     // Remembers the placeholder that starts at output position nPos: 1, or
-    // 0 when the stack is full.
+    // 0 when the stack is full (the anchor is then counted, so that its end
+    // does not take the placeholder of the anchor around it).
     int PushAnchor(size_t nPos);
-    // 1 and the most recent placeholder's position, or 0 when none waits.
+    // 1 and the most recent placeholder's position, or 0 when none waits or
+    // the most recent anchor could not wait.
     int PopAnchor(size_t& nPos);
     // Overwrites n units from nPos with ASCII text, within what was written.
     void Patch(size_t nPos, const char* pText, size_t n);
@@ -52,5 +54,6 @@ private:
     size_t m_nCount = 0;
     size_t m_anchors[kMaxAnchors] = {};
     size_t m_nAnchors = 0;
+    size_t m_nOverflow = 0;       // anchors pushed onto the full stack
     std::u16string m_scratch;     // one converted Shift_JIS run
 };

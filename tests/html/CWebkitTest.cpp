@@ -208,6 +208,34 @@ TEST_F(CWebkitTest, DictionaryNumberInCallbacks)
     EXPECT_NE(Narrow(r.html).find("jumpPage,0000ABCD:0123:042')"), std::string::npos) << Narrow(r.html);
 }
 
+// Links nested deeper than the anchors that can wait: each end tag still
+// patches the anchor its own start wrote, and the one that could not wait
+// keeps its placeholder.
+TEST_F(CWebkitTest, DeeplyNestedLinksPatchTheirOwnTargets)
+{
+    const int nDepth = int(CHtmlWriter::kMaxAnchors) + 1;
+    std::string tagged;
+    for (int k = 1; k <= nDepth; ++k)
+        tagged += "<LINK>";
+    tagged += "x";
+    for (int k = nDepth; k >= 1; --k) {
+        char end[32];
+        std::snprintf(end, sizeof end, "</LINK[%08X:0000]>", unsigned(k));
+        tagged += end;
+    }
+    const std::string html = Narrow(Convert(m_webkit, tagged, Book(), 0, false, 65536).html);
+    std::vector<std::string> targets;
+    for (size_t pos = html.find("jumpPage,"); pos != std::string::npos; pos = html.find("jumpPage,", pos + 1))
+        targets.push_back(html.substr(pos + 9, 8));
+    ASSERT_EQ(targets.size(), size_t(nDepth));
+    for (int k = 1; k < nDepth; ++k) {
+        char page[16];
+        std::snprintf(page, sizeof page, "%08X", unsigned(k));
+        EXPECT_EQ(targets[k - 1], page) << "anchor " << k;
+    }
+    EXPECT_EQ(targets[nDepth - 1], "XXXXXXXX");
+}
+
 TEST_F(CWebkitTest, LinkOnlyEntryStoresItsTarget)
 {
     Converted r = Convert(m_webkit, "<LINK>x</LINK[00001A2B:0100]>after", Book(), CWebkit::kAreaLinkOnly1, true);
