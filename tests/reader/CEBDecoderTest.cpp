@@ -362,6 +362,79 @@ TEST(CEBDecoder, OutputLimitAnchorAndPictureTogether)
     }
 }
 
+// Codes and arguments split by the end of a 2048-byte page are read whole
+// from the two pages; n characters あ in front put the code where it is wanted.
+TEST(CEBDecoder, PageCrossings)
+{
+    auto pad = [](int n) {
+        CTextBytes t;
+        for (int i = 0; i < n; ++i)
+            t.Jis(kJisA);
+        return t;
+    };
+    auto as = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += A;
+        return s;
+    };
+    const std::string kFig = "<FIG>\x81\xA8\x90\x7D</FIG[00000014:0000](0200*0100:0)>";
+    struct Case
+    {
+        const char* szName;
+        std::vector<uint8_t> text;
+        int nStart;
+        std::string expect;
+        int nEnd;   // offset of the text end from the text start; -1: the end of the area
+    };
+    const Case kCases[] = {
+        {"link address split by the page end",
+         pad(1020).Esc(0x42).Jis(kJisA).Esc(0x62).Address(6699, 256).Jis(kJisI).Data(), 0,
+         as(1020) + "<LINK>" + A + "</LINK[00001A2B:0100]>" + I, -1},
+        {"stop code split by the page end",
+         Entry(T(), kJisA).Bytes(pad(1016).Data()).Esc(0x41, {0x01, 0x00}).Jis(kJisI).Data(), 0,
+         "<INDENT=01><HEAD>" + A + "</HEAD>\r\n" + as(1016) + "<PAGE>", 2046},
+        {"a text starting at a split stop code",
+         Entry(T(), kJisA).Bytes(pad(1016).Data()).Esc(0x41, {0x01, 0x00}).Jis(kJisI).Esc(0x03).Data(), 2046,
+         "<HEAD>" + I + "</BODY>", 2052},
+        {"picture end first on the next page",
+         pad(1018).Esc(0x44).Bcd(0, 2).Bcd(100, 4).Bcd(200, 4).Esc(0x64).Address(20, 0).Data(), 0,
+         as(1018) + kFig, -1},
+        {"table code before an escape on the next page",
+         pad(1023).Esc(0x0B).Esc(0x06).Jis(kJisA).Esc(0x07).Data(), 0,
+         as(1023) + "<TABLE><SUB>" + A + "</SUB>", -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        CTestBook book(kEPWING, c.text);
+        ASSERT_TRUE(book.IsOpen());
+        // Long texts: the differing ends are shown rather than the whole text.
+        const std::string got = Decode(book.Reader(), book.At(c.nStart));
+        EXPECT_EQ(got.size(), c.expect.size());
+        EXPECT_TRUE(got == c.expect) << "ends with " << got.substr(got.size() > 48 ? got.size() - 48 : 0);
+        const ADDRPTR end = book.Reader().GetTextEnd();
+        if (c.nEnd >= 0)
+            EXPECT_TRUE(end == book.At(c.nEnd)) << "text end " << end.page << ":" << end.offs;
+    }
+
+    // The previous entry is found back across the page end.
+    CTestBook book(kEPWING, Entry(T(), kJisA).Bytes(pad(1017).Data()).Esc(0x41, {0x01, 0x00}).Jis(kJisI).Data());
+    ASSERT_TRUE(book.IsOpen());
+    EXPECT_EQ(Decode(book.Reader(), book.At(2048)), "<HEAD>" + I);
+    EXPECT_TRUE(book.Reader().PrevTextAddress() == book.At(4));
+}
+
+// An EBG escape code whose two bytes are split by the page end.
+TEST(CEBDecoder, EBGCodeAcrossThePageEnd)
+{
+    std::vector<uint8_t> text(2047, 'a');
+    text.insert(text.end(), {0x1F, 0x0A, 'b', 0x1F, 0x03});
+    CTestBook book(kEB, text, 0x00, [](qxtest::CTextFileBuilder& f) { f.AddFontArea(0xF2, 8, 16, 0x0121, 10, {}); });
+    ASSERT_TRUE(book.IsOpen());
+    ASSERT_EQ(book.Reader().IsEBG(), 1);
+    EXPECT_EQ(Decode(book.Reader(), book.At(0)), std::string(2047, 'a') + "\r\nb</BODY>");
+}
+
 TEST(CEBDecoder, NextAndPreviousEntries)
 {
     CTextBytes t;
