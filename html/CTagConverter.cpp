@@ -428,7 +428,9 @@ void CTagConverter::Gaiji(unsigned code)
             std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" src=\"file://", m_set.nFontSize);
             for (const char* q = szHead; *q; ++q)
                 piece += char16_t(*q);
-            // A folder name may hold any character: keep it inside the attribute.
+            // A folder name may hold any character: keep it inside the
+            // attribute, and keep '>' out of it, which would end the tag
+            // for the highlighting pass.
             for (char16_t c : path) {
                 if (c == u'"')
                     piece += u"&quot;";
@@ -436,6 +438,8 @@ void CTagConverter::Gaiji(unsigned code)
                     piece += u"&amp;";
                 else if (c == u'<')
                     piece += u"&lt;";
+                else if (c == u'>')
+                    piece += u"&gt;";
                 else
                     piece += c;
             }

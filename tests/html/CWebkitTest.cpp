@@ -380,6 +380,25 @@ TEST_F(CWebkitTest, TemplatesPathInsideItsAttribute)
     EXPECT_EQ(Narrow(r.html), expect);
 }
 
+// A '>' in the folder name would end the tag for the highlighting pass,
+// which would then mark words inside the attribute.
+TEST_F(CWebkitTest, TemplatesPathWithAngleBracketNotHighlighted)
+{
+    qxtest::CTempDir temp;
+    const std::filesystem::path folder = temp.Path() / "x>y";
+    std::filesystem::create_directories(folder / "Templates");
+    qxtest::WriteFileBytes(folder / "Templates" / "A121.png", {0x89, 'P', 'N', 'G'});
+    WEBKIT_BOOK book = Book();
+    book.bSingleFile = 1;
+    book.szFolder = folder.u16string();
+    std::vector<char16_t> out(4096);
+    int n = m_webkit.ConvertBook(book, 0, "&hA121;", 7, out.data(), int(out.size()), nullptr, u"", nullptr, nullptr);
+    const std::u16string converted(out.data(), n);
+    EXPECT_NE(converted.find(u"x&gt;y/Templates/A121.png"), std::u16string::npos) << Narrow(converted);
+    n = m_webkit.HighlightKeys(out.data(), n, int(out.size()), u"Templates");
+    EXPECT_EQ(std::u16string(out.data(), n), converted);
+}
+
 // Output buffers of every size: the result is always terminated inside the
 // buffer, equals the units written, and holds only whole pieces.
 TEST_F(CWebkitTest, FullOutputDropsWholePieces)
