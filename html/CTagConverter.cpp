@@ -36,6 +36,8 @@ namespace {
 constexpr char kLinkAnchor[] = "<a href=\"\" onclick=\"window.external.notify('jumpPage,";
 constexpr char kLinkPlaceholder[] = "XXXXXXXX:XXXX:ddd";
 constexpr char kLinkAnchorEnd[] = "')\">";
+// The end of a table of a Wikipedia book.
+constexpr char kTableClose[] = "</td></tr>\n</table>\n";
 // The character U+25A1 written for GB 2312 codes without a value.
 constexpr unsigned kMissingGb2312 = 9633;
 // Map areas of EB books without a size get this size, inside a picture of
@@ -186,7 +188,7 @@ void CTagConverter::WikiText(const char* p, size_t n)
         if (code == 0x8179) {
             szMarkup = "<table>\n<tr><td class='th'>";
         } else if (code == 0x817A) {
-            szMarkup = "</td></tr>\n</table>\n";
+            szMarkup = kTableClose;
         } else if (m_bTableMode && (code == '|' || code == 0x8162 || code == 0x84A0 || code == 0x84AB)) {
             szMarkup = "</td></tr>\n<tr><td>";
         }
@@ -235,9 +237,10 @@ void CTagConverter::Tag(const char* p, size_t n)
         CloseHeading();
     } else if (Equals(p, n, tagged::kPage)) {
         if (m_set.bContinuous && nKind == 0 && !m_bPageStart) {
+            // A table does not run on into the next entry.
+            CloseTable();
             m_writer.AppendBytes("<hr/>");
             m_bPageStart = true;
-            m_bTableMode = 0;
         }
     } else if (StartsWith(p, n, tagged::kIndent)) {
         size_t pos = std::strlen(tagged::kIndent);
@@ -452,8 +455,18 @@ void CTagConverter::Gaiji(unsigned code)
     // map and font readers.
 }
 
+// Ends a table of a Wikipedia book that the text left open.
+void CTagConverter::CloseTable()
+{
+    if (!m_bTableMode)
+        return;
+    m_writer.AppendBytes(kTableClose);
+    m_bTableMode = 0;
+}
+
 void CTagConverter::Finish()
 {
+    CloseTable();
     CloseHeading();
     for (; m_nIndent > 1; --m_nIndent)
         m_writer.AppendBytes("</div>");

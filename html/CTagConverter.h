@@ -63,6 +63,7 @@ private:
     void Area(const char* p, size_t n);
     void Indent(int level);
     void CloseHeading();
+    void CloseTable();
     void ColourChart();
     void Finish();
 

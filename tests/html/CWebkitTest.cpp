@@ -333,7 +333,18 @@ TEST_F(CWebkitTest, TableModeEndsAtAPageSeparator)
     m_options.bWikipedia = 1;
     m_options.bContinuous = 1;
     Converted r = Convert(m_webkit, "\x81\x79" "a<PAGE>b|c", Book(kDictTypeEPWING, "WIKIP"));
-    EXPECT_EQ(Narrow(r.html), "<div class=\"WIKIP\"><table>\n<tr><td class='th'>a<hr/>b|c</div>");
+    EXPECT_EQ(Narrow(r.html),
+              "<div class=\"WIKIP\"><table>\n<tr><td class='th'>a</td></tr>\n</table>\n<hr/>b|c</div>");
+}
+
+// A table the text does not end is ended with it: left open, it would take
+// in the end of the division and what the host shows after it.
+TEST_F(CWebkitTest, TableLeftOpenIsClosedAtTheEnd)
+{
+    m_options.bWikipedia = 1;
+    Converted r = Convert(m_webkit, "\x81\x79" "a|b", Book(kDictTypeEPWING, "WIKIP"));
+    EXPECT_EQ(Narrow(r.html), "<div class=\"WIKIP\"><table>\n<tr><td class='th'>a</td></tr>\n<tr><td>b"
+                              "</td></tr>\n</table>\n</div>");
 }
 
 TEST_F(CWebkitTest, DataFolderGetsTheDictionaryFolder)
