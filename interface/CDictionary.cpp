@@ -245,6 +245,9 @@ void CDictionary::ClearGroup()
     if (pGroup)
         pGroup->Clear();
     DropHits(pSearch.get());
+    // The dictionaries added next are numbered from 0 again.
+    if (pOpt)
+        pOpt->nCurDict = 0;
 }
 
 void CDictionary::PreOpen()

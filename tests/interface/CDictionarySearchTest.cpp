@@ -153,6 +153,17 @@ TEST_F(CDictionarySearchTest, HitsGoWithTheGroupThatGaveThem)
     }
 }
 
+TEST_F(CDictionarySearchTest, GroupRefilledAfterClearingSearchesItsFirstDictionary)
+{
+    ASSERT_EQ(e.SelectDictionary(1), 1);
+    e.ClearGroup();
+    const std::u16string catalog = (books.Path() / "B" / "CATALOGS").u16string();
+    e.AddDictionary(catalog.c_str(), 0);
+    ASSERT_EQ(e.GetDictionaryCount(), 1);
+    EXPECT_EQ(e.GetCurrentDictionaryNumber(), 0);
+    EXPECT_EQ(e.SearchWord(Wide("ANIMAL").c_str()), 2);
+}
+
 TEST_F(CDictionarySearchTest, HitsOfGroupsOfMoreThan256Dictionaries)
 {
     // The group is the two subbooks and then both again, 150 times: every
