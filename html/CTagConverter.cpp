@@ -9,8 +9,9 @@
 // so a cut or garbled text never makes the loop read past its input.
 //
 // Links: "<LINK>" and "<MENU>" write an anchor whose callback holds the
-// placeholder "XXXXXXXX:XXXX:ddd" and remember where it starts; the closing
-// tag, which carries the target, patches page, offset and dictionary number
+// placeholder "XXXXXXXX:XXXX:ddd" (a 'd' for each digit of the dictionary
+// number, at least three) and remember where it starts; the closing tag,
+// which carries the target, patches page, offset and dictionary number
 // into it. A hyperlink's address comes from the book: it keeps its quotes
 // only as entities, and only web and mail addresses are kept.
 #include "html/CTagConverter.h"
@@ -34,7 +35,10 @@ using namespace tagfields;
 namespace {
 
 constexpr char kLinkAnchor[] = "<a href=\"\" onclick=\"window.external.notify('jumpPage,";
-constexpr char kLinkPlaceholder[] = "XXXXXXXX:XXXX:ddd";
+// The placeholder of page and offset, then one 'd' per digit of the
+// dictionary number (at least three).
+constexpr char kLinkPlaceholder[] = "XXXXXXXX:XXXX:";
+constexpr char kDictPlaceholder[] = "dddddddddd";
 constexpr char kLinkAnchorEnd[] = "')\">";
 // The end of a table of a Wikipedia book.
 constexpr char kTableClose[] = "</td></tr>\n</table>\n";
@@ -46,10 +50,10 @@ constexpr int kAreaSize = 16;
 constexpr int kMapWidth = 256;
 constexpr int kMapHeight = 200;
 
-// The dictionary number as it fits the three digits of a callback.
-unsigned DictDigits(int nDictNo)
+// The dictionary number of a callback: three digits, more when it has more.
+unsigned DictNumber(int nDictNo)
 {
-    return unsigned(nDictNo) % 1000u;
+    return nDictNo > 0 ? unsigned(nDictNo) : 0u;
 }
 
 bool IsAreaLinkOnly(int nAreaKind)
@@ -277,8 +281,10 @@ void CTagConverter::Tag(const char* p, size_t n)
 void CTagConverter::LinkStart()
 {
     const size_t nPos = m_writer.Count() + std::strlen(kLinkAnchor);
-    char piece[sizeof kLinkAnchor + sizeof kLinkPlaceholder + sizeof kLinkAnchorEnd];
-    std::snprintf(piece, sizeof piece, "%s%s%s", kLinkAnchor, kLinkPlaceholder, kLinkAnchorEnd);
+    const int nDigits = std::snprintf(nullptr, 0, "%03u", DictNumber(m_set.pBook->nDictNo));
+    char piece[sizeof kLinkAnchor + sizeof kLinkPlaceholder + sizeof kDictPlaceholder + sizeof kLinkAnchorEnd];
+    std::snprintf(piece, sizeof piece, "%s%s%.*s%s", kLinkAnchor, kLinkPlaceholder, nDigits, kDictPlaceholder,
+                  kLinkAnchorEnd);
     if (m_writer.AppendBytes(piece))
         m_writer.PushAnchor(nPos);
     if (IsAreaLinkOnly(m_set.nAreaKind))
@@ -292,9 +298,9 @@ void CTagConverter::LinkEnd(const char* p, size_t n)
     size_t nPos = 0;
     if (m_writer.PopAnchor(nPos) && bAddress) {
         char target[32];
-        std::snprintf(target, sizeof target, "%08X:%04X:%03u", unsigned(page), unsigned(offs),
-                      DictDigits(m_set.pBook->nDictNo));
-        m_writer.Patch(nPos, target, std::strlen(kLinkPlaceholder));
+        const int nTarget = std::snprintf(target, sizeof target, "%08X:%04X:%03u", unsigned(page), unsigned(offs),
+                                          DictNumber(m_set.pBook->nDictNo));
+        m_writer.Patch(nPos, target, size_t(nTarget));
     }
     m_writer.AppendBytes("</a>");
     if (!IsAreaLinkOnly(m_set.nAreaKind))
@@ -338,7 +344,7 @@ void CTagConverter::Area(const char* p, size_t n)
     if (StartsWith(p + pos, n - pos, kHrefArg) && ParseAddress(p, n, pos + std::strlen(kHrefArg), page, offs)) {
         m_writer.AppendFormat("<area href=\"\" onclick=\"window.external.notify('jumpPage,%08X:%04X:%03u')\" "
                               "shape=\"rect\" coords=\"%d,%d,%d,%d\" >",
-                              unsigned(page), unsigned(offs), DictDigits(m_set.pBook->nDictNo), x, y, x + w, y + h);
+                              unsigned(page), unsigned(offs), DictNumber(m_set.pBook->nDictNo), x, y, x + w, y + h);
     }
     // Areas that play a sound range come with the book's sound reader.
 }

@@ -236,6 +236,17 @@ TEST_F(CWebkitTest, DeeplyNestedLinksPatchTheirOwnTargets)
     EXPECT_EQ(targets[nDepth - 1], "XXXXXXXX");
 }
 
+// A group may hold more than 999 dictionaries: the callback names the
+// dictionary itself, not another one with the same last three digits.
+TEST_F(CWebkitTest, DictionaryNumberPastThreeDigits)
+{
+    const WEBKIT_BOOK book = Book(kDictTypeEPWING, "TEST", 1234);
+    std::string html = Narrow(Convert(m_webkit, "<LINK>x</LINK[0000ABCD:0123]>", book).html);
+    EXPECT_EQ(html, std::string(kOpen) + LinkAnchor("0000ABCD:0123:1234") + "x</a>" + kClose);
+    html = Narrow(Convert(m_webkit, "<AREA COORDS=001,002,003,004 HREF=[00000005:0006]>", book).html);
+    EXPECT_NE(html.find("jumpPage,00000005:0006:1234')"), std::string::npos) << html;
+}
+
 TEST_F(CWebkitTest, LinkOnlyEntryStoresItsTarget)
 {
     Converted r = Convert(m_webkit, "<LINK>x</LINK[00001A2B:0100]>after", Book(), CWebkit::kAreaLinkOnly1, true);
