@@ -329,11 +329,7 @@ void CDictionary::SetAbbrName(int dictno, const char16_t* name)
     std::u16string s(name ? name : u"");
     if (pEntry->szAbbr.empty() && s.empty())
         return;
-    size_t n = std::min<size_t>(s.size(), kMaxAbbr);
-    // A cut between the two halves of a surrogate pair leaves the pair out.
-    if (n < s.size() && n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF)
-        --n;
-    pEntry->szAbbr = s.substr(0, n);
+    pEntry->szAbbr = Utf16Head(s, kMaxAbbr);
     pGroup->SetModified(1);
 }
 

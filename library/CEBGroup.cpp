@@ -170,7 +170,7 @@ int CEBGroup::AddEntry(const CCatalog& catalog, const std::u16string& path, int 
     pEntry->szPath = path;   // whole: a shortened path would name another file
     pEntry->nDocId = docId;
     pEntry->subbook = *pSubbook;
-    pEntry->szAbbr = abbr.substr(0, kMaxAbbr);
+    pEntry->szAbbr = Utf16Head(abbr, kMaxAbbr);
     pEntry->nType = nType;
     pEntry->nCharCode = pSubbook->charCode;
     pEntry->bSingleFile = catalog.IsSingleFile() ? 1 : 0;

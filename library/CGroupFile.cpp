@@ -117,7 +117,7 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
     }
     rec.nDocId = FieldNumber(AsciiOf(fields[1]));
     if (fields.size() >= 6 && !fields[5].empty() && fields[5][0] != u'_')
-        rec.szAbbr = fields[5].substr(0, kMaxAbbr);
+        rec.szAbbr = Utf16Head(fields[5], kMaxAbbr);
     m_lines.push_back(rec);
 }
 

@@ -89,3 +89,13 @@ bool IsValidUtf16(const std::u16string& s)
     }
     return true;
 }
+
+std::u16string Utf16Head(const std::u16string& s, size_t nMax)
+{
+    if (s.size() <= nMax)
+        return s;
+    size_t n = nMax;
+    if (n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF)
+        --n;
+    return s.substr(0, n);
+}

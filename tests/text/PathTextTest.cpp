@@ -54,4 +54,26 @@ TEST(PathTextTest, Utf16ToPlatformPath)
     }
 }
 
+struct HeadCase
+{
+    const char* szName;
+    std::u16string text;
+    size_t nMax;
+    std::u16string expect;
+};
+
+const HeadCase kHeadCases[] = {
+    {"shorter than the limit", u"abc", 5, u"abc"},
+    {"cut between characters", u"abcdef", 4, u"abcd"},
+    {"cut inside a pair leaves the pair out", u"ab\U0001F600c", 3, u"ab"},
+    {"cut after a whole pair", u"ab\U0001F600c", 4, u"ab\U0001F600"},
+    {"limit 0", u"abc", 0, u""},
+};
+
+TEST(PathTextTest, Utf16HeadNeverSplitsAPair)
+{
+    for (const HeadCase& c : kHeadCases)
+        EXPECT_EQ(Utf16Head(c.text, c.nMax), c.expect) << c.szName;
+}
+
 }  // namespace
