@@ -175,12 +175,16 @@ void CTextSequences::ReadName(int nChars, int bHalfWidth)
 }
 
 // A wide gaiji 0xA427 of an S-EBXA book names a sound file: eight JIS
-// characters, then 0xA428.
+// characters, then 0xA428. Without that end code the reference is dropped
+// and the code read in its place is left to be decoded as text.
 void CTextSequences::SebxaSound()
 {
     ReadName(8, 0);
-    if (m_pRun->ReadCode() != 0xA428)
+    const ADDRPTR pos = m_pRun->Tell();
+    if (m_pRun->ReadCode() != 0xA428) {
+        m_pRun->Seek(pos);
         return;
+    }
     m_pRun->Emit(kEmitSebxaSound);
     m_pRun->Emit(kEmitSebxaSoundEnd);
 }

@@ -348,7 +348,7 @@ TEST(CEBEscapes, SebxaExtensions)
         {"colour swatch", col.Data(), "<COL=0080FF>\x81\xA1</COL>" + A},
         {"other extension is skipped", other.Data(), A},
         {"sound file", sound.Data(), " <SND>\x81\xA8</SND[AB_D0001]>" + A},
-        {"sound without its end code is dropped", noEnd.Data(), A},
+        {"sound without its end code is dropped, the code after it kept", noEnd.Data(), A + A},
         {"no hyperlinks in S-EBXA books", link.Data(), "\x82\x88\r\n"},
     };
     for (const Case& c : kCases) {
