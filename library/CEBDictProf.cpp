@@ -24,6 +24,7 @@
 //   HINDEXINFO %06X  KINDEXINFO %06X  (three bytes, most significant first)
 //   SKIPCODE %X,%d  REPCODE %X,%X    (at most 31 rules a record)
 #include "library/CEBDictProf.h"
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,9 @@
 #include "library/DictEntry.h"
 #include "library/TextLines.h"
 #include "text/JCode.h"
+
+static constexpr size_t kStopDigits = 8;        // STOP: two 16-bit codes
+static constexpr size_t kIndexInfoDigits = 6;   // HINDEXINFO, KINDEXINFO: three bytes
 
 static bool IsKeySeparator(char c)
 {
@@ -45,12 +49,21 @@ static bool IsValueEnd(char c)
 
 // A number in the given base at the start of s (leading blanks and a sign
 // allowed, as the C library reads it): true and v set when digits were read.
-static bool ParseNumber(const char* s, int nBase, long long& v, const char** ppEnd = nullptr)
+// nWidth > 0 reads at most that many characters after the leading blanks,
+// as a field of that width does ("%08X" reads 8).
+static bool ParseNumber(const char* s, int nBase, long long& v, const char** ppEnd = nullptr,
+                        size_t nWidth = 0)
 {
     char* pEnd = nullptr;
     errno = 0;
     unsigned long long u = 0;
     long long n = 0;
+    if (nWidth > 0) {
+        while (std::isspace((unsigned char)*s))
+            ++s;
+        std::string field(s, strnlen(s, nWidth));
+        return ParseNumber(field.c_str(), nBase, v);
+    }
     if (nBase == 16) {
         u = std::strtoull(s, &pEnd, 16);
         n = (long long)(uint32_t)u;   // read into 32 bits as a %X field is
@@ -108,7 +121,7 @@ static void ApplyKey(DICT_PROFILE& prof, const std::string& key, const std::stri
         prof.szGaijiMap = value.substr(0, DICT_PROFILE::kMaxGaijiMap);
         prof.nProfType = 4;
     } else if (!strcasecmp(k, "STOP")) {
-        if (ParseNumber(v, 16, n)) {
+        if (ParseNumber(v, 16, n, nullptr, kStopDigits)) {
             prof.stopCode[0] = uint16_t(uint32_t(n) >> 16);
             prof.stopCode[1] = uint16_t(uint32_t(n) & 0xFFFF);
         }
@@ -159,7 +172,7 @@ static void ApplyKey(DICT_PROFILE& prof, const std::string& key, const std::stri
         if (ParseNumber(v, 10, n))
             prof.nHankaku = int(n);
     } else if (!strcasecmp(k, "HINDEXINFO") || !strcasecmp(k, "KINDEXINFO")) {
-        if (ParseNumber(v, 16, n)) {
+        if (ParseNumber(v, 16, n, nullptr, kIndexInfoDigits)) {
             uint8_t* p = (k[0] == 'H' || k[0] == 'h') ? prof.hIndexInfo : prof.kIndexInfo;
             p[0] = uint8_t(n >> 16);
             p[1] = uint8_t(n >> 8);

@@ -104,6 +104,17 @@ const ProfileCase kCases[] = {
     {"CR LF line ends", "[x]\r\nDICT=D\r\nSTOPCOUNT=2\r\n", "D", 1, true,
      [](const DICT_PROFILE& p) { EXPECT_EQ(p.nStopCount, 2); }},
     {"empty directory name matches nothing", "[x]\nDICT=D\n", "", 1, false, nullptr},
+    {"STOP reads at most 8 digits", "[x]\nDICT=D\nSTOP=1F411F0299\n", "D", 1, true,
+     [](const DICT_PROFILE& p) {
+         EXPECT_EQ(p.stopCode[0], 0x1F41);
+         EXPECT_EQ(p.stopCode[1], 0x1F02);
+     }},
+    {"HINDEXINFO reads at most 6 digits", "[x]\nDICT=D\nHINDEXINFO=4155407\n", "D", 1, true,
+     [](const DICT_PROFILE& p) {
+         EXPECT_EQ(p.hIndexInfo[0], 0x41);
+         EXPECT_EQ(p.hIndexInfo[1], 0x55);
+         EXPECT_EQ(p.hIndexInfo[2], 0x40);
+     }},
 };
 
 TEST(CEBDictProfTest, ReadsAndMatchesRecords)
