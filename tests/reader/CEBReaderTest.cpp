@@ -258,7 +258,9 @@ TEST(CEBReader, EBFontsAndEbgMode)
         {"JIS narrow font", 0xA121, 10, 1, 0, 0xA12A},
         {"narrow font of 95 characters ends on the next row", 0xA121, 95, 0, 0, 0xA221},
         {"narrow font of 94 characters ends at the row end", 0xA121, 94, 0, 0, 0xA17E},
-        {"EBG narrow font at 0x0121", 0x0121, 10, 0, 1, 0},
+        {"EBG narrow font at 0x0121", 0x0121, 10, 0, 1, 0x012A},
+        {"EBG narrow font ending late in its second row", 0x0121, 156, 0, 1, 0x025E},
+        {"EBG narrow font ending at the end of its first row", 0x0121, 94, 0, 1, 0x017E},
         {"first code between the ranges keeps the flag set", 0x2121, 1, 1, 1, 0},
         {"first code between the ranges keeps the flag clear", 0x2121, 1, 0, 0, 0},
     };
