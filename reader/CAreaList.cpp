@@ -86,6 +86,7 @@ int CAreaList::Add(uint32_t id, uint32_t firstPage, uint32_t pageCount, const ch
         if (MasksFirstStyleByte(id))
             a.style[0] &= 0xF3;
     }
+    std::memcpy(a.bookStyle, a.style, 3);
     if (pageCount > 0) {
         uint64_t nLast = uint64_t(firstPage) + pageCount - 1;
         if (nLast > m_nLastPage)
@@ -117,6 +118,7 @@ void CAreaList::ApplyIndexStyle(uint8_t nTreatment)
         return;
     for (int i = 0; i < m_nAreas; ++i) {
         AREA_INFO& a = m_areas[i];
+        std::memcpy(a.style, a.bookStyle, 3);   // an earlier override gives way
         if (nTreatment != BookLayout::kTreatAllValid && a.validity != 2)
             continue;
         if (IsKanaIndex(a.id) && IsSet(m_second))

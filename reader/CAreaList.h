@@ -14,6 +14,7 @@ struct AREA_INFO
     char label[61] = {};        // "[%02X]%s": id and its name, Shift_JIS
     uint8_t validity = 0;
     uint8_t style[3] = {};      // index style bytes
+    uint8_t bookStyle[3] = {};  // the style bytes before any override
 };
 
 // Index style bytes of an index-table header or a profile override.

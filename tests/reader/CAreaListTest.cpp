@@ -101,6 +101,40 @@ TEST(CAreaList, OverrideTriples)
     }
 }
 
+TEST(CAreaList, LaterOverridesReplaceEarlierOnes)
+{
+    // Profiles read again hand their triples to a reader that holds the
+    // earlier ones: the areas take the new triples, or the book's bytes.
+    const uint8_t kFirst[3] = {0x01, 0x02, 0x03};
+    const uint8_t kOther[3] = {0x07, 0x08, 0x09};
+    const uint8_t kNone[3] = {0xFF, 0xFF, 0xFF};
+    struct Case
+    {
+        const char* szName;
+        uint8_t id;
+        const uint8_t* pThen;
+        Style expect;
+    };
+    const Style kStored = {0x10, 0x20, 0x30};
+    const Case kCases[] = {
+        {"override removed gives the stored bytes", 0x91, kNone, {0x10, 0x20, 0x30}},
+        {"kana override removed gives the stored bytes", 0x90, kNone, {0x10, 0x20, 0x30}},
+        {"override changed gives the new triple", 0x91, kOther, {7, 8, 9}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        CBookBuilder book(CBookBuilder::kEPWING);
+        book.AddSubbook("A", "A").Text().AddArea(c.id, {1}, 2, kStored);
+        CTempDir dir;
+        ASSERT_TRUE(book.Write(dir.Path()));
+        CEBReader r;
+        ASSERT_EQ(r.OpenBook((dir.Path() / "A/DATA/HONMON").u16string(), 1, 0), 1);
+        r.SetIndexStyle(kFirst, kFirst);
+        r.SetIndexStyle(c.pThen, c.pThen);
+        EXPECT_EQ(StyleOf(r.FindAreaById(c.id)), c.expect);
+    }
+}
+
 TEST(CAreaList, OverridesSetBeforeOpeningApplyAtOpen)
 {
     QX_REQUIRE_FIXTURE("epwing/basic/test/DATA/HONMON");
