@@ -69,9 +69,12 @@ std::filesystem::path FindExisting(const std::filesystem::path& path)
 }
 
 // Cells are counted from 0xA121; EBG fonts (rows below 0xA1) give a negative
-// cell number, so the row is found by rounding down, not toward zero.
+// cell number, so the row is found by rounding down, not toward zero. A font
+// of no characters gets 0, the "no font" value, so that it names no codes.
 uint16_t LastFontCode(uint16_t nFirst, uint16_t nCount)
 {
+    if (nCount == 0)
+        return 0;
     int n = ((nFirst >> 8) - 0xA1) * kFontCodesPerRow + ((nFirst & 0xFF) - 0x21) + nCount - 1;
     int nRow = n >= 0 || n % kFontCodesPerRow == 0 ? n / kFontCodesPerRow : n / kFontCodesPerRow - 1;
     return uint16_t(((nRow + 0xA1) << 8) + (n - nRow * kFontCodesPerRow) + 0x21);

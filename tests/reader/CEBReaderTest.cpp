@@ -293,6 +293,40 @@ TEST(CEBReader, EBFontsAndEbgMode)
     }
 }
 
+// A font header of no characters (a zeroed or damaged font page) names no
+// codes, so the decoder takes none of the text for gaiji.
+TEST(CEBReader, FontOfNoCharactersNamesNoCodes)
+{
+    struct Case
+    {
+        const char* szName;
+        uint16_t nFirst;
+    };
+    const Case kCases[] = {
+        {"header of zeros", 0x0000},
+        {"JIS first code, count 0", 0xA121},
+        {"EBG first code, count 0", 0x0121},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        CBookBuilder book(CBookBuilder::kEB);
+        CTextFileBuilder& t = book.AddSubbook("A", "A").Text();
+        t.AddArea(0x00, {1});
+        t.AddFontArea(0xF2, 8, 16, c.nFirst, 0, {});
+        CTempDir dir;
+        ASSERT_TRUE(book.Write(dir.Path()));
+        CEBReader r;
+        ASSERT_EQ(r.OpenBook(U16(dir.Path() / "A/START"), 1, 0), 1);
+        EXPECT_EQ(r.GetFont(0).lastCode, 0);
+
+        std::filesystem::path font = dir.Path() / "GAI16H";
+        ASSERT_TRUE(WriteFileBytes(font, MakeFontData(8, 16, c.nFirst, 0, {})));
+        CEBReader f;
+        ASSERT_EQ(f.OpenFontFile(U16(font)), 1);
+        EXPECT_EQ(f.GetFont(0).lastCode, 0);
+    }
+}
+
 TEST(CEBReader, FontFiles)
 {
     CTempDir dir;
