@@ -134,6 +134,12 @@ int RomajiToKana(const char* romaji, char* out, int cap)
             if (!o.Append(kSyllabicN))
                 return 0;
             pending.erase(0, 1);
+            // What follows the N may be complete by itself (the long vowel mark).
+            if (const char16_t* kana = Lookup(pending)) {
+                if (!o.Append(kana))
+                    return 0;
+                pending.clear();
+            }
         }
     }
     if (pending == "N" && o.Append(kSyllabicN))

@@ -33,6 +33,7 @@ const Case kCases[] = {
     {"contracted sound", "kyouto", 64, 1, u"きょうと"},
     {"N apostrophe", "kin'en", 64, 1, u"きんえん"},
     {"long vowel mark", "ra-men", 64, 1, u"らーめん"},
+    {"long vowel mark after N", "pen-", 64, 1, u"ぺんー"},
     {"v row in katakana", "vaiorin", 64, 1, u"ヴァいおりん"},
     {"small kana by x", "xtuxya", 64, 1, u"っゃ"},
     {"empty input", "", 64, 1, u""},
