@@ -552,8 +552,9 @@ TEST(CEBGroupTest, NamesFromTheCatalogStayInsideTheBook)
         EXPECT_EQ(group.AddCatalog(U16(inner)), 1) << c.szName;
         EXPECT_EQ(group.GetCount(), c.nEntries) << c.szName;
         DICT_ENTRY* p = nullptr;
-        if (c.nEntries)
+        if (c.nEntries) {
             EXPECT_TRUE(group.GetEntry(0, p)) << c.szName;
+        }
     }
 
     qxtest::CTempDir dir;
@@ -716,8 +717,9 @@ TEST(CEBGroupTest, DefaultFolderIsMadeOnlyWhenTheGroupFileIsWritten)
         std::error_code ec;
         fs::remove_all(dir.Path() / "home", ec);
         CEBGroup group;
-        if (c.bAdd)
+        if (c.bAdd) {
             ASSERT_EQ(group.AddCatalog(U16(dir.Path() / "book" / "CATALOGS")), 1) << c.szName;
+        }
         if (c.bSave)
             group.Save();
         EXPECT_EQ(fs::is_directory(folder), c.bFolder) << c.szName;

@@ -413,8 +413,9 @@ TEST(CEBDecoder, PageCrossings)
         EXPECT_EQ(got.size(), c.expect.size());
         EXPECT_TRUE(got == c.expect) << "ends with " << got.substr(got.size() > 48 ? got.size() - 48 : 0);
         const ADDRPTR end = book.Reader().GetTextEnd();
-        if (c.nEnd >= 0)
+        if (c.nEnd >= 0) {
             EXPECT_TRUE(end == book.At(c.nEnd)) << "text end " << end.page << ":" << end.offs;
+        }
     }
 
     // The previous entry is found back across the page end.
