@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # run.sh -- the project's entry points on a fresh Debian machine.
-#   ./run.sh demo    install, build, look words up in the bundled samples
+#   ./run.sh demo    install, build, look words up in the sample books the build makes
 #   ./run.sh test    install, build, run every test (plain and sanitizer builds)
 #   ./run.sh build   install and build only (build/release)
 set -euo pipefail

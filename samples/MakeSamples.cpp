@@ -1,7 +1,8 @@
-// MakeSamples.cpp -- writes the sample books of samples/books with the test
-// tree's book builder, so that the demo has real book layouts to show:
-//   samples/books/QXDEMO  an EPWING book with two subbooks (ANIMALS, COLORS)
-//   samples/books/QXEB    an EB-family book with one subbook (WORDS)
+// MakeSamples.cpp -- writes the sample books with the test tree's book
+// builder (the build runs it into <build>/samples/books), so that the demo
+// and the tool tests have real book layouts:
+//   OUTPUT/QXDEMO  an EPWING book with two subbooks (ANIMALS, COLORS)
+//   OUTPUT/QXEB    an EB-family book with one subbook (WORDS)
 // Each entry is a heading line, a line of text and an end-of-entry mark, as
 // EPWING authoring tools lay them out. Usage: qx_make_samples OUTPUT_FOLDER
 #include <cstdio>

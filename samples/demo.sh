@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# demo.sh -- what `./run.sh demo` shows with the sample books of
-# samples/books (made by samples/MakeSamples.cpp): the dictionaries of a
-# group found by scanning, the group file written and read back, a search
-# and one of its hits, entries read from their addresses, and an EBZip round
-# trip of a book's text file.
+# demo.sh -- what `./run.sh demo` shows with the sample books that the build
+# writes beside the tool (samples/books, by samples/MakeSamples.cpp): the
+# dictionaries of a group found by scanning, the group file written and read
+# back, a search and one of its hits, entries read from their addresses, and
+# an EBZip round trip of a book's text file.
 set -euo pipefail
 tool=${1:-build/release/quillex}
-here=$(cd "$(dirname "$0")" && pwd)
+books=${2:-$(dirname "$tool")/samples/books}
+[ -d "$books" ] || { echo "demo: no sample books at $books (build the qx_make_samples target)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,8 +15,8 @@ echo "== version"
 "$tool" --version
 
 echo
-echo "== dictionaries found below samples/books (number, type, folder, name, text file)"
-"$tool" list --dicts "$here/books" --data "$work/data"
+echo "== dictionaries found below the sample books (number, type, folder, name, text file)"
+"$tool" list --dicts "$books" --data "$work/data"
 
 echo
 echo "== the same group read back from the group file it was saved to"
@@ -23,23 +24,23 @@ echo "== the same group read back from the group file it was saved to"
 
 echo
 echo "== entries of every sample book whose text holds \"animal\" (a scan of the text)"
-"$tool" search --dicts "$here/books" --all --method fulltext animal
+"$tool" search --dicts "$books" --all --method fulltext animal
 
 echo
 echo "== the second of them"
-"$tool" show --dicts "$here/books" --all --method fulltext --hit 1 animal
+"$tool" show --dicts "$books" --all --method fulltext --hit 1 animal
 
 echo
 echo "== the entries of ANIMALS from the start of its text (page 2), as HTML"
-"$tool" text --dicts "$here/books" --next 2 0 2 0
+"$tool" text --dicts "$books" --next 2 0 2 0
 
 echo
 echo "== the first entry of WORDS as the decoder's tagged text"
-"$tool" text --dicts "$here/books" --raw 2 2 0
+"$tool" text --dicts "$books" --raw 2 2 0
 
 echo
 echo "== EBZip: compress a text file at level 2, check it, restore it"
-cp "$here/books/QXDEMO/ANIMALS/DATA/HONMON" "$work/HONMON"
+cp "$books/QXDEMO/ANIMALS/DATA/HONMON" "$work/HONMON"
 "$tool" compress --level 2 --out "$work/z" "$work/HONMON"
 "$tool" zinfo "$work/HONMON" "$work/z/HONMON.ebz"
 "$tool" zcheck "$work/z/HONMON.ebz"
