@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 class CColorTbl;
 class CGb2312Table;

@@ -16,7 +16,7 @@
 #include "html/CHighlighter.h"
 #include "html/CHtmlWriter.h"
 #include "html/MatchKey.h"
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 class CColorTbl;
 class CEBGroup;

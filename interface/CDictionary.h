@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 class CEBGroup;
 class CEBXOpt;

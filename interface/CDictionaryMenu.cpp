@@ -53,7 +53,6 @@ constexpr int kLines = kBlockSize / kLineBytes;
 constexpr int kLinesPerHeader = 16;
 constexpr int kMaxLineChars = 80;
 
-bool IsBook(int nType) { return nType == kDictTypeEB || nType == kDictTypeEPWING; }
 
 template <size_t N>
 bool HasArea(const CEBReader& reader, const uint8_t (&ids)[N])
@@ -107,7 +106,7 @@ const char16_t* CDictionary::AreaPage(int dictno, DICT_ENTRY* pEntry, const uint
     curAddr.offs = 0;
     pEntry->pReader->SetPage(curAddr.page);
     nCurType = pEntry->nType;
-    if (IsBook(nCurType)) {
+    if (IsBookType(nCurType)) {
         ADDRPTR ignored;
         BookHtml(pEntry, dictno, curAddr, &ignored);
     }
@@ -157,7 +156,7 @@ int CDictionary::HaveSearchMethod(int dictno, int searchType)
     if (!pEntry)
         return 0;
     const CEBReader& reader = *pEntry->pReader;
-    const bool bBook = IsBook(pEntry->nType);
+    const bool bBook = IsBookType(pEntry->nType);
     // not yet implemented: the index mask of user dictionaries (methods 1, 3, 4, 7, 8)
     switch (searchType) {
     case kSearchForward:
@@ -206,7 +205,7 @@ void CDictionary::HexDump(int dictno, int topblk, char16_t* buf, int cap)
     uint8_t block[kBlockSize] = {};
     if (reader.ReadBytes(block, kBlockSize) != kBlockSize)
         return;
-    const bool bEBG = reader.IsEBG() != 0 || !IsBook(pEntry->nType);
+    const bool bEBG = reader.IsEBG() != 0 || !IsBookType(pEntry->nType);
     int n = 0;
     for (int L = 0; L < kLines; ++L) {
         if (L % kLinesPerHeader == 0 && !AppendLine(buf, cap, n, kHexHeader))

@@ -26,7 +26,6 @@ constexpr int kProgressStep = 100;       // only every 100th page counts as prog
 constexpr uint8_t kMenuIds[] = {0x01, 0x20};
 constexpr size_t kSearchNameBytes = 32;  // longest search name
 
-bool IsBook(int nType) { return nType == kDictTypeEB || nType == kDictTypeEPWING; }
 
 // Word w of side record i of a list of n records; 0 outside the list.
 template <typename T>
@@ -117,7 +116,7 @@ const char16_t* CDictionary::GetTitle()
     CEBReader& reader = *pEntry->pReader;
     reader.SetPage(pHit->head.page);
     reader.SetOffset(pHit->head.offs);
-    if (!IsBook(pEntry->nType))
+    if (!IsBookType(pEntry->nType))
         return pText.data();  // not yet implemented: headings of PDIC, user, StarDict and MDict hits
     std::fill_n(pText.begin(), std::min<size_t>(kTitleChars, pText.size()), u'\0');
     std::fill_n(pRawText.begin(), std::min<size_t>(kTitleRawBytes, pRawText.size()), '\0');
@@ -218,7 +217,7 @@ int CDictionary::ParseMenu(int dictno)
 DICT_ENTRY* CDictionary::ComplexEntry(int dictno)
 {
     DICT_ENTRY* pEntry = OpenedEntry(dictno);
-    if (!pEntry || !pSearch || !IsBook(pEntry->nType) || !pEntry->pReader->FindAreaById(0xFF))
+    if (!pEntry || !pSearch || !IsBookType(pEntry->nType) || !pEntry->pReader->FindAreaById(0xFF))
         return nullptr;
     return pEntry;
 }

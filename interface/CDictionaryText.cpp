@@ -30,7 +30,6 @@ bool IsIndexArea(uint32_t id)
     }
 }
 
-bool IsBook(int nType) { return nType == kDictTypeEB || nType == kDictTypeEPWING; }
 
 void Position(CEBReader& reader, ADDRPTR addr)
 {
@@ -129,7 +128,7 @@ int CDictionary::TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink)
 {
     Position(*pEntry->pReader, curAddr);
     nCurType = pEntry->nType;
-    if (IsBook(nCurType))
+    if (IsBookType(nCurType))
         ConvertBookText(pEntry, bMoveToLink);
     // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
     return nTextLen;
@@ -202,7 +201,7 @@ char16_t* CDictionary::GetRawTextByAddr(int dictno, int page, int offs, int* len
         return p;
     Position(*pEntry->pReader, curAddr);
     nCurType = pEntry->nType;
-    if (!IsBook(nCurType))
+    if (!IsBookType(nCurType))
         return p;
     nTextLen = ReadBookText(pEntry, curAddr);
     _mbstowcs(p, pRawText.data(), nTextLen);

@@ -14,7 +14,7 @@
 
 #include "interface/CDictionary.h"
 #include "interface/HostStrings.h"
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "text/JCode.h"
 
 namespace Quillex {

@@ -5,7 +5,7 @@
 
 #include "interface/CDictionary.h"
 #include "interface/HostStrings.h"
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 namespace Quillex {
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 class CCatalog;
 class CGaijiMap;

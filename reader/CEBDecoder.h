@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "reader/CEBEscapes.h"
 #include "reader/CTextRun.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "reader/CGraphicMenu.h"
 #include "reader/CTextSequences.h"
 

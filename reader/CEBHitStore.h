@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "search/CItemList.h"
 
 class CEBHitStore

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "reader/CAreaList.h"
 #include "reader/EBIndexKey.h"
 

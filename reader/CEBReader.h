@@ -15,7 +15,7 @@
 #include "reader/CCatalog.h"
 #include "reader/CEBDecoder.h"
 #include "reader/CEBIndexSearch.h"
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 class CZio;
 

@@ -6,13 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "common/SharedTypes.h"
 #include "reader/EBIndexKey.h"
 
 class CEBReader;
 class CEBHitStore;
-
-// Progress of a long search: (context, hits so far, pages in all, pages done).
-typedef void (*EB_PROGRESS)(void* pContext, int nHits, int nTotal, int nDone);
 
 class CEBTextScan
 {

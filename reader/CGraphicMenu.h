@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 class CTextRun;
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "reader/DecodeContext.h"
 #include "reader/EBEmitters.h"
 

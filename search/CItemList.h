@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 
 // One search result. In books head and text are the addresses of the heading
 // and of the entry text; in the other formats both carry the index of the hit's

@@ -24,11 +24,6 @@ namespace {
 constexpr uint32_t kKanaIndex = 0x90;
 constexpr uint32_t kKanaEndIndex = 0x70;
 
-bool IsBookType(int nType)
-{
-    return nType == kDictTypeEB || nType == kDictTypeEPWING;
-}
-
 // Ids of the complex-search records that the fields take as their index.
 bool IsComplexSearchId(uint32_t id)
 {

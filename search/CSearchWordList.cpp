@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "text/JCode.h"
 
 namespace {

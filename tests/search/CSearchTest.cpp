@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "SearchTestBook.h"
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "support/Fixtures.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "text/JCode.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/SharedTypes.h"
+#include "common/SharedTypes.h"
 #include "support/BookBuilder.h"
 
 namespace qxtest {

@@ -1,5 +1,6 @@
 // SharedTypes.h -- small value types that every subsystem passes around:
-// text addresses, scroll positions, dictionary type codes and search methods.
+// text addresses, scroll positions, dictionary type codes, search methods
+// and the progress callback. Includes nothing of the project.
 #pragma once
 #include <cstdint>
 
@@ -35,6 +36,12 @@ enum : int
     kDictTypeStarDict = 6,
     kDictTypeMDict = 7,
 };
+
+// True for the book types, whose text the book reader decodes itself.
+inline constexpr bool IsBookType(int nType) { return nType >= kDictTypeEB && nType <= kDictTypeData; }
+
+// Progress of a long search: (context, hits so far, units in all, units done).
+typedef void (*EB_PROGRESS)(void* pContext, int nHits, int nTotal, int nDone);
 
 // Search method numbers.
 enum : int
