@@ -1,0 +1,74 @@
+// CDictBackend.h -- the dictionaries of one open group as DICT databases:
+// their names and descriptions, and matches, definitions and information
+// taken from the engine.
+// Borrows the engine, which the caller has set up with its group and keeps
+// alive longer. The engine is not thread-safe: every call here takes the
+// backend's lock, so connections on several threads may share one backend.
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Quillex {
+class Dictionary;
+}
+
+struct DICT_DATABASE
+{
+    std::string szName;          // database name, unique within the server
+    std::string szDescription;   // the dictionary's display name
+    int nDict = 0;               // position in the group
+};
+
+struct DICT_DEFINITION
+{
+    std::string szWord;          // the entry's heading
+    std::string szText;          // the entry as plain text
+};
+
+// Match strategies and the search method each one runs.
+struct DICT_STRATEGY
+{
+    const char* szName;
+    const char* szDescription;
+    int nMethod;
+};
+
+class CDictBackend
+{
+public:
+    explicit CDictBackend(Quillex::Dictionary* pDict);
+    virtual ~CDictBackend();
+    CDictBackend(const CDictBackend&) = delete;
+    CDictBackend& operator=(const CDictBackend&) = delete;
+
+    const std::vector<DICT_DATABASE>& Databases() const { return m_dbs; }
+    // Index of the database of this name (ASCII case ignored), or -1.
+    int FindDatabase(const std::string& name) const;
+
+    static const std::vector<DICT_STRATEGY>& Strategies();
+    // The strategy of this name; "." is the default (prefix). nullptr when unknown.
+    static const DICT_STRATEGY* FindStrategy(const std::string& name);
+
+    // Headings of database n that the strategy finds for word, each once,
+    // in the order of the hits. Empty when the dictionary lacks the search.
+    std::vector<std::string> Match(int nDb, const DICT_STRATEGY& strategy, const std::string& word);
+    // Entries of database n whose heading is word (exact search; where the
+    // dictionary has none, a forward search whose headings equal the word
+    // with ASCII case ignored).
+    std::vector<DICT_DEFINITION> Define(int nDb, const std::string& word);
+    // The dictionary's information dump and copyright notice as text.
+    std::string Info(int nDb);
+
+    // Hits kept from one search of one database.
+    static constexpr int kMaxHits = 1000;
+
+private:
+    // Runs one search; the number of hits of database n. Lock held.
+    int Search(int nDb, int nMethod, const std::string& word);
+    std::string Heading();   // of the selected hit, lock held
+
+    Quillex::Dictionary* m_pDict;   // borrowed: the caller keeps it alive longer
+    std::vector<DICT_DATABASE> m_dbs;
+    std::mutex m_mutex;
+};

@@ -1,0 +1,61 @@
+// CDictServer.h -- a DICT protocol server (RFC 2229) on a TCP port: accepts
+// connections, gives each a thread and a CDictSession, and reads command
+// lines with the protocol's limits (line length, idle time, number of
+// connections).
+// Borrows the backend, which outlives the server. Start and Run on one
+// thread; Stop may be called from any thread and ends Run and every
+// connection.
+#pragma once
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "CDictSession.h"
+
+class CDictBackend;
+
+struct DICT_SERVER_OPTIONS
+{
+    std::string szListen = "127.0.0.1";   // address to bind (IPv4 or IPv6 literal)
+    int nPort = 2628;                     // 0: any free port
+    int nIdleSeconds = 600;               // a connection silent this long is closed
+    int nMaxConnections = 100;            // further ones get 420 and are closed
+};
+
+class CDictServer
+{
+public:
+    CDictServer(CDictBackend* pBackend, const DICT_SERVER_OPTIONS& options);
+    virtual ~CDictServer();
+    CDictServer(const CDictServer&) = delete;
+    CDictServer& operator=(const CDictServer&) = delete;
+
+    // Binds and listens. The port listened on, or -1 with a message in
+    // Error() when the address cannot be had.
+    int Start();
+    // Accepts connections until Stop; returns after every connection ended.
+    void Run();
+    void Stop();
+    const std::string& Error() const { return m_szError; }
+
+private:
+    struct CONNECTION
+    {
+        std::thread thread;
+        std::atomic<bool> bDone{false};
+    };
+    void Serve(int fd, uint64_t nConnection, CONNECTION* pConn);
+    void Reap(bool bAll);
+
+    CDictBackend* m_pBackend;   // borrowed: outlives the server
+    DICT_SERVER_OPTIONS m_options;
+    DICT_SERVER_STATS m_stats;
+    std::string m_szHost;
+    std::string m_szError;
+    int m_fdListen = -1;
+    std::atomic<bool> m_bStop{false};
+    std::list<std::unique_ptr<CONNECTION>> m_connections;   // the accepting thread's alone
+};
