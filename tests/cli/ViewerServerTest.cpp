@@ -1,0 +1,269 @@
+// ViewerServerTest.cpp -- the web viewer's HTTP server over books built
+// here: every API route with good and bad parameters, the viewer's own
+// files and their security headers, the files/ folder and attempts to read
+// past it, and the guards against requests from other sites.
+#include "viewer/CViewerServer.h"
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "quillex/Dictionary.h"
+#include "search/SearchTestBook.h"
+#include "support/Fixtures.h"
+#include "viewer/CViewerApi.h"
+
+namespace {
+
+using nlohmann::json;
+using qxtest::SEARCH_SUBBOOK;
+
+std::vector<SEARCH_SUBBOOK> Subbooks()
+{
+    SEARCH_SUBBOOK a;
+    a.dir = "FRUITS";
+    a.entries = {"APPLE", "APRICOT", "BANANA"};
+    a.word = {{u"ＡＰＰＬＥ", {0}}, {u"ＡＰＲＩＣＯＴ", {1}}, {u"ＢＡＮＡＮＡ", {2}}};
+    SEARCH_SUBBOOK b;
+    b.dir = "TREES";
+    b.entries = {"APPLE", "ASH"};
+    b.word = {{u"ＡＰＰＬＥ", {0}}, {u"ＡＳＨ", {1}}};
+    return {a, b};
+}
+
+class ViewerServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        ASSERT_EQ(qxtest::WriteSearchBook(dir.Path() / "books" / "BOOK", Subbooks()).size(), 2u);
+        ASSERT_EQ(qxtest::WriteSearchBook(dir.Path() / "more" / "BOOK2", {Subbooks()[1]}).size(), 1u);
+        data = dir.Path() / "data";
+        fs::create_directories(data / "files" / "001");
+        std::ofstream(data / "files" / "001" / "pic.png", std::ios::binary) << "\x89PNG fake";
+        std::ofstream(dir.Path() / "secret.txt") << "secret";
+        fs::create_symlink(dir.Path() / "secret.txt", data / "files" / "link.txt");
+        dict.InitializeDictionary();
+        dict.SetDataPath(data.u16string());
+        dict.SetDictionaryPath((dir.Path() / "books").u16string());
+        ASSERT_EQ(dict.SelectGroup(u"TAVOLET.grp", true), 2);
+        api = std::make_unique<CViewerApi>(&dict, data.string(), "TAVOLET.grp");
+        VIEWER_OPTIONS opt;
+        opt.nPort = 0;
+        opt.szFilesDir = (data / "files").string();
+        server = std::make_unique<CViewerServer>(api.get(), opt);
+        nPort = server->Start();
+        ASSERT_GT(nPort, 0);
+        thread = std::thread([this] { server->Run(); });
+        client = std::make_unique<httplib::Client>("127.0.0.1", nPort);
+    }
+    void TearDown() override
+    {
+        server->Stop();
+        if (thread.joinable())
+            thread.join();
+        dict.FinalizeDictionary();
+    }
+    // GET path; the status and the body parsed as JSON (null when it is not).
+    std::pair<int, json> Get(const std::string& path)
+    {
+        auto res = client->Get(path);
+        if (!res)
+            return {0, json()};
+        return {res->status, json::parse(res->body, nullptr, false)};
+    }
+    std::pair<int, json> Post(const std::string& path, bool bHeader = true)
+    {
+        httplib::Headers h;
+        if (bHeader)
+            h.emplace("X-Quillex", "1");
+        auto res = client->Post(path, h, "", "text/plain");
+        if (!res)
+            return {0, json()};
+        return {res->status, json::parse(res->body, nullptr, false)};
+    }
+
+    qxtest::CTempDir dir;
+    std::filesystem::path data;
+    Quillex::Dictionary dict;
+    std::unique_ptr<CViewerApi> api;
+    std::unique_ptr<CViewerServer> server;
+    std::unique_ptr<httplib::Client> client;
+    std::thread thread;
+    int nPort = 0;
+};
+
+TEST_F(ViewerServerTest, ServesTheViewerUnderAPolicyThatRunsOnlyItsOwnScript)
+{
+    for (const char* path : {"/", "/index.html", "/viewer.js", "/viewer.css"}) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        const std::string csp = res->get_header_value("Content-Security-Policy");
+        EXPECT_NE(csp.find("script-src 'self'"), std::string::npos) << path;
+        EXPECT_NE(csp.find("script-src 'self';"), std::string::npos) << path;
+        EXPECT_EQ(csp.find("unsafe-eval"), std::string::npos) << path;
+        EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff") << path;
+    }
+    EXPECT_NE(client->Get("/")->body.find("<script src=\"/viewer.js\""), std::string::npos);
+    EXPECT_EQ(client->Get("/viewer.js")->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+}
+
+TEST_F(ViewerServerTest, ListsDictionariesWithTheirMethods)
+{
+    auto [status, j] = Get("/api/dicts");
+    ASSERT_EQ(status, 200);
+    ASSERT_EQ(j["dicts"].size(), 2u);
+    EXPECT_EQ(j["dicts"][0]["name"], "FRUITS");
+    EXPECT_EQ(j["dicts"][1]["name"], "TREES");
+    EXPECT_EQ(j["dicts"][0]["methods"], json({"forward", "exact"}));
+    EXPECT_EQ(j["methodNames"].size(), 7u);
+}
+
+TEST_F(ViewerServerTest, SearchesAndShowsEntries)
+{
+    auto [status, j] = Get("/api/search?q=AP&method=0&dict=0");
+    ASSERT_EQ(status, 200) << j.dump();
+    EXPECT_EQ(j["count"], 2);
+    ASSERT_EQ(j["hits"].size(), 2u);
+    EXPECT_EQ(j["hits"][1]["dictName"], "FRUITS");
+    auto [s2, all] = Get("/api/search?q=APPLE&method=2&all=1");
+    ASSERT_EQ(s2, 200);
+    ASSERT_EQ(all["count"], 2);
+    EXPECT_EQ(all["hits"][1]["dict"], 1);
+
+    auto [s3, entry] = Get("/api/entry?hit=1");
+    ASSERT_EQ(s3, 200) << entry.dump();
+    EXPECT_EQ(entry["dict"], 1);
+    EXPECT_NE(entry["html"].get<std::string>().find("ＡＰＰＬＥ"), std::string::npos) << entry.dump();
+    const unsigned nPage = entry["page"];
+    const int nOffs = entry["offset"];
+
+    auto [s4, byAddr] = Get("/api/entry?dict=1&page=" + std::to_string(nPage) + "&offset=" + std::to_string(nOffs));
+    ASSERT_EQ(s4, 200);
+    EXPECT_EQ(byAddr["page"], nPage);
+    auto [s5, next] = Get("/api/next");
+    ASSERT_EQ(s5, 200) << next.dump();
+    EXPECT_TRUE(next["page"] != nPage || next["offset"] != nOffs);
+    EXPECT_EQ(Get("/api/prev").first, 200);
+}
+
+TEST_F(ViewerServerTest, WalksTheHistory)
+{
+    Get("/api/search?q=A&method=0&all=1");
+    std::vector<json> pages;
+    auto record = [&](const json& e) {
+        auto [sh, h] = Post("/api/history?dict=" + std::to_string(int(e["dict"])) + "&page=" +
+                            std::to_string(unsigned(e["page"])) + "&offset=" + std::to_string(int(e["offset"])));
+        EXPECT_EQ(sh, 200) << h.dump();
+    };
+    for (int hit : {0, 1, 2}) {
+        auto [s, e] = Get("/api/entry?hit=" + std::to_string(hit));
+        ASSERT_EQ(s, 200);
+        pages.push_back(e);
+        record(e);
+    }
+    auto same = [](const json& h, const json& e) {
+        return h["found"] == true && h["dict"] == e["dict"] && h["page"] == e["page"] && h["offset"] == e["offset"];
+    };
+    EXPECT_TRUE(same(Get("/api/history?dir=-1").second, pages[1])) << "back from the third page";
+    EXPECT_TRUE(same(Get("/api/history?dir=-1").second, pages[0])) << "back again";
+    EXPECT_FALSE(Get("/api/history?dir=-1").second["found"]) << "nothing before the first";
+    EXPECT_TRUE(same(Get("/api/history?dir=1").second, pages[1])) << "forward";
+    // A new page shown after stepping back keeps the page it was reached from.
+    auto [s, fourth] = Get("/api/entry?hit=3");
+    ASSERT_EQ(s, 200);
+    record(fourth);
+    EXPECT_TRUE(same(Get("/api/history?dir=-1").second, pages[1])) << "back from the new page";
+    EXPECT_TRUE(same(Get("/api/history?dir=-1").second, pages[0]));
+    EXPECT_TRUE(same(Get("/api/history?dir=1").second, pages[1]));
+    EXPECT_TRUE(same(Get("/api/history?dir=1").second, fourth));
+    EXPECT_FALSE(Get("/api/history?dir=1").second["found"]);
+}
+
+TEST_F(ViewerServerTest, BadParametersGetA400WithAJsonError)
+{
+    const char* kBad[] = {
+        "/api/search",                       "/api/search?q=A&method=9",   "/api/search?q=A&method=x",
+        "/api/search?q=&method=0",           "/api/search?q=A&dict=7",     "/api/search?q=A&all=2",
+        "/api/search?q=A&max=0",             "/api/entry",                 "/api/entry?hit=-1",
+        "/api/entry?hit=99",                 "/api/entry?dict=0",          "/api/entry?dict=0&page=0",
+        "/api/entry?dict=0&page=2&offset=2048", "/api/entry?dict=9&page=2", "/api/entry?dict=0&page=2x",
+        "/api/history?dir=0",                "/api/history",               "/api/menu",
+        "/api/menu?dict=5",                  "/api/copyright?dict=-1",
+    };
+    for (const char* path : kBad) {
+        auto [status, j] = Get(path);
+        EXPECT_EQ(status, 400) << path;
+        EXPECT_TRUE(j.is_object() && j.contains("error")) << path << ": " << j.dump();
+    }
+    auto [sNone, none] = Get("/api/nothing-here");
+    EXPECT_EQ(sNone, 404);
+    EXPECT_TRUE(none.contains("error"));
+    auto [sMenu, menu] = Get("/api/menu?dict=0");
+    EXPECT_EQ(sMenu, 404) << "a book without a menu";
+}
+
+TEST_F(ViewerServerTest, EditsTheDictionaryListAndSavesIt)
+{
+    EXPECT_EQ(Post("/api/dicts/rename?dict=1&name=trees", false).first, 403) << "no viewer header";
+    auto [s1, r] = Post("/api/dicts/rename?dict=1&name=trees");
+    ASSERT_EQ(s1, 200);
+    EXPECT_EQ(r["shortName"], "trees");
+    EXPECT_EQ(Post("/api/dicts/move?from=1&to=0").first, 200);
+    EXPECT_EQ(Get("/api/dicts").second["dicts"][0]["shortName"], "trees");
+    auto [s2, added] = Post("/api/dicts/add?path=" + httplib::detail::encode_query_param((dir.Path() / "more").string()));
+    ASSERT_EQ(s2, 200) << added.dump();
+    EXPECT_EQ(added["added"], 1);
+    EXPECT_EQ(Post("/api/dicts/add?path=%2Fno%2Fsuch").first, 404);
+    EXPECT_EQ(Post("/api/dicts/remove?dict=2").first, 200);
+    EXPECT_EQ(Post("/api/dicts/remove?dict=2").first, 400);
+    EXPECT_EQ(Post("/api/dicts/move?from=0&to=5").first, 400);
+    EXPECT_EQ(Post("/api/dicts/rename?dict=0").first, 400);
+    // The group file was written with the new order and short name.
+    std::ifstream in(data / "TAVOLET.grp");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_LT(text.find("TREES"), text.find("FRUITS")) << text;
+    EXPECT_NE(text.find("|trees|"), std::string::npos) << text;
+}
+
+TEST_F(ViewerServerTest, ServesFilesOnlyFromTheFilesFolder)
+{
+    auto ok = client->Get("/files/001/pic.png");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(ok->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(ok->body, "\x89PNG fake");
+    const char* kRefused[] = {
+        "/files/../secret.txt",       "/files/%2e%2e/secret.txt",  "/files/%2E%2E%2Fsecret.txt",
+        "/files/001/../../secret.txt", "/files//etc/passwd",        "/files/%2Fetc%2Fpasswd",
+        "/files/link.txt",            "/files/001",                "/files/missing.png",
+        "/secret.txt",                "/../secret.txt",            "/files/001/pic.png%00.txt",
+    };
+    for (const char* path : kRefused) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+        EXPECT_EQ(res->body.find("secret"), std::string::npos) << path;
+    }
+}
+
+TEST_F(ViewerServerTest, AnswersOnlyToItsOwnName)
+{
+    httplib::Headers h = {{"Host", "attacker.example:" + std::to_string(nPort)}};
+    auto res = client->Get("/api/dicts", h);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 403);
+    httplib::Headers local = {{"Host", "localhost:" + std::to_string(nPort)}};
+    EXPECT_EQ(client->Get("/api/dicts", local)->status, 200);
+}
+
+}  // namespace
