@@ -1,4 +1,4 @@
-// EntryText.cpp -- HTML of entry pages to terminal text, and JSON quoting.
+// EntryText.cpp -- HTML of entry pages to terminal text.
 // The reduction knows the markup the page builder writes: <br/>, <div>,
 // <p>, <hr/>, <table> rows and cells, <span class="head"> around headings,
 // <img> for pictures and gaiji, <script> and <style> whose content is no
@@ -8,11 +8,10 @@
 #include "EntryText.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "CliText.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -221,29 +220,4 @@ std::string HtmlToText(const std::string& html, bool bMarkHeadings)
         start = nl + 1;
     }
     return text;
-}
-
-std::string JsonQuote(const std::string& s)
-{
-    std::string q = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': q += "\\\""; break;
-        case '\\': q += "\\\\"; break;
-        case '\n': q += "\\n"; break;
-        case '\r': q += "\\r"; break;
-        case '\t': q += "\\t"; break;
-        case '\b': q += "\\b"; break;
-        case '\f': q += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof(buf), "\\u%04x", c);
-                q += buf;
-            } else {
-                q += char(c);
-            }
-        }
-    }
-    return q + "\"";
 }
