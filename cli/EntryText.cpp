@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -64,11 +65,6 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
     return i + 1;
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Lower-case name of the tag whose text is t ("/div" for a closing tag).
 std::string TagName(const std::string& t)
 {
@@ -76,7 +72,7 @@ std::string TagName(const std::string& t)
     for (char c : t) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || (c == '/' && !name.empty()))
             break;
-        name += Lower(c);
+        name += ToLowerAscii(c);
     }
     return name;
 }
@@ -108,7 +104,7 @@ size_t SkipElement(const std::string& html, size_t i, const std::string& name)
     std::string close = "</" + name;
     for (size_t p = i; p + close.size() <= html.size(); ++p) {
         size_t k = 0;
-        while (k < close.size() && Lower(html[p + k]) == close[k])
+        while (k < close.size() && ToLowerAscii(html[p + k]) == close[k])
             ++k;
         if (k == close.size()) {
             size_t end = html.find('>', p);

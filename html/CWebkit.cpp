@@ -15,23 +15,9 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 namespace {
-
-bool EqualsIgnoreCase(const std::string& s, const char* sz)
-{
-    size_t k = std::strlen(sz);
-    if (s.size() != k)
-        return false;
-    for (size_t i = 0; i < k; ++i) {
-        char a = s[i], b = sz[i];
-        if (a >= 'a' && a <= 'z')
-            a = char(a - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
 
 // The directory name as the value of an attribute: it comes from the book's
 // catalog and may hold any byte.
@@ -144,7 +130,7 @@ int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pTe
     set.pGb2312 = &m_gb2312;
     set.bContinuous = opt.bContinuous;
     set.nFontSize = opt.nFontSize;
-    set.bWikipedia = opt.bWikipedia && book.nType == kDictTypeEPWING && EqualsIgnoreCase(book.szDir, "WIKIP");
+    set.bWikipedia = opt.bWikipedia && book.nType == kDictTypeEPWING && EqualsNoCaseAscii(book.szDir, "WIKIP");
     if (book.bSingleFile) {
         std::u16string templates = book.szFolder + u"/Templates";
         if (fs::is_directory(ToFsPath(templates), ec)) {
