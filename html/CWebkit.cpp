@@ -84,8 +84,8 @@ void CWebkit::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB)
 }
 
 int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const char* pText, int nTextLen,
-                           char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* szQuery,
-                           CColorTbl* pColorTbl, CGaijiMap* pGaijiMap)
+                           char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* /*szQuery*/,
+                           CColorTbl* pColorTbl, CGaijiMap* /*pGaijiMap*/)
 {
     if (pLink != nullptr)
         *pLink = ADDRPTR{};
@@ -105,12 +105,11 @@ int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const c
         m_szBookPath = pEntry->szPath;
         m_book.szFolder = ToU16Path(ToFsPath(pEntry->szPath).parent_path());
     }
-    return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, szQuery, pColorTbl, pGaijiMap);
+    return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, pColorTbl);
 }
 
 int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pText, int nTextLen,
-                         char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* /*szQuery*/,
-                         CColorTbl* pColorTbl, CGaijiMap* /*pGaijiMap*/)
+                         char16_t* pOut, int nOutCap, ADDRPTR* pLink, CColorTbl* pColorTbl)
 {
     if (pLink != nullptr)
         *pLink = ADDRPTR{};
