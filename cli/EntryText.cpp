@@ -7,8 +7,8 @@
 // terminal.
 #include "EntryText.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "text/PathText.h"
@@ -52,10 +52,11 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
     }
     if (name.size() >= 2 && name[0] == '#') {
         bool bHex = name[1] == 'x' || name[1] == 'X';
+        // At most 8 digits (the entity is 10 bytes at most): no overflow.
         std::string digits = name.substr(bHex ? 2 : 1);
-        char* end = nullptr;
-        unsigned long v = std::strtoul(digits.c_str(), &end, bHex ? 16 : 10);
-        if (!digits.empty() && end && *end == 0) {
+        uint32_t v = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, bHex ? 16 : 10);
+        if (!digits.empty() && ec == std::errc() && end == digits.data() + digits.size()) {
             if (v == 0 || !IsControl(uint32_t(v)))
                 AppendChar(out, uint32_t(v > 0x10FFFF ? 0xFFFD : v));
             return semi + 1;
