@@ -14,6 +14,7 @@
 CCommandTable::CCommandTable(CLI::App& app) : m_app(app)
 {
     m_app.get_formatter()->label("Usage", "usage");
+    m_app.get_formatter()->label("SUBCOMMAND", "COMMAND");
     m_app.require_subcommand(0, 1);
 }
 
@@ -23,6 +24,7 @@ CLI::App& CCommandTable::Add(CLI::App& parent, const std::string& name, const st
                              COMMAND_HANDLER handler)
 {
     CLI::App* pApp = parent.add_subcommand(name, help);
+    pApp->group("Commands");
     pApp->allow_extras();
     m_commands.push_back({pApp, std::move(handler)});
     return *pApp;
@@ -36,6 +38,7 @@ CLI::App& CCommandTable::Add(const std::string& name, const std::string& help, C
 CLI::App& CCommandTable::AddFamily(const std::string& name, const std::string& help)
 {
     CLI::App* pApp = m_app.add_subcommand(name, help);
+    pApp->group("Commands");
     pApp->require_subcommand(1, 1);
     return *pApp;
 }

@@ -8,7 +8,9 @@
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -25,14 +27,25 @@ int main(int argc, char** argv)
                "quillex COMMAND --help shows the options of a command.");
     CCommandTable table(app);
     // "quillex version" and "quillex help", as before the options existed.
-    table.Add("version", "print the version", [] {
+    table.Add("version", "print the version", []() -> int {
         std::printf("quillex %s\n", Quillex::VersionString());
         return kExitOk;
     });
-    table.Add("help", "print this help", [&app] {
-        std::fputs(app.help().c_str(), stdout);
+    auto topic = std::make_shared<std::string>();
+    table.Add("help", "print this help, or the help of COMMAND", [&app, topic]() -> int {
+        // app.help() would give the help of the command chosen: this one.
+        if (topic->empty()) {
+            std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
+                       stdout);
+            return kExitOk;
+        }
+        std::vector<CLI::App*> found =
+            app.get_subcommands([&topic](CLI::App* pCommand) { return pCommand->get_name() == *topic; });
+        if (found.empty())
+            return UsageError("unknown command '" + *topic + "'");
+        std::fputs(found[0]->help(app.get_name()).c_str(), stdout);
         return kExitOk;
-    });
+    }).add_option("COMMAND", *topic, "a command");
     AddListCommands(table);
     AddSearchCommands(table);
     AddZipCommands(table);

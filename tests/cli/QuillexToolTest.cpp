@@ -74,6 +74,9 @@ TEST(QuillexTool, VersionAndHelp)
         {"help of a command", {"search", "--help"}, 0, "usage: quillex", ""},
         {"-h after other options", {"show", "--html", "-h"}, 0, "usage: quillex", ""},
         {"help names the command's options", {"compress", "--help"}, 0, "--level", ""},
+        {"help command", {"help"}, 0, "Commands:", ""},
+        {"help of a command by name", {"help", "zinfo"}, 0, "usage: quillex zinfo", ""},
+        {"help of no command", {"help", "nope"}, 2, "", "unknown command 'nope'"},
         {"a bad argument shows the command's help", {"zcheck", "--out", "d", "f"}, 2, "",
          "usage: quillex zcheck"},
     }, tmp.Path());

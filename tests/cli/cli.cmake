@@ -1,4 +1,6 @@
 # The quillex tool: its text helpers, and the built tool run with arguments.
+qx_add_test(CCommandTableTest SOURCES tests/cli/CCommandTableTest.cpp cli/CCommandTable.cpp cli/CliArgs.cpp
+            LIBS CLI11::CLI11)
 qx_add_test(EntryTextTest SOURCES tests/cli/EntryTextTest.cpp cli/EntryText.cpp USES text)
 qx_add_test(QuillexToolTest SOURCES tests/cli/QuillexToolTest.cpp)
 add_dependencies(QuillexToolTest quillex_cli qx_make_samples)
