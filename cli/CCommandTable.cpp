@@ -3,7 +3,8 @@
 // stay the tool's own ("unknown option '--x' for list", "--dicts needs a
 // value"), so CLI11's errors are translated here. Commands accept unknown
 // options while parsing and are checked afterwards, which lets the message
-// name the command. Each error is followed by the help of the command (or of
+// name the command. Words after "--" are given to the command's operands
+// after the parse. Each error is followed by the help of the command (or of
 // the tool) on standard error, exit status 2.
 #include "CCommandTable.h"
 
@@ -77,7 +78,7 @@ std::string CCommandTable::Message(const CLI::ParseError& e, const std::string& 
         size_t colon = what.find(": ");
         return colon == std::string::npos ? what : what.substr(colon + 2);
     }
-    // The tool itself takes no operands: the first word was no command.
+    // The tool and the families take no operands: the word was no command.
     if (dynamic_cast<const CLI::ExtrasError*>(&e) && !first.empty()) {
         if (first.size() > 1 && first[0] == '-')
             return "unknown option '" + first.substr(0, first.find('=')) + "'";
@@ -113,9 +114,13 @@ int CCommandTable::Run(int argc, const char* const* argv)
     } catch (const CLI::CallForVersion& e) {
         return m_app.exit(e);
     } catch (const CLI::ParseError& e) {
+        // The word CLI11 did not expect: the first one, or for a family the
+        // first one its members did not take.
         std::vector<CLI::App*> chosen = m_app.get_subcommands();
-        return BadArguments(chosen.empty() ? m_app : *chosen.back(),
-                            Message(e, args.empty() ? std::string() : args[0]));
+        CLI::App& where = chosen.empty() ? m_app : *chosen.back();
+        std::vector<std::string> left = where.remaining();
+        std::string first = !chosen.empty() && !left.empty() ? left[0] : args.empty() ? "" : args[0];
+        return BadArguments(where, Message(e, first));
     }
     // The innermost command given: families come before their members.
     const COMMAND* pCommand = nullptr;

@@ -59,6 +59,7 @@ TEST(CCommandTable, Dispatch)
         {"member of a family", {"fts", "build", "f1"}, 0, "fts build", {"f1"}},
         {"its status is the handler's", {"fts", "remove"}, 1, "fts remove", {}},
         {"family without a member", {"fts"}, 2, "", {}},
+        {"family with an unknown member", {"fts", "bogus"}, 2, "", {}},
         {"no command", {}, 2, "", {}},
         {"unknown command", {"nope"}, 2, "", {}},
         {"unknown option", {"find", "--nope", "a"}, 2, "", {}},
