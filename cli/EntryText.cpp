@@ -1,4 +1,4 @@
-// EntryText.cpp -- HTML of entry pages to terminal text, and JSON quoting.
+// EntryText.cpp -- HTML of entry pages to terminal text.
 // The reduction knows the markup the page builder writes: <br/>, <div>,
 // <p>, <hr/>, <table> rows and cells, <span class="head"> around headings,
 // <img> for pictures and gaiji, <script> and <style> whose content is no
@@ -7,12 +7,12 @@
 // terminal.
 #include "EntryText.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "CliText.h"
+#include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -52,10 +52,11 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
     }
     if (name.size() >= 2 && name[0] == '#') {
         bool bHex = name[1] == 'x' || name[1] == 'X';
+        // At most 8 digits (the entity is 10 bytes at most): no overflow.
         std::string digits = name.substr(bHex ? 2 : 1);
-        char* end = nullptr;
-        unsigned long v = std::strtoul(digits.c_str(), &end, bHex ? 16 : 10);
-        if (!digits.empty() && end && *end == 0) {
+        uint32_t v = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, bHex ? 16 : 10);
+        if (!digits.empty() && ec == std::errc() && end == digits.data() + digits.size()) {
             if (v == 0 || !IsControl(uint32_t(v)))
                 AppendChar(out, uint32_t(v > 0x10FFFF ? 0xFFFD : v));
             return semi + 1;
@@ -65,11 +66,6 @@ size_t DecodeEntity(const std::string& html, size_t i, std::string& out)
     return i + 1;
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Lower-case name of the tag whose text is t ("/div" for a closing tag).
 std::string TagName(const std::string& t)
 {
@@ -77,7 +73,7 @@ std::string TagName(const std::string& t)
     for (char c : t) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || (c == '/' && !name.empty()))
             break;
-        name += Lower(c);
+        name += ToLowerAscii(c);
     }
     return name;
 }
@@ -109,7 +105,7 @@ size_t SkipElement(const std::string& html, size_t i, const std::string& name)
     std::string close = "</" + name;
     for (size_t p = i; p + close.size() <= html.size(); ++p) {
         size_t k = 0;
-        while (k < close.size() && Lower(html[p + k]) == close[k])
+        while (k < close.size() && ToLowerAscii(html[p + k]) == close[k])
             ++k;
         if (k == close.size()) {
             size_t end = html.find('>', p);
@@ -221,29 +217,4 @@ std::string HtmlToText(const std::string& html, bool bMarkHeadings)
         start = nl + 1;
     }
     return text;
-}
-
-std::string JsonQuote(const std::string& s)
-{
-    std::string q = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': q += "\\\""; break;
-        case '\\': q += "\\\\"; break;
-        case '\n': q += "\\n"; break;
-        case '\r': q += "\\r"; break;
-        case '\t': q += "\\t"; break;
-        case '\b': q += "\\b"; break;
-        case '\f': q += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof(buf), "\\u%04x", c);
-                q += buf;
-            } else {
-                q += char(c);
-            }
-        }
-    }
-    return q + "\"";
 }

@@ -1,5 +1,5 @@
 // EntryText.h -- entry pages of the engine (HTML) made readable in a
-// terminal, and strings quoted for JSON output.
+// terminal.
 #pragma once
 #include <string>
 
@@ -10,5 +10,3 @@
 // characters shown by their alt text or, without one, as U+3013.
 // Runs of blank lines are kept to one; no trailing line end.
 std::string HtmlToText(const std::string& html, bool bMarkHeadings = true);
-// s (UTF-8) as a JSON string literal, quotes included.
-std::string JsonQuote(const std::string& s);

@@ -4,16 +4,27 @@
 // --dicts without --group is kept in a temporary file, so that the group
 // file in the data folder is not replaced by an ad-hoc scan; without either
 // option the group file of the data folder is searched. --max N keeps at
-// most N hits from each dictionary.
+// most N hits from each dictionary. search --json writes one JSON object:
+//   {"query": Q, "hits": [{"dict", "dictName", "heading", "page", "offset"
+//   [, "text", "html"]}...]}
+// with the keys in that order; text that is not UTF-8 is written with U+FFFD.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
-#include "CliText.h"
+#include <nlohmann/json.hpp>
+
+#include "BookOptions.h"
+#include "CCommandTable.h"
+#include "CliArgs.h"
 #include "Commands.h"
 #include "EntryText.h"
 #include "quillex/Dictionary.h"
+#include "text/PathText.h"
 
 namespace fs = std::filesystem;
 
@@ -33,41 +44,42 @@ constexpr METHOD_NAME kMethods[] = {
     {"cross", 4},   {"fulltext", 5}, {"combined", 6},
 };
 
-// A decimal number of at most nMax; false for anything else.
-bool ToNumber(const std::string& s, unsigned nMax, unsigned& n)
+struct SEARCH_OPTIONS
 {
-    if (s.empty() || s.size() > 10)
-        return false;
-    unsigned long long v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + unsigned(c - '0');
-    }
-    if (v > nMax)
-        return false;
-    n = unsigned(v);
-    return true;
-}
+    BOOK_OPTIONS books;
+    int nMethod = 0;                  // --method as a search method number
+    bool bAll = false;                // --all dictionaries
+    int nMax = 0;                     // --max hits per dictionary (0: the engine's)
+    bool bJson = false;               // search --json
+    bool bWithText = false;           // search --with-text
+    bool bHtml = false;               // show --html
+    int nHit = 0;                     // show --hit, the hit shown
+    std::string addr;                 // show --addr DICT:PAGE[:OFFSET]
+    std::vector<std::string> words;   // the query, one or more words
+};
+
+struct ADDRESS
+{
+    unsigned nDict = 0;
+    unsigned nPage = 0;
+    unsigned nOffs = 0;
+};
 
 // DICT:PAGE[:OFFSET] of --addr.
-bool ParseAddress(const std::string& s, CLI_OPTIONS& opt)
+bool ParseAddress(const std::string& s, ADDRESS& a)
 {
     size_t c1 = s.find(':');
     if (c1 == std::string::npos)
         return false;
     size_t c2 = s.find(':', c1 + 1);
-    unsigned nDict = 0, nPage = 0, nOffs = 0;
-    if (!ToNumber(s.substr(0, c1), 1000000, nDict))
-        return false;
     std::string page = s.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
-    if (!ToNumber(page, 0xFFFFFFFFu, nPage) || nPage == 0)
+    ADDRESS r;
+    if (!ParseNumber(s.substr(0, c1), 1000000, r.nDict) || !ParseNumber(page, 0xFFFFFFFFu, r.nPage) ||
+        r.nPage == 0)
         return false;
-    if (c2 != std::string::npos && !ToNumber(s.substr(c2 + 1), 2047, nOffs))
+    if (c2 != std::string::npos && !ParseNumber(s.substr(c2 + 1), 2047, r.nOffs))
         return false;
-    opt.nDict = int(nDict);
-    opt.nPage = nPage;
-    opt.nOffs = int(nOffs);
+    a = r;
     return true;
 }
 
@@ -85,20 +97,20 @@ fs::path DefaultDataFolder()
 // Opens the group for search and show: checks the folders, chooses the data
 // folder and the group file. The number of dictionaries, 0 or less on failure
 // (with a message).
-int OpenSearchGroup(const CLI_OPTIONS& opt, const CScratchFolder& scratch, Quillex::Dictionary& d)
+int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d)
 {
     std::error_code ec;
-    for (const std::string& dir : opt.dicts) {
+    for (const std::string& dir : books.dicts) {
         if (!fs::is_directory(dir, ec)) {
             std::fprintf(stderr, "quillex: %s: no such folder\n", dir.c_str());
             return 0;
         }
     }
-    if (!opt.group.empty() && opt.dicts.empty() && !fs::is_regular_file(opt.group, ec)) {
-        std::fprintf(stderr, "quillex: %s: no such group file\n", opt.group.c_str());
+    if (!books.group.empty() && books.dicts.empty() && !fs::is_regular_file(books.group, ec)) {
+        std::fprintf(stderr, "quillex: %s: no such group file\n", books.group.c_str());
         return 0;
     }
-    CLI_OPTIONS o = opt;
+    BOOK_OPTIONS o = books;
     if (o.data.empty()) {
         fs::path data = DefaultDataFolder();
         if (data.empty()) {
@@ -112,7 +124,7 @@ int OpenSearchGroup(const CLI_OPTIONS& opt, const CScratchFolder& scratch, Quill
         std::fprintf(stderr, "quillex: %s: cannot create the data folder\n", o.data.c_str());
         return 0;
     }
-    if (o.group.empty() && !o.dicts.empty()) {
+    if (o.group.empty() && (!o.dicts.empty() || !o.dictFiles.empty())) {
         if (scratch.Path().empty()) {
             std::fprintf(stderr, "quillex: cannot create a temporary folder\n");
             return 0;
@@ -123,12 +135,20 @@ int OpenSearchGroup(const CLI_OPTIONS& opt, const CScratchFolder& scratch, Quill
     for (int i = 0; i < n; ++i)
         if (d.GetDictionaryPath(i).empty())
             std::fprintf(stderr, "quillex: dictionary %d (%s): cannot be read\n", i,
-                         U16ToUtf8(d.GetDictionaryName(i)).c_str());
+                         Utf16ToUtf8(d.GetDictionaryName(i)).c_str());
     return n;
 }
 
+std::string Query(const SEARCH_OPTIONS& opt)
+{
+    std::string query;
+    for (const std::string& w : opt.words)
+        query += (query.empty() ? "" : " ") + w;
+    return query;
+}
+
 // Runs the query with the search options; the number of hits.
-int RunQuery(const CLI_OPTIONS& opt, Quillex::Dictionary& d)
+int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d)
 {
     d.SelectSearchMethod(opt.nMethod);
     d.SetSearchAllDict(opt.bAll ? 1 : 0);
@@ -136,130 +156,85 @@ int RunQuery(const CLI_OPTIONS& opt, Quillex::Dictionary& d)
     // counts the hits the user gets.
     if (opt.nMax > 0)
         d.SetMaxHit(opt.nMax + 1);
-    return d.SearchWord(Utf8ToU16(opt.query));
+    return d.SearchWord(Utf8ToUtf16(Query(opt)));
 }
 
-}  // namespace
-
-bool ParseSearchOption(const std::string& name, const std::string& value, CLI_OPTIONS& opt,
-                       std::string& error)
+int RunSearch(const SEARCH_OPTIONS& opt)
 {
-    unsigned n = 0;
-    if (name == "--method") {
-        for (const METHOD_NAME& m : kMethods) {
-            if (value == m.szName) {
-                opt.nMethod = m.nMethod;
-                return true;
-            }
-        }
-        error = "--method must be forward, backward, exact, keyword, cross, fulltext or combined";
-        return false;
-    }
-    if (name == "--max") {
-        if (!ToNumber(value, kMaxHitOption, n) || n == 0) {
-            error = "--max must be a number from 1 to 1000000";
-            return false;
-        }
-        opt.nMax = int(n);
-        return true;
-    }
-    if (name == "--hit") {
-        if (!ToNumber(value, kMaxHitOption, n)) {
-            error = "--hit must be a number up to 1000000";
-            return false;
-        }
-        opt.nHit = int(n);
-        return true;
-    }
-    if (name == "--addr") {
-        if (!ParseAddress(value, opt)) {
-            error = "--addr needs DICT:PAGE[:OFFSET]: numbers, page from 1, offset 0-2047";
-            return false;
-        }
-        opt.bAddr = true;
-        return true;
-    }
-    error = "unknown option '" + name + "'";
-    return false;
-}
-
-bool CheckSearchOperands(const std::string& cmd, CLI_OPTIONS& opt, std::string& error)
-{
-    if (cmd == "show" && opt.bAddr) {
-        if (!opt.files.empty()) {
-            error = "show --addr takes no QUERY";
-            return false;
-        }
-        return true;
-    }
-    for (const std::string& f : opt.files)
-        opt.query += (opt.query.empty() ? "" : " ") + f;
-    if (opt.query.empty()) {
-        error = cmd + " needs a QUERY";
-        return false;
-    }
-    return true;
-}
-
-int RunSearch(const CLI_OPTIONS& opt)
-{
+    if (int status = CheckBookOptions(opt.books, "search", false); status != kExitOk)
+        return status;
+    if (Query(opt).empty())
+        return UsageError("search needs a QUERY");
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    if (OpenSearchGroup(opt, scratch, d) <= 0) {
+    if (OpenSearchGroup(opt.books, scratch, d) <= 0) {
         d.FinalizeDictionary();
         return kExitFailed;
     }
     int nHits = RunQuery(opt, d);
-    std::string json = "{\"query\": " + JsonQuote(opt.query) + ", \"hits\": [";
+    nlohmann::ordered_json hits = nlohmann::ordered_json::array();
     for (int i = 0; i < nHits; ++i) {
         if (d.SelectItem(i) < 0)
             break;
         int nDict = d.GetDictionaryNumber();
         unsigned nPage = d.GetPage();
         int nOffs = d.GetOffs();
-        std::string heading = HtmlToText(U16ToUtf8(d.GetTitle()), false);
-        std::string name = U16ToUtf8(d.GetDictionaryName(nDict));
+        std::string heading = HtmlToText(Utf16ToUtf8(d.GetTitle()), false);
+        std::string name = Utf16ToUtf8(d.GetDictionaryName(nDict));
         std::string html, text;
         if (opt.bWithText) {
-            html = U16ToUtf8(d.GetText());
+            html = Utf16ToUtf8(d.GetText());
             text = HtmlToText(html);
         }
         if (opt.bJson) {
-            json += std::string(i ? ", " : "") + "{\"dict\": " + std::to_string(nDict) +
-                    ", \"dictName\": " + JsonQuote(name) + ", \"heading\": " + JsonQuote(heading) +
-                    ", \"page\": " + std::to_string(nPage) + ", \"offset\": " + std::to_string(nOffs);
-            if (opt.bWithText)
-                json += ", \"text\": " + JsonQuote(text) + ", \"html\": " + JsonQuote(html);
-            json += "}";
+            nlohmann::ordered_json hit = {
+                {"dict", nDict}, {"dictName", name}, {"heading", heading}, {"page", nPage}, {"offset", nOffs}};
+            if (opt.bWithText) {
+                hit["text"] = text;
+                hit["html"] = html;
+            }
+            hits.push_back(std::move(hit));
         } else {
             std::printf("%d\t%u:%d\t%s\t%s\n", nDict, nPage, nOffs, heading.c_str(), name.c_str());
             if (opt.bWithText)
                 std::printf("%s\n\n", text.c_str());
         }
     }
-    if (opt.bJson)
-        std::printf("%s]}\n", json.c_str());
+    if (opt.bJson) {
+        nlohmann::ordered_json out = {{"query", Query(opt)}, {"hits", std::move(hits)}};
+        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    }
     d.FinalizeDictionary();
     return nHits > 0 ? kExitOk : kExitFailed;
 }
 
-int RunShow(const CLI_OPTIONS& opt)
+int RunShow(const SEARCH_OPTIONS& opt)
 {
+    if (int status = CheckBookOptions(opt.books, "show", false); status != kExitOk)
+        return status;
+    ADDRESS addr;
+    bool bAddr = !opt.addr.empty();
+    if (bAddr && !opt.words.empty())
+        return UsageError("show --addr takes no QUERY");
+    if (bAddr && !ParseAddress(opt.addr, addr))
+        return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers, page from 1, offset 0-2047");
+    if (!bAddr && Query(opt).empty())
+        return UsageError("show needs a QUERY");
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    int nDicts = OpenSearchGroup(opt, scratch, d);
+    int nDicts = OpenSearchGroup(opt.books, scratch, d);
     if (nDicts <= 0) {
         d.FinalizeDictionary();
         return kExitFailed;
     }
     std::u16string page;
-    if (opt.bAddr) {
-        if (opt.nDict >= nDicts) {
-            std::fprintf(stderr, "quillex: no dictionary %d (the group has %d)\n", opt.nDict, nDicts);
+    if (bAddr) {
+        if (int(addr.nDict) >= nDicts) {
+            std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", addr.nDict, nDicts);
             d.FinalizeDictionary();
             return kExitFailed;
         }
-        page = d.GetTextByAddr(opt.nDict, opt.nPage, opt.nOffs);
+        page = d.GetTextByAddr(int(addr.nDict), addr.nPage, int(addr.nOffs));
     } else {
         int nHits = RunQuery(opt, d);
         if (opt.nHit >= nHits || d.SelectItem(opt.nHit) < 0) {
@@ -274,8 +249,60 @@ int RunShow(const CLI_OPTIONS& opt)
         d.FinalizeDictionary();
         return kExitFailed;
     }
-    std::string html = U16ToUtf8(page);
+    std::string html = Utf16ToUtf8(page);
     std::printf("%s\n", opt.bHtml ? html.c_str() : HtmlToText(html).c_str());
     d.FinalizeDictionary();
     return kExitOk;
+}
+
+// --method, --all and --max, and the query: the options search and show share.
+void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
+{
+    AddBookOptions(cmd, opt.books);
+    // The name becomes the method's number before CLI11 reads it as one.
+    CLI::Validator method(
+        [](std::string& s) {
+            for (const METHOD_NAME& m : kMethods) {
+                if (s == m.szName) {
+                    s = std::to_string(m.nMethod);
+                    return std::string();
+                }
+            }
+            return std::string("--method must be forward, backward, exact, keyword, cross, fulltext or combined");
+        },
+        "");
+    cmd.add_option("--method", opt.nMethod,
+                   "forward (default), backward, exact, keyword, cross, fulltext or combined")
+        ->type_name("M")
+        ->transform(method);
+    cmd.add_flag("--all", opt.bAll, "search every dictionary of the group")->disable_flag_override();
+    cmd.add_option("--max", opt.nMax, "at most N hits from each dictionary")
+        ->type_name("N")
+        ->check(NumberFromOne(kMaxHitOption, "--max must be a number from 1 to 1000000"));
+}
+
+}  // namespace
+
+void AddSearchCommands(CCommandTable& table)
+{
+    auto search = std::make_shared<SEARCH_OPTIONS>();
+    CLI::App& cSearch = table.Add("search", "search the dictionaries: dictionary, address, heading, name of each hit",
+                                  [search] { return RunSearch(*search); });
+    AddQueryOptions(cSearch, *search);
+    cSearch.add_flag("--json", search->bJson, "hits as one JSON object")->disable_flag_override();
+    cSearch.add_flag("--with-text", search->bWithText, "the text of each hit too")->disable_flag_override();
+    cSearch.add_option("QUERY", search->words, "words searched for");
+
+    auto show = std::make_shared<SEARCH_OPTIONS>();
+    CLI::App& cShow = table.Add("show", "show one hit of a search, or the entry at an address",
+                                [show] { return RunShow(*show); });
+    AddQueryOptions(cShow, *show);
+    cShow.add_flag("--html", show->bHtml, "the entry as HTML instead of text")->disable_flag_override();
+    cShow.add_option("--hit", show->nHit, "the hit shown, from 0 (default 0)")
+        ->type_name("N")
+        ->check(NumberUpTo(kMaxHitOption, "--hit must be a number up to 1000000"));
+    cShow.add_option("--addr", show->addr, "the entry at DICT:PAGE[:OFFSET] instead of a search")
+        ->type_name("DICT:PAGE[:OFFSET]")
+        ->check(NotEmpty("--addr needs a value"));
+    cShow.add_option("QUERY", show->words, "words searched for");
 }

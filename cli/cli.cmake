@@ -1,7 +1,18 @@
-# The quillex command line tool: commands and text helpers beside main.cpp.
+# The quillex command line tool: the command table, one file per family of
+# commands, and the shared argument helpers. CLI11 parses the arguments and
+# writes the help; nlohmann-json writes the JSON output.
+find_package(CLI11 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 target_sources(quillex_cli PRIVATE
-  cli/Commands.cpp
-  cli/CliText.cpp
+  cli/BookOptions.cpp
+  cli/CCommandTable.cpp
+  cli/CliArgs.cpp
+  cli/CScratchFolder.cpp
   cli/EntryText.cpp
+  cli/ListCommands.cpp
   cli/SearchCommands.cpp
+  cli/ZipCommands.cpp
 )
+# The text converters of the library (text/PathText.h) are called directly.
+target_include_directories(quillex_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quillex_cli PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)

@@ -1,97 +1,53 @@
-// main.cpp -- the quillex command line tool. Links the public library only:
-// everything goes through Quillex::Dictionary.
+// main.cpp -- the quillex command line tool: builds the command table from
+// the command files and runs it. Links the public library (everything goes
+// through Quillex::Dictionary) and its text converters.
 //
-//   quillex --version
-//   quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]
-//   quillex text [--dicts FOLDER]... [--group FILE] [--data FOLDER]
-//                [--next N] [--raw] DICT PAGE [OFFSET]
-//   quillex search [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--method M]
-//                  [--all] [--max N] [--json] [--with-text] QUERY
-//   quillex show [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--method M]
-//                [--all] [--max N] [--html] (--hit N QUERY | --addr DICT:PAGE[:OFFSET])
-//   quillex zinfo FILE...
-//   quillex zcheck FILE...
-//   quillex compress [--level N] [--out FOLDER] [--remove] FILE...
-//   quillex uncompress [--out FOLDER] [--remove] FILE...
+//   quillex --version | --help
+//   quillex COMMAND --help
+//   quillex list|text|search|show|zinfo|zcheck|compress|uncompress ...
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "CliText.h"
+#include <CLI/CLI.hpp>
+
+#include "CCommandTable.h"
+#include "CliArgs.h"
 #include "Commands.h"
 #include "quillex/Version.h"
 
-namespace {
-
-const char kUsage[] =
-    "usage: quillex --version\n"
-    "       quillex list [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
-    "       quillex text [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
-    "                    [--next N] [--raw] DICT PAGE [OFFSET]\n"
-    "       quillex search [--dicts FOLDER]... [--group FILE] [--data FOLDER]\n"
-    "                      [--method forward|backward|exact|keyword|cross|fulltext|combined]\n"
-    "                      [--all] [--max N] [--json] [--with-text] QUERY\n"
-    "       quillex show [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--method M]\n"
-    "                    [--all] [--max N] [--html] [--hit N] QUERY\n"
-    "       quillex show [--dicts FOLDER]... [--group FILE] [--data FOLDER] [--html]\n"
-    "                    --addr DICT:PAGE[:OFFSET]\n"
-    "       quillex zinfo FILE...\n"
-    "       quillex zcheck FILE...\n"
-    "       quillex compress [--level 0-5] [--out FOLDER] [--remove] FILE...\n"
-    "       quillex uncompress [--out FOLDER] [--remove] FILE...\n";
-
-int Usage(const std::string& message)
-{
-    if (!message.empty())
-        std::fprintf(stderr, "quillex: %s\n", message.c_str());
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty())
-        return Usage("no command given");
-    const std::string& cmd = args[0];
-    if (cmd == "--version" || cmd == "version") {
+    CLI::App app("quillex: look words up in electronic books and dictionaries", "quillex");
+    app.set_version_flag("--version", std::string("quillex ") + Quillex::VersionString());
+    app.footer("Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.\n"
+               "quillex COMMAND --help shows the options of a command.");
+    CCommandTable table(app);
+    // "quillex version" and "quillex help", as before the options existed.
+    table.Add("version", "print the version", []() -> int {
         std::printf("quillex %s\n", Quillex::VersionString());
         return kExitOk;
-    }
-    // "--help" after a command, before any "--", asks for the usage too.
-    bool bHelp = cmd == "help";
-    for (const std::string& a : args) {
-        if (a == "--")
-            break;
-        bHelp = bHelp || a == "--help" || a == "-h";
-    }
-    if (bHelp) {
-        std::fputs(kUsage, stdout);
+    });
+    auto topic = std::make_shared<std::string>();
+    table.Add("help", "print this help, or the help of COMMAND", [&app, topic]() -> int {
+        // app.help() would give the help of the command chosen: this one.
+        if (topic->empty()) {
+            std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
+                       stdout);
+            return kExitOk;
+        }
+        std::vector<CLI::App*> found =
+            app.get_subcommands([&topic](CLI::App* pCommand) { return pCommand->get_name() == *topic; });
+        if (found.empty())
+            return UsageError("unknown command '" + *topic + "'");
+        std::fputs(found[0]->help(app.get_name()).c_str(), stdout);
         return kExitOk;
-    }
-
-    CLI_OPTIONS opt;
-    std::string error;
-    if (!ParseOptions(cmd, std::vector<std::string>(args.begin() + 1, args.end()), opt, error))
-        return Usage(error);
-    if (cmd == "list")
-        return RunList(opt);
-    if (cmd == "text")
-        return RunText(opt);
-    if (cmd == "search")
-        return RunSearch(opt);
-    if (cmd == "show")
-        return RunShow(opt);
-    if (cmd == "zinfo")
-        return RunZInfo(opt);
-    if (cmd == "zcheck")
-        return RunZCheck(opt);
-    if (cmd == "compress")
-        return RunCompress(opt);
-    return RunUncompress(opt);
+    }).add_option("COMMAND", *topic, "a command");
+    AddListCommands(table);
+    AddSearchCommands(table);
+    AddZipCommands(table);
+    return table.Run(argc, argv);
 }

@@ -29,6 +29,7 @@
 #include "library/CColorTbl.h"
 #include "reader/TaggedText.h"
 #include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 using namespace tagfields;
 
@@ -69,10 +70,7 @@ bool IsWebAddress(const char* p, size_t n)
         const size_t k = std::strlen(szScheme);
         if (n < k)
             continue;
-        size_t i = 0;
-        while (i < k && (p[i] >= 'A' && p[i] <= 'Z' ? char(p[i] - 'A' + 'a') : p[i]) == szScheme[i])
-            ++i;
-        if (i == k)
+        if (StartsWithNoCaseAscii(std::string_view(p, n), std::string_view(szScheme, k)))
             return true;
     }
     return false;

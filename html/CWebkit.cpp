@@ -15,23 +15,9 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 namespace {
-
-bool EqualsIgnoreCase(const std::string& s, const char* sz)
-{
-    size_t k = std::strlen(sz);
-    if (s.size() != k)
-        return false;
-    for (size_t i = 0; i < k; ++i) {
-        char a = s[i], b = sz[i];
-        if (a >= 'a' && a <= 'z')
-            a = char(a - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
 
 // The directory name as the value of an attribute: it comes from the book's
 // catalog and may hold any byte.
@@ -98,8 +84,8 @@ void CWebkit::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB)
 }
 
 int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const char* pText, int nTextLen,
-                           char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* szQuery,
-                           CColorTbl* pColorTbl, CGaijiMap* pGaijiMap)
+                           char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* /*szQuery*/,
+                           CColorTbl* pColorTbl, CGaijiMap* /*pGaijiMap*/)
 {
     if (pLink != nullptr)
         *pLink = ADDRPTR{};
@@ -119,12 +105,11 @@ int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const c
         m_szBookPath = pEntry->szPath;
         m_book.szFolder = ToU16Path(ToFsPath(pEntry->szPath).parent_path());
     }
-    return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, szQuery, pColorTbl, pGaijiMap);
+    return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, pColorTbl);
 }
 
 int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pText, int nTextLen,
-                         char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* /*szQuery*/,
-                         CColorTbl* pColorTbl, CGaijiMap* /*pGaijiMap*/)
+                         char16_t* pOut, int nOutCap, ADDRPTR* pLink, CColorTbl* pColorTbl)
 {
     if (pLink != nullptr)
         *pLink = ADDRPTR{};
@@ -144,7 +129,7 @@ int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pTe
     set.pGb2312 = &m_gb2312;
     set.bContinuous = opt.bContinuous;
     set.nFontSize = opt.nFontSize;
-    set.bWikipedia = opt.bWikipedia && book.nType == kDictTypeEPWING && EqualsIgnoreCase(book.szDir, "WIKIP");
+    set.bWikipedia = opt.bWikipedia && book.nType == kDictTypeEPWING && EqualsNoCaseAscii(book.szDir, "WIKIP");
     if (book.bSingleFile) {
         std::u16string templates = book.szFolder + u"/Templates";
         if (fs::is_directory(ToFsPath(templates), ec)) {

@@ -54,15 +54,15 @@ public:
     // when none. Returns the units written (pOut is 0-terminated), or 0 when
     // the dictionary is not in the group, or when the entry is a link-only
     // entry (area kind 16 or 17) whose target was stored in *pLink. *pLink,
-    // when given, is set to (0, 0) first. The query is the one the page
-    // was found with; HighlightKeys marks it in a separate pass.
+    // when given, is set to (0, 0) first. The query and the gaiji map are
+    // not read: HighlightKeys marks the query in a separate pass, and gaiji
+    // are drawn from the book's fonts.
     int ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const char* pText, int nTextLen,
                       char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* szQuery,
                       CColorTbl* pColorTbl, CGaijiMap* pGaijiMap);
     // The same for a dictionary described directly.
     int ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pText, int nTextLen,
-                    char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* szQuery,
-                    CColorTbl* pColorTbl, CGaijiMap* pGaijiMap);
+                    char16_t* pOut, int nOutCap, ADDRPTR* pLink, CColorTbl* pColorTbl);
 
     // Wraps the words of szQuery found in the text of the HTML (nLen units
     // of a buffer of nCap) in <span class="key"> elements, skipping tags and

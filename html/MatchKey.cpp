@@ -1,6 +1,6 @@
 // MatchKey.cpp -- query-word matching over HTML text. Character references
 // are read in place so that highlighting works on converted entries; the
-// folding table (tools/gen_gb2312.py) covers U+0020-U+01FF.
+// folding table (tools/gen_latin_fold.py) covers U+0020-U+01FF.
 #include "html/MatchKey.h"
 
 #include <cstdint>

@@ -19,29 +19,12 @@
 #include "storage/FileFind.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 using namespace BookLayout;
 
 namespace {
 
-char FoldAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
-bool StartsWithNoCase(const std::string& s, const char* szPrefix)
-{
-    size_t i = 0;
-    for (; szPrefix[i]; ++i)
-        if (i >= s.size() || FoldAscii(s[i]) != szPrefix[i])
-            return false;
-    return true;
-}
-
-bool EqualsNoCase(const std::string& s, const char* sz)
-{
-    return StartsWithNoCase(s, sz) && s.size() == std::char_traits<char>::length(sz);
-}
 
 // The file name without CD-ROM suffixes and without ".ebz".
 std::string BookFileName(const std::filesystem::path& path)
@@ -49,7 +32,7 @@ std::string BookFileName(const std::filesystem::path& path)
     std::string name = StripCdromSuffix(path.filename().string());
     if (name.size() > 4) {
         std::string ext = name.substr(name.size() - 4);
-        if (EqualsNoCase(ext, ".EBZ"))
+        if (EqualsNoCaseAscii(ext, ".EBZ"))
             name.resize(name.size() - 4);
     }
     return name;
@@ -113,12 +96,12 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
         ext = name.substr(nDot + 1);
     }
     int nResult;
-    if (EqualsNoCase(ext, "IDX") ||
-        (StartsWithNoCase(base, "HONMON") && !EqualsNoCase(base, "HONMONG") && !EqualsNoCase(base, "HONMONS"))) {
+    if (EqualsNoCaseAscii(ext, "IDX") ||
+        (StartsWithNoCaseAscii(base, "HONMON") && !EqualsNoCaseAscii(base, "HONMONG") && !EqualsNoCaseAscii(base, "HONMONS"))) {
         m_nType = kDictTypeEPWING;
-        m_bSebxa = EqualsNoCase(ext, "IDX") ? 1 : 0;
+        m_bSebxa = EqualsNoCaseAscii(ext, "IDX") ? 1 : 0;
         nResult = OpenTextFile(path, 1, nIndexPage, nMode);
-    } else if (StartsWithNoCase(base, "START")) {
+    } else if (StartsWithNoCaseAscii(base, "START")) {
         m_nType = kDictTypeEB;
         nResult = OpenTextFile(path, 0, 1, 0);
     } else {

@@ -22,6 +22,7 @@
 #include "reader/CEBHitStore.h"
 #include "reader/CEBLeafScan.h"
 #include "reader/CEBReader.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -45,11 +46,6 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-uint8_t Upper(uint8_t b)
-{
-    return (b >= 'a' && b <= 'z') ? uint8_t(b - 'a' + 'A') : b;
 }
 
 ADDRPTR At(uint32_t nPage, int nOffset)
@@ -84,7 +80,7 @@ bool CEBTextScan::MakePattern(const char* szQuery)
             bytes.bytes[bytes.n++] = uint8_t(HexValue(szQuery[i]) << 4 | HexValue(szQuery[i + 1]));
     } else if (m_pReader->IsEBG()) {
         for (size_t i = 0; i < nLength && bytes.n < kMaxQueryBytes; ++i)
-            bytes.bytes[bytes.n++] = Upper(uint8_t(szQuery[i]));
+            bytes.bytes[bytes.n++] = ToUpperAscii(uint8_t(szQuery[i]));
     } else {
         FoldQuery(szQuery, kScanStyle, 0, 0, m_query);
         MakeIndexKey(m_query, 0, 0, bytes);
@@ -92,7 +88,7 @@ bool CEBTextScan::MakePattern(const char* szQuery)
     m_bBytes = m_pReader->IsEBG() != 0;
     if (m_bBytes) {
         for (int i = 0; i < bytes.n; ++i)
-            m_units[m_nUnits++] = Upper(bytes.bytes[i]);
+            m_units[m_nUnits++] = ToUpperAscii(bytes.bytes[i]);
     } else {
         for (int i = 0; i < bytes.n; i += 2) {
             bool bHalf = i + 1 >= bytes.n;
@@ -172,7 +168,7 @@ int CEBTextScan::ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgr
             // Matching.
             uint16_t t = u;
             if (bBytes) {
-                t = Upper(uint8_t(u));
+                t = ToUpperAscii(uint8_t(u));
             } else {
                 if (t == kLineBreak)
                     t = kIdeoSpace;

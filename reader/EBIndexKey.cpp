@@ -22,6 +22,7 @@
 #include "reader/EBIndexKey.h"
 
 #include "text/jclib.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -126,11 +127,6 @@ int Rule(uint32_t s, int nBit)
     return int((s >> nBit) & 3);
 }
 
-char Upper(uint8_t b)
-{
-    return (b >= 'a' && b <= 'z') ? char(b - 'a' + 'A') : char(b);
-}
-
 // Reads one character at p[i] (a lead byte before the end is a pair).
 uint16_t NextChar(const uint8_t* p, int n, int& i)
 {
@@ -177,7 +173,7 @@ bool ReadEntity(const uint8_t* p, int n, int i, uint16_t& code, int& next)
             return false;
         c[k] = NextChar(p, n, i);
     }
-    uint16_t kind = uint16_t(Upper(uint8_t(jclib::ToHalfWidth(c[0]))));
+    uint16_t kind = uint16_t(char(ToUpperAscii(uint8_t(jclib::ToHalfWidth(c[0])))));
     if ((kind != 'H' && kind != 'Z' && kind != 'G') || jclib::ToHalfWidth(c[5]) != ';')
         return false;
     unsigned v = 0;
@@ -220,10 +216,10 @@ void FoldQuery(const char* szQuery, uint32_t nStyle, int bSpace, int bEBG, EB_KE
         uint16_t c = NextChar(p, n, i);
         if (bEBG) {
             if (c <= 0xFF)
-                c = uint8_t(Upper(uint8_t(c)));
+                c = uint8_t(char(ToUpperAscii(uint8_t(c))));
         } else {
             if (c > 0x1F && c <= 0xFF)
-                c = jclib::ToFullWidth(uint8_t(Upper(uint8_t(c))));
+                c = jclib::ToFullWidth(uint8_t(char(ToUpperAscii(uint8_t(c)))));
             if (c >= kWideLowerA && c <= kWideLowerZ)
                 c -= kWideCaseStep;
             if ((bSpace && c == kIdeoSpace) || (bDropMarks && IsMark(c)))
@@ -250,7 +246,7 @@ void NormalizeKey(const EB_KEY& in, uint32_t s, EB_KEY& out)
             continue;
         }
         if (c <= 0xFF)
-            c = jclib::ToFullWidth(uint8_t(bCase ? Upper(uint8_t(c)) : char(c)));
+            c = jclib::ToFullWidth(uint8_t(bCase ? char(ToUpperAscii(uint8_t(c))) : char(c)));
         if (c >= kFirstDropped)
             continue;
         if (bCase && c >= kWideLowerA && c <= kWideLowerZ)
@@ -373,7 +369,7 @@ bool IsLettersAndBlanks(const char* szQuery)
         return false;
     bool bLetter = false;
     for (const char* p = szQuery; *p; ++p) {
-        char c = Upper(uint8_t(*p));
+        char c = char(ToUpperAscii(uint8_t(*p)));
         if (c >= 'A' && c <= 'Z')
             bLetter = true;
         else if (c != ' ')

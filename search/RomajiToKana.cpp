@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text/JCode.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -116,10 +117,7 @@ int RomajiToKana(const char* romaji, char* out, int cap)
          *s && int(pending.size()) < kMaxPending; ++s) {
         if (*s >= 0x80)
             return 0;
-        char c = char(*s);
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        pending += c;
+        pending += ToUpperAscii(char(*s));
         if (pending.size() == 2 && pending[0] == pending[1] && pending != "NN") {
             if (!o.Append(kSmallTsu))
                 return 0;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 namespace zcomppath {
 
@@ -20,11 +21,6 @@ namespace {
 constexpr long kIso9660Magic = 0x9660;
 constexpr long kUdfMagic = 0x15013346;
 constexpr char16_t kSep = u'/';
-
-char16_t FoldAscii(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
-}
 
 }  // namespace
 
@@ -44,12 +40,7 @@ std::u16string FileNameOf(const std::u16string& path)
 
 bool EqualNoCase(const std::u16string& a, const std::u16string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
+    return EqualsNoCaseAscii<char16_t>(a, b);
 }
 
 std::u16string BuildOutputPath(const std::u16string& in, const char16_t* outFolder, bool bTree,

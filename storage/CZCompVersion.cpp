@@ -18,6 +18,7 @@
 #include "storage/FileFind.h"
 #include "text/JCode.h"
 #include "text/PathText.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ namespace zp = zcomppath;
 
 constexpr uint8_t kKindVersion4 = 0x11;
 constexpr uint8_t kKindVersion6 = 0x12;
-
-bool StartsWithNoCase(const std::string& s, const std::string& prefix)
-{
-    if (s.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const char a = s[i] >= 'a' && s[i] <= 'z' ? char(s[i] - 32) : s[i];
-        const char b = prefix[i] >= 'a' && prefix[i] <= 'z' ? char(prefix[i] - 32) : prefix[i];
-        if (a != b)
-            return false;
-    }
-    return true;
-}
 
 // A catalog name field (NUL-terminated, blank-padded) without its blanks.
 std::string FieldName(const char* p, size_t nMax)
@@ -52,7 +40,7 @@ std::string FieldName(const char* p, size_t nMax)
 std::string PlainFileName(const std::u16string& name)
 {
     std::string s = StripCdromSuffix(ToFsPath(name).native());
-    if (s.size() > 4 && StartsWithNoCase(s.substr(s.size() - 4), ".EBZ"))
+    if (s.size() > 4 && StartsWithNoCaseAscii(s.substr(s.size() - 4), ".EBZ"))
         s.resize(s.size() - 4);
     return s;
 }
@@ -81,7 +69,7 @@ int VersionOf(const std::u16string& path)
     const std::string file = PlainFileName(name);
     for (int i = 0; i < catalog.GetCount(); ++i) {
         const SUBBOOK_INFO* p = catalog.GetSubbook(i);
-        if (!p || !StartsWithNoCase(FieldName(p->dirName, sizeof(p->dirName)), dir))
+        if (!p || !StartsWithNoCaseAscii(FieldName(p->dirName, sizeof(p->dirName)), dir))
             continue;
         uint8_t nKind = p->textKind;
         if (SameBookName(file, FieldName(p->extName1, sizeof(p->extName1))))

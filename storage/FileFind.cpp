@@ -2,6 +2,7 @@
 // Only ASCII letters are folded: book names are ASCII, and folding other
 // bytes of a UTF-8 name could match the wrong file.
 #include "storage/FileFind.h"
+#include "text/AsciiCase.h"
 
 #include <system_error>
 
@@ -14,21 +15,11 @@ std::string StripCdromSuffix(std::string_view name)
     return std::string(name);
 }
 
-static char FoldAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
 int SameBookName(std::string_view a, std::string_view b)
 {
     std::string sa = StripCdromSuffix(a);
     std::string sb = StripCdromSuffix(b);
-    if (sa.size() != sb.size() || sa.empty())
-        return 0;
-    for (size_t i = 0; i < sa.size(); ++i)
-        if (FoldAscii(sa[i]) != FoldAscii(sb[i]))
-            return 0;
-    return 1;
+    return !sa.empty() && EqualsNoCaseAscii(sa, sb) ? 1 : 0;
 }
 
 std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::string_view name)

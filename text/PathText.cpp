@@ -1,10 +1,10 @@
-// PathText.cpp -- UTF-16 <-> UTF-8 for paths, validating both ways.
+// PathText.cpp -- UTF-16 <-> UTF-8 for text and paths, validating both ways.
 #include "text/PathText.h"
 #include <cstdint>
 
 static constexpr char32_t kReplacement = 0xFFFD;
 
-static void PutUtf8(std::string& out, char32_t c)
+void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
         out += char(c);
@@ -23,7 +23,7 @@ static void PutUtf8(std::string& out, char32_t c)
     }
 }
 
-std::filesystem::path ToFsPath(const std::u16string& s)
+std::string Utf16ToUtf8(std::u16string_view s)
 {
     std::string out;
     out.reserve(s.size());
@@ -35,14 +35,13 @@ std::filesystem::path ToFsPath(const std::u16string& s)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
-        PutUtf8(out, c);
+        AppendUtf8(out, c);
     }
-    return std::filesystem::path(out);
+    return out;
 }
 
-std::u16string ToU16Path(const std::filesystem::path& p)
+std::u16string Utf8ToUtf16(std::string_view s)
 {
-    const std::string& s = p.native();
     std::u16string out;
     out.reserve(s.size());
     size_t i = 0;
@@ -73,6 +72,16 @@ std::u16string ToU16Path(const std::filesystem::path& p)
         i += nLen;
     }
     return out;
+}
+
+std::filesystem::path ToFsPath(const std::u16string& s)
+{
+    return std::filesystem::path(Utf16ToUtf8(s));
+}
+
+std::u16string ToU16Path(const std::filesystem::path& p)
+{
+    return Utf8ToUtf16(p.native());
 }
 
 bool IsValidUtf16(const std::u16string& s)

@@ -1,11 +1,22 @@
-// PathText.h -- conversions between the UTF-16 paths of the engine's
-// interface and the platform's paths (bytes, normally UTF-8), that never
-// throw, and the cutting of UTF-16 names to a length. std::filesystem's own conversions throw on a lone surrogate or on
-// file names that are not UTF-8 (books copied from CD-ROMs may carry
-// Shift_JIS names); these replace what cannot be converted by U+FFFD.
+// PathText.h -- conversions between UTF-16 text (the engine's interface,
+// paths included) and UTF-8 or the platform's paths (bytes, normally UTF-8),
+// that never throw, and the cutting of UTF-16 names to a length.
+// std::filesystem's own conversions throw on a lone surrogate or on file
+// names that are not UTF-8 (books copied from CD-ROMs may carry Shift_JIS
+// names); these replace what cannot be converted by U+FFFD. The command line
+// tool uses the same converters for its arguments and output.
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+// UTF-8 -> UTF-16; each byte that does not start a valid sequence (cut off,
+// overlong, surrogate, past U+10FFFF, stray continuation) becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view s);
+// UTF-16 -> UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view s);
+// Appends code point c (at most U+10FFFF) to out as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 
 // UTF-16 -> platform path; a lone surrogate becomes U+FFFD.
 std::filesystem::path ToFsPath(const std::u16string& s);

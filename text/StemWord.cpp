@@ -4,6 +4,7 @@
 // "abli" -> "able") and "logi" becomes "log". The working state of one word
 // lives in a local CPorter object, so calls do not share anything.
 #include "text/StemWord.h"
+#include "text/AsciiCase.h"
 
 #include <cstring>
 #include <string>
@@ -57,24 +58,6 @@ const IrregularForm kIrregular[] = {
     {"woken", "wake"}, {"won", "win"}, {"wore", "wear"}, {"worn", "wear"},
     {"written", "write"}, {"wrote", "write"},
 };
-
-bool IsAsciiLetter(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char ToLowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c);
-}
-
-bool EqualsIgnoringAsciiCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (ToLowerAscii((unsigned char)*a) != ToLowerAscii((unsigned char)*b))
-            return false;
-    return *a == *b;
-}
 
 // One word being stemmed: b[0..k] is the current word, j marks the end of
 // the stem left by the last successful Ends(). Indexes are signed because j
@@ -367,7 +350,7 @@ size_t StemWord(const char* szInput, char* szOutput, size_t nCapacity)
         return 0;
 
     for (const IrregularForm& form : kIrregular) {
-        if (EqualsIgnoringAsciiCase(szInput, form.szForm)) {
+        if (EqualsNoCaseAscii(szInput, form.szForm)) {
             size_t n = std::strlen(form.szBase);
             if (n >= nCapacity)
                 return 0;

@@ -1,4 +1,4 @@
-// EntryTextTest.cpp -- entry pages reduced to terminal text, JSON quoting.
+// EntryTextTest.cpp -- entry pages reduced to terminal text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,25 +44,6 @@ TEST(EntryText, HtmlToText)
         EXPECT_EQ(HtmlToText(c.html), c.expect) << c.szName;
     EXPECT_EQ(HtmlToText("<b><span class=\"head\">Tokyo</span></b>", false), "Tokyo")
         << "headings unmarked";
-}
-
-TEST(EntryText, JsonQuote)
-{
-    struct Case
-    {
-        const char* szName;
-        std::string in;
-        std::string expect;
-    };
-    const Case kCases[] = {
-        {"plain", "abc", "\"abc\""},
-        {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-        {"control characters", std::string("\n\t\x01\x1f", 4), "\"\\n\\t\\u0001\\u001f\""},
-        {"UTF-8 as is", "\xE3\x81\x82", "\"\xE3\x81\x82\""},
-        {"empty", "", "\"\""},
-    };
-    for (const Case& c : kCases)
-        EXPECT_EQ(JsonQuote(c.in), c.expect) << c.szName;
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ToolRun.h"
 #include "quillex/Dictionary.h"
@@ -20,17 +21,36 @@ namespace {
 using qxtest::RunResult;
 using qxtest::RunTool;
 
-// "dict page offset" of each hit, as the tool printed them or as the
-// library reports them.
-std::vector<std::string> ToolHits(const std::string& json)
+// The JSON the tool printed; a discarded value when it does not parse.
+nlohmann::json ParseJson(const std::string& out)
 {
-    static const std::regex kHit(
-        "\\{\"dict\": (\\d+), \"dictName\": \"[^\"]*\", \"heading\": \"[^\"]*\", \"page\": (\\d+), "
-        "\"offset\": (-?\\d+)");
-    std::vector<std::string> out;
-    for (std::sregex_iterator it(json.begin(), json.end(), kHit), end; it != end; ++it)
-        out.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
-    return out;
+    return nlohmann::json::parse(out, nullptr, false);
+}
+
+// "dict page offset" of each hit, as the tool printed them or as the
+// library reports them; the keys of each hit in their order.
+std::vector<std::string> ToolHits(const std::string& out)
+{
+    std::vector<std::string> hits;
+    nlohmann::json j = ParseJson(out);
+    if (j.is_discarded() || !j["hits"].is_array())
+        return {"not JSON: " + out};
+    for (const nlohmann::json& h : j["hits"])
+        hits.push_back(std::to_string(h.value("dict", -1)) + " " + std::to_string(h.value("page", 0u)) +
+                       " " + std::to_string(h.value("offset", -1)));
+    return hits;
+}
+
+// The keys of the first hit, in the order the tool wrote them.
+std::string FirstHitKeys(const std::string& out)
+{
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(out, nullptr, false);
+    if (j.is_discarded() || !j["hits"].is_array() || j["hits"].empty())
+        return "";
+    std::string keys;
+    for (const auto& item : j["hits"][0].items())
+        keys += (keys.empty() ? "" : " ") + item.key();
+    return keys;
 }
 
 std::u16string U16(const std::string& ascii)
@@ -72,7 +92,8 @@ TEST(QuillexSearch, JsonHitsAreTheLibrarysHits)
                            "--all", "--json", "--method", c.szMethod, c.szQuery},
                           tmp.Path());
         EXPECT_EQ(r.nStatus, c.nStatus) << r.err;
-        EXPECT_EQ(r.out.rfind("{\"query\": \"" + std::string(c.szQuery) + "\", \"hits\": [", 0), 0u) << r.out;
+        nlohmann::json j = ParseJson(r.out);
+        EXPECT_EQ(j.is_object() ? j.value("query", "") : "", c.szQuery) << r.out;
         d.SelectSearchMethod(c.nMethod);
         int n = d.SearchWord(U16(c.szQuery));
         std::vector<std::string> lib;
@@ -118,9 +139,13 @@ TEST(QuillexSearch, TextOfHitsAndShow)
     RunResult r = RunTool({"search", "--dicts", books.string(), "--data", data, "--json", "--with-text",
                        "--method", "exact", "That"}, tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;
-    EXPECT_NE(r.out.find("\"heading\": \"That\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"text\": \"## That\\n\\n\xE3\x81\x82\xE3\x82\x8C\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"html\": \"<"), std::string::npos) << r.out;
+    nlohmann::json j = ParseJson(r.out);
+    ASSERT_TRUE(j.is_object() && j["hits"].is_array() && !j["hits"].empty()) << r.out;
+    const nlohmann::json& hit = j["hits"][0];
+    EXPECT_EQ(hit.value("heading", ""), "That") << r.out;
+    EXPECT_EQ(hit.value("text", ""), "## That\n\n\xE3\x81\x82\xE3\x82\x8C") << r.out;
+    EXPECT_EQ(hit.value("html", "").substr(0, 1), "<") << r.out;
+    EXPECT_EQ(FirstHitKeys(r.out), "dict dictName heading page offset text html");
 
     r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "1", "t"}, tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;
@@ -131,6 +156,48 @@ TEST(QuillexSearch, TextOfHitsAndShow)
     r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "5", "t"}, tmp.Path());
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.err.find("no hit 5"), std::string::npos) << r.err;
+}
+
+// --json writes JSON that parses whatever the query holds: quotes,
+// backslashes, control characters, characters outside the BMP, and bytes
+// that are not UTF-8 (written as U+FFFD). Over the sample books, which
+// every build makes.
+TEST(QuillexSearch, JsonParsesForAnyQuery)
+{
+    qxtest::CTempDir tmp;
+    const std::string data = (tmp.Path() / "data").string();
+    const struct
+    {
+        const char* szName;
+        std::string query;
+        std::string expect;   // the query as the JSON gives it back
+        int nStatus;
+    } kCases[] = {
+        {"quotes", "say \"cat\"", "say \"cat\"", 1},
+        {"backslashes", "a\\b\\", "a\\b\\", 1},
+        {"control characters", "a\x01\x1f\tb\nc\x7f", "a\x01\x1f\tb\nc\x7f", 1},
+        {"outside the BMP", "\xF0\x9F\x98\x80\xF0\xA0\x80\x8B", "\xF0\x9F\x98\x80\xF0\xA0\x80\x8B", 1},
+        {"not UTF-8", "qzx\xFF", "qzx\xEF\xBF\xBD", 1},
+        // Words of the sample texts: the hits (full-width headings, text and
+        // HTML) are written too.
+        {"found", "animal", "animal", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        RunResult r = RunTool({"search", "--dicts", QX_SAMPLES_DIR, "--data", data, "--all", "--json",
+                               "--with-text", "--method", "fulltext", c.query},
+                              tmp.Path());
+        EXPECT_EQ(r.nStatus, c.nStatus) << r.err;
+        nlohmann::json j = ParseJson(r.out);
+        ASSERT_TRUE(j.is_object()) << r.out;
+        EXPECT_EQ(j.value("query", ""), c.expect);
+        ASSERT_TRUE(j["hits"].is_array()) << r.out;
+        EXPECT_EQ(j["hits"].empty(), c.nStatus == 1) << r.out;
+        for (const nlohmann::json& hit : j["hits"]) {
+            EXPECT_FALSE(hit.value("heading", "").empty()) << r.out;
+            EXPECT_FALSE(hit.value("html", "").empty()) << r.out;
+        }
+    }
 }
 
 TEST(QuillexSearch, BadArgumentsAndMissingFolders)

@@ -73,6 +73,12 @@ TEST(QuillexTool, VersionAndHelp)
         {"--help", {"--help"}, 0, "usage: quillex", ""},
         {"help of a command", {"search", "--help"}, 0, "usage: quillex", ""},
         {"-h after other options", {"show", "--html", "-h"}, 0, "usage: quillex", ""},
+        {"help names the command's options", {"compress", "--help"}, 0, "--level", ""},
+        {"help command", {"help"}, 0, "Commands:", ""},
+        {"help of a command by name", {"help", "zinfo"}, 0, "usage: quillex zinfo", ""},
+        {"help of no command", {"help", "nope"}, 2, "", "unknown command 'nope'"},
+        {"a bad argument shows the command's help", {"zcheck", "--out", "d", "f"}, 2, "",
+         "usage: quillex zcheck"},
     }, tmp.Path());
 }
 
@@ -97,6 +103,21 @@ TEST(QuillexTool, ListsTheSampleBooks)
          "no dictionaries found"},
     }, tmp.Path());
     EXPECT_TRUE(fs::is_empty(empty.Path())) << "listing without --data leaves nothing behind";
+}
+
+// --dict adds a catalog (or a dictionary file) to the group, given alone or
+// with --dicts; a file that is neither is named.
+TEST(QuillexTool, DictOptionAddsACatalog)
+{
+    qxtest::CTempDir tmp;
+    const std::string catalog = std::string(QX_SAMPLES_DIR) + "/QXDEMO/CATALOGS";
+    RunCases({
+        {"catalog alone", {"list", "--dict", catalog}, 0, "\t1\tCOLORS\tColours of the demo\t", ""},
+        {"searched", {"search", "--data", (tmp.Path() / "data").string(), "--dict", catalog, "--all",
+         "--method", "fulltext", "animal"}, 0, "Animals of the demo", ""},
+        {"not a catalog", {"list", "--dict", (tmp.Path() / "none").string()}, 1, "",
+         "none: not a catalog or dictionary file"},
+    }, tmp.Path());
 }
 
 TEST(QuillexTool, ShowsEntriesOfTheSampleBooks)

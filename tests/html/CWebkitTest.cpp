@@ -51,7 +51,7 @@ Converted Convert(CWebkit& webkit, const std::string& tagged, const WEBKIT_BOOK&
     Converted r;
     std::vector<char16_t> out(nCap + 1, u'#');
     r.nResult = webkit.ConvertBook(book, nAreaKind, tagged.data(), int(tagged.size()), out.data(), int(nCap),
-                                   bWantLink ? &r.link : nullptr, u"", pColors, nullptr);
+                                   bWantLink ? &r.link : nullptr, pColors);
     r.html = std::u16string(out.data());
     return r;
 }
@@ -198,7 +198,7 @@ TEST_F(CWebkitTest, TextStopsAtNulAndLength)
     std::string tagged("ab\0cd", 5);
     EXPECT_EQ(Narrow(Convert(m_webkit, tagged, Book()).html), std::string(kOpen) + "ab" + kClose);
     std::vector<char16_t> out(256);
-    int n = m_webkit.ConvertBook(Book(), 0, "abcdef", 3, out.data(), int(out.size()), nullptr, u"", nullptr, nullptr);
+    int n = m_webkit.ConvertBook(Book(), 0, "abcdef", 3, out.data(), int(out.size()), nullptr, nullptr);
     EXPECT_EQ(Narrow(std::u16string(out.data(), n)), std::string(kOpen) + "abc" + kClose);
 }
 
@@ -267,7 +267,7 @@ TEST_F(CWebkitTest, LinkAddressClearedOnEntry)
 {
     ADDRPTR link{7, 7};
     char16_t out[128];
-    m_webkit.ConvertBook(Book(), 0, "a", 1, out, 128, &link, u"", nullptr, nullptr);
+    m_webkit.ConvertBook(Book(), 0, "a", 1, out, 128, &link, nullptr);
     EXPECT_EQ(link, ADDRPTR{});
     link = ADDRPTR{7, 7};
     EXPECT_EQ(m_webkit.ConvertToHTML(nullptr, 0, 0, "a", 1, out, 128, &link, u"", nullptr, nullptr), 0);
@@ -414,7 +414,7 @@ TEST_F(CWebkitTest, TemplatesPathWithAngleBracketNotHighlighted)
     book.bSingleFile = 1;
     book.szFolder = folder.u16string();
     std::vector<char16_t> out(4096);
-    int n = m_webkit.ConvertBook(book, 0, "&hA121;", 7, out.data(), int(out.size()), nullptr, u"", nullptr, nullptr);
+    int n = m_webkit.ConvertBook(book, 0, "&hA121;", 7, out.data(), int(out.size()), nullptr, nullptr);
     const std::u16string converted(out.data(), n);
     EXPECT_NE(converted.find(u"x&gt;y/Templates/A121.png"), std::u16string::npos) << Narrow(converted);
     n = m_webkit.HighlightKeys(out.data(), n, int(out.size()), u"Templates");
@@ -430,7 +430,7 @@ TEST_F(CWebkitTest, FullOutputDropsWholePieces)
     for (size_t nCap = 0; nCap < full.size() + 4; ++nCap) {
         std::vector<char16_t> out(nCap + 8, u'#');
         int n = m_webkit.ConvertBook(Book(), 0, tagged.data(), int(tagged.size()), out.data(), int(nCap), nullptr,
-                                     u"", nullptr, nullptr);
+                                     nullptr);
         ASSERT_LE(size_t(n) + (nCap > 0 ? 1 : 0), nCap) << nCap;
         if (nCap > 0) {
             EXPECT_EQ(out[n], 0) << nCap;
@@ -599,7 +599,7 @@ TEST_F(CWebkitTest, HighlightConvertedEntry)
     std::vector<char16_t> out(4096);
     const std::string tagged = "<HEAD>apple</HEAD><LINK>apple</LINK[00000001:0002]>";
     int n = m_webkit.ConvertBook(Book(kDictTypeEPWING, "APPLE"), 0, tagged.data(), int(tagged.size()), out.data(),
-                                 int(out.size()), nullptr, u"apple", nullptr, nullptr);
+                                 int(out.size()), nullptr, nullptr);
     n = m_webkit.HighlightKeys(out.data(), n, int(out.size()), u"apple");
     std::string html = Narrow(std::u16string(out.data(), n));
     EXPECT_EQ(html, "<div class=\"APPLE\"><b><span class=\"head\"><span class=\"key\">apple</span></span></b>" +

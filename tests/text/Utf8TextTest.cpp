@@ -1,11 +1,12 @@
-// CliTextTest.cpp -- the tool's UTF-8 <-> UTF-16 helpers on good and bad text.
+// Utf8TextTest.cpp -- UTF-8 <-> UTF-16 of any text (the command line tool's
+// arguments and output) on good and bad text.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "cli/CliText.h"
+#include "text/PathText.h"
 
-TEST(CliText, Utf8ToUtf16)
+TEST(Utf8Text, Utf8ToUtf16)
 {
     struct Case
     {
@@ -26,10 +27,10 @@ TEST(CliText, Utf8ToUtf16)
         {"empty", "", u""},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(Utf8ToU16(c.in), c.expect) << c.szName;
+        EXPECT_EQ(Utf8ToUtf16(c.in), c.expect) << c.szName;
 }
 
-TEST(CliText, Utf16ToUtf8)
+TEST(Utf8Text, Utf16ToUtf8)
 {
     struct Case
     {
@@ -45,5 +46,5 @@ TEST(CliText, Utf16ToUtf8)
         {"lone low", std::u16string(1, char16_t(0xDC00)), "\xEF\xBF\xBD"},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(U16ToUtf8(c.in), c.expect) << c.szName;
+        EXPECT_EQ(Utf16ToUtf8(c.in), c.expect) << c.szName;
 }

@@ -1,0 +1,84 @@
+// BookOptions.cpp -- the dictionary options shared by the commands, and the
+// group they open. The engine reads the group file from the data folder, so
+// a --group file is named relative to that folder wherever it lies; --dicts
+// folders are scanned when the group is empty; --dict files are added to the
+// group after it is opened.
+#include "BookOptions.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "CliArgs.h"
+#include "quillex/Dictionary.h"
+#include "text/PathText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kDefaultGroup[] = "TAVOLET.grp";
+constexpr size_t kMaxDictFolders = 2;
+
+}  // namespace
+
+// The repeatable options take one value each time they are given.
+void AddBookOptions(CLI::App& cmd, BOOK_OPTIONS& books)
+{
+    cmd.add_option("--dicts", books.dicts, "folder scanned for books (at most two)")
+        ->type_name("FOLDER")
+        ->allow_extra_args(false)
+        ->check(NotEmpty("--dicts needs a value"));
+    cmd.add_option("--group", books.group, "group file")
+        ->type_name("FILE")
+        ->check(NotEmpty("--group needs a value"));
+    cmd.add_option("--data", books.data, "data folder (group file, profiles)")
+        ->type_name("FOLDER")
+        ->check(NotEmpty("--data needs a value"));
+    cmd.add_option("--dict", books.dictFiles, "catalog or dictionary file added to the group")
+        ->type_name("FILE")
+        ->allow_extra_args(false)
+        ->check(NotEmpty("--dict needs a value"));
+}
+
+int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSource)
+{
+    if (books.dicts.size() > kMaxDictFolders)
+        return UsageError("at most two --dicts folders");
+    if (bNeedSource && books.group.empty() && books.dicts.empty() && books.dictFiles.empty())
+        return UsageError(std::string(szCmd) + " needs --group or --dicts (or --dict FILE)");
+    return kExitOk;
+}
+
+int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d)
+{
+    fs::path data = books.data.empty() ? scratch.Path() : AbsolutePath(books.data);
+    if (data.empty()) {
+        std::fprintf(stderr, "quillex: cannot create a temporary data folder\n");
+        return -1;
+    }
+    std::string groupName = kDefaultGroup;
+    if (!books.group.empty())
+        groupName = AbsolutePath(books.group).lexically_relative(data).string();
+    for (const std::string& folder : books.dicts) {
+        std::error_code ec;
+        if (!fs::is_directory(AbsolutePath(folder), ec))
+            std::fprintf(stderr, "quillex: %s: no such folder\n", folder.c_str());
+    }
+    d.InitializeDictionary();
+    d.SetDataPath(Utf8ToUtf16(data.string()));
+    if (!books.dicts.empty())
+        d.SetDictionaryPath(Utf8ToUtf16(AbsolutePath(books.dicts[0]).string()));
+    if (books.dicts.size() > 1)
+        d.SetDictionaryPath2(Utf8ToUtf16(AbsolutePath(books.dicts[1]).string()));
+    int n = d.SelectGroup(Utf8ToUtf16(groupName), !books.dicts.empty());
+    for (const std::string& file : books.dictFiles) {
+        if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
+            std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
+    }
+    if (!books.dictFiles.empty())
+        n = d.GetDictionaryCount();
+    if (n == 0)
+        std::fprintf(stderr, "quillex: no dictionaries found\n");
+    return n;
+}

@@ -1,0 +1,157 @@
+// CCommandTable.cpp -- parsing and dispatch of the quillex tool's commands.
+// CLI11 does the parsing and writes the help; the messages for bad arguments
+// stay the tool's own ("unknown option '--x' for list", "--dicts needs a
+// value"), so CLI11's errors are translated here. Commands accept unknown
+// options while parsing and are checked afterwards, which lets the message
+// name the command. Words after "--" are given to the command's operands
+// after the parse. Each error is followed by the help of the command (or of
+// the tool) on standard error, exit status 2.
+#include "CCommandTable.h"
+
+#include <cstdio>
+
+#include "CliArgs.h"
+
+CCommandTable::CCommandTable(CLI::App& app) : m_app(app)
+{
+    m_app.get_formatter()->label("Usage", "usage");
+    m_app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    m_app.require_subcommand(0, 1);
+}
+
+CCommandTable::~CCommandTable() = default;
+
+CLI::App& CCommandTable::Add(CLI::App& parent, const std::string& name, const std::string& help,
+                             COMMAND_HANDLER handler)
+{
+    CLI::App* pApp = parent.add_subcommand(name, help);
+    pApp->group("Commands");
+    pApp->allow_extras();
+    m_commands.push_back({pApp, std::move(handler)});
+    return *pApp;
+}
+
+CLI::App& CCommandTable::Add(const std::string& name, const std::string& help, COMMAND_HANDLER handler)
+{
+    return Add(m_app, name, help, std::move(handler));
+}
+
+CLI::App& CCommandTable::AddFamily(const std::string& name, const std::string& help)
+{
+    CLI::App* pApp = m_app.add_subcommand(name, help);
+    pApp->group("Commands");
+    pApp->require_subcommand(1, 1);
+    return *pApp;
+}
+
+namespace {
+
+// The help of cmd with its whole name ("quillex dsl index").
+std::string HelpOf(const CLI::App& cmd)
+{
+    std::string path;
+    for (const CLI::App* p = cmd.get_parent(); p; p = p->get_parent())
+        path = p->get_name() + (path.empty() ? "" : " ") + path;
+    return cmd.help(path);
+}
+
+}  // namespace
+
+int CCommandTable::BadArguments(const CLI::App& where, const std::string& message) const
+{
+    std::fprintf(stderr, "quillex: %s\n%s", message.c_str(), HelpOf(where).c_str());
+    return kExitUsage;
+}
+
+std::string CCommandTable::Message(const CLI::ParseError& e, const std::string& first) const
+{
+    std::string what = e.what();
+    // "NAME: 1 required TEXT missing", "NAME was given a disallowed flag override"
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        std::string name = what.substr(0, what.find_first_of(": "));
+        if (what.find("flag override") != std::string::npos)
+            return (name.compare(0, 1, "-") == 0 ? name : "--" + name) + " takes no value";
+        return name + " needs a value";
+    }
+    // "NAME: message of the validator"
+    if (dynamic_cast<const CLI::ValidationError*>(&e)) {
+        size_t colon = what.find(": ");
+        return colon == std::string::npos ? what : what.substr(colon + 2);
+    }
+    // The tool and the families take no operands: the word was no command.
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) && !first.empty()) {
+        if (first.size() > 1 && first[0] == '-')
+            return "unknown option '" + first.substr(0, first.find('=')) + "'";
+        return "unknown command '" + first + "'";
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && m_app.get_subcommands().size() == 1)
+        return m_app.get_subcommands()[0]->get_name() + " needs a command";
+    return what;
+}
+
+int CCommandTable::Run(int argc, const char* const* argv)
+{
+    // Everything after the first "--" is an operand of the command. CLI11
+    // hands such words to the tool rather than the command once the command
+    // has an operand, so they are kept back here and given to the command's
+    // operands after the parse.
+    std::vector<std::string> args;
+    std::vector<std::string> trailing;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--") {
+            trailing.assign(argv + i + 1, argv + argc);
+            break;
+        }
+        args.push_back(argv[i]);
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        m_app.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        return m_app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return m_app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return m_app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // The word CLI11 did not expect: the first one, or for a family the
+        // first one its members did not take.
+        std::vector<CLI::App*> chosen = m_app.get_subcommands();
+        CLI::App& where = chosen.empty() ? m_app : *chosen.back();
+        std::vector<std::string> left = where.remaining();
+        std::string first = !chosen.empty() && !left.empty() ? left[0] : args.empty() ? "" : args[0];
+        return BadArguments(where, Message(e, first));
+    }
+    // The innermost command given: families come before their members.
+    const COMMAND* pCommand = nullptr;
+    for (const COMMAND& c : m_commands)
+        if (c.pApp->parsed())
+            pCommand = &c;
+    if (!pCommand)
+        return BadArguments(m_app, "no command given");
+    // Left over: unknown options, and operands of a command that takes none.
+    CLI::App& cmd = *pCommand->pApp;
+    const std::string& name = cmd.get_name();
+    std::vector<std::string> left = cmd.remaining();
+    for (const std::string& extra : left) {
+        if (extra.size() > 1 && extra[0] == '-')
+            return BadArguments(cmd, "unknown option '" + extra.substr(0, extra.find('=')) + "' for " + name);
+    }
+    std::vector<CLI::Option*> operands = cmd.get_options([](const CLI::Option* o) { return o->get_positional(); });
+    left.insert(left.end(), trailing.begin(), trailing.end());
+    if (!left.empty() && operands.empty())
+        return BadArguments(cmd, name + " takes no operands: '" + left[0] + "'");
+    if (!trailing.empty()) {
+        for (const std::string& word : trailing)
+            operands.back()->add_result(word);
+        try {
+            operands.back()->run_callback();
+        } catch (const CLI::ParseError& e) {
+            return BadArguments(cmd, Message(e, std::string()));
+        }
+    }
+    int status = pCommand->handler();
+    if (status == kExitUsage)
+        std::fputs(HelpOf(cmd).c_str(), stderr);
+    return status;
+}

@@ -1,0 +1,110 @@
+// ListCommands.cpp -- the list and text commands of the quillex tool.
+// list: a group of dictionaries, read from a group file or found by scanning
+// up to two folders for book catalogs. Without --data the data folder is a
+// temporary folder removed afterwards, so listing leaves nothing behind but
+// the group file itself when one was named and the scan filled it.
+// text: the entry at an address (DICT PAGE [OFFSET]) and those after it.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BookOptions.h"
+#include "CCommandTable.h"
+#include "CliArgs.h"
+#include "Commands.h"
+#include "quillex/Dictionary.h"
+#include "text/PathText.h"
+
+namespace {
+
+struct TEXT_OPTIONS
+{
+    BOOK_OPTIONS books;
+    int nNext = 0;                        // --next: entries shown after the first
+    bool bRaw = false;                    // --raw: tagged text instead of HTML
+    std::vector<std::string> operands;    // DICT PAGE [OFFSET]
+};
+
+int RunList(const BOOK_OPTIONS& books)
+{
+    if (int status = CheckBookOptions(books, "list", true); status != kExitOk)
+        return status;
+    CScratchFolder scratch;
+    Quillex::Dictionary d;
+    int n = OpenGroup(books, scratch, d);
+    for (int i = 0; i < n; ++i) {
+        std::u16string path = d.GetDictionaryPath(i);
+        if (path.empty())
+            path = d.GetCatalog(i);
+        std::printf("%d\t%d\t%s\t%s\t%s\n", i, d.GetEBType(i), Utf16ToUtf8(d.GetDirName(i)).c_str(),
+                    Utf16ToUtf8(d.GetDictionaryName(i)).c_str(), Utf16ToUtf8(path).c_str());
+    }
+    d.FinalizeDictionary();
+    return n > 0 ? kExitOk : kExitFailed;
+}
+
+int RunText(const TEXT_OPTIONS& opt)
+{
+    if (int status = CheckBookOptions(opt.books, "text", true); status != kExitOk)
+        return status;
+    const std::vector<std::string>& a = opt.operands;
+    unsigned nDict = 0, nPage = 0, nOffs = 0;
+    if (a.size() < 2 || a.size() > 3 || !ParseNumber(a[0], 1000000, nDict) ||
+        !ParseNumber(a[1], 0xFFFFFFFFu, nPage) || nPage == 0 ||
+        (a.size() == 3 && !ParseNumber(a[2], 2047, nOffs)))
+        return UsageError("text needs DICT PAGE [OFFSET]: numbers, page from 1, offset 0-2047");
+
+    CScratchFolder scratch;
+    Quillex::Dictionary d;
+    int n = OpenGroup(opt.books, scratch, d);
+    if (n <= 0) {
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    if (int(nDict) >= n) {
+        std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", nDict, n);
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    std::u16string text = opt.bRaw ? d.GetRawTextByAddr(int(nDict), int(nPage), int(nOffs))
+                                   : d.GetTextByAddr(int(nDict), nPage, int(nOffs));
+    if (text.empty()) {
+        std::fprintf(stderr, "quillex: no text at %u:%u of dictionary %u\n", nPage, nOffs, nDict);
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    std::printf("%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
+    for (int k = 0; k < opt.nNext; ++k) {
+        text = d.GetNextText();
+        if (text.empty())
+            break;
+        // The walk goes through the page builder; --raw shows the same entry
+        // as the decoder's tagged text instead.
+        if (opt.bRaw)
+            text = d.GetRawTextByAddr(int(nDict), int(d.GetPage()), d.GetOffs());
+        std::printf("\n%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
+    }
+    d.FinalizeDictionary();
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddListCommands(CCommandTable& table)
+{
+    auto list = std::make_shared<BOOK_OPTIONS>();
+    CLI::App& cList = table.Add("list", "list the dictionaries of a group (number, type, folder, name, text file)",
+                                [list] { return RunList(*list); });
+    AddBookOptions(cList, *list);
+
+    auto text = std::make_shared<TEXT_OPTIONS>();
+    CLI::App& cText = table.Add("text", "show the entry at an address and those after it",
+                                [text] { return RunText(*text); });
+    AddBookOptions(cText, text->books);
+    cText.add_option("--next", text->nNext, "entries shown after the first")
+        ->type_name("N")
+        ->check(NumberUpTo(100000, "--next must be a number up to 100000"));
+    cText.add_flag("--raw", text->bRaw, "the decoder's tagged text instead of HTML")->disable_flag_override();
+    cText.add_option("ADDRESS", text->operands, "DICT PAGE [OFFSET]: dictionary number, page from 1, offset 0-2047");
+}
