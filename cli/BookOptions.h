@@ -32,3 +32,20 @@ int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSou
 // opens the group and adds the --dict files; returns the number of
 // dictionaries, -1 when there is no data folder.
 int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d);
+
+// Where OpenSearchGroup put the data folder and the group file.
+struct BOOK_FOLDERS
+{
+    std::string data;    // absolute
+    std::string group;   // absolute
+};
+
+// Opens the group for the commands that search (search, show, serve,
+// dictd): checks the folders, chooses the data folder (--data, else
+// $XDG_DATA_HOME/quillex, else $HOME/.local/share/quillex, created when
+// missing) and the group file (--group; a scan of --dicts or --dict files
+// without --group goes to a file in the scratch folder, so that the data
+// folder's group file is not replaced by an ad-hoc scan). The number of
+// dictionaries, 0 or less on failure (with a message).
+int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
+                    BOOK_FOLDERS* pFolders = nullptr);

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "CliText.h"
+#include "text/PathText.h"
 #include "DictProtocol.h"
 #include "EntryText.h"
 #include "quillex/Dictionary.h"
@@ -44,18 +44,18 @@ CDictBackend::CDictBackend(Quillex::Dictionary* pDict) : m_pDict(pDict)
     const int n = pDict ? pDict->GetDictionaryCount() : 0;
     std::vector<std::string> shortNames, fallbacks;
     for (int i = 0; i < n; ++i) {
-        shortNames.push_back(U16ToUtf8(pDict->GetShortName(i)));
+        shortNames.push_back(Utf16ToUtf8(pDict->GetShortName(i)));
         // The subbook folder names a book; the file name any other dictionary.
-        std::string dir = U16ToUtf8(pDict->GetDirName(i));
+        std::string dir = Utf16ToUtf8(pDict->GetDirName(i));
         if (dir.empty())
-            dir = std::filesystem::path(U16ToUtf8(pDict->GetCatalog(i))).stem().string();
+            dir = std::filesystem::path(Utf16ToUtf8(pDict->GetCatalog(i))).stem().string();
         fallbacks.push_back(dir);
     }
     std::vector<std::string> names = MakeDictDatabaseNames(shortNames, fallbacks);
     for (int i = 0; i < n; ++i) {
         DICT_DATABASE db;
         db.szName = names[size_t(i)];
-        db.szDescription = U16ToUtf8(pDict->GetDictionaryName(i));
+        db.szDescription = Utf16ToUtf8(pDict->GetDictionaryName(i));
         if (db.szDescription.empty())
             db.szDescription = db.szName;
         db.nDict = i;
@@ -100,19 +100,21 @@ int CDictBackend::Search(int nDb, int nMethod, const std::string& word)
     if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size() || word.empty())
         return 0;
     const int nDict = m_dbs[size_t(nDb)].nDict;
-    if (!m_pDict->HaveSearchMethod(nDict, nMethod))
+    // The engine answers for the index searches; a full-text search (a
+    // scan of the text where there is no index) every dictionary has.
+    if (nMethod != kSearchFullText && !m_pDict->HaveSearchMethod(nDict, nMethod))
         return 0;
     m_pDict->SelectDictionary(nDict);
     m_pDict->SetSearchAllDict(0);
     m_pDict->SelectSearchMethod(nMethod);
     m_pDict->SetMaxHit(kMaxHits);
-    const int n = m_pDict->SearchWord(Utf8ToU16(word));
+    const int n = m_pDict->SearchWord(Utf8ToUtf16(word));
     return n > 0 ? n : 0;
 }
 
 std::string CDictBackend::Heading()
 {
-    return Trim(HtmlToText(U16ToUtf8(m_pDict->GetTitle()), false));
+    return Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false));
 }
 
 std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strategy,
@@ -153,7 +155,7 @@ std::vector<DICT_DEFINITION> CDictBackend::Define(int nDb, const std::string& wo
         def.szWord = Heading();
         if (!bExact && FoldAscii(def.szWord) != folded)
             continue;
-        def.szText = HtmlToText(U16ToUtf8(m_pDict->GetText()));
+        def.szText = HtmlToText(Utf16ToUtf8(m_pDict->GetText()));
         if (def.szWord.empty())
             def.szWord = word;
         defs.push_back(std::move(def));
@@ -168,10 +170,10 @@ std::string CDictBackend::Info(int nDb)
         return std::string();
     const DICT_DATABASE& db = m_dbs[size_t(nDb)];
     std::string info = db.szName + ": " + db.szDescription + "\n";
-    std::string dump = U16ToUtf8(m_pDict->DumpInfo(db.nDict));
+    std::string dump = Utf16ToUtf8(m_pDict->DumpInfo(db.nDict));
     if (!dump.empty())
         info += "\n" + dump + "\n";
-    std::string copyright = Trim(HtmlToText(U16ToUtf8(m_pDict->GetCopyright(db.nDict))));
+    std::string copyright = Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetCopyright(db.nDict))));
     if (!copyright.empty())
         info += "\n" + copyright + "\n";
     return info;

@@ -9,3 +9,4 @@ class CCommandTable;
 void AddListCommands(CCommandTable& table);     // list, text (ListCommands.cpp)
 void AddSearchCommands(CCommandTable& table);   // search, show (SearchCommands.cpp)
 void AddZipCommands(CCommandTable& table);      // zinfo, zcheck, compress, uncompress (ZipCommands.cpp)
+void AddServerCommands(CCommandTable& table);   // serve, dictd (ServerCommands.cpp)

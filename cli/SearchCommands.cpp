@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kGroupFile[] = "TAVOLET.grp";
 constexpr unsigned kMaxHitOption = 1000000;
 
 struct METHOD_NAME
@@ -81,62 +80,6 @@ bool ParseAddress(const std::string& s, ADDRESS& a)
         return false;
     a = r;
     return true;
-}
-
-fs::path DefaultDataFolder()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return fs::path(xdg) / "quillex";
-    const char* home = std::getenv("HOME");
-    if (home && home[0])
-        return fs::path(home) / ".local" / "share" / "quillex";
-    return fs::path();
-}
-
-// Opens the group for search and show: checks the folders, chooses the data
-// folder and the group file. The number of dictionaries, 0 or less on failure
-// (with a message).
-int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d)
-{
-    std::error_code ec;
-    for (const std::string& dir : books.dicts) {
-        if (!fs::is_directory(dir, ec)) {
-            std::fprintf(stderr, "quillex: %s: no such folder\n", dir.c_str());
-            return 0;
-        }
-    }
-    if (!books.group.empty() && books.dicts.empty() && !fs::is_regular_file(books.group, ec)) {
-        std::fprintf(stderr, "quillex: %s: no such group file\n", books.group.c_str());
-        return 0;
-    }
-    BOOK_OPTIONS o = books;
-    if (o.data.empty()) {
-        fs::path data = DefaultDataFolder();
-        if (data.empty()) {
-            std::fprintf(stderr, "quillex: no data folder: give --data or set HOME\n");
-            return 0;
-        }
-        o.data = data.string();
-    }
-    fs::create_directories(o.data, ec);
-    if (ec) {
-        std::fprintf(stderr, "quillex: %s: cannot create the data folder\n", o.data.c_str());
-        return 0;
-    }
-    if (o.group.empty() && (!o.dicts.empty() || !o.dictFiles.empty())) {
-        if (scratch.Path().empty()) {
-            std::fprintf(stderr, "quillex: cannot create a temporary folder\n");
-            return 0;
-        }
-        o.group = (scratch.Path() / kGroupFile).string();
-    }
-    int n = OpenGroup(o, scratch, d);
-    for (int i = 0; i < n; ++i)
-        if (d.GetDictionaryPath(i).empty())
-            std::fprintf(stderr, "quillex: dictionary %d (%s): cannot be read\n", i,
-                         Utf16ToUtf8(d.GetDictionaryName(i)).c_str());
-    return n;
 }
 
 std::string Query(const SEARCH_OPTIONS& opt)

@@ -12,7 +12,14 @@ target_sources(quillex_cli PRIVATE
   cli/ListCommands.cpp
   cli/SearchCommands.cpp
   cli/ZipCommands.cpp
+  cli/ServerCommands.cpp
+  cli/ServerSignals.cpp
+  cli/CDictBackend.cpp
+  cli/CDictServer.cpp
+  cli/CDictSession.cpp
+  cli/DictProtocol.cpp
 )
 # The text converters of the library (text/PathText.h) are called directly.
 target_include_directories(quillex_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quillex_cli PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
+target_link_libraries(quillex_cli PRIVATE Threads::Threads)

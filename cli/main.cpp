@@ -4,7 +4,7 @@
 //
 //   quillex --version | --help
 //   quillex COMMAND --help
-//   quillex list|text|search|show|zinfo|zcheck|compress|uncompress ...
+//   quillex list|text|search|show|zinfo|zcheck|compress|uncompress|serve|dictd ...
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
@@ -49,5 +49,6 @@ int main(int argc, char** argv)
     AddListCommands(table);
     AddSearchCommands(table);
     AddZipCommands(table);
+    AddServerCommands(table);
     return table.Run(argc, argv);
 }

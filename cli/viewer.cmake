@@ -19,6 +19,6 @@ add_library(qx_viewer STATIC
   cli/viewer/CViewerApi.cpp
   cli/viewer/CViewerServer.cpp
   ${QX_VIEWER_ASSETS_CPP})
-target_include_directories(qx_viewer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/cli ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer)
+target_include_directories(qx_viewer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/cli ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer)
 target_link_libraries(qx_viewer PUBLIC quillex PkgConfig::HTTPLIB Threads::Threads)
 target_link_libraries(quillex_cli PRIVATE qx_viewer)

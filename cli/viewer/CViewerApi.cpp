@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "CliText.h"
+#include "text/PathText.h"
 #include "EntryText.h"
 #include "quillex/Dictionary.h"
 
@@ -21,6 +21,7 @@ namespace {
 constexpr int kMethodCount = 7;           // forward .. combined
 constexpr const char* kMethodNames[kMethodCount] = {"forward", "backward", "exact", "keyword",
                                                     "cross",   "fulltext", "combined"};
+constexpr int kSearchFullText = 5;
 constexpr int kQueryMenu = 8;
 constexpr int kQueryGraphicMenu = 9;
 
@@ -98,7 +99,7 @@ bool CViewerApi::ValidDict(int nDict)
 
 void CViewerApi::Save()
 {
-    m_pDict->SaveGroup(Utf8ToU16(m_szGroupName));
+    m_pDict->SaveGroup(Utf8ToUtf16(m_szGroupName));
 }
 
 json CViewerApi::Dicts()
@@ -108,14 +109,16 @@ json CViewerApi::Dicts()
     const int n = m_pDict->GetDictionaryCount();
     for (int i = 0; i < n; ++i) {
         json methods = json::array();
+        // The engine answers for the index searches; a full-text search (a
+        // scan of the text where there is no index) every dictionary has.
         for (int m = 0; m < kMethodCount; ++m)
-            if (m_pDict->HaveSearchMethod(i, m))
+            if (m == kSearchFullText || m_pDict->HaveSearchMethod(i, m))
                 methods.push_back(kMethodNames[m]);
         list.push_back({{"dict", i},
-                        {"name", U16ToUtf8(m_pDict->GetDictionaryName(i))},
-                        {"shortName", U16ToUtf8(m_pDict->GetShortName(i))},
+                        {"name", Utf16ToUtf8(m_pDict->GetDictionaryName(i))},
+                        {"shortName", Utf16ToUtf8(m_pDict->GetShortName(i))},
                         {"type", m_pDict->GetEBType(i)},
-                        {"path", U16ToUtf8(m_pDict->GetCatalog(i))},
+                        {"path", Utf16ToUtf8(m_pDict->GetCatalog(i))},
                         {"methods", methods},
                         {"menu", m_pDict->HaveSearchMethod(i, kQueryMenu) != 0},
                         {"graphicMenu", m_pDict->HaveSearchMethod(i, kQueryGraphicMenu) != 0}});
@@ -145,7 +148,7 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
         m_pDict->SelectDictionary(nDict);
     m_pDict->SetSearchAllDict(bAll ? 1 : 0);
     m_pDict->SelectSearchMethod(nMethod);
-    const int nHits = m_pDict->SearchWord(Utf8ToU16(query));
+    const int nHits = m_pDict->SearchWord(Utf8ToUtf16(query));
     if (m_nSearch.load() != nMine)
         return json{{"stale", true}};
     json hits = json::array();
@@ -156,8 +159,8 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
         const int d = m_pDict->GetDictionaryNumber();
         hits.push_back({{"hit", i},
                         {"dict", d},
-                        {"dictName", U16ToUtf8(m_pDict->GetDictionaryName(d))},
-                        {"heading", Trim(HtmlToText(U16ToUtf8(m_pDict->GetTitle()), false))},
+                        {"dictName", Utf16ToUtf8(m_pDict->GetDictionaryName(d))},
+                        {"heading", Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false))},
                         {"page", m_pDict->GetPage()},
                         {"offset", m_pDict->GetOffs()}});
     }
@@ -171,7 +174,7 @@ json CViewerApi::Entry(const std::u16string& html, int* pnStatus)
     return json{{"dict", m_pDict->GetDictionaryNumber()},
                 {"page", m_pDict->GetPage()},
                 {"offset", m_pDict->GetOffs()},
-                {"html", LocalUrls(U16ToUtf8(html))}};
+                {"html", LocalUrls(Utf16ToUtf8(html))}};
 }
 
 json CViewerApi::EntryByHit(int nHit, int* pnStatus)
@@ -250,7 +253,7 @@ json CViewerApi::Page(const std::string& kind, int nDict, int* pnStatus)
         return Error("unknown page", 400, pnStatus);
     if (html.empty())
         return Error("the dictionary has no " + kind, 404, pnStatus);
-    return json{{"dict", nDict}, {"html", LocalUrls(U16ToUtf8(html))}};
+    return json{{"dict", nDict}, {"html", LocalUrls(Utf16ToUtf8(html))}};
 }
 
 json CViewerApi::AddDictionary(const std::string& path, int* pnStatus)
@@ -298,9 +301,9 @@ json CViewerApi::RenameDictionary(int nDict, const std::string& shortName, int* 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!ValidDict(nDict))
         return Error("no such dictionary", 400, pnStatus);
-    m_pDict->SetShortName(nDict, Utf8ToU16(shortName));
+    m_pDict->SetShortName(nDict, Utf8ToUtf16(shortName));
     Save();
-    return json{{"shortName", U16ToUtf8(m_pDict->GetShortName(nDict))}};
+    return json{{"shortName", Utf16ToUtf8(m_pDict->GetShortName(nDict))}};
 }
 
 void CViewerApi::Stop()

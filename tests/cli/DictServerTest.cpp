@@ -250,6 +250,7 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
         {"match in all databases", "MATCH * prefix A",
          "152 4 matches found\nFRUITS \"{APPLE}\"\nFRUITS \"{APRICOT}\"\nTREES \"{APPLE}\"\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match first database with a match", "MATCH ! prefix AS", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
+        {"match substring, a scan of the text", "MATCH TREES substring SH", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match nothing", "MATCH * prefix ZZZ", "552 no match\n"},
         {"a dictionary without the search", "MATCH TREES suffix ASH", "552 no match\n"},
         {"define", "DEFINE TREES ASH",

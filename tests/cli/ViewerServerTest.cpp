@@ -124,7 +124,7 @@ TEST_F(ViewerServerTest, ListsDictionariesWithTheirMethods)
     ASSERT_EQ(j["dicts"].size(), 2u);
     EXPECT_EQ(j["dicts"][0]["name"], "FRUITS");
     EXPECT_EQ(j["dicts"][1]["name"], "TREES");
-    EXPECT_EQ(j["dicts"][0]["methods"], json({"forward", "exact"}));
+    EXPECT_EQ(j["dicts"][0]["methods"], json({"forward", "exact", "fulltext"}));
     EXPECT_EQ(j["methodNames"].size(), 7u);
 }
 

@@ -1,0 +1,129 @@
+// ServerCommands.cpp -- the commands that keep running and serve the group's
+// dictionaries to other programs: `quillex serve` (the web viewer, over
+// HTTP) and `quillex dictd` (the DICT protocol). Both listen on 127.0.0.1
+// unless --listen says otherwise, print where they listen, and end cleanly
+// on SIGINT or SIGTERM.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BookOptions.h"
+#include "CCommandTable.h"
+#include "CDictBackend.h"
+#include "CDictServer.h"
+#include "CliArgs.h"
+#include "Commands.h"
+#include "ServerSignals.h"
+#include "quillex/Dictionary.h"
+#include "viewer/CViewerApi.h"
+#include "viewer/CViewerServer.h"
+
+namespace {
+
+struct SERVER_OPTIONS
+{
+    BOOK_OPTIONS books;
+    unsigned nPort = 0;
+    std::string listen = "127.0.0.1";
+    unsigned nIdle = 600;     // dictd --timeout
+};
+
+// "127.0.0.1:8080" or "[::1]:8080".
+std::string HostPort(const std::string& address, int nPort)
+{
+    const bool bV6 = address.find(':') != std::string::npos;
+    return (bV6 ? "[" + address + "]" : address) + ":" + std::to_string(nPort);
+}
+
+int RunServe(const SERVER_OPTIONS& opt)
+{
+    if (int status = CheckBookOptions(opt.books, "serve", false); status != kExitOk)
+        return status;
+    CScratchFolder scratch;
+    Quillex::Dictionary d;
+    BOOK_FOLDERS folders;
+    const int nDicts = OpenSearchGroup(opt.books, scratch, d, &folders);
+    if (nDicts < 0) {
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    d.SetHighlight(1);
+    std::error_code ec;
+    const std::filesystem::path files = std::filesystem::path(folders.data) / "files";
+    std::filesystem::create_directories(files, ec);
+    CViewerApi api(&d, folders.data, folders.group);
+    VIEWER_OPTIONS vo;
+    vo.szListen = opt.listen;
+    vo.nPort = int(opt.nPort);
+    vo.szFilesDir = files.string();
+    CViewerServer server(&api, vo);
+    const int nPort = server.Start();
+    if (nPort < 0) {
+        std::fprintf(stderr, "quillex: cannot listen on %s\n", HostPort(opt.listen, int(opt.nPort)).c_str());
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    std::printf("quillex: serving %d dictionaries at http://%s/\n", nDicts, HostPort(opt.listen, nPort).c_str());
+    std::fflush(stdout);
+    RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
+    d.FinalizeDictionary();
+    return kExitOk;
+}
+
+int RunDictd(const SERVER_OPTIONS& opt)
+{
+    if (int status = CheckBookOptions(opt.books, "dictd", false); status != kExitOk)
+        return status;
+    CScratchFolder scratch;
+    Quillex::Dictionary d;
+    if (OpenSearchGroup(opt.books, scratch, d) < 0) {
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    CDictBackend backend(&d);
+    DICT_SERVER_OPTIONS so;
+    so.szListen = opt.listen;
+    so.nPort = int(opt.nPort);
+    so.nIdleSeconds = int(opt.nIdle);
+    CDictServer server(&backend, so);
+    const int nPort = server.Start();
+    if (nPort < 0) {
+        std::fprintf(stderr, "quillex: %s\n", server.Error().c_str());
+        d.FinalizeDictionary();
+        return kExitFailed;
+    }
+    std::printf("quillex: serving %zu databases over DICT at %s\n", backend.Databases().size(),
+                HostPort(opt.listen, nPort).c_str());
+    std::fflush(stdout);
+    RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
+    d.FinalizeDictionary();
+    return kExitOk;
+}
+
+void AddCommonOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort)
+{
+    opt.nPort = nDefaultPort;
+    AddBookOptions(cmd, opt.books);
+    cmd.add_option("--port", opt.nPort, "port to listen on (0: any free port)")
+        ->check(NumberUpTo(65535, "--port takes a number from 0 to 65535"));
+    cmd.add_option("--listen", opt.listen, "address to listen on (default 127.0.0.1: this machine only)")
+        ->check(NotEmpty("--listen needs an address"));
+}
+
+}  // namespace
+
+void AddServerCommands(CCommandTable& table)
+{
+    auto serve = std::make_shared<SERVER_OPTIONS>();
+    CLI::App& s = table.Add("serve", "the web viewer: read the group's dictionaries in a browser",
+                            [serve] { return RunServe(*serve); });
+    AddCommonOptions(s, *serve, 8080);
+
+    auto dictd = std::make_shared<SERVER_OPTIONS>();
+    CLI::App& c = table.Add("dictd", "serve the group's dictionaries over the DICT protocol (RFC 2229)",
+                            [dictd] { return RunDictd(*dictd); });
+    AddCommonOptions(c, *dictd, 2628);
+    c.add_option("--timeout", dictd->nIdle, "seconds an idle connection is kept (default 600)")
+        ->check(NumberFromOne(86400, "--timeout takes a number of seconds from 1 to 86400"));
+}
