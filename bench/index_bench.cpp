@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "reader/CEBReader.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 #include "storage/CZio.h"
 #include "support/BookBuilder.h"
 #include "support/IndexBuilder.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FuzzTempFile.h"
-#include "library/CEBDictProf.h"
+#include "reader/CodeRule.h"
 #include "reader/CEBReader.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "FuzzTempFile.h"
 #include "reader/CEBReader.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 
 namespace {
 

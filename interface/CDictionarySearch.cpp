@@ -27,13 +27,13 @@ constexpr uint8_t kMenuIds[] = {0x01, 0x20};
 constexpr size_t kSearchNameBytes = 32;  // longest search name
 
 
-// Word w of side record i of a list of n records; 0 outside the list.
+// Side record i of a list of n records; null outside the list.
 template <typename T>
-uint32_t SideWord(const T* pList, int n, uint32_t i, int w)
+const T* SideRecord(const T* pList, int n, uint32_t i)
 {
     if (!pList || i >= uint32_t(n))
-        return 0;
-    return pList[i].w[w];
+        return nullptr;
+    return &pList[i];
 }
 
 }  // namespace
@@ -156,13 +156,21 @@ unsigned CDictionary::GetPage()
     case kDictTypeEPWING:
         return curAddr.page;
     case kDictTypePDIC:
-        return pList ? SideWord(pList->GetPDic(), pList->GetPDicCount(), i, 0) : 0;
+        if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
+            return p->indexEntry;
+        return 0;
     case kDictTypeUser:
-        return pList ? SideWord(pList->GetUser(), pList->GetUserCount(), i, 1) : 0;
+        if (const USER_HIT* p = pList ? SideRecord(pList->GetUser(), pList->GetUserCount(), i) : nullptr)
+            return p->rowId;
+        return 0;
     case kDictTypeStarDict:
-        return pList ? SideWord(pList->GetStar(), pList->GetStarCount(), i, 2) : 0;
+        if (const STAR_HIT* p = pList ? SideRecord(pList->GetStar(), pList->GetStarCount(), i) : nullptr)
+            return p->dataOffset;
+        return 0;
     case kDictTypeMDict:
-        return pList ? SideWord(pList->GetMDict(), pList->GetMDictCount(), i, 4) : 0;
+        if (const MDICT_HIT* p = pList ? SideRecord(pList->GetMDict(), pList->GetMDictCount(), i) : nullptr)
+            return uint32_t(p->recordOffset);
+        return 0;
     default:
         return 0;
     }
@@ -177,9 +185,13 @@ int CDictionary::GetOffs()
     case kDictTypeEPWING:
         return curAddr.offs;
     case kDictTypePDIC:
-        return pList ? int(SideWord(pList->GetPDic(), pList->GetPDicCount(), i, 2)) : 0;
+        if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
+            return int(p->recordPos);
+        return 0;
     case kDictTypeStarDict:
-        return pList ? int(SideWord(pList->GetStar(), pList->GetStarCount(), i, 3)) : 0;
+        if (const STAR_HIT* p = pList ? SideRecord(pList->GetStar(), pList->GetStarCount(), i) : nullptr)
+            return int(p->dataSize);
+        return 0;
     default:
         return 0;
     }
@@ -191,7 +203,7 @@ int CDictionary::GetRowId(int itemNumber)
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
     if (!pHit || !pList || !pList->GetUser() || pHit->text.page >= uint32_t(pList->GetUserCount()))
         return -1;
-    return int(pList->GetUser()[pHit->text.page].w[1]);
+    return int(pList->GetUser()[pHit->text.page].rowId);
 }
 
 int CDictionary::ParseMenu(int dictno)

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-#include "library/CEBDictProf.h"
 #include "reader/CEBReader.h"
 #include "reader/EBEmitters.h"
 

@@ -13,10 +13,10 @@
 
 #include "common/SharedTypes.h"
 #include "reader/CEBEscapes.h"
+#include "reader/CodeRule.h"
 #include "reader/CTextRun.h"
 
 class CEBReader;
-struct CODE_RULE;
 
 class CEBDecoder
 {

@@ -15,7 +15,7 @@
 
 #include "reader/CAreaList.h"
 #include "reader/CEBTextScan.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 
 class CEBGroup;
 class CEBXOpt;

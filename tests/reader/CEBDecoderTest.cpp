@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DecoderTestBook.h"
-#include "library/CEBDictProf.h"
+#include "reader/CodeRule.h"
 
 using namespace decodertest;
 using qxtest::CTextBytes;

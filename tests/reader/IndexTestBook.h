@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "reader/CEBReader.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 #include "support/IndexBuilder.h"
