@@ -114,10 +114,15 @@ const char16_t* CDictionary::GetTitle()
     if (!pEntry)
         return pText.data();
     CEBReader& reader = *pEntry->pReader;
+    if (!IsBookType(pEntry->nType)) {
+        const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
+        if (pList)
+            reader.Formats().GetTitle(*pList, pHit->head.page, pText.data(),
+                                      int(std::min<size_t>(kTitleChars, pText.size())));
+        return pText.data();
+    }
     reader.SetPage(pHit->head.page);
     reader.SetOffset(pHit->head.offs);
-    if (!IsBookType(pEntry->nType))
-        return pText.data();  // not yet implemented: headings of PDIC, user, StarDict and MDict hits
     std::fill_n(pText.begin(), std::min<size_t>(kTitleChars, pText.size()), u'\0');
     std::fill_n(pRawText.begin(), std::min<size_t>(kTitleRawBytes, pRawText.size()), '\0');
     size_t nLen = reader.ReadHeading(pRawText.data(), kHeadingBytes, nullptr);

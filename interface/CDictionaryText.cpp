@@ -13,6 +13,7 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "reader/CEBReader.h"
+#include "search/CSearch.h"
 #include "text/JCode.h"
 
 namespace {
@@ -130,8 +131,18 @@ int CDictionary::TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink)
     nCurType = pEntry->nType;
     if (IsBookType(nCurType))
         ConvertBookText(pEntry, bMoveToLink);
-    // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
+    else
+        nTextLen = OtherText(pEntry, curAddr.page);
     return nTextLen;
+}
+
+int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
+{
+    const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
+    if (!pList)
+        return 0;
+    const int bOneEntry = pOpt->bContinuous ? 0 : 1;
+    return pEntry->pReader->Formats().GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
 }
 
 char16_t* CDictionary::GetText(int* len)
@@ -182,10 +193,16 @@ char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* l
     DICT_ENTRY* pEntry = p ? EntryAtAddress(dictno, page, offs) : nullptr;
     if (!pEntry)
         return p;
-    const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
-    if (pArea && IsIndexArea(pArea->id))
-        return p;
-    const int nLen = TextAtCurrent(pEntry, false);
+    int nLen = 0;
+    if (IsBookType(pEntry->nType)) {
+        const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
+        if (pArea && IsIndexArea(pArea->id))
+            return p;
+        nLen = TextAtCurrent(pEntry, false);
+    } else {
+        nCurType = pEntry->nType;
+        nLen = nTextLen = pEntry->pReader->Formats().GetTextAt(curAddr.page, curAddr.offs, p, nMaxTextBuf);
+    }
     if (len)
         *len = nLen;
     return p;

@@ -261,11 +261,27 @@ FONT_INFO CEBReader::GetFont(int n) const
     return FONT_INFO();
 }
 
+int CEBReader::OpenFormat(int nType, const std::u16string& path)
+{
+    Close();
+    m_bSebxa = 0;
+    m_areas.Clear();
+    if (!m_formats.Open(nType, path))
+        return 0;
+    m_szPath = path;
+    m_nType = nType;
+    static const uint8_t kNoStyle[3] = {0, 0, 0};
+    m_areas.Add(0, 0, 0, "", 0, kNoStyle, 0);
+    m_cursor.Reset();
+    m_bOpened = 1;
+    return 1;
+}
+
 int CEBReader::Reopen()
 {
-    if (m_nType >= kDictTypePDIC)
-        return 0;   // not yet implemented: reopening the other formats
     Close();
+    if (COtherFormats::Serves(m_nType))
+        return OpenFormat(m_nType, m_szPath);
     if (m_nType == kDictTypeGaiji)
         return OpenFontFile(m_szPath);
     return OpenBook(m_szPath, m_nIndexPage, m_nMode);
@@ -278,6 +294,7 @@ int CEBReader::Close()
         m_pZio->zClose();
     m_pZio.reset();
     m_pBookFile->Close();
+    m_formats.Close();
     m_bOpened = 0;
     return 1;
 }

@@ -3,6 +3,7 @@
 // its gaiji font records and the block cursor through which the rest of the
 // book reader reads book data.
 // Owns its CBookFile and CZio; the cursor borrows whichever of them is in use.
+// A dictionary of another format is read by the format seam it owns.
 // The reader is used by one thread at a time.
 #pragma once
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "reader/CCatalog.h"
 #include "reader/CEBDecoder.h"
 #include "reader/CEBIndexSearch.h"
+#include "reader/COtherFormats.h"
 #include "common/SharedTypes.h"
 
 class CZio;
@@ -42,6 +44,10 @@ public:
     // file (type 0), anything else a plain data file (type 3) with one area.
     // nMode goes to the block reader unchanged. 1 on success, 0 on failure.
     int OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMode);
+    // Opens a dictionary of another format (types 4 to 7) through its part
+    // of the format seam; on success the reader has that type and one empty
+    // area (id 0). 1/0; on failure the reader is closed.
+    int OpenFormat(int nType, const std::u16string& path);
     // Opens a gaiji font file (type 2) and reads its narrow FONT_INFO. 1/0.
     int OpenFontFile(const std::u16string& path);
     // Stores a font into the narrow record (height - width >= 3) or the wide
@@ -162,6 +168,10 @@ public:
     void SetLooseMatch(int n) { m_index.SetLooseMatch(n); }
     CEBIndexSearch& IndexSearch() { return m_index; }
 
+    // The formats that are not books (types 4 to 7).
+    COtherFormats& Formats() { return m_formats; }
+    const COtherFormats& Formats() const { return m_formats; }
+
 private:
     int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
     int OpenDataFile(const std::u16string& path, int nMode);
@@ -184,4 +194,5 @@ private:
     CBlockCursor m_cursor;
     CEBDecoder m_decoder{this};   // text decoding; borrows this reader
     CEBIndexSearch m_index{this}; // searches and their hits; borrows this reader
+    COtherFormats m_formats;      // the reader of a dictionary of another format
 };

@@ -65,8 +65,10 @@ void CSearch::Stop()
     // The running flag goes first: a dictionary that is about to start sees
     // it even when its reader clears its stop flag before the request lands.
     pOpt->bSearching.store(0);
-    if (CEBReader* pReader = pRunning.load())
+    if (CEBReader* pReader = pRunning.load()) {
         pReader->Stop();
+        pReader->Formats().Stop();
+    }
 }
 
 void CSearch::Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bAll)
@@ -123,6 +125,7 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
     reader.SetWordMode(pOpt->bWordMode);
     pRunning.store(pReader);
     reader.ClearHits();
+    reader.Formats().ClearStop();
     if (!pOpt->bSearching.load()) {
         pRunning.store(nullptr);
         return 0;
@@ -143,7 +146,7 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
         if (IsBookType(pEntry->nType))
             n = SearchBookWord(pReader, word, nMethod, cond, mode);
         else
-            n = 0;  // not yet implemented: searches of PDIC, user, StarDict and MDict dictionaries
+            n = SearchOtherWord(pReader, word, nMethod);
         if (n < 0) {
             reader.ClearHits();
             pRunning.store(nullptr);
@@ -151,7 +154,7 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
         }
         nHits = n;
     }
-    if (reader.IsTruncated())
+    if (IsBookType(pEntry->nType) ? reader.IsTruncated() : reader.Formats().IsTruncated())
         bTruncated = 1;
     maxCond = std::max(maxCond, cond);
     pRunning.store(nullptr);
@@ -175,6 +178,16 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
             n = run(kana);
     }
     return n;
+}
+
+int CSearch::SearchOtherWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod)
+{
+    COtherFormats& formats = pReader->Formats();
+    const bool bIncremental = nMethod != kSearchFullText && pOpt->bIncremental;
+    const int nLimit = bIncremental ? CEBHitStore::kIncrementalHits : pOpt->nMaxHit;
+    if (nMethod == kSearchFullText)
+        return formats.FullTextSearch(word.text.c_str(), pfnProgress, pProgressContext, nLimit);
+    return formats.WordSearch(word.text.c_str(), nMethod, nLimit);
 }
 
 int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod, int& cond,
@@ -243,7 +256,8 @@ int CSearch::Collect(CEBGroup* pGroup, int dictno, int lastCond)
         DICT_ENTRY* pEntry = OpenEntry(pGroup, i);
         if (!pEntry)
             continue;
-        int n = pEntry->pReader->DeliverHits(pItemList.get(), total, lastCond);
+        int n = IsBookType(pEntry->nType) ? pEntry->pReader->DeliverHits(pItemList.get(), total, lastCond)
+                                          : pEntry->pReader->Formats().DeliverHits(pItemList.get());
         if (n <= 0)
             continue;
         HIT_ITEM* pHits = pItemList->GetHits();

@@ -9,3 +9,4 @@ qx_add_test(ReaderSebxaTest SOURCES tests/reader/SebxaBookTest.cpp tests/storage
 qx_add_test(EpwingVersionTest
   SOURCES tests/reader/EpwingVersionTest.cpp tests/storage/CZCompTestUtil.cpp
   USES reader)
+qx_add_test(COtherFormatsTest SOURCES tests/reader/COtherFormatsTest.cpp USES reader)
