@@ -104,7 +104,7 @@ const char16_t* CDictionary::AreaPage(int dictno, DICT_ENTRY* pEntry, const uint
     char16_t* p = ClearText();
     curAddr.page = pArea->firstPage;
     curAddr.offs = 0;
-    pEntry->pReader->SetPage(curAddr.page);
+    pEntry->pReader->Cursor().SetPage(curAddr.page);
     nCurType = pEntry->nType;
     // Only books have areas: the formats' one empty area has no id to find.
     ADDRPTR ignored;
@@ -203,11 +203,11 @@ void CDictionary::HexDump(int dictno, int topblk, char16_t* buf, int cap)
     buf[0] = 0;
     DICT_ENTRY* pEntry = nullptr;
     if (topblk <= 0 || !ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry) || !pEntry ||
-        !pEntry->pReader || !pEntry->pReader->SetPage(topblk))
+        !pEntry->pReader || !pEntry->pReader->Cursor().SetPage(topblk))
         return;
     CEBReader& reader = *pEntry->pReader;
     uint8_t block[kBlockSize] = {};
-    if (reader.ReadBytes(block, kBlockSize) != kBlockSize)
+    if (reader.Cursor().ReadBytes(block, kBlockSize) != kBlockSize)
         return;
     const bool bEBG = reader.IsEBG() != 0 || !IsBookType(pEntry->nType);
     int n = 0;

@@ -121,11 +121,11 @@ const char16_t* CDictionary::GetTitle()
                                       int(std::min<size_t>(kTitleChars, pText.size())));
         return pText.data();
     }
-    reader.SetPage(pHit->head.page);
-    reader.SetOffset(pHit->head.offs);
+    reader.Cursor().SetPage(pHit->head.page);
+    reader.Cursor().SetOffset(pHit->head.offs);
     std::fill_n(pText.begin(), std::min<size_t>(kTitleChars, pText.size()), u'\0');
     std::fill_n(pRawText.begin(), std::min<size_t>(kTitleRawBytes, pRawText.size()), '\0');
-    size_t nLen = reader.ReadHeading(pRawText.data(), kHeadingBytes, nullptr);
+    size_t nLen = reader.Decoder().ReadHeading(pRawText.data(), kHeadingBytes, nullptr);
     const char* p = pRawText.data();
     const char* pEnd = p + std::min<size_t>(nLen, kHeadingBytes);
     // Leading ideographic spaces and blanks are no part of a heading.
@@ -223,7 +223,7 @@ int CDictionary::ParseMenu(int dictno)
             pArea = pEntry->pReader->FindAreaById(id);
     if (!pArea)
         return 0;
-    int n = pEntry->pReader->IndexSearch().ParseMenu(pArea->firstPage, 0);
+    int n = pEntry->pReader->Index().ParseMenu(pArea->firstPage, 0);
     if (n > 0)
         pSearch->Collect(pGroup.get(), dictno, 0);
     return n;
@@ -251,7 +251,7 @@ const char16_t* CDictionary::ComplexTitle(int dictno, int cplxGrpNo)
     if (!pEntry)
         return nullptr;
     // The book's search names title its complex-search groups.
-    const char* szName = pEntry->pReader->IndexSearch().GetSearchName(cplxGrpNo);
+    const char* szName = pEntry->pReader->Index().GetSearchName(cplxGrpNo);
     char16_t* p = ClearText();
     nTextLen = _mbstowcs(p, szName, int(strnlen(szName, kSearchNameBytes)));
     return p;

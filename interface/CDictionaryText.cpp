@@ -34,8 +34,8 @@ bool IsIndexArea(uint32_t id)
 
 void Position(CEBReader& reader, ADDRPTR addr)
 {
-    reader.SetPage(addr.page);
-    reader.SetOffset(addr.offs);
+    reader.Cursor().SetPage(addr.page);
+    reader.Cursor().SetOffset(addr.offs);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int CDictionary::ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr)
     const bool bContinuous = pOpt->bContinuous != 0;
     const uint32_t nCount = uint32_t(bContinuous ? nContPages : nPages);
     Position(*pEntry->pReader, addr);
-    size_t nLen = pEntry->pReader->ReadText(pRawText.data(), size_t(nMaxTextBuf), nullptr,
+    size_t nLen = pEntry->pReader->Decoder().ReadText(pRawText.data(), size_t(nMaxTextBuf), nullptr,
                                             bContinuous ? 0 : 1, nCount);
     if (nLen > size_t(nMaxTextBuf))
         nLen = size_t(nMaxTextBuf);
@@ -170,8 +170,8 @@ char16_t* CDictionary::NeighbourText(int* len, bool bNext)
     // An address that does not move from the entry last decoded (the end of
     // the text going forwards, its first entry going back) means there is
     // no such entry: the position stays, so a host walking the book stops.
-    const ADDRPTR start = pEntry->pReader->GetTextStart();
-    ADDRPTR addr = bNext ? pEntry->pReader->NextTextAddress() : pEntry->pReader->PrevTextAddress();
+    const ADDRPTR start = pEntry->pReader->Decoder().GetTextStart();
+    ADDRPTR addr = bNext ? pEntry->pReader->Decoder().NextTextAddress() : pEntry->pReader->Decoder().PrevTextAddress();
     if (addr.page == 0 || addr == start)
         return p;
     curAddr = addr;

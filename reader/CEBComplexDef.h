@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-class CEBReader;
+class CBookView;
 
 class CEBComplexDef
 {
@@ -14,7 +14,7 @@ public:
     static constexpr int kSearchNames = 10;
     static constexpr int kNameSize = 33;
 
-    explicit CEBComplexDef(CEBReader* pReader);
+    explicit CEBComplexDef(CBookView* pBook);
     virtual ~CEBComplexDef();
 
     // Rebuilds the reader's complex areas from complex group nGroup: per
@@ -28,6 +28,6 @@ public:
     const char* GetSearchName(int n) const;
 
 private:
-    CEBReader* m_pReader;      // borrowed: owns this object
+    CBookView* m_pBook;      // borrowed: the open book
     char m_names[kSearchNames][kNameSize] = {};
 };

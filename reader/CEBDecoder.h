@@ -16,7 +16,7 @@
 #include "reader/CodeRule.h"
 #include "reader/CTextRun.h"
 
-class CEBReader;
+class CBookView;
 
 class CEBDecoder
 {
@@ -25,7 +25,7 @@ public:
     static constexpr uint8_t kRuleSkip = 0;      // skip value bytes after the code
     static constexpr uint8_t kRuleReplace = 1;   // handle the code as value
 
-    explicit CEBDecoder(CEBReader* pReader);
+    explicit CEBDecoder(CBookView* pBook);
     virtual ~CEBDecoder();
 
     // Decodes from the reader's cursor (SetPage, SetOffset) into pBuffer,
@@ -82,7 +82,7 @@ private:
     // The stop rule at a keyword or indent code; 1 when the decoding ends.
     int StopRule(uint16_t code, uint16_t arg, const ADDRPTR& codeStart);
 
-    CEBReader* m_pReader;        // borrowed: the reader owns this decoder
+    CBookView* m_pBook;        // borrowed: the open book
     CTextRun m_run;
     CEBEscapes m_escapes;
 

@@ -12,13 +12,13 @@
 #include "reader/CAreaList.h"
 #include "reader/EBIndexKey.h"
 
-class CEBReader;
+class CBookView;
 class CEBHitStore;
 
 class CEBLeafScan
 {
 public:
-    CEBLeafScan(CEBReader* pReader, CEBHitStore* pHits);
+    CEBLeafScan(CBookView* pBook, CEBHitStore* pHits);
     virtual ~CEBLeafScan();
 
     // The leaf family of an area id (1-4; ids of no family read as 4).
@@ -51,7 +51,7 @@ private:
     int ScanPage(const uint8_t* pPage, int nFamily, int bExact, int cond, int mode,
                  int* pnMatched, bool* pbEnd);
 
-    CEBReader* m_pReader;      // borrowed: owns this object
+    CBookView* m_pBook;      // borrowed: the open book
     CEBHitStore* m_pHits;      // borrowed: owned by the reader's index search
     int m_bLoose = 0;
     int m_nPagesRead = 0;

@@ -9,13 +9,14 @@
 #include "common/SharedTypes.h"
 #include "reader/EBIndexKey.h"
 
-class CEBReader;
+class CBookView;
+class CEBDecoder;
 class CEBHitStore;
 
 class CEBTextScan
 {
 public:
-    CEBTextScan(CEBReader* pReader, CEBHitStore* pHits);
+    CEBTextScan(CBookView* pBook, CEBHitStore* pHits, const CEBDecoder* pDecoder);
     virtual ~CEBTextScan();
 
     // Scans the text area (id 0x00) page by page for the query ("#" and an
@@ -35,7 +36,8 @@ private:
     int ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgress, void* pContext,
                   int cond, int mode);
 
-    CEBReader* m_pReader;      // borrowed: owns this object
+    CBookView* m_pBook;            // borrowed: the open book
+    const CEBDecoder* m_pDecoder;  // borrowed: its stop codes end an entry
     CEBHitStore* m_pHits;      // borrowed: owned by the reader's index search
     uint16_t m_units[kMaxQueryBytes + 1] = {};
     int m_nUnits = 0;

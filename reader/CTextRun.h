@@ -12,7 +12,7 @@
 #include "reader/DecodeContext.h"
 #include "reader/EBEmitters.h"
 
-class CEBReader;
+class CBookView;
 struct AREA_INFO;
 
 class CTextRun
@@ -22,7 +22,7 @@ public:
     // which is what a reader gives past the end of its file.
     static constexpr int kMaxZeroRun = 1024;
 
-    explicit CTextRun(CEBReader* pReader);
+    explicit CTextRun(CBookView* pBook);
     virtual ~CTextRun();
 
     // Starts a decoding at the reader's current position: clears the context,
@@ -31,7 +31,7 @@ public:
     void Begin(const EMITTER_TABLE& table, char* pBuffer, size_t nCapacity,
                uint32_t nEndPage, int64_t nAreaId, int bHalfWidth);
 
-    CEBReader& Reader() { return *m_pReader; }
+    CBookView& Book() { return *m_pBook; }
     DECODE_CONTEXT& Context() { return m_ctx; }
 
     // The book being read.
@@ -75,7 +75,7 @@ public:
     int EndBack() const { return m_nEndBack; }
 
 private:
-    CEBReader* m_pReader;               // borrowed: the reader owns this run
+    CBookView* m_pBook;               // borrowed: the open book
     const EMITTER_TABLE* m_pTable = nullptr;   // borrowed: constant tables
     DECODE_CONTEXT m_ctx;
     uint32_t m_nEndPage = 0;

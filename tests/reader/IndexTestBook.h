@@ -126,7 +126,7 @@ inline std::string WordOf(int n)
 inline std::vector<ADDRPTR> Delivered(CEBReader& r, int nLastCond = 0)
 {
     CItemList list;
-    int n = r.DeliverHits(&list, 0, nLastCond);
+    int n = r.Index().DeliverHits(&list, 0, nLastCond);
     std::vector<ADDRPTR> out;
     for (int i = 0; i < n; ++i)
         out.push_back(list.GetHits()[i].text);

@@ -10,3 +10,4 @@ qx_add_test(EpwingVersionTest
   SOURCES tests/reader/EpwingVersionTest.cpp tests/storage/CZCompTestUtil.cpp
   USES reader)
 qx_add_test(COtherFormatsTest SOURCES tests/reader/COtherFormatsTest.cpp USES reader)
+qx_add_test(CBookViewTest SOURCES tests/reader/CBookViewTest.cpp USES reader)
