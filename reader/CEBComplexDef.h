@@ -2,7 +2,7 @@
 // the complex-search groups (areas of id 0xFF), turned into the reader's
 // complex areas when a group is selected, and the ten search names of the
 // area 0x16.
-// Borrows the reader, which outlives it. One thread at a time.
+// Borrows a view of the open book, which outlives it. One thread at a time.
 #pragma once
 #include <cstdint>
 

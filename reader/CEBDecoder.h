@@ -3,7 +3,7 @@
 // tagged entry text, decides where the entry ends, and remembers where the
 // last decoding started and stopped so that the next and previous entries
 // can be found.
-// Borrows its reader (the owner, which must outlive it); holds the decoding
+// Borrows a view of the open book (CBookView), which must outlive it; holds the decoding
 // settings a dictionary profile gives (stop code, stop count, escape-code
 // rules, half-width option). One thread at a time, like its reader.
 #pragma once

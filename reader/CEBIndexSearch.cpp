@@ -317,8 +317,6 @@ int CEBIndexSearch::ParseMenu(uint32_t nPage, int nOffset)
 
 int CEBIndexSearch::HaveWordSearch() const
 {
-    if (m_pBook->GetType() >= kDictTypePDIC)
-        return 1;
     for (uint32_t id : {0x90u, 0x30u, 0x91u, 0x92u, 0x40u, 0x61u, 0x50u, 0x60u})
         if (HaveId(id))
             return 1;

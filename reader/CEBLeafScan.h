@@ -2,7 +2,7 @@
 // page down the intermediate pages to the first leaf that can hold the
 // query, then along the leaves, comparing their keys and adding the hits
 // that match to the hit store.
-// Borrows the reader (pages are read through its cursor) and the hit store;
+// Borrows a view of the open book (pages are read through its cursor) and the hit store;
 // both outlive it. Its key buffers (the reversed end-word keys among them)
 // belong to the object. One thread at a time, like its reader.
 #pragma once

@@ -1,7 +1,8 @@
 // CEBTextScan.h -- searches of a book that read its text instead of an
 // index: the scan of the whole text area for a string or a byte pattern,
 // and the candidates of a menu page.
-// Borrows the reader and the hit store, which outlive it. One thread at a
+// Borrows a view of the open book, the hit store and the decoder (for its
+// end-of-entry codes), which outlive it. One thread at a
 // time; the stop flag of the hit store ends a scan from any thread.
 #pragma once
 #include <cstdint>

@@ -1,7 +1,7 @@
 // CTextRun.h -- one decoding of book text: the read position in the book
 // (through the reader's block cursor), the limits of the decoding, the
 // emitter table in use and the context handed to the emitters.
-// Borrows the reader (its owner) and, during a decoding, the emitter table
+// Borrows a view of the open book and, during a decoding, the emitter table
 // and the caller's output buffer. Begin() starts a decoding; everything else
 // is valid until the next Begin().
 #pragma once
