@@ -72,7 +72,7 @@ int CFormatStarDict::GetInformation(char16_t*, int)
 
 int CFormatStarDict::GetCopyright(char16_t*, int)
 {
-    return 0;   // placeholder: the description comes with the format's reader
+    return 0;   // placeholder: the copyright page will be the dictionary's name (.ifo bookname)
 }
 
 int CFormatStarDict::HaveMenu() const
