@@ -2,8 +2,8 @@
 // Queries arrive in UTF-16 and are handed to the format as UTF-8; the text
 // at an address is addressed by record position; the title is the headword of the
 // side record; the catalog title is the header's title.
-// Every operation below is a placeholder that answers its failure value
-// until the format's reader is built.
+// Every operation below but HaveSearchMethod is a placeholder that answers
+// its failure value until the format's reader is built.
 #include "reader/CFormatMDict.h"
 
 CFormatMDict::CFormatMDict() = default;
@@ -80,7 +80,8 @@ int CFormatMDict::HaveMenu() const
     return 0;   // placeholder: no menu until the format's reader is built
 }
 
-int CFormatMDict::HaveSearchMethod(int) const
+int CFormatMDict::HaveSearchMethod(int nMethod) const
 {
-    return 0;   // placeholder: no search until the format's reader is built
+    // MDict dictionaries offer forward and exact searches only.
+    return nMethod == kSearchForward || nMethod == kSearchExact ? 1 : 0;
 }

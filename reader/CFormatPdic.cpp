@@ -2,8 +2,8 @@
 // Queries arrive in UTF-16 and are handed to the format as UTF-16; the text
 // at an address is addressed by index entry and record position (the PDIC block and position); the title is the headword of the
 // side record; the catalog title is its header has no title of its own; the file name.
-// Every operation below is a placeholder that answers its failure value
-// until the format's reader is built.
+// Every operation below but HaveSearchMethod is a placeholder that answers
+// its failure value until the format's reader is built.
 #include "reader/CFormatPdic.h"
 
 CFormatPdic::CFormatPdic() = default;
@@ -80,7 +80,8 @@ int CFormatPdic::HaveMenu() const
     return 0;   // placeholder: no menu until the format's reader is built
 }
 
-int CFormatPdic::HaveSearchMethod(int) const
+int CFormatPdic::HaveSearchMethod(int nMethod) const
 {
-    return 0;   // placeholder: no search until the format's reader is built
+    // PDIC dictionaries offer forward and exact searches only.
+    return nMethod == kSearchForward || nMethod == kSearchExact ? 1 : 0;
 }

@@ -2,8 +2,8 @@
 // Queries arrive in UTF-16 and are handed to the format as UTF-8; the text
 // at an address is addressed by data offset and size; the title is the headword of the
 // side record; the catalog title is the .ifo bookname.
-// Every operation below is a placeholder that answers its failure value
-// until the format's reader is built.
+// Every operation below but HaveSearchMethod is a placeholder that answers
+// its failure value until the format's reader is built.
 #include "reader/CFormatStarDict.h"
 
 CFormatStarDict::CFormatStarDict() = default;
@@ -80,7 +80,8 @@ int CFormatStarDict::HaveMenu() const
     return 0;   // placeholder: no menu until the format's reader is built
 }
 
-int CFormatStarDict::HaveSearchMethod(int) const
+int CFormatStarDict::HaveSearchMethod(int nMethod) const
 {
-    return 0;   // placeholder: no search until the format's reader is built
+    // StarDict dictionaries offer forward and exact searches only.
+    return nMethod == kSearchForward || nMethod == kSearchExact ? 1 : 0;
 }

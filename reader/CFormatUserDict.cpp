@@ -2,8 +2,8 @@
 // Queries arrive in UTF-16 and are handed to the format as UTF-16; the text
 // at an address is addressed by row id; the title is the headword of the
 // side record; the catalog title is the header's title.
-// Every operation below is a placeholder that answers its failure value
-// until the format's reader is built.
+// Every operation below but HaveSearchMethod is a placeholder that answers
+// its failure value until the format's reader is built.
 #include "reader/CFormatUserDict.h"
 
 CFormatUserDict::CFormatUserDict() = default;
@@ -80,7 +80,9 @@ int CFormatUserDict::HaveMenu() const
     return 0;   // placeholder: no menu until the format's reader is built
 }
 
-int CFormatUserDict::HaveSearchMethod(int) const
+int CFormatUserDict::HaveSearchMethod(int nMethod) const
 {
-    return 0;   // placeholder: no search until the format's reader is built
+    // Forward and exact always; the other methods by the index mask of the
+    // store's header, a placeholder until the store is built.
+    return nMethod == kSearchForward || nMethod == kSearchExact ? 1 : 0;
 }
