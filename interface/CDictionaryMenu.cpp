@@ -117,6 +117,13 @@ const char16_t* CDictionary::GetMenu(int dictno)
     DICT_ENTRY* pEntry = OpenedEntry(dictno);
     if (!pEntry)
         return nullptr;
+    if (!IsBookType(pEntry->nType)) {
+        char16_t* p = ClearText();
+        if (!p)
+            return nullptr;
+        nTextLen = pEntry->pReader->Formats().GetMenu(p, nMaxTextBuf);
+        return nTextLen > 0 ? p : nullptr;
+    }
     return AreaPage(dictno, pEntry, kMenuIds, int(std::size(kMenuIds)));
 }
 

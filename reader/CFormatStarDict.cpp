@@ -75,9 +75,9 @@ int CFormatStarDict::GetCopyright(char16_t*, int)
     return 0;   // placeholder: the copyright page will be the dictionary's name (.ifo bookname)
 }
 
-int CFormatStarDict::HaveMenu() const
+int CFormatStarDict::GetMenu(char16_t*, int)
 {
-    return 0;   // placeholder: no menu until the format's reader is built
+    return 0;   // placeholder: a menu page comes with the format's reader
 }
 
 int CFormatStarDict::HaveSearchMethod(int nMethod) const

@@ -75,9 +75,9 @@ int CFormatUserDict::GetCopyright(char16_t*, int)
     return 0;   // placeholder: the description comes with the format's reader
 }
 
-int CFormatUserDict::HaveMenu() const
+int CFormatUserDict::GetMenu(char16_t*, int)
 {
-    return 0;   // placeholder: no menu until the format's reader is built
+    return 0;   // placeholder: a menu page comes with the format's reader
 }
 
 int CFormatUserDict::HaveSearchMethod(int nMethod) const

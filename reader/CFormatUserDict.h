@@ -42,6 +42,6 @@ public:
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);
-    int HaveMenu() const;
+    int GetMenu(char16_t* pBuffer, int nCapacity);
     int HaveSearchMethod(int nMethod) const;
 };

@@ -304,20 +304,28 @@ int COtherFormats::GetCopyright(char16_t* pBuffer, int nCapacity)
     return EndText(pBuffer, nCapacity, n);
 }
 
-int COtherFormats::HaveMenu() const
+int COtherFormats::GetMenu(char16_t* pBuffer, int nCapacity)
 {
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    int n = 0;
     switch (m_nType) {
     case kDictTypePDIC:
-        return m_pdic.HaveMenu();
+        n = m_pdic.GetMenu(pBuffer, nCapacity);
+        break;
     case kDictTypeUser:
-        return m_user.HaveMenu();
+        n = m_user.GetMenu(pBuffer, nCapacity);
+        break;
     case kDictTypeStarDict:
-        return m_star.HaveMenu();
+        n = m_star.GetMenu(pBuffer, nCapacity);
+        break;
     case kDictTypeMDict:
-        return m_mdict.HaveMenu();
+        n = m_mdict.GetMenu(pBuffer, nCapacity);
+        break;
     default:
-        return 0;
+        break;
     }
+    return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::HaveSearchMethod(int nMethod) const

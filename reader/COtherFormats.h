@@ -75,8 +75,8 @@ public:
     int GetInformation(char16_t* pBuffer, int nCapacity);
     // The dictionary's own description shown as its copyright page.
     int GetCopyright(char16_t* pBuffer, int nCapacity);
-    // 1 when the dictionary has a menu page.
-    int HaveMenu() const;
+    // The dictionary's menu page.
+    int GetMenu(char16_t* pBuffer, int nCapacity);
     // 1 when the open dictionary offers search method nMethod.
     int HaveSearchMethod(int nMethod) const;
 

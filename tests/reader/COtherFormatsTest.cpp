@@ -42,7 +42,6 @@ TEST(COtherFormatsTest, NothingOpenAnswersFailureValues)
     EXPECT_EQ(formats.DeliverHits(&list), 0);
     EXPECT_EQ(formats.DeliverHits(nullptr), 0);
     EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_EQ(formats.HaveMenu(), 0);
     EXPECT_EQ(formats.HaveSearchMethod(kSearchForward), 0);
 
     char16_t buf[8] = {u'x', u'x', u'x'};
@@ -59,6 +58,9 @@ TEST(COtherFormatsTest, NothingOpenAnswersFailureValues)
     EXPECT_EQ(buf[0], u'\0');
     buf[0] = u'x';
     EXPECT_EQ(formats.GetCopyright(buf, 8), 0);
+    EXPECT_EQ(buf[0], u'\0');
+    buf[0] = u'x';
+    EXPECT_EQ(formats.GetMenu(buf, 8), 0);
     EXPECT_EQ(buf[0], u'\0');
     buf[0] = u'x';
     EXPECT_EQ(formats.GetCopyright(buf, 0), 0) << "no room: nothing written";
