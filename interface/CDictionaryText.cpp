@@ -81,7 +81,7 @@ int CDictionary::ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr)
     const uint32_t nCount = uint32_t(bContinuous ? nContPages : nPages);
     Position(*pEntry->pReader, addr);
     size_t nLen = pEntry->pReader->Decoder().ReadText(pRawText.data(), size_t(nMaxTextBuf), nullptr,
-                                            bContinuous ? 0 : 1, nCount);
+                                                      bContinuous ? 0 : 1, nCount);
     if (nLen > size_t(nMaxTextBuf))
         nLen = size_t(nMaxTextBuf);
     pRawText[nLen] = 0;
@@ -170,8 +170,9 @@ char16_t* CDictionary::NeighbourText(int* len, bool bNext)
     // An address that does not move from the entry last decoded (the end of
     // the text going forwards, its first entry going back) means there is
     // no such entry: the position stays, so a host walking the book stops.
-    const ADDRPTR start = pEntry->pReader->Decoder().GetTextStart();
-    ADDRPTR addr = bNext ? pEntry->pReader->Decoder().NextTextAddress() : pEntry->pReader->Decoder().PrevTextAddress();
+    CEBDecoder& decoder = pEntry->pReader->Decoder();
+    const ADDRPTR start = decoder.GetTextStart();
+    ADDRPTR addr = bNext ? decoder.NextTextAddress() : decoder.PrevTextAddress();
     if (addr.page == 0 || addr == start)
         return p;
     curAddr = addr;

@@ -114,7 +114,8 @@ void CEBComplexDef::ReadSearchNames()
     std::memset(m_names, 0, sizeof(m_names));
     const AREA_INFO* pArea = m_pBook->FindAreaById(0x16);
     const int nType = m_pBook->GetType();
-    if (!pArea || (nType != kDictTypeEB && nType != kDictTypeEPWING) || !m_pBook->Cursor().SetPage(pArea->firstPage))
+    if (!pArea || (nType != kDictTypeEB && nType != kDictTypeEPWING) ||
+        !m_pBook->Cursor().SetPage(pArea->firstPage))
         return;
     const uint8_t* p = m_pBook->Cursor().GetBlock();
     for (int i = 0; i < kSearchNames; ++i) {

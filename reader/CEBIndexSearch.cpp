@@ -60,7 +60,10 @@ int CharCount(const char* sz, size_t nBytes)
 
 }  // namespace
 
-CEBIndexSearch::CEBIndexSearch(CBookView* pBook, CEBDecoder* pDecoder) : m_pBook(pBook), m_pDecoder(pDecoder) {}
+CEBIndexSearch::CEBIndexSearch(CBookView* pBook, CEBDecoder* pDecoder)
+    : m_pBook(pBook), m_pDecoder(pDecoder)
+{
+}
 
 CEBIndexSearch::~CEBIndexSearch() = default;
 

@@ -314,7 +314,7 @@ void CEBReader::SetIndexStyle(const uint8_t first[3], const uint8_t second[3])
 
 void CEBReader::ApplyIndexStyle()
 {
-    const uint8_t nTreatment =
-        (m_state.nType == kDictTypeEB || m_state.nType == kDictTypeEPWING) ? m_pBookFile->GetHeader()[kIndexTreatment] : 0;
+    const bool bBook = m_state.nType == kDictTypeEB || m_state.nType == kDictTypeEPWING;
+    const uint8_t nTreatment = bBook ? m_pBookFile->GetHeader()[kIndexTreatment] : 0;
     m_areas.ApplyIndexStyle(nTreatment);
 }

@@ -1,9 +1,9 @@
-// CFormatMDict.cpp -- an MDict dictionary (.mdx with its .mdd files) behind the book reader.
-// Queries arrive in UTF-16 and are handed to the format as UTF-8; the text
-// at an address is addressed by record position; the title is the headword of the
-// side record; the catalog title is the header's title.
-// Every operation below but HaveSearchMethod is a placeholder that answers
-// its failure value until the format's reader is built.
+// CFormatMDict.cpp -- an MDict dictionary (.mdx with its .mdd files) behind the
+// book reader. Queries arrive in UTF-16 and are handed to the format as UTF-8;
+// the text at an address is addressed by record position; the title is the
+// headword of the side record. Every operation below but HaveSearchMethod is a
+// placeholder that answers its failure value until the format's reader is
+// built.
 #include "reader/CFormatMDict.h"
 
 CFormatMDict::CFormatMDict() = default;

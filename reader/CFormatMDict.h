@@ -1,8 +1,10 @@
-// CFormatMDict.h -- an MDict dictionary (.mdx with its .mdd files) behind the book reader: opening it, its searches and
-// hits, and the tagged text of its entries, for COtherFormats, which switches
-// on the dictionary type and calls this class for type kDictTypeMDict.
-// Will own up to three MDict readers (formats/): .mdx, .mdd, .1.mdd; until that reader is built every operation
-// answers its failure value. One thread at a time, like its book reader.
+// CFormatMDict.h -- an MDict dictionary (.mdx with its .mdd files) behind the
+// book reader: opening it, its searches and hits, and the tagged text of its
+// entries, for COtherFormats, which switches on the dictionary type and calls
+// this class for type kDictTypeMDict. Will own up to three MDict readers
+// (formats/): .mdx, .mdd, .1.mdd; until that reader is built every operation
+// but HaveSearchMethod answers its failure value. One thread at a time, like
+// its book reader.
 #pragma once
 #include <atomic>
 #include <cstddef>

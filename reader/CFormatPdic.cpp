@@ -1,9 +1,9 @@
-// CFormatPdic.cpp -- a PDIC dictionary (.DIC) behind the book reader.
-// Queries arrive in UTF-16 and are handed to the format as UTF-16; the text
-// at an address is addressed by index entry and record position (the PDIC block and position); the title is the headword of the
-// side record; the catalog title is its header has no title of its own; the file name.
-// Every operation below but HaveSearchMethod is a placeholder that answers
-// its failure value until the format's reader is built.
+// CFormatPdic.cpp -- a PDIC dictionary (.DIC) behind the book reader. Queries
+// arrive in UTF-16 and are handed to the format as UTF-16; the text at an
+// address is addressed by index entry and record position (the PDIC block and
+// position); the title is the headword of the side record. Every operation
+// below but HaveSearchMethod is a placeholder that answers its failure value
+// until the format's reader is built.
 #include "reader/CFormatPdic.h"
 
 CFormatPdic::CFormatPdic() = default;

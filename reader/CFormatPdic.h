@@ -1,8 +1,9 @@
-// CFormatPdic.h -- a PDIC dictionary (.DIC) behind the book reader: opening it, its searches and
-// hits, and the tagged text of its entries, for COtherFormats, which switches
-// on the dictionary type and calls this class for type kDictTypePDIC.
-// Will own the PDIC reader (formats/); until that reader is built every operation
-// answers its failure value. One thread at a time, like its book reader.
+// CFormatPdic.h -- a PDIC dictionary (.DIC) behind the book reader: opening it,
+// its searches and hits, and the tagged text of its entries, for COtherFormats,
+// which switches on the dictionary type and calls this class for type
+// kDictTypePDIC. Will own the PDIC reader (formats/); until that reader is
+// built every operation but HaveSearchMethod answers its failure value. One
+// thread at a time, like its book reader.
 #pragma once
 #include <atomic>
 #include <cstddef>

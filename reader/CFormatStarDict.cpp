@@ -1,9 +1,8 @@
 // CFormatStarDict.cpp -- a StarDict dictionary (.ifo) behind the book reader.
-// Queries arrive in UTF-16 and are handed to the format as UTF-8; the text
-// at an address is addressed by data offset and size; the title is the headword of the
-// side record; the catalog title is the .ifo bookname.
-// Every operation below but HaveSearchMethod is a placeholder that answers
-// its failure value until the format's reader is built.
+// Queries arrive in UTF-16 and are handed to the format as UTF-8; the text at
+// an address is addressed by data offset and size; the title is the headword of
+// the side record. Every operation below but HaveSearchMethod is a placeholder
+// that answers its failure value until the format's reader is built.
 #include "reader/CFormatStarDict.h"
 
 CFormatStarDict::CFormatStarDict() = default;

@@ -1,8 +1,9 @@
-// CFormatStarDict.h -- a StarDict dictionary (.ifo) behind the book reader: opening it, its searches and
-// hits, and the tagged text of its entries, for COtherFormats, which switches
-// on the dictionary type and calls this class for type kDictTypeStarDict.
-// Will own the StarDict reader (formats/); until that reader is built every operation
-// answers its failure value. One thread at a time, like its book reader.
+// CFormatStarDict.h -- a StarDict dictionary (.ifo) behind the book reader:
+// opening it, its searches and hits, and the tagged text of its entries, for
+// COtherFormats, which switches on the dictionary type and calls this class for
+// type kDictTypeStarDict. Will own the StarDict reader (formats/); until that
+// reader is built every operation but HaveSearchMethod answers its failure
+// value. One thread at a time, like its book reader.
 #pragma once
 #include <atomic>
 #include <cstddef>

@@ -1,9 +1,9 @@
-// CFormatUserDict.cpp -- a user dictionary (.EBD, DSL dictionaries included) behind the book reader.
-// Queries arrive in UTF-16 and are handed to the format as UTF-16; the text
-// at an address is addressed by row id; the title is the headword of the
-// side record; the catalog title is the header's title.
-// Every operation below but HaveSearchMethod is a placeholder that answers
-// its failure value until the format's reader is built.
+// CFormatUserDict.cpp -- a user dictionary (.EBD, DSL dictionaries included)
+// behind the book reader. Queries arrive in UTF-16 and are handed to the format
+// as UTF-16; the text at an address is addressed by row id; the title is the
+// headword of the side record. Every operation below but HaveSearchMethod is a
+// placeholder that answers its failure value until the format's reader is
+// built.
 #include "reader/CFormatUserDict.h"
 
 CFormatUserDict::CFormatUserDict() = default;

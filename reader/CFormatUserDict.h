@@ -1,8 +1,10 @@
-// CFormatUserDict.h -- a user dictionary (.EBD, DSL dictionaries included) behind the book reader: opening it, its searches and
-// hits, and the tagged text of its entries, for COtherFormats, which switches
-// on the dictionary type and calls this class for type kDictTypeUser.
-// Will own the user-dictionary store (userdict/) and, for a DSL index, its source file; until that reader is built every operation
-// answers its failure value. One thread at a time, like its book reader.
+// CFormatUserDict.h -- a user dictionary (.EBD, DSL dictionaries included)
+// behind the book reader: opening it, its searches and hits, and the tagged
+// text of its entries, for COtherFormats, which switches on the dictionary type
+// and calls this class for type kDictTypeUser. Will own the user-dictionary
+// store (userdict/) and, for a DSL index, its source file; until that reader is
+// built every operation but HaveSearchMethod answers its failure value. One
+// thread at a time, like its book reader.
 #pragma once
 #include <atomic>
 #include <cstddef>

@@ -172,7 +172,8 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
     int n = run(szWord);
     // Found or not by the word's own matches: after an earlier word the
     // hit count is not 0 even when this word matched nothing.
-    if (reader.Index().GetLastMatched() == 0 && pOpt->bRomakana && pReader->FindAreaById(bEnd ? kKanaEndIndex : kKanaIndex)) {
+    if (reader.Index().GetLastMatched() == 0 && pOpt->bRomakana &&
+        pReader->FindAreaById(bEnd ? kKanaEndIndex : kKanaIndex)) {
         char kana[kRomajiCap];
         if (RomajiToKana(szWord, kana, kRomajiCap) == 1)
             n = run(kana);
@@ -256,8 +257,9 @@ int CSearch::Collect(CEBGroup* pGroup, int dictno, int lastCond)
         DICT_ENTRY* pEntry = OpenEntry(pGroup, i);
         if (!pEntry)
             continue;
-        int n = IsBookType(pEntry->nType) ? pEntry->pReader->Index().DeliverHits(pItemList.get(), total, lastCond)
-                                          : pEntry->pReader->Formats().DeliverHits(pItemList.get());
+        CEBReader& reader = *pEntry->pReader;
+        int n = IsBookType(pEntry->nType) ? reader.Index().DeliverHits(pItemList.get(), total, lastCond)
+                                          : reader.Formats().DeliverHits(pItemList.get());
         if (n <= 0)
             continue;
         HIT_ITEM* pHits = pItemList->GetHits();
