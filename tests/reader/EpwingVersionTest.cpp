@@ -1,7 +1,7 @@
-// CZCompVersionTest.cpp -- the EPWING compression version of a book's text
+// EpwingVersionTest.cpp -- the EPWING compression version of a book's text
 // file, taken from the book's catalog: books written by the test tree's
 // builder and the real books of the fixtures.
-#include "storage/CZComp.h"
+#include "reader/EpwingVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 using namespace zcomptest;
 using qxtest::CTempDir;
 
-TEST(CZCompTest, EpwingVersionFromTheCatalog)
+TEST(EpwingVersionTest, FromTheCatalog)
 {
     struct Case {
         const char* szName;
@@ -41,24 +41,21 @@ TEST(CZCompTest, EpwingVersionFromTheCatalog)
         sb.CharCode(c.nCharCode).Extension("HONMONG", "HONMONS", "", c.nExtKind, c.nDataKind, c.nTextKind);
         sb.Text().AddArea(0x00, qxtest::CTextBytes().Ascii("ABC").Data());
         ASSERT_TRUE(book.Write(tmp.Path()));
-        CZComp comp;
-        EXPECT_EQ(comp.GetEPWINGVer(U16(tmp.Path() / c.szFile).c_str()), c.nVersion);
+        EXPECT_EQ(EpwingVersion(U16(tmp.Path() / c.szFile).c_str()), c.nVersion);
     }
-    CZComp comp;
-    EXPECT_EQ(comp.GetEPWINGVer(nullptr), 0);
+    EXPECT_EQ(EpwingVersion(nullptr), 0);
     CTempDir empty;
-    EXPECT_EQ(comp.GetEPWINGVer(U16(empty.Path() / "TEST/DATA/HONMON").c_str()), 0) << "no catalog";
+    EXPECT_EQ(EpwingVersion(U16(empty.Path() / "TEST/DATA/HONMON").c_str()), 0) << "no catalog";
     std::u16string bad = U16(empty.Path() / "TEST/DATA/HONMON");
     bad += char16_t(0xD800);
-    EXPECT_EQ(comp.GetEPWINGVer(bad.c_str()), 0) << "unpaired surrogate";
+    EXPECT_EQ(EpwingVersion(bad.c_str()), 0) << "unpaired surrogate";
 }
 
-TEST(CZCompTest, EpwingVersionOfRealBooks)
+TEST(EpwingVersionTest, OfRealBooks)
 {
     for (const char* file : {"epwing/basic/test/DATA/HONMON", "epwing/ebzip/chimei/DATA/HONMON.ebz"}) {
         QX_REQUIRE_FIXTURE(file);
-        CZComp comp;
         // Both books' records carry character code 1 and no extension record.
-        EXPECT_EQ(comp.GetEPWINGVer(U16(qxtest::FixturePath(file)).c_str()), 1) << file;
+        EXPECT_EQ(EpwingVersion(U16(qxtest::FixturePath(file)).c_str()), 1) << file;
     }
 }

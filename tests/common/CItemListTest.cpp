@@ -1,5 +1,5 @@
 // CItemListTest.cpp -- the hit array and the side lists with their pools.
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -10,16 +10,16 @@ namespace {
 USER_HIT UserRec(uint32_t rowId, uint32_t poolOffset)
 {
     USER_HIT r{};
-    r.w[1] = rowId;
-    r.w[kUserPoolWord] = poolOffset;
+    r.rowId = rowId;
+    r.poolOffset = poolOffset;
     return r;
 }
 
 PDIC_HIT PDicRec(uint32_t page, uint32_t poolOffset)
 {
     PDIC_HIT r{};
-    r.w[0] = page;
-    r.w[kPDicPoolWord] = poolOffset;
+    r.indexEntry = page;
+    r.poolOffset = poolOffset;
     return r;
 }
 
@@ -39,9 +39,9 @@ TEST(CItemListTest, SecondUserBlockPointsIntoJoinedPool)
     const char* text[] = {"abc", "defgh", "xy", "zw"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(recs[i].w[kUserPoolWord], expect[i]);
-        EXPECT_STREQ(pool + recs[i].w[kUserPoolWord], text[i]);
-        EXPECT_EQ(recs[i].w[1], uint32_t(7 + i));
+        EXPECT_EQ(recs[i].poolOffset, expect[i]);
+        EXPECT_STREQ(pool + recs[i].poolOffset, text[i]);
+        EXPECT_EQ(recs[i].rowId, uint32_t(7 + i));
     }
 }
 
@@ -54,9 +54,9 @@ TEST(CItemListTest, PDicBlocksShiftTheirPoolWordOnly)
     list.AppendPDic(first, 1, pool, 5);
     EXPECT_EQ(list.AppendPDic(second, 1, pool, 3), 2);
     EXPECT_EQ(list.GetPDicPoolSize(), 8);
-    EXPECT_EQ(list.GetPDic()[0].w[kPDicPoolWord], 2u);
-    EXPECT_EQ(list.GetPDic()[1].w[kPDicPoolWord], 6u);
-    EXPECT_EQ(list.GetPDic()[1].w[0], 2u);
+    EXPECT_EQ(list.GetPDic()[0].poolOffset, 2u);
+    EXPECT_EQ(list.GetPDic()[1].poolOffset, 6u);
+    EXPECT_EQ(list.GetPDic()[1].indexEntry, 2u);
 }
 
 TEST(CItemListTest, BadAppendsChangeNothing)
@@ -105,15 +105,15 @@ TEST(CItemListTest, ClearEmptiesEveryList)
     CItemList list;
     const USER_HIT u[] = {UserRec(1, 0)};
     const PDIC_HIT p[] = {PDicRec(1, 0)};
-    const STAR_HIT s[] = {{{1, 2, 3, 4}}};
-    const MDICT_HIT m[] = {{{1, 2, 3, 4, 5, 6}}, {{7, 8, 9, 10, 11, 12}}};
+    const STAR_HIT s[] = {{1, 2, 3, 4}};
+    const MDICT_HIT m[] = {{1, 2, 3, 4}, {7, 8, 9, 11}};
     const uint8_t pool[2] = {'a', 0};
     list.SetCount(4);
     list.AppendUser(u, 1, pool, 2);
     list.AppendPDic(p, 1, pool, 2);
     EXPECT_EQ(list.AppendStar(s, 1), 1);
     EXPECT_EQ(list.AppendMDict(m, 2), 2);
-    EXPECT_EQ(list.GetMDict()[1].w[4], 11u);
+    EXPECT_EQ(list.GetMDict()[1].recordOffset, 11u);
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetHits(), nullptr);
@@ -127,7 +127,7 @@ TEST(CItemListTest, ClearEmptiesEveryList)
     EXPECT_EQ(list.GetMDict(), nullptr);
     // A list cleared takes new records without offsets from the old pool.
     list.AppendUser(u, 1, pool, 2);
-    EXPECT_EQ(list.GetUser()[0].w[kUserPoolWord], 0u);
+    EXPECT_EQ(list.GetUser()[0].poolOffset, 0u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// CZCompVersion.cpp -- CZComp::GetEPWINGVer: the compression version of an
+// EpwingVersion.cpp -- EpwingVersion: the compression version of an
 // EPWING text file, from the record of its subbook in the book's CATALOGS.
 // The file must be <root>/<subbook>/DATA/HONMON*; the subbook's record is
 // the first whose directory name begins with the subbook folder's name
@@ -6,8 +6,9 @@
 // by 4 when the file's data kind is 0x11 and by 6 when it is 0x12. The data
 // kind is the record's dataKind for the file named in extName1, extKind for
 // the one in extName2, textKind for any other.
-// This file is built with the book reader, whose catalog it reads.
-#include "storage/CZComp.h"
+// The compressor asks for it before it opens a text file; it lives with the
+// book reader because it reads the book's catalog.
+#include "reader/EpwingVersion.h"
 
 #include <cstring>
 #include <new>
@@ -87,7 +88,7 @@ int VersionOf(const std::u16string& path)
 
 }  // namespace
 
-int CZComp::GetEPWINGVer(const char16_t* infname)
+int EpwingVersion(const char16_t* infname)
 {
     if (!infname)
         return 0;

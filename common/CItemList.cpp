@@ -3,7 +3,7 @@
 // the pool already held, so records delivered by several dictionaries keep
 // pointing at their own texts in the joined pool. Allocation failures leave the
 // list as it was.
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 #include <cstddef>
 
 CItemList::~CItemList()
@@ -50,10 +50,10 @@ int CItemList::GetCount() const
     return int(aHits.size());
 }
 
-// Appends n records and poolSize pool bytes, raising word nPoolWord of each new
-// record by the pool held before; nPoolWord < 0 for lists without a pool.
+// Appends n records and poolSize pool bytes, raising the pool offset of each new
+// record by the pool held before; pPoolOffset null for lists without a pool.
 template <typename REC>
-static int AppendBlock(std::vector<REC>& recs, std::vector<uint8_t>* pPool, int nPoolWord,
+static int AppendBlock(std::vector<REC>& recs, std::vector<uint8_t>* pPool, uint32_t REC::*pPoolOffset,
                        const REC* records, int n, const uint8_t* pool, int poolSize)
 {
     if (n < 0 || (n > 0 && !records) || poolSize < 0 || (poolSize > 0 && !pool))
@@ -70,28 +70,28 @@ static int AppendBlock(std::vector<REC>& recs, std::vector<uint8_t>* pPool, int 
             pPool->resize(nOldPool);
         return int(recs.size());
     }
-    if (nPoolWord >= 0)
+    if (pPoolOffset)
         for (size_t i = nOld; i < recs.size(); ++i)
-            recs[i].w[nPoolWord] += uint32_t(nOldPool);
+            recs[i].*pPoolOffset += uint32_t(nOldPool);
     return int(recs.size());
 }
 
 int CItemList::AppendPDic(const PDIC_HIT* records, int n, const uint8_t* pool, int poolSize)
 {
-    return AppendBlock(aPDic, &aPDicPool, kPDicPoolWord, records, n, pool, poolSize);
+    return AppendBlock(aPDic, &aPDicPool, &PDIC_HIT::poolOffset, records, n, pool, poolSize);
 }
 
 int CItemList::AppendUser(const USER_HIT* records, int n, const uint8_t* pool, int poolSize)
 {
-    return AppendBlock(aUser, &aUserPool, kUserPoolWord, records, n, pool, poolSize);
+    return AppendBlock(aUser, &aUserPool, &USER_HIT::poolOffset, records, n, pool, poolSize);
 }
 
 int CItemList::AppendStar(const STAR_HIT* records, int n)
 {
-    return AppendBlock<STAR_HIT>(aStar, nullptr, -1, records, n, nullptr, 0);
+    return AppendBlock<STAR_HIT>(aStar, nullptr, nullptr, records, n, nullptr, 0);
 }
 
 int CItemList::AppendMDict(const MDICT_HIT* records, int n)
 {
-    return AppendBlock<MDICT_HIT>(aMDict, nullptr, -1, records, n, nullptr, 0);
+    return AppendBlock<MDICT_HIT>(aMDict, nullptr, nullptr, records, n, nullptr, 0);
 }

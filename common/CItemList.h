@@ -1,11 +1,12 @@
 // CItemList.h -- the hits of the last search: one main list of fixed-size hit
 // records in the order the host shows them, and four side lists that carry the
 // format-specific records of hits in PDIC, user, StarDict and MDict
-// dictionaries (two of them with a string pool for their texts).
+// dictionaries (two of them with a string pool for their texts). The hit
+// record is the currency of every layer that searches, so it lives here.
 // Owns every array. Pointers from GetHits() and the side-list getters stay
 // valid until the next SetCount, Append* or Clear.
-// Invariant: a count is 0 exactly when its array is empty; the user and PDIC
-// pool-offset words of stored records point into the joined pool.
+// Invariant: a count is 0 exactly when its array is empty; the poolOffset of
+// every stored user and PDIC record points into the joined pool.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -23,16 +24,58 @@ struct HIT_ITEM
     uint16_t dictNo = 0;    // position of the hit's dictionary in the group
 };
 
-// Side records: plain 32-bit words whose meaning belongs to the format that
-// fills and reads them.
-struct PDIC_HIT { uint32_t w[11]; };    // w[3]: offset into the PDIC pool
-struct USER_HIT { uint32_t w[4]; };     // w[1]: row id; w[2]: offset into the user pool
-struct STAR_HIT { uint32_t w[4]; };
-struct MDICT_HIT { uint32_t w[6]; };
+// Side records: the format-specific part of a hit in the other formats. The
+// format that fills a record owns the meaning of its fields; the hit list only
+// stores them and, for the pooled lists, shifts poolOffset when it joins pools.
 
-// Pool-offset words of the side records with a pool.
-inline constexpr int kPDicPoolWord = 3;
-inline constexpr int kUserPoolWord = 2;
+// PDIC: the record's place in the file and the texts of its entry.
+struct PDIC_HIT
+{
+    uint32_t indexEntry = 0;     // index entry number (reported as the hit's page)
+    uint32_t blockNo = 0;        // data block number
+    uint32_t recordPos = 0;      // position of the record in the block buffer (the hit's offset)
+    uint32_t poolOffset = 0;     // offset of the headword in the PDIC pool
+    uint32_t transOffset = 0;    // translation offset in the block buffer
+    uint32_t exampleOffset = 0;
+    uint32_t pronOffset = 0;     // pronunciation offset
+    uint16_t headLength = 0;     // headword length
+    uint16_t reserved = 0;
+    uint32_t transLength = 0;
+    uint32_t exampleLength = 0;
+    uint16_t pronLength = 0;     // pronunciation length
+    uint16_t level = 0;
+};
+
+// User dictionary: the row of the hit and its headword in the user pool.
+struct USER_HIT
+{
+    uint32_t bookNo = 0;         // bookno of the dictionary
+    uint32_t rowId = 0;          // row id (the hit's page and GetRowId)
+    uint32_t poolOffset = 0;     // byte offset of the UTF-16 headword in the user pool
+    uint16_t headLength = 0;     // headword length in bytes
+    uint16_t reserved = 0;
+};
+
+// StarDict: where the entry lies in the .idx and .dict files.
+struct STAR_HIT
+{
+    uint32_t instance = 0;       // number of the StarDict reader that found it
+    uint32_t idxOffset = 0;      // byte offset of the entry in the .idx
+    uint32_t dataOffset = 0;     // data offset in the .dict (the hit's page)
+    uint32_t dataSize = 0;       // data size (the hit's offset)
+};
+
+// MDict: the key and record of the hit in one .mdx reader.
+struct MDICT_HIT
+{
+    uint32_t instance = 0;       // number of the MDict reader that found it
+    uint32_t reserved = 0;
+    uint64_t keyPos = 0;         // position of the key
+    uint64_t recordOffset = 0;   // record offset (its low 32 bits are the hit's page)
+};
+
+static_assert(sizeof(PDIC_HIT) == 44 && sizeof(USER_HIT) == 16 && sizeof(STAR_HIT) == 16 &&
+              sizeof(MDICT_HIT) == 24, "side records keep the sizes the formats deliver");
 
 class CItemList
 {
@@ -53,7 +96,7 @@ public:
     const HIT_ITEM* GetHits() const;
     int GetCount() const;
 
-    // Append n side records (and poolSize bytes of pool); the pool-offset word
+    // Append n side records (and poolSize bytes of pool); the poolOffset
     // of every new record is raised by the pool size before the append. Return
     // the new record count; on bad arguments or no memory nothing changes.
     int AppendPDic(const PDIC_HIT* records, int n, const uint8_t* pool, int poolSize);
