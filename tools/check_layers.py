@@ -6,7 +6,8 @@ The subsystems and what each uses come from the qx_subsystem(NAME DEPENDS ...)
 calls in the folders' *.cmake files; a folder may include its own headers and
 those of every subsystem it uses, directly or through others. The public
 headers (include/quillex/) belong to the interface; the command line tool
-(cli/) links only the public library, so it may include only those. Also
+(cli/) links only the public library and the text converters it carries, so it
+may include only those and text/. Also
 reports every circle of project files that include each other.
 
 Usage: python3 tools/check_layers.py [root]   (exit status 1 on any finding)
