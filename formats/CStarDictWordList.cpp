@@ -45,17 +45,19 @@ int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, std::vect
     Clear();
     if (offsets.empty() || offsets[0] != 0)
         return 0;
-    for (size_t i = 0; i + 1 < offsets.size(); ++i) {
-        const size_t nNext = offsets[i + 1];
-        if (nNext > n || nNext <= offsets[i] || nNext - offsets[i] < nTail + 1 || p[nNext - nTail - 1] != 0)
+    // Each entry's word must end exactly where its tail makes it reach the
+    // next entry, so the table equals what a walk of the list would give.
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const size_t nStart = offsets[i];
+        if (nStart >= n)
+            return 0;
+        const void* pNul = std::memchr(p + nStart, 0, n - nStart);
+        if (!pNul)
+            return 0;
+        const size_t nEnd = size_t(static_cast<const uint8_t*>(pNul) - p) + 1 + nTail;
+        if (nEnd > n || (i + 1 < offsets.size() && offsets[i + 1] != nEnd))
             return 0;
     }
-    const size_t nLast = offsets.back();
-    if (nLast >= n)
-        return 0;
-    const void* pNul = std::memchr(p + nLast, 0, n - nLast);
-    if (!pNul || n - (size_t(static_cast<const uint8_t*>(pNul) - p) + 1) < nTail)
-        return 0;
     m_p = p;
     m_n = n;
     m_nTail = nTail;

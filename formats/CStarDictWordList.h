@@ -22,9 +22,9 @@ public:
     uint32_t Build(const uint8_t* p, size_t n, size_t nTail, uint32_t nMax);
 
     // Takes ready-made entry offsets (from an offset file) after checking
-    // them: the first is 0, they increase, each entry's NUL sits right
-    // before the tail that ends where the next entry starts, and the last
-    // entry is complete. 1 when taken; 0 leaves the list empty.
+    // them: the first is 0 and each next one is where the entry before it
+    // ends (its word, NUL and tail), inside the bytes. 1 when taken; 0
+    // leaves the list empty.
     int Adopt(const uint8_t* p, size_t n, size_t nTail, std::vector<uint32_t>&& offsets);
 
     void Clear();
