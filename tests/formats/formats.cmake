@@ -7,3 +7,7 @@ qx_add_test(CStarDictTest SOURCES tests/formats/CStarDictTest.cpp
   USES formats storage text LIBS qx_stardict_builder)
 qx_add_test(StarDictFixturesTest SOURCES tests/formats/StarDictFixturesTest.cpp
   USES formats storage text)
+
+# Writes the fuzz seeds under tests/data/stardict and tests/data/dictzip (run by hand).
+add_executable(stardict_make_corpus tests/formats/StarDictCorpusMain.cpp)
+target_link_libraries(stardict_make_corpus PRIVATE qx_stardict_builder)
