@@ -8,6 +8,7 @@ PACKAGES=(
   zlib1g-dev libsqlite3-dev liblzo2-dev
   libgtest-dev libbenchmark-dev
   gzip
+  dict-gcide stardict-tools python3
 )
 
 missing=()
