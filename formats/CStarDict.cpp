@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string.h>
 
+#include "formats/CRecordSink.h"
+#include "formats/StarDictHtml.h"
 #include "formats/StarDictRecord.h"
 #include "storage/FileFind.h"
 
@@ -278,14 +280,17 @@ size_t CStarDict::GetEntryText(const STARDICT_HIT& hit, int bHead, char* szOut, 
         return 0;
     size_t nLen = 0;
     if (bHead) {
-        const size_t nHead = kHeadOpen.size() + word.size() + kHeadClose.size();
-        if (nHead >= nCap)
+        // The headword is text: & < > are written as references so that a
+        // word such as "a<b" shows as it is.
+        CRecordSink head(szOut, nCap);
+        head.Put(kHeadOpen);
+        PutAttributeText(word, head);
+        head.Put(kHeadClose);
+        if (head.Full()) {
+            szOut[0] = 0;
             return 0;
-        std::memcpy(szOut, kHeadOpen.data(), kHeadOpen.size());
-        std::memcpy(szOut + kHeadOpen.size(), word.data(), word.size());
-        std::memcpy(szOut + kHeadOpen.size() + word.size(), kHeadClose.data(), kHeadClose.size());
-        nLen = nHead;
-        szOut[nLen] = 0;
+        }
+        nLen = head.Length();
     }
     return nLen + ConvertRecord(pData, hit.nDataSize, szOut + nLen, nCap - nLen);
 }

@@ -12,7 +12,7 @@
 // Typical use by the reader:
 //   CStarDict dict;  if (!dict.Open(ifo)) fail;
 //   int bMore = 0;   int n = dict.Search(query, kSearchExact, 50, &bMore);
-//   for (const STARDICT_HIT& hit : dict.Hits()) keep a copy as side record;
+//   for (const STARDICT_HIT& hit : dict.GetHits()) keep a copy as side record;
 //   dict.ClearHits();
 //   title:  dict.GetHeadword(hit);
 //   text:   dict.GetEntryText(hit, 1, buf, cap);   (head + converted record)
@@ -76,7 +76,7 @@ public:
     int FullTextSearch(std::string_view query, int nMax, int* pbLimit, const std::atomic<uint16_t>* pStop,
                        EB_PROGRESS pfnProgress, void* pContext);
 
-    const std::vector<STARDICT_HIT>& Hits() const { return m_hits; }
+    const std::vector<STARDICT_HIT>& GetHits() const { return m_hits; }
     int GetHitCount() const { return int(m_hits.size()); }
     void ClearHits();
 
@@ -108,7 +108,7 @@ public:
     // dictionary's sametypesequence, into szOut of nCap bytes; its length.
     size_t ConvertRecord(const char* pData, size_t nSize, char* szOut, size_t nCap) const;
     // Entry text of a hit: with bHead "<b><div class=\"head\">", the
-    // headword, "</div></b>", then the converted record; into szOut of nCap
+    // headword (& < > \" as references), "</div></b>", then the converted record; into szOut of nCap
     // bytes, NUL-terminated. Returns the length; 0 when the hit cannot be
     // read (szOut then empty).
     size_t GetEntryText(const STARDICT_HIT& hit, int bHead, char* szOut, size_t nCap);

@@ -22,7 +22,6 @@ public:
     void Close();
 
     uint32_t Count() const { return m_list.Count(); }
-    std::string_view Word(uint32_t i) const { return m_list.Word(i); }
     // Index entry that synonym i stands for (below the count given to Load),
     // or -1.
     int64_t Target(uint32_t i) const;

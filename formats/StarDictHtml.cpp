@@ -88,12 +88,6 @@ std::string AddressHead(std::string_view v)
     return out;
 }
 
-bool IsScriptAddress(std::string_view value)
-{
-    const std::string head = AddressHead(value);
-    return head.rfind("javascript:", 0) == 0 || head.rfind("vbscript:", 0) == 0;
-}
-
 // End of the tag starting at '<' at nPos (index of its '>'), or npos.
 size_t TagEnd(std::string_view s, size_t nPos)
 {
@@ -172,6 +166,31 @@ void PutTag(std::string_view body, CRecordSink& sink)
 }
 
 }  // namespace
+
+bool IsScriptAddress(std::string_view value)
+{
+    const std::string head = AddressHead(value);
+    return head.rfind("javascript:", 0) == 0 || head.rfind("vbscript:", 0) == 0;
+}
+
+void PutAttributeText(std::string_view s, CRecordSink& sink)
+{
+    size_t nRun = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char* szRef = nullptr;
+        switch (s[i]) {
+        case '&': szRef = "&amp;"; break;
+        case '<': szRef = "&lt;"; break;
+        case '>': szRef = "&gt;"; break;
+        case '"': szRef = "&quot;"; break;
+        default: continue;
+        }
+        sink.PutText(s.substr(nRun, i - nRun));
+        sink.Put(szRef);
+        nRun = i + 1;
+    }
+    sink.PutText(s.substr(nRun));
+}
 
 void PutSafeHtml(std::string_view s, CRecordSink& sink)
 {

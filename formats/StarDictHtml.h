@@ -10,3 +10,11 @@
 // Appends the HTML with those parts removed. A tag left open at the end of
 // the text is dropped.
 void PutSafeHtml(std::string_view html, CRecordSink& sink);
+
+// True when a browser would read the value as a javascript: or vbscript:
+// address (character references decoded, blanks and controls ignored).
+bool IsScriptAddress(std::string_view value);
+
+// Appends text for use inside a double-quoted attribute value: & < > "
+// written as character references.
+void PutAttributeText(std::string_view text, CRecordSink& sink);

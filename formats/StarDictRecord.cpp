@@ -14,6 +14,9 @@
 //   r  resource list: "img:" and "snd:" lines as picture and sound links
 //   h  HTML, with script removed (StarDictHtml.h)
 //   other lowercase: copied; uppercase: nothing.
+// Every text that is copied rather than escaped (all but m) is HTML to the
+// viewer, so it goes through the same script removal as h; resource names
+// are quoted as attribute values, and script addresses are no resources.
 #include "formats/StarDictRecord.h"
 
 #include <cstdint>
@@ -46,17 +49,23 @@ bool IsPictureName(std::string_view name)
            EndsNoCase(name, ".bmp");
 }
 
+// A resource name becomes an attribute value: quoted characters are written
+// as references, and a script address is no resource at all.
 void PutPicture(std::string_view name, CRecordSink& out)
 {
+    if (IsScriptAddress(name))
+        return;
     out.Put("<img src=\"");
-    out.PutText(name);
+    PutAttributeText(name, out);
     out.Put("\"/>");
 }
 
 void PutSound(std::string_view name, CRecordSink& out)
 {
+    if (IsScriptAddress(name))
+        return;
     out.Put("<a href=\"");
-    out.PutText(name);
+    PutAttributeText(name, out);
     out.Put(kSoundMark);
 }
 
@@ -90,7 +99,7 @@ void PutXdxf(std::string_view s, CRecordSink& out)
         const size_t nOpen = s.find(kOpen, i);
         const size_t nClose = s.find(kClose, i);
         const size_t nTag = nOpen < nClose ? nOpen : nClose;
-        out.PutText(s.substr(i, nTag == std::string_view::npos ? std::string_view::npos : nTag - i));
+        PutSafeHtml(s.substr(i, nTag == std::string_view::npos ? std::string_view::npos : nTag - i), out);
         if (nTag == std::string_view::npos)
             break;
         if (nTag == nClose) {
@@ -151,11 +160,11 @@ void PutWordGroups(std::string_view s, CRecordSink& out)
             ++i;
             continue;
         }
-        out.PutText(s.substr(nRun, i - nRun));
+        PutSafeHtml(s.substr(nRun, i - nRun), out);
         out.Put(to);
         i = nRun = i + nFrom;
     }
-    out.PutText(s.substr(nRun));
+    PutSafeHtml(s.substr(nRun), out);
     out.Put("<p/>");
 }
 
@@ -169,7 +178,7 @@ void PutResources(std::string_view s, CRecordSink& out)
         const std::string_view rest = s.substr(i);
         const bool bImg = rest.substr(0, 4) == "img:";
         if (!bImg && rest.substr(0, 4) != "snd:") {
-            out.PutText(rest);
+            PutSafeHtml(rest, out);
             break;
         }
         size_t nEnd = s.find('\n', i + 4);
@@ -206,7 +215,7 @@ size_t ConvertField(char type, const char* p, size_t nPos, size_t nSize, CRecord
     case 't':
         if (!text.empty()) {
             out.Put("/");
-            out.PutText(text);
+            PutSafeHtml(text, out);
             out.Put("/");
         }
         break;
@@ -214,7 +223,7 @@ size_t ConvertField(char type, const char* p, size_t nPos, size_t nSize, CRecord
     case 'n': PutWordGroups(text, out); break;
     case 'r': PutResources(text, out); break;
     case 'h': PutSafeHtml(text, out); break;
-    default: out.PutText(text); break;
+    default: PutSafeHtml(text, out); break;
     }
     return nLen + 1;
 }

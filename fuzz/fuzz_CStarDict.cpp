@@ -41,7 +41,7 @@ void Exercise(CStarDict& dict)
     for (int nMethod : kMethods) {
         int bLimit = 0;
         dict.Search(word, nMethod, 20, &bLimit);
-        for (const STARDICT_HIT& hit : dict.Hits()) {
+        for (const STARDICT_HIT& hit : dict.GetHits()) {
             dict.GetEntryText(hit, 1, out, sizeof out);
             dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
             dict.GetWord(hit.nIdxOffset);

@@ -31,7 +31,7 @@ std::vector<StarDictEntry> MixedCaseEntries()
 std::vector<std::string> Words(CStarDict& dict)
 {
     std::vector<std::string> out;
-    for (const STARDICT_HIT& hit : dict.Hits())
+    for (const STARDICT_HIT& hit : dict.GetHits())
         out.emplace_back(dict.GetHeadword(hit));
     return out;
 }
@@ -130,7 +130,7 @@ TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
     }
     char out[256];
     ASSERT_EQ(d.dict.Search("hue", kSearchExact, 0, nullptr), 1);
-    d.dict.GetEntryText(d.dict.Hits()[0], 1, out, sizeof out);
+    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
     EXPECT_STREQ(out, "<b><div class=\"head\">tint</div></b><p>t</p>");
 }
 
@@ -215,7 +215,7 @@ TEST(CStarDict, StorageVariantsReadTheSameRecords)
         EXPECT_EQ(d.dict.DataKind(), c.nDataKind) << c.szName;
         ASSERT_EQ(d.dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
         char out[128];
-        EXPECT_GT(d.dict.GetEntryText(d.dict.Hits()[0], 0, out, sizeof out), 0u) << c.szName;
+        EXPECT_GT(d.dict.GetEntryText(d.dict.GetHits()[0], 0, out, sizeof out), 0u) << c.szName;
         EXPECT_STREQ(out, "<p>five</p>") << c.szName;
     }
 }
@@ -267,7 +267,7 @@ TEST(CStarDict, ReadsAndHeadwordsOfHits)
 {
     Dict d(MixedCaseEntries());
     ASSERT_EQ(d.dict.Search("b", kSearchExact, 0, nullptr), 1);
-    const STARDICT_HIT hit = d.dict.Hits()[0];
+    const STARDICT_HIT hit = d.dict.GetHits()[0];
     EXPECT_EQ(d.dict.GetWord(hit.nIdxOffset), "b");
     EXPECT_TRUE(d.dict.GetWord(hit.nIdxOffset + 1).empty()) << "not the start of an entry";
     char out[64];
@@ -282,6 +282,16 @@ TEST(CStarDict, ReadsAndHeadwordsOfHits)
     EXPECT_EQ(d.dict.GetEntryText(hit, 1, out, 20), 0u) << "the head does not fit";
     d.dict.ClearHits();
     EXPECT_EQ(d.dict.GetHitCount(), 0);
+}
+
+TEST(CStarDict, HeadwordIsTextInTheEntryHead)
+{
+    Dict d({{"a<b & \"c\"", "mx\0"s}});
+    ASSERT_EQ(d.dict.Search("a<b", kSearchForward, 0, nullptr), 1);
+    EXPECT_EQ(d.dict.GetHeadword(d.dict.GetHits()[0]), "a<b & \"c\"") << "the title stays as stored";
+    char out[256];
+    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
+    EXPECT_STREQ(out, "<b><div class=\"head\">a&lt;b &amp; &quot;c&quot;</div></b><p>x</p>");
 }
 
 TEST(CStarDict, DumpInfoListsTheLines)
@@ -375,7 +385,7 @@ TEST(CStarDict, DamagedFiles)
         if (dict.GetHitCount() == 0)
             continue;
         char out[256];
-        EXPECT_EQ(dict.GetEntryText(dict.Hits()[0], 0, out, sizeof out) > 0, c.bRecord) << c.szName;
+        EXPECT_EQ(dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out) > 0, c.bRecord) << c.szName;
         EXPECT_EQ(dict.FullTextSearch("e", 0, nullptr, nullptr, nullptr, nullptr) >= 0, true) << c.szName;
     }
 }

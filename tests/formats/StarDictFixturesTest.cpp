@@ -83,20 +83,20 @@ TEST(StarDictFixtures, EveryHeadwordAndSynonymIsFoundWithItsRecord)
             ASSERT_EQ(dict.GetEntry(i, &e), 1);
             ASSERT_GT(dict.Search(e.word, kSearchExact, 0, nullptr), 0) << f.szFolder << ": " << e.word;
             bool bFound = false;
-            for (const STARDICT_HIT& hit : dict.Hits()) {
+            for (const STARDICT_HIT& hit : dict.GetHits()) {
                 EXPECT_TRUE(SameNoCase(dict.GetHeadword(hit), e.word)) << f.szFolder << ": " << e.word;
                 bFound = bFound || hit.nEntry == i;
             }
             EXPECT_TRUE(bFound) << f.szFolder << ": " << e.word;
-            const size_t n = dict.GetEntryText(dict.Hits()[0], 1, out.data(), out.size());
-            EXPECT_GT(n, std::strlen("<b><div class=\"head\"></div></b>") + dict.GetHeadword(dict.Hits()[0]).size())
+            const size_t n = dict.GetEntryText(dict.GetHits()[0], 1, out.data(), out.size());
+            EXPECT_GT(n, std::strlen("<b><div class=\"head\"></div></b>") + dict.GetHeadword(dict.GetHits()[0]).size())
                 << f.szFolder << ": " << e.word << " shows no record";
         }
         const std::filesystem::path syn = folder / (std::filesystem::path(f.szIfo).stem().string() + ".syn");
         for (const auto& [word, nTarget] : ReadSyn(syn)) {
             ASSERT_GT(dict.Search(word, kSearchExact, 0, nullptr), 0) << f.szFolder << ": synonym " << word;
             bool bFound = false;
-            for (const STARDICT_HIT& hit : dict.Hits())
+            for (const STARDICT_HIT& hit : dict.GetHits())
                 bFound = bFound || hit.nEntry == nTarget;
             EXPECT_TRUE(bFound) << f.szFolder << ": synonym " << word;
         }
@@ -148,7 +148,7 @@ TEST(StarDictFixtures, MixedTypesConvertEachField)
     ASSERT_EQ(dict.Open(folder / "stardict-mixed-types-1.ifo"), 1);
     ASSERT_EQ(dict.Search("Entry 1: mixed of 3 types", kSearchExact, 0, nullptr), 1);
     char out[2048];
-    dict.GetEntryText(dict.Hits()[0], 0, out, sizeof out);
+    dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out);
     EXPECT_STREQ(out,
                  "HTML text: <b>bold</b>, <i>italic</i>"
                  "<p>Plain text: line 1<br/>Plain text: line 2</p>"

@@ -55,6 +55,11 @@ TEST(StarDictRecord, FieldTypes)
         {"unknown type byte skipped with the byte after it", "\x01xmq\0"s, "", "<p>q</p>"},
         {"sametypesequence tm, last field without NUL", "ph\0meaning"s, "tm", "/ph/<p>meaning</p>"},
         {"sametypesequence m repeated while data remains", "a\0b"s, "m", "<p>a</p><p>b</p>"},
+        {"x resource name quoted, script address dropped",
+         "x<rref>a\".png</rref><rref>javascript:alert(1)</rref>\0"s, "", "<p><img src=\"a&quot;.png\"/></p>"},
+        {"r script address dropped", "rsnd:javascript:x()\nimg:b.png\0"s, "", "<p><img src=\"b.png\"/></p>"},
+        {"copied types lose event attributes too", "g<b onclick=x>y</b>\0"s, "", "<b>y</b>"},
+        {"phonetic loses script", "t<i onmouseover=1>ph</i><script>x</script>\0"s, "", "/<i>ph</i>/"},
         {"h keeps markup", "h<b>bold</b> <a href=\"x.html\">x</a>\0"s, "", "<b>bold</b> <a href=\"x.html\">x</a>"},
     };
     for (const Case& c : kCases)
