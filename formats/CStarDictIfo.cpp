@@ -1,10 +1,11 @@
 // CStarDictIfo.cpp -- the .ifo settings file.
 // Text lines "key=value"; a line is split at its first '=', the value runs
-// to the line end. Lines are read 259 bytes at a time: a longer line goes on
-// as the next line, so its tail is never taken for a key of its own unless
-// it looks like one. Numbers are the value's leading decimal digits (none
-// gives 0; more than 32 bits gives the largest value, which no real file
-// has). idxoffsetbits: absent or 0 is 32, 64 is 64, anything else is 32.
+// to the line end (LF, CR LF or CR). Lines are read whole, so the tail of a
+// long description is never taken for a line of its own; bytes of a line
+// past 64 KiB are dropped. The book name is cut to 260 bytes and the type
+// sequence to 32, never inside a UTF-8 character. Numbers are the value's
+// leading decimal digits (none gives 0; more than 32 bits gives the largest
+// value). idxoffsetbits: absent or 0 is 32, 64 is 64, anything else is 32.
 #include "formats/CStarDictIfo.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr size_t kLineMax = 259;
+constexpr size_t kLineMax = size_t(64) << 10;
 constexpr size_t kBookNameMax = 260;
 constexpr size_t kTypeSequenceMax = 32;
 constexpr size_t kDumpReserve = 255;
@@ -34,13 +35,32 @@ uint32_t ParseNumber(std::string_view s)
 // A line without its line end; false at the end of the file.
 bool ReadLine(std::FILE* f, std::string& line)
 {
-    char buf[kLineMax + 1];
-    if (!std::fgets(buf, sizeof buf, f))
-        return false;
-    line.assign(buf);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return true;
+    line.clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            const int d = std::fgetc(f);
+            if (d != '\n' && d != EOF)
+                std::ungetc(d, f);
+            return true;
+        }
+        if (line.size() < kLineMax)
+            line.push_back(char(c));
+    }
+    return !line.empty();
+}
+
+// s cut to at most nMax bytes, moved back to the start of a UTF-8 character.
+std::string_view CutUtf8(std::string_view s, size_t nMax)
+{
+    if (s.size() <= nMax)
+        return s;
+    size_t n = nMax;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    return s.substr(0, n);
 }
 
 struct FileCloser
@@ -69,9 +89,9 @@ int CStarDictIfo::Read(const std::filesystem::path& path)
         const std::string_view key(line.data(), nEq);
         const std::string_view value(line.data() + nEq + 1, line.size() - nEq - 1);
         if (key == "bookname")
-            szBookName.assign(value.substr(0, kBookNameMax));
+            szBookName.assign(CutUtf8(value, kBookNameMax));
         else if (key == "sametypesequence")
-            szSameTypeSequence.assign(value.substr(0, kTypeSequenceMax));
+            szSameTypeSequence.assign(CutUtf8(value, kTypeSequenceMax));
         else if (key == "wordcount")
             nWordCount = ParseNumber(value);
         else if (key == "synwordcount")

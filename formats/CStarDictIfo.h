@@ -19,8 +19,9 @@ public:
 
     // The .ifo lines, each without its line end and followed by "\r\n",
     // NUL-terminated in szOut (capacity nCap bytes, including the NUL);
-    // lines stop once the text reaches nCap - 255 bytes. Returns the length;
-    // 0 and an empty text when the file cannot be opened.
+    // lines stop once the text reaches nCap - 255 bytes or at the first line
+    // that does not fit whole. Returns the length; 0 and an empty text when
+    // the file cannot be opened.
     static size_t DumpInfo(const std::filesystem::path& path, char* szOut, size_t nCap);
 
     std::string szBookName;          // at most 260 bytes, UTF-8
