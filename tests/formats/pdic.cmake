@@ -3,3 +3,6 @@
 qx_add_test(Bocu1Test SOURCES tests/formats/Bocu1Test.cpp tests/formats/PDicBuilder.cpp USES formats text)
 qx_add_test(CPDicReaderTest SOURCES tests/formats/CPDicReaderTest.cpp tests/formats/PDicBuilder.cpp USES formats text)
 qx_add_test(PDicTextTest SOURCES tests/formats/PDicTextTest.cpp tests/formats/PDicBuilder.cpp USES formats text)
+# Writes the fuzz corpus of tests/data/pdic (see its README.md); not a test.
+add_executable(MakePDicCorpus tests/formats/MakePDicCorpus.cpp tests/formats/PDicBuilder.cpp)
+target_link_libraries(MakePDicCorpus PRIVATE quillex_formats quillex_text qx_test_support)
