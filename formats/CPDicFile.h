@@ -18,7 +18,6 @@ public:
     // 1 when the file opened for reading (a file already open is closed first).
     int Open(const std::filesystem::path& path);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
     uint64_t Size() const { return m_nSize; }
 
     // 1 when all n bytes at nOffset lie inside the file and were read; 0

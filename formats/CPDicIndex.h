@@ -24,7 +24,6 @@ public:
     // damaged entry ends the list early), 0 when the area lies outside the
     // file. Later calls return the first answer without reading again.
     int Load();
-    bool IsLoaded() const { return m_bLoaded; }
 
     // Entries read; at most the header's nindex2.
     uint32_t Count() const { return uint32_t(m_entries.size()); }

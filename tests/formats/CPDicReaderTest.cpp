@@ -227,7 +227,7 @@ TEST(CPDicReaderSample, OpenCloseAndReopen)
 std::vector<PDIC_BUILD_RECORD> MixedRecords()
 {
     std::vector<PDIC_BUILD_RECORD> v = Words({u"apple", u"apply", u"banana", u"band", u"bandana", u"cat",
-                                              u"catalog", u"dog", u"dogma", u"east", u"eastern"});
+                                              u"catalog", u"dog", u"dogma", u"east", u"eastern", u"日本"});
     v[1].bExtended = true;
     v[1].example = u"apply now";
     v[1].pron = u"a-ply";
@@ -326,6 +326,7 @@ TEST(CPDicReaderBuilt, EveryLayoutReadsBackAndSearches)
         EXPECT_EQ(r.Search(u"a", false, 0, nullptr), 2);
         EXPECT_EQ(r.Search(u"eastern", false, 0, nullptr), 1);
         EXPECT_EQ(r.Search(u"f", false, 0, nullptr), 0);
+        EXPECT_EQ(r.Search(u"日", false, 0, nullptr), 1);
         EXPECT_EQ(r.FullTextSearch(u"scarf", 0, nullptr, nullptr, nullptr, nullptr, kPDicInExample), 1);
         EXPECT_EQ(r.FullTextSearch(u"scarf", 0, nullptr, nullptr, nullptr, nullptr, kPDicInTrans), 0);
         EXPECT_EQ(r.FullTextSearch(u"説明", 0, nullptr, nullptr, nullptr, nullptr, kPDicInTrans), 1);
@@ -515,6 +516,8 @@ TEST(CPDicReaderBuilt, ReadAtAndTheSequentialPosition)
     ASSERT_EQ(r.ReadAt(hit.nIndex, hit.nPos, &e), 0);
     EXPECT_EQ(e.head, u"dog");
     EXPECT_EQ(r.CurrentIndex(), int64_t(hit.nIndex));
+    EXPECT_EQ(r.CurrentBlock(), int64_t(hit.nBlock));
+    EXPECT_GT(r.CurrentPos(), hit.nPos);
     ASSERT_EQ(r.ReadNext(&e), 0);
     EXPECT_EQ(e.head, u"dogma");
     EXPECT_EQ(r.ReadAt(hit.nIndex, hit.nPos + 1, &e), -1);
