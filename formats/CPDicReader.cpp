@@ -2,6 +2,7 @@
 // The searches are in CPDicSearch.cpp.
 #include "formats/CPDicReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/Bocu1.h"
@@ -29,6 +30,7 @@ void CPDicReader::Reset()
     m_pData.reset();
     m_hits.clear();
     m_pool.clear();
+    m_scan = std::u16string();
     m_nCurIndex = -1;
     m_header = PDIC_HEADER();
     m_bOpened = false;

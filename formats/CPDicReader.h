@@ -17,6 +17,21 @@
 // is taken, is 512 units: for each byte or unit c, 32 <= c < 256, the pair
 // at 2c replaces c when its first unit is not 0 (its second unit is
 // written when not 0); BOCU-1 dictionaries use it only below version 6.
+//
+// Use by the book reader (the only caller):
+//   open / close          Open(path) == 0, Close()
+//   word search           Search(query, exact, limit, &bLimit), then GetHits
+//                         and GetPool: the PDIC_HIT records go to the hit
+//                         list's PDIC side list as they are, the pool to its
+//                         pool (the list adds its pool size to nHeadOffs);
+//                         then ClearHits.
+//   full-text search      FullTextSearch(query, limit, &bLimit, &stop,
+//                         progress, context, kPDicInHead|kPDicInTrans|...)
+//   entry text of hit k   PDicEntryText (PDicText.h) with side record k
+//   text at an address    PDicTextAt with page = nIndex, offs = nPos (the
+//                         values GetPage and GetOffs report: words 0 and 2)
+//   title of hit k        PDicHeadwordText with side record k and the joined pool
+//   information           DumpInfo(buffer, capacity)
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -116,7 +131,7 @@ private:
     void AddHit(uint32_t nIndex, const PDIC_RECORD& r);
     // 1 when the selected texts of r contain the pattern (see FullTextSearch).
     int RecordMatches(const PDIC_RECORD& r, const CBmhSearch<char16_t>& units, const CBmhSearch<char>& bytes,
-                      int nWhere) const;
+                      int nWhere);
     // Converts a text of the loaded block.
     std::u16string Convert(uint32_t nOffs, uint32_t nLen, size_t nLimit) const;
     std::u16string ConvertPron(uint32_t nOffs, uint32_t nLen, size_t nLimit, const char16_t* pPhonetic) const;
@@ -129,6 +144,7 @@ private:
     std::unique_ptr<CPDicData> m_pData;      // owned
     std::vector<PDIC_HIT> m_hits;
     std::vector<uint8_t> m_pool;
+    std::u16string m_scan;                   // full-text search: the decoded text, reused
     int64_t m_nCurIndex = -1;                // -1: no sequential position
     bool m_bOpened = false;
 };

@@ -8,8 +8,6 @@
 // block; BOCU-1 texts are decoded and searched in UTF-16 units (a byte-wise
 // match could pair the halves of two different units), Shift_JIS texts are
 // searched as stored with the query in code page 932.
-#include <algorithm>
-
 #include "formats/Bocu1.h"
 #include "formats/CBmhSearch.h"
 #include "formats/CPDicData.h"
@@ -64,7 +62,7 @@ int CPDicReader::Search(std::u16string_view q, bool bExact, int nMax, bool* pbLi
 }
 
 int CPDicReader::RecordMatches(const PDIC_RECORD& r, const CBmhSearch<char16_t>& units,
-                               const CBmhSearch<char>& bytes, int nWhere) const
+                               const CBmhSearch<char>& bytes, int nWhere)
 {
     const uint8_t* pBuf = m_pData->Buffer();
     struct TEXT
@@ -79,9 +77,16 @@ int CPDicReader::RecordMatches(const PDIC_RECORD& r, const CBmhSearch<char16_t>&
         {kPDicInExample, pBuf + r.nExampleOffs, r.nExampleLen},
     };
     if (m_header.IsBocu1()) {
-        for (const TEXT& t : texts)
-            if ((nWhere & t.nBit) && t.n > 0 && units.Find(Bocu1ToU16String(t.p, t.n)))
+        for (const TEXT& t : texts) {
+            if (!(nWhere & t.nBit) || t.n == 0)
+                continue;
+            // A byte decodes to at most one unit.
+            if (m_scan.size() < t.n + 1)
+                m_scan.resize(t.n + 1);
+            const size_t n = Bocu1ToUtf16(m_scan.data(), t.n + 1, t.p, t.n);
+            if (units.Find(std::u16string_view(m_scan.data(), n)))
                 return 1;
+        }
         return 0;
     }
     for (const TEXT& t : texts)
