@@ -6,7 +6,8 @@
 // of the text takes two bytes, so bigram k of a match at position p lies at
 // p + 4k (the overlapping last one at p + 4(k - 1) + 2). The positions of
 // the first bigram are the candidates; each other bigram's list is sorted
-// and tested by binary search.
+// and searched by binary search from where the previous candidate's search
+// ended (candidates rise, so no list is walked more than once).
 // A query of one character takes every n-gram that begins with it.
 // The entry of a match is the last entry start before it, or the match
 // itself when there is none.
@@ -68,6 +69,9 @@ int CFtsQuery::Open(const std::u16string& dbPath)
         Close();
         return -1;
     }
+    // Entry starts are looked up once per hit: map the database into memory
+    // instead of reading its pages one system call at a time.
+    sqlite3_exec(m_pDb, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
     const std::filesystem::path dat = db.parent_path() / FtsLayout::kDatName;
     m_pDat = std::fopen(dat.c_str(), "rb");
     if (!m_pDat || fseeko(m_pDat, 0, SEEK_END) != 0 || (m_nDatSize = ftello(m_pDat)) < 0) {
@@ -98,17 +102,20 @@ bool CFtsQuery::ReadList(int64_t nOffs, std::vector<uint32_t>& list)
     const uint32_t n = LE32(count);
     if (uint64_t(n) > uint64_t(m_nDatSize - nOffs - 4) / 4)
         return false;
-    std::vector<uint8_t> bytes;
+    const size_t nOld = list.size();
     try {
-        bytes.resize(size_t(n) * 4);
-        list.reserve(list.size() + n);
+        list.resize(nOld + n);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (n > 0 && std::fread(bytes.data(), 1, bytes.size(), m_pDat) != bytes.size())
+    // Read straight into the list, then put each little-endian word in order.
+    uint8_t* pBytes = reinterpret_cast<uint8_t*>(list.data() + nOld);
+    if (n > 0 && std::fread(pBytes, 4, n, m_pDat) != n) {
+        list.resize(nOld);
         return false;
+    }
     for (uint32_t i = 0; i < n; ++i)
-        list.push_back(LE32(&bytes[size_t(i) * 4]));
+        list[nOld + i] = LE32(pBytes + size_t(i) * 4);
     return true;
 }
 
@@ -149,13 +156,20 @@ int CFtsQuery::SearchBigrams(const std::u16string& query, size_t nMaxHit, std::v
         if (lists[k].empty())
             return 0;
     }
+    // The candidates rise, and so does each position wanted from list k:
+    // the search in list k starts where the one before stopped.
+    std::vector<size_t> from(nBigrams, 0);
     for (uint32_t p : lists[0]) {
         if (m_bAbort.load() || matches.size() >= nMaxHit)
             break;
         bool bMatch = true;
         for (size_t k = 1; k < nBigrams && bMatch; ++k) {
             const uint64_t want = uint64_t(p) + deltas[k];
-            bMatch = want <= UINT32_MAX && std::binary_search(lists[k].begin(), lists[k].end(), uint32_t(want));
+            const std::vector<uint32_t>& list = lists[k];
+            const auto it = std::lower_bound(list.begin() + std::ptrdiff_t(from[k]), list.end(), want,
+                                             [](uint32_t a, uint64_t b) { return a < b; });
+            from[k] = size_t(it - list.begin());
+            bMatch = it != list.end() && *it == want;
         }
         if (bMatch)
             matches.push_back(p);
@@ -219,6 +233,9 @@ int CFtsQuery::Search(std::u16string& query, int nMaxHit)
     if (query.empty() || nMaxHit < 1)
         return 0;
     std::vector<uint32_t> matches;
+    // One read transaction for the whole search: otherwise every statement
+    // takes and drops the file lock and checks the database header again.
+    const bool bTransaction = sqlite3_exec(m_pDb, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
     try {
         if (query.size() == 1)
             SearchOneChar(query[0], size_t(nMaxHit), matches);
@@ -228,5 +245,7 @@ int CFtsQuery::Search(std::u16string& query, int nMaxHit)
     } catch (const std::bad_alloc&) {
         m_hits.clear();
     }
+    if (bTransaction)
+        sqlite3_exec(m_pDb, "COMMIT;", nullptr, nullptr, nullptr);
     return int(m_hits.size());
 }

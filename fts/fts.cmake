@@ -2,6 +2,7 @@
 # "fts.db"/"fts.dat" and the searches through them. Below the book reader:
 # includes only common/, text/ and SQLite.
 qx_subsystem(fts SOURCES
+  fts/CFtsBookSearch.cpp
   fts/CFtsNgramTable.cpp
   fts/CFtsQuery.cpp
   fts/CFtsWriter.cpp
