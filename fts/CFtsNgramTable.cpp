@@ -66,8 +66,3 @@ const std::vector<uint32_t>* CFtsNgramTable::Positions(uint64_t nKey) const
     auto it = m_lists.find(nKey);
     return it == m_lists.end() ? nullptr : &it->second;
 }
-
-void CFtsNgramTable::Clear()
-{
-    std::unordered_map<uint64_t, std::vector<uint32_t>>().swap(m_lists);
-}

@@ -22,13 +22,11 @@ public:
 
     // Appends a position to the key's list.
     void Add(uint64_t nKey, uint32_t nPos);
-    size_t GetCount() const { return m_lists.size(); }
     // Every key in ascending byte order of its bytes (a key before the
     // longer keys it begins).
     std::vector<uint64_t> SortedKeys() const;
     // The key's positions; nullptr for a key never added.
     const std::vector<uint32_t>* Positions(uint64_t nKey) const;
-    void Clear();
 
 private:
     std::unordered_map<uint64_t, std::vector<uint32_t>> m_lists;

@@ -314,7 +314,11 @@ TEST(CEBFTS, RebuildRemoveAndFailures)
     ASSERT_EQ(fts.fts_open((folder / "fts.db").u16string()), 0);
     std::u16string q = u"いう";
     EXPECT_EQ(fts.fts_search(q, 10), 1);
+    ASSERT_EQ(fts.GetHitCount(), 1);
+    EXPECT_EQ(PosOf(fts.GetHits()[0].text), 2u);
     fts.fts_close();
+    EXPECT_EQ(fts.GetHitCount(), 0);
+    EXPECT_EQ(fts.GetHits(), nullptr);
     EXPECT_EQ(fts.fts_search(q, 10), 0);
 
     fts.removeIndex(folder.u16string());
