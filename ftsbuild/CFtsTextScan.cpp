@@ -75,11 +75,15 @@ int CFtsTextScan::Run(const FTS_SCAN_AREA& area)
     if (area.nFirstPage == 0 || area.nLastPage < area.nFirstPage)
         return 1;
     m_pCursor->SetPage(area.nFirstPage);
+    uint32_t nShown = 0;   // progress is published once per page
     while (!AtEnd()) {
-        if (m_pProgress->bAbort.load())
+        if (m_pProgress->bAbort.load(std::memory_order_relaxed))
             return 0;
         const uint32_t nPos = Position();
-        m_pProgress->nDone.store(int(m_pCursor->GetPage() - area.nFirstPage));
+        if (m_pCursor->GetPage() != nShown) {
+            nShown = m_pCursor->GetPage();
+            m_pProgress->nDone.store(int(nShown - area.nFirstPage));
+        }
         Handle(m_pCursor->ReadWord(), nPos);
     }
     return 1;
