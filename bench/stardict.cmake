@@ -5,4 +5,5 @@ add_custom_target(stardict_bench_data
   COMMENT "Converting dict-gcide to StarDict in ${QX_GCIDE_DIR}")
 add_executable(stardict_bench bench/stardict_bench.cpp)
 target_compile_definitions(stardict_bench PRIVATE QX_BENCH_GCIDE_IFO="${QX_GCIDE_DIR}/gcide.ifo")
-target_link_libraries(stardict_bench PRIVATE quillex_formats quillex_storage quillex_text)
+qx_link_subsystems(stardict_bench formats)
+target_include_directories(stardict_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

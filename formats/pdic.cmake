@@ -1,6 +1,6 @@
 # PDIC dictionaries: header, index, data blocks and records, BOCU-1 text,
 # searches, and the tagged entry text of their records.
-qx_subsystem(formats SOURCES
+qx_subsystem(formats DEPENDS common text storage SOURCES
   formats/Bocu1.cpp
   formats/CPDicData.cpp
   formats/CPDicFile.cpp

@@ -6,4 +6,5 @@ qx_add_test(PDicHeaderTest SOURCES tests/formats/PDicHeaderTest.cpp tests/format
 qx_add_test(PDicTextTest SOURCES tests/formats/PDicTextTest.cpp tests/formats/PDicBuilder.cpp USES formats text)
 # Writes the fuzz corpus of tests/data/pdic (see its README.md); not a test.
 add_executable(MakePDicCorpus tests/formats/MakePDicCorpus.cpp tests/formats/PDicBuilder.cpp)
-target_link_libraries(MakePDicCorpus PRIVATE quillex_formats quillex_text qx_test_support)
+qx_link_subsystems(MakePDicCorpus formats)
+target_link_libraries(MakePDicCorpus PRIVATE qx_test_support)
