@@ -405,3 +405,37 @@ TEST(CSQLIOTest, DamagedAndForeignFilesFailToOpen)
 }
 
 }  // namespace
+
+namespace {
+
+// Databases written by another program (Python's sqlite3 module, one of
+// them stored as UTF-16) open and search like our own.
+TEST(CSQLIOTest, DictionariesWrittenElsewhereOpen)
+{
+    qxtest::CTempDir dir;
+    const std::filesystem::path words = dir.CopyIn(qxtest::TestDataPath("userdict/words.EBD"));
+    const std::filesystem::path columns = dir.CopyIn(qxtest::TestDataPath("userdict/columns.EBD"));
+    CSQLIO store;
+    ASSERT_EQ(store.Open(words.u16string().c_str()), 0);
+    EXPECT_EQ(Str(store.GetHeader()->booktitle), u"Words");
+    EXPECT_EQ(store.Search(u"APP", 1, 0, nullptr), 1);
+    EXPECT_EQ(store.Search(u"よし", 1, 0, nullptr), 1);
+    EXPECT_EQ(store.Search(u"ple", 4, 0, nullptr), 1);
+    EXPECT_EQ(store.Search(u"bro", 16, 0, nullptr), 1);
+    int nAttr = 0, nRel = 0, nSeq = 0;
+    char16_t comment[32];
+    ASSERT_EQ(store.ReadLink(1, &nAttr, &nRel, &nSeq, comment, 32), 0);
+    EXPECT_EQ(nRel, 2);
+    EXPECT_EQ(Str(comment), u"see also");
+    store.Close();
+
+    ASSERT_EQ(store.Open(columns.u16string().c_str()), 0);
+    EXPECT_EQ(store.GetHeader()->contenttype, 1);
+    EXPECT_EQ(store.Search(u"Banana", 0, 0, nullptr), 1);
+    EXPECT_EQ(udtest::HitWords(store), std::vector<std::u16string>{u"banana"});
+    int id = -1;
+    ASSERT_EQ(store.Insert(u"damson", u"purple", u"", u"", u"", u"", u"", 1, 1, &id), 0);
+    EXPECT_EQ(store.Search(u"dam", 1, 0, nullptr), 1);
+}
+
+}  // namespace
