@@ -79,6 +79,10 @@ int CSQLIO::Open(const char16_t* path)
     }
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Each entry is written in a savepoint: its sub-journal stays in memory
+    // instead of spilling into a temporary file (a third of the speed of
+    // bulk inserts).
+    sqlite3_exec(m_pDb, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
     for (int i = 0; i < kStmtCount; ++i) {
         if (!m_stmts[i].Prepare(m_pDb, kStmtText[i])) {
             Close();

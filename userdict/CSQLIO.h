@@ -68,6 +68,8 @@ public:
     // The header as code page 932 text with CR LF line ends, terminated;
     // returns the bytes written (terminator excluded), 0 when not open.
     int Dump(char* buffer, int size);
+    // The book number derived from the random number r (0 means none).
+    static int32_t BookNumberFrom(uint32_t r);
 
     // ---- edits (CSQLIOEdit.cpp) ----
 

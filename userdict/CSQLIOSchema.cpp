@@ -124,17 +124,21 @@ int MakeSchema(sqlite3* db, const SQL_HEADER& header)
 
 }  // namespace
 
+int32_t CSQLIO::BookNumberFrom(uint32_t r)
+{
+    char szHex[9];
+    std::snprintf(szHex, sizeof(szHex), "%08X", unsigned(r));
+    const std::array<uint8_t, 16> digest = Md5Digest(szHex, 8);
+    const uint32_t n = (uint32_t(digest[0]) << 24) | (uint32_t(digest[1]) << 16) |
+                       (uint32_t(digest[2]) << 8) | uint32_t(digest[3]);
+    return int32_t(n % 0x80000000u);
+}
+
 int32_t CSQLIO::NewBookNumber()
 {
-    for (;;) {
-        char szHex[9];
-        std::snprintf(szHex, sizeof(szHex), "%08X", unsigned(m_rng()));
-        const std::array<uint8_t, 16> digest = Md5Digest(szHex, 8);
-        const uint32_t n = (uint32_t(digest[0]) << 24) | (uint32_t(digest[1]) << 16) |
-                           (uint32_t(digest[2]) << 8) | uint32_t(digest[3]);
-        if (n % 0x80000000u != 0)
-            return int32_t(n % 0x80000000u);
-    }
+    for (;;)
+        if (const int32_t n = BookNumberFrom(uint32_t(m_rng())))
+            return n;
 }
 
 int CSQLIO::CreateDB(const char16_t* path, const SQL_HEADER* header)
