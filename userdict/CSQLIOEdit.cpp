@@ -14,6 +14,9 @@
 //            except "a" and "the"
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
 
@@ -26,6 +29,8 @@ constexpr int kAttrKeyword = 16;
 constexpr int kAttrCross = 32;
 // Header indexmask flag: word searches go through altindex.
 constexpr int kMaskWordIndex = 1;
+// Entries of a bulk insert written under one savepoint.
+constexpr int kBatchEntries = 64;
 
 // 1 when the word is stored for attribute (empty words and, for keyword
 // and cross rows, "a" and "the" are not).
@@ -161,23 +166,43 @@ int CSQLIO::InsertMany(const SQL_ENTRY* pEntries, int n, int* pIds)
     const bool bOwnTransaction = !m_bInTransaction;
     if (bOwnTransaction && Begin() != 0)
         return 0;
+    std::vector<int64_t> ids(size_t(n), -1);
     int nWritten = 0;
-    for (int i = 0; i < n; ++i) {
-        int64_t nId = -1;
-        if (!InSavepoint([&] { return InsertRows(pEntries[i], &nId); }))
-            continue;
-        ++nWritten;
-        if (pIds)
-            pIds[i] = int(nId);
+    bool bLost = false;
+    for (int nStart = 0; nStart < n && !bLost; nStart += kBatchEntries) {
+        const int nEnd = std::min(n, nStart + kBatchEntries);
+        // The whole group in one savepoint; should an entry fail, the group
+        // is rolled back and written again one savepoint per entry.
+        const auto group = [&] {
+            for (int i = nStart; i < nEnd; ++i)
+                if (!InsertRows(pEntries[i], &ids[size_t(i)]))
+                    return 0;
+            return 1;
+        };
+        if (InSavepoint(group)) {
+            nWritten += nEnd - nStart;
+        } else {
+            for (int i = nStart; i < nEnd; ++i) {
+                ids[size_t(i)] = -1;
+                if (m_bInTransaction && InSavepoint([&] { return InsertRows(pEntries[i], &ids[size_t(i)]); }))
+                    ++nWritten;
+                else
+                    ids[size_t(i)] = -1;
+            }
+        }
+        // SQLite gave the whole transaction up (a full disk, an I/O error):
+        // nothing of the batch is kept.
+        bLost = !m_bInTransaction;
     }
-    if (bOwnTransaction && Commit() != 0) {
+    if (!bLost && bOwnTransaction && Commit() != 0) {
         sqlite3_exec(m_pDb, "ROLLBACK;", nullptr, nullptr, nullptr);
-        SyncTransaction();
         m_bInTransaction = false;
-        for (int i = 0; pIds && i < n; ++i)
-            pIds[i] = -1;
-        return 0;
+        bLost = true;
     }
+    if (bLost)
+        return 0;
+    for (int i = 0; pIds && i < n; ++i)
+        pIds[i] = int(ids[size_t(i)]);
     return nWritten;
 }
 

@@ -195,6 +195,23 @@ TEST(CSQLIOEditTest, InsertManyKeepsTheGoodEntriesOfABatch)
     ASSERT_EQ(s.store.Commit(), 0);
     EXPECT_EQ(s.Count("book"), 3);
     EXPECT_EQ(s.store.InsertMany(nullptr, 3, nullptr), 0);
+
+    // Large batches go in groups; a failing entry costs only itself.
+    std::vector<std::u16string> words(150);
+    std::vector<SQL_ENTRY> many(words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        words[i] = u"bulk" + std::u16string(1, char16_t(0x4E00 + i));
+        many[i].headword = words[i];
+        many[i].searchMask = 1;
+    }
+    many[100].pExtra = extraBoom;
+    many[100].nExtra = 1;
+    std::vector<int> manyIds(many.size(), 0);
+    EXPECT_EQ(s.store.InsertMany(many.data(), int(many.size()), manyIds.data()), 149);
+    EXPECT_EQ(manyIds[100], -1);
+    EXPECT_GT(manyIds[101], manyIds[99]);
+    EXPECT_EQ(s.store.Search(u"bulk", 1, 0, nullptr), 149);
+    EXPECT_EQ(s.Count("altindex"), 4 + 2 + 149);   // first, third twice, the bulk
     EXPECT_EQ(s.store.InsertMany(entries, 0, nullptr), 0);
 }
 
