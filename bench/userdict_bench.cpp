@@ -1,7 +1,7 @@
 // userdict_bench.cpp -- the user dictionary store's speed:
 //  1. exact lookups per second in a store of N entries (default 100,000),
 //     through the entry columns (index mask 0) and through the index table
-//     (index mask 1); target 50,000 lookups/s;
+//     (index mask 1); target 50,000 lookups/s; and word (prefix) searches;
 //  2. bulk inserts of DSL-index-like rows (entry plus index rows of
 //     attributes 1 and 4, a further headword on every fourth card) through
 //     InsertMany and through Insert/InsertIndex inside Begin/Commit, against
@@ -197,7 +197,15 @@ double InsertLoopRowsPerSec(const std::u16string& path, const std::vector<Card>&
     return double(cards.size()) / Seconds(t0);
 }
 
-double LookupsPerSec(const std::u16string& path, const std::vector<Card>& cards, int nIndexMask, size_t nLookups)
+// Exact lookups of random headwords, then word searches (mode 1, at most 50
+// hits) of their first four characters, in a store of the cards.
+struct Lookups
+{
+    double dExact = 0;
+    double dPrefix = 0;
+};
+
+Lookups LookupsPerSec(const std::u16string& path, const std::vector<Card>& cards, int nIndexMask, size_t nLookups)
 {
     CSQLIO store;
     CreateOpen(store, path, nIndexMask);
@@ -220,10 +228,23 @@ double LookupsPerSec(const std::u16string& path, const std::vector<Card>& cards,
         int bTruncated = 0;
         nFound += store.Search(q, 0, 50, &bTruncated) > 0 ? 1 : 0;
     }
-    const double dSec = Seconds(t0);
+    Lookups result;
+    result.dExact = double(nLookups) / Seconds(t0);
     if (nFound != nLookups)
         Fail("a lookup found nothing");
-    return double(nLookups) / dSec;
+    std::vector<std::u16string> prefixes(nLookups / 10);
+    for (size_t i = 0; i < prefixes.size(); ++i)
+        prefixes[i] = std::u16string(queries[i]).substr(0, 4);
+    nFound = 0;
+    const auto t1 = Clock::now();
+    for (const std::u16string& q : prefixes) {
+        int bTruncated = 0;
+        nFound += store.Search(q.c_str(), 1, 50, &bTruncated) > 0 ? 1 : 0;
+    }
+    result.dPrefix = double(prefixes.size()) / Seconds(t1);
+    if (nFound != prefixes.size())
+        Fail("a word search found nothing");
+    return result;
 }
 
 }  // namespace
@@ -242,9 +263,11 @@ int main(int argc, char** argv)
     std::printf("user dictionary store, %u entries\n", nEntries);
     constexpr double kLookupTarget = 50000;
     for (int nMask : {0, 1}) {
-        const double d = LookupsPerSec(NewPath(dir, "lookup.EBD"), cards, nMask, 200000);
-        std::printf("exact lookups, index mask %d: %.0f /s (target %.0f /s: %.2fx)\n", nMask, d, kLookupTarget,
-                    d / kLookupTarget);
+        const Lookups r = LookupsPerSec(NewPath(dir, "lookup.EBD"), cards, nMask, 200000);
+        std::printf("exact lookups, index mask %d: %.0f /s (target %.0f /s: %.2fx)\n", nMask, r.dExact,
+                    kLookupTarget, r.dExact / kLookupTarget);
+        std::printf("word searches (4-character prefix, up to 50 hits), index mask %d: %.0f /s\n", nMask,
+                    r.dPrefix);
     }
     // Each figure is the best of three runs, taken alternately.
     double dFloor = 0, dMany = 0, dLoop = 0;
