@@ -8,8 +8,10 @@
 //
 // Files are opened read-write without being created (a missing dictionary
 // is a failure, not a new empty file), in defensive mode and with the
-// schema untrusted, so that a database from elsewhere cannot run functions
-// with side effects from triggers or views it carries.
+// schema untrusted. A dictionary is refused when one of its five names is
+// not a table or when it carries triggers: a file from elsewhere must not
+// change what the store's statements do (a view or trigger can hold any
+// query, also one that never ends).
 #include "userdict/CSQLIO.h"
 
 #include <sqlite3.h>
@@ -90,7 +92,7 @@ int CSQLIO::Open(const char16_t* path)
         }
     }
     m_bOpen = true;
-    if (ReadHeader() != 0) {
+    if (!HasPlainSchema() || ReadHeader() != 0) {
         Close();
         return -1;
     }
@@ -113,6 +115,15 @@ void CSQLIO::Close()
     m_bLinking = false;
     m_header = SQL_HEADER();
     ClearHits();
+}
+
+int CSQLIO::HasPlainSchema()
+{
+    CSqlStmt check;
+    if (!check.Prepare(m_pDb, "select count(*) from sqlite_schema where type='trigger' or "
+                              "(lower(name) in ('book','altindex','altinfo','link','bookinfo') and type<>'table');"))
+        return 0;
+    return check.Step() == SQLITE_ROW && check.ColumnInt(0) == 0 ? 1 : 0;
 }
 
 int CSQLIO::Reopen(const char16_t* path)

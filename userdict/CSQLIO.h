@@ -47,8 +47,9 @@ public:
     // leaves it as it was; a failed creation leaves no file.
     int CreateDB(const char16_t* path, const SQL_HEADER* header);
     // Opens an existing user dictionary and reads its header; -1 when
-    // already open, when the file is missing, not SQLite, damaged or lacks
-    // the tables (the store is then closed again).
+    // already open, when the file is missing, not SQLite, damaged, lacks
+    // the tables or carries views or triggers in their place or on them
+    // (the store is then closed again).
     int Open(const char16_t* path);
     // Commits an open transaction, releases the statements, closes the
     // database and clears the hit list. Safe when not open.
@@ -165,6 +166,8 @@ private:
                         int nMeaningCap, char16_t* phonetic, int nPhoneticCap, char16_t* keyword,
                         int nKeywordCap, char16_t* kana, int nKanaCap, char16_t* idkey,
                         int nIdKeyCap, char16_t* no, int nNoCap, int* pLevel);
+    // 1 when the five names are tables and there are no triggers.
+    int HasPlainSchema();
     int ReadHeader();
     int WriteHeaderRow(const SQL_HEADER& header);
     int32_t NewBookNumber();

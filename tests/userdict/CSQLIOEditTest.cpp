@@ -18,10 +18,11 @@ public:
     {
         SQL_HEADER h = udtest::MakeHeader(u"edit", nIndexMask);
         EXPECT_EQ(store.CreateDB(db.Path16().c_str(), &h), 0);
+        EXPECT_EQ(store.Open(db.Path16().c_str()), 0);
+        // Planted after opening: a file with triggers does not open.
         if (szPlant) {
             EXPECT_TRUE(udtest::Exec(db.Path(), szPlant));
         }
-        EXPECT_EQ(store.Open(db.Path16().c_str()), 0);
     }
     Words IndexRows(int id)
     {

@@ -384,8 +384,20 @@ TEST(CSQLIOTest, DamagedAndForeignFilesFailToOpen)
     CDbFile noHeader;
     ASSERT_TRUE(qxtest::WriteFileBytes(noHeader.Path(), goodBytes));
     ASSERT_TRUE(udtest::Exec(noHeader.Path(), "drop table bookinfo;"));
+    CDbFile view;
+    ASSERT_TRUE(qxtest::WriteFileBytes(view.Path(), goodBytes));
+    ASSERT_TRUE(udtest::Exec(view.Path(), "alter table book rename to words; create view book as "
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n) "
+                                          "select i as id, '' as idkey, '' as no, '' as headword, '' as meaning, "
+                                          "'' as phonetic, '' as keyword, '' as kana, 0 as level from n;"));
+    CDbFile trigger;
+    ASSERT_TRUE(qxtest::WriteFileBytes(trigger.Path(), goodBytes));
+    ASSERT_TRUE(udtest::Exec(trigger.Path(), "create trigger t after insert on altindex begin "
+                                             "delete from book; end;"));
     CDbFile missing;
     const struct { const char* szName; std::u16string path; } kPaths[] = {
+        {"an endless view in place of a table", view.Path16()},
+        {"a trigger", trigger.Path16()},
         {"missing file", missing.Path16()},
         {"a folder", missing.Folder().u16string()},
         {"another program's database", other.Path16()},
