@@ -9,9 +9,9 @@
 // Files are opened read-write without being created (a missing dictionary
 // is a failure, not a new empty file), in defensive mode and with the
 // schema untrusted. A dictionary is refused when one of its five names is
-// not a table or when it carries triggers: a file from elsewhere must not
-// change what the store's statements do (a view or trigger can hold any
-// query, also one that never ends).
+// not an ordinary table or when it carries triggers: a file from elsewhere
+// must not change what the store's statements do (a view or a trigger can
+// hold any query, also one that never ends).
 #include "userdict/CSQLIO.h"
 
 #include <sqlite3.h>
@@ -73,8 +73,7 @@ int CSQLIO::Open(const char16_t* path)
     const std::u16string_view name = TextOf(path);
     if (m_bOpen || name.empty())
         return -1;
-    const std::string fsName = ToFsPath(std::u16string(name)).string();
-    if (sqlite3_open_v2(fsName.c_str(), &m_pDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(DbFileName(name).c_str(), &m_pDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(m_pDb);
         m_pDb = nullptr;
         return -1;
@@ -117,11 +116,20 @@ void CSQLIO::Close()
     ClearHits();
 }
 
+// SQLite here takes names beginning "file:" as URIs with options; a path
+// is always a path.
+std::string CSQLIO::DbFileName(std::u16string_view path)
+{
+    const std::string name = ToFsPath(std::u16string(path)).string();
+    return name.starts_with("file:") ? "./" + name : name;
+}
+
 int CSQLIO::HasPlainSchema()
 {
     CSqlStmt check;
     if (!check.Prepare(m_pDb, "select count(*) from sqlite_schema where type='trigger' or "
-                              "(lower(name) in ('book','altindex','altinfo','link','bookinfo') and type<>'table');"))
+                              "(lower(name) in ('book','altindex','altinfo','link','bookinfo') and "
+                              "(type<>'table' or sql like 'create virtual%'));"))
         return 0;
     return check.Step() == SQLITE_ROW && check.ColumnInt(0) == 0 ? 1 : 0;
 }

@@ -166,7 +166,9 @@ private:
                         int nMeaningCap, char16_t* phonetic, int nPhoneticCap, char16_t* keyword,
                         int nKeywordCap, char16_t* kana, int nKanaCap, char16_t* idkey,
                         int nIdKeyCap, char16_t* no, int nNoCap, int* pLevel);
-    // 1 when the five names are tables and there are no triggers.
+    // The platform path of a UTF-16 path, as SQLite must be given it.
+    static std::string DbFileName(std::u16string_view path);
+    // 1 when the five names are ordinary tables and there are no triggers.
     int HasPlainSchema();
     int ReadHeader();
     int WriteHeaderRow(const SQL_HEADER& header);

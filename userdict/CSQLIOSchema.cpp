@@ -159,7 +159,7 @@ int CSQLIO::CreateDB(const char16_t* path, const SQL_HEADER* header)
     const std::filesystem::path fsPath = ToFsPath(std::u16string(name));
     RemoveDatabaseFiles(fsPath);
     sqlite3* db = nullptr;
-    int bOk = sqlite3_open_v2(fsPath.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    int bOk = sqlite3_open_v2(DbFileName(name).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
     if (bOk)
         bOk = MakeSchema(db, h);

@@ -69,6 +69,22 @@ TEST(CSQLIOTest, BookNumbersComeFromTheObjectNotTheCLibrary)
     EXPECT_NE(na, nb);
 }
 
+TEST(CSQLIOTest, PathsAreNeverTakenAsUris)
+{
+    // A relative name beginning "file:" names a file, not a URI with
+    // options (here: one that would make the database live in memory).
+    qxtest::CTempDir dir;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const char16_t* szName = u"file:made.EBD?mode=memory";
+    CSQLIO store;
+    EXPECT_EQ(store.CreateDB(szName, nullptr), 0);
+    EXPECT_EQ(store.Open(szName), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "file:made.EBD?mode=memory"));
+    store.Close();
+    std::filesystem::current_path(old);
+}
+
 TEST(CSQLIOTest, HeaderRoundTripAndUpdateKeepsTheBookNumber)
 {
     CDbFile db;
@@ -394,8 +410,13 @@ TEST(CSQLIOTest, DamagedAndForeignFilesFailToOpen)
     ASSERT_TRUE(qxtest::WriteFileBytes(trigger.Path(), goodBytes));
     ASSERT_TRUE(udtest::Exec(trigger.Path(), "create trigger t after insert on altindex begin "
                                              "delete from book; end;"));
+    CDbFile virtualTable;
+    ASSERT_TRUE(qxtest::WriteFileBytes(virtualTable.Path(), goodBytes));
+    ASSERT_TRUE(udtest::Exec(virtualTable.Path(), "drop table book; create virtual table book using "
+                                                  "fts4(id, idkey, no, headword, meaning, phonetic, keyword, kana, level);"));
     CDbFile missing;
     const struct { const char* szName; std::u16string path; } kPaths[] = {
+        {"a virtual table in place of a table", virtualTable.Path16()},
         {"an endless view in place of a table", view.Path16()},
         {"a trigger", trigger.Path16()},
         {"missing file", missing.Path16()},
