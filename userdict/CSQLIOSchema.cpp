@@ -157,6 +157,9 @@ int CSQLIO::CreateDB(const char16_t* path, const SQL_HEADER* header)
         h.bookno = NewBookNumber();
 
     const std::filesystem::path fsPath = ToFsPath(std::u16string(name));
+    std::error_code ec;
+    if (std::filesystem::is_directory(fsPath, ec))
+        return -1;
     RemoveDatabaseFiles(fsPath);
     sqlite3* db = nullptr;
     int bOk = sqlite3_open_v2(DbFileName(name).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

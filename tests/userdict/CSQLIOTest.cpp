@@ -50,6 +50,22 @@ TEST(CSQLIOTest, CreateWithoutHeaderGivesNoTitleAndABookNumber)
     EXPECT_EQ(udtest::Scalar(db.Path(), "select count(*) from bookinfo"), 1);
 }
 
+TEST(CSQLIOTest, CreateReplacesFilesButNotFolders)
+{
+    CDbFile db;
+    const std::filesystem::path folder = db.Folder() / "empty folder";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    CSQLIO store;
+    EXPECT_EQ(store.CreateDB(folder.u16string().c_str(), nullptr), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    // A journal left beside an older file is not played into the new one.
+    ASSERT_EQ(store.CreateDB(db.Path16().c_str(), nullptr), 0);
+    ASSERT_TRUE(qxtest::WriteFileBytes(db.Path().string() + "-journal", std::vector<uint8_t>(2048, 0xA5)));
+    ASSERT_EQ(store.CreateDB(db.Path16().c_str(), nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(db.Path().string() + "-journal"));
+    EXPECT_EQ(store.Open(db.Path16().c_str()), 0);
+}
+
 TEST(CSQLIOTest, BookNumbersComeFromTheObjectNotTheCLibrary)
 {
     // The C library's generator is process-wide state: creating
