@@ -293,6 +293,15 @@ TEST(CSQLIOTest, ReadKeepsTheStoredLevelForReadNextAndReadHitToo)
     EXPECT_EQ(store.ReadHit(pHits[0], nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
                             nullptr, 0, &nLevel), 0);
     EXPECT_EQ(nLevel, 7);
+    SQL_ROW row;
+    ASSERT_EQ(store.ReadEntry(id, &row), 0);
+    EXPECT_EQ(row.id, id);
+    EXPECT_EQ(row.headword, u"word");
+    EXPECT_EQ(row.keyword, u"word");
+    EXPECT_EQ(row.level, 7);
+    EXPECT_EQ(store.ReadEntry(id + 1, &row), -1);
+    EXPECT_EQ(row.id, -1);
+    EXPECT_EQ(row.headword, u"");
 }
 
 TEST(CSQLIOTest, ReadCutsToTheCallersCapacity)
