@@ -1,0 +1,383 @@
+// CMDict.cpp -- opening an MDict file and finding keys and records.
+// File layout: header (CMDictHeader.cpp), key section (CMDictKeyIndex.cpp),
+// record section (CMDictRecordIndex.cpp), blocks (MDictBlock.cpp).
+// A record text runs from its offset to its 0 character (a 0x0000 unit in
+// UTF-16 files) or the end of its record block. A resource runs from its
+// offset to the next key's record offset (after the last key: the end of
+// the record blocks) and must lie inside one record block.
+#include "formats/CMDict.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "formats/MDictKeyCompare.h"
+#include "formats/MDictText.h"
+#include "text/JCode.h"
+
+namespace {
+
+std::atomic<uint32_t> g_nInstances{0};
+
+constexpr size_t kMaxQueryBytes = 255;   // of the UTF-8 query, for UTF-16 files
+constexpr int kResourceTries = 16;       // matches looked at for an exact resource name
+
+bool IsSkip(char c) { return c == ' ' || c == '-' || c == '.'; }
+
+bool EndsNoCase(const std::string& s, const char* szEnd)
+{
+    const size_t n = std::strlen(szEnd);
+    if (s.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[s.size() - n + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+        if (c != szEnd[i])
+            return false;
+    }
+    return true;
+}
+
+std::string Utf16ToUtf8String(const char16_t* p, size_t n)
+{
+    std::string s(size_t(Utf16ToUtf8(p, int(n), nullptr)), '\0');
+    Utf16ToUtf8(p, int(n), s.data());
+    return s;
+}
+
+std::u16string Utf8ToUtf16String(const std::string& s)
+{
+    const int n = Utf8ToUtf16(s.data(), int(s.size()), nullptr);
+    std::u16string u(size_t(n > 0 ? n : 0), u'\0');
+    if (n > 0 && Utf8ToUtf16(s.data(), int(s.size()), u.data()) < 0)
+        u.clear();
+    return u;
+}
+
+}  // namespace
+
+CMDict::CMDict() = default;
+
+CMDict::~CMDict()
+{
+    Close();
+}
+
+int CMDict::Fail(const char* szWhy)
+{
+    Close();
+    sError = szWhy;
+    return 0;
+}
+
+void CMDict::Close()
+{
+    records.Close();
+    keys.Close();
+    file.Close();
+    header = CMDictHeader();
+    bOpen = bMdd = 0;
+    bScanning = false;
+    pScanBlock.reset();
+    sError.clear();
+}
+
+int CMDict::OpenHeader(const std::filesystem::path& path)
+{
+    Close();
+    const int bResources = EndsNoCase(path.string(), ".mdd") ? 1 : 0;
+    if (!file.Open(path))
+        return Fail("the file cannot be opened");
+    if (!header.Read(file, bResources))
+        return Fail("the header is damaged");
+    bMdd = bResources;
+    return 1;
+}
+
+int CMDict::Open(const std::filesystem::path& path)
+{
+    if (!OpenHeader(path))
+        return 0;
+    if (header.nEncrypted & kMDictEncryptedRecords)
+        return Fail("the file is encrypted with a registration key, which this reader does not take");
+    if (!keys.Read(&file, &header))
+        return Fail("the key section is damaged");
+    if (!records.Read(&file, &header, keys.EndOffset()))
+        return Fail("the record section is damaged");
+    nInstance = ++g_nInstances;
+    bOpen = 1;
+    return 1;
+}
+
+void CMDict::KeyToUtf8(const uint8_t* p, size_t n, std::string* pOut) const
+{
+    pOut->clear();
+    switch (header.nEncoding) {
+    case kMDictEncUtf16: {
+        std::u16string u(n / 2, u'\0');
+        for (size_t i = 0; i < u.size(); ++i)
+            u[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+        *pOut = Utf16ToUtf8String(u.data(), u.size());
+        return;
+    }
+    case kMDictEncGbk:
+    case kMDictEncBig5: {
+        const std::string in(reinterpret_cast<const char*>(p), n);
+        std::u16string u(n + 1, u'\0');
+        const int nUnits = header.nEncoding == kMDictEncGbk ? GbkStrToUtf16(u.data(), in.c_str(), int(n))
+                                                            : Big5StrToUtf16(u.data(), in.c_str(), int(n));
+        *pOut = Utf16ToUtf8String(u.data(), size_t(nUnits));
+        return;
+    }
+    default:
+        pOut->assign(reinterpret_cast<const char*>(p), n);
+    }
+}
+
+long CMDict::FindFirst(const std::string& query, bool bExactMode, MDictHit* pHit)
+{
+    bScanning = false;
+    pScanBlock.reset();
+    if (!bOpen || query.empty())
+        return -1;
+    std::string stripped;
+    for (char c : query)
+        if (!IsSkip(c))
+            stripped += c;
+    if (stripped.empty())
+        return -1;
+    switch (header.nEncoding) {
+    case kMDictEncUtf16: {
+        const std::u16string u = Utf8ToUtf16String(stripped.substr(0, kMaxQueryBytes));
+        sOrderQuery.clear();
+        for (char16_t c : u) {
+            sOrderQuery += char(c & 0xFF);
+            sOrderQuery += char(c >> 8);
+        }
+        break;
+    }
+    case kMDictEncGbk:
+    case kMDictEncBig5: {
+        const std::u16string u = Utf8ToUtf16String(stripped);
+        const bool bGbk = header.nEncoding == kMDictEncGbk;
+        const int n = bGbk ? Utf16ToGbk(nullptr, u.c_str(), int(u.size())) : Utf16ToBig5(nullptr, u.c_str(), int(u.size()));
+        std::string s(size_t(n) + 1, '\0');
+        if (bGbk)
+            Utf16ToGbk(s.data(), u.c_str(), int(u.size()));
+        else
+            Utf16ToBig5(s.data(), u.c_str(), int(u.size()));
+        s.resize(size_t(n));
+        sOrderQuery = s;
+        break;
+    }
+    default:
+        sOrderQuery = stripped;
+    }
+    if (sOrderQuery.empty())
+        return -1;
+    const long nBlock = keys.FindBlock(sOrderQuery);
+    if (nBlock < 0)
+        return -1;
+    sQuery = query;
+    bExact = bExactMode;
+    nScanBlock = nBlock > 0 ? size_t(nBlock - 1) : 0;
+    nScanEntry = 0;
+    bScanning = true;
+    return Scan(pHit);
+}
+
+long CMDict::FindNext(MDictHit* pHit)
+{
+    return bScanning ? Scan(pHit) : -1;
+}
+
+long CMDict::Scan(MDictHit* pHit)
+{
+    std::string key;
+    while (nScanBlock < keys.BlockCount()) {
+        if (!pScanBlock)
+            pScanBlock = keys.Load(nScanBlock);
+        if (!pScanBlock)
+            break;
+        const std::vector<MDictKeyEntry>& entries = pScanBlock->aEntries;
+        while (nScanEntry < entries.size()) {
+            const MDictKeyEntry& e = entries[nScanEntry++];
+            const uint8_t* pKey = pScanBlock->aData.data() + e.nKeyStart;
+            const char* pText = reinterpret_cast<const char*>(pKey);
+            size_t nText = e.nKeyLen;
+            if (header.nEncoding != kMDictEncUtf8) {
+                KeyToUtf8(pKey, e.nKeyLen, &key);
+                pText = key.data();
+                nText = key.size();
+            }
+            if (MDictMatchKey(pText, nText, sQuery.data(), sQuery.size(), bExact)) {
+                pHit->nInstance = nInstance;
+                pHit->nKeyBlock = uint32_t(nScanBlock);
+                pHit->nKeyPos = keys.Block(nScanBlock).nDecompOffset + e.nKeyStart;
+                pHit->nRecord = e.nRecord;
+                return long(nScanBlock);
+            }
+            if (MDictKeyPastQuery(header.nEncoding, pKey, e.nKeyLen, sOrderQuery, bExact)) {
+                bScanning = false;
+                pScanBlock.reset();
+                return -1;
+            }
+        }
+        ++nScanBlock;
+        nScanEntry = 0;
+        pScanBlock.reset();
+    }
+    bScanning = false;
+    pScanBlock.reset();
+    return -1;
+}
+
+int CMDict::Search(const std::string& query, bool bExactMode, int nMax, std::vector<MDictHit>* pHits, int* pbLimit)
+{
+    pHits->clear();
+    if (pbLimit)
+        *pbLimit = 0;
+    MDictHit hit;
+    for (long n = FindFirst(query, bExactMode, &hit); n >= 0; n = FindNext(&hit)) {
+        pHits->push_back(hit);
+        if (nMax >= 1 && int(pHits->size()) >= nMax) {
+            if (pbLimit)
+                *pbLimit = FindNext(&hit) >= 0 ? 1 : 0;
+            break;
+        }
+    }
+    bScanning = false;
+    pScanBlock.reset();
+    return int(pHits->size());
+}
+
+int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
+{
+    pOut->clear();
+    const long nBlock = keys.BlockOfPosition(nKeyPos);
+    if (nBlock < 0)
+        return 0;
+    auto pBlock = keys.Load(size_t(nBlock));
+    if (!pBlock)
+        return 0;
+    const uint64_t nAt = nKeyPos - keys.Block(size_t(nBlock)).nDecompOffset;
+    const auto& entries = pBlock->aEntries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), nAt,
+                               [](const MDictKeyEntry& e, uint64_t n) { return e.nKeyStart < n; });
+    if (it == entries.end() || it->nKeyStart != nAt)
+        return 0;
+    KeyToUtf8(pBlock->aData.data() + it->nKeyStart, it->nKeyLen, pOut);
+    return 1;
+}
+
+int CMDict::GetRecordText(uint64_t nRecord, std::string* pOut)
+{
+    pOut->clear();
+    const long nBlock = records.Locate(nRecord);
+    if (nBlock < 0)
+        return 0;
+    auto pBlock = records.Load(size_t(nBlock));
+    if (!pBlock)
+        return 0;
+    const std::vector<uint8_t>& d = pBlock->aData;
+    const size_t nStart = size_t(nRecord - records.Block(size_t(nBlock)).nDecompOffset);
+    const size_t nW = header.nEncoding == kMDictEncUtf16 ? 2 : 1;
+    size_t k = nStart;
+    while (d.size() - k >= nW && !(d[k] == 0 && (nW == 1 || d[k + 1] == 0)))
+        k += nW;
+    KeyToUtf8(d.data() + nStart, k - nStart, pOut);
+    return 1;
+}
+
+int CMDict::GetResource(const std::string& key, MDictResource* pOut)
+{
+    *pOut = MDictResource();
+    MDictHit hit;
+    long nBlock = FindFirst(key, true, &hit);
+    std::string found;
+    for (int nTry = 0; nBlock >= 0 && nTry < kResourceTries; ++nTry) {
+        // Prefer the key spelled exactly so (case aside) over one that only
+        // matches with spaces, '-' or '.' skipped.
+        GetKeyText(hit.nKeyPos, &found);
+        if (found.size() == key.size() &&
+            std::equal(found.begin(), found.end(), key.begin(), [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? a + 32 : a) == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+            }))
+            break;
+        MDictHit next;
+        if (FindNext(&next) < 0)
+            break;
+        hit = next;
+    }
+    if (nBlock < 0)
+        return 0;
+    // The record ends where the next key's record begins.
+    uint64_t nEnd = records.TotalSize();
+    auto pKeys = keys.Load(hit.nKeyBlock);
+    if (!pKeys)
+        return 0;
+    const uint64_t nAt = hit.nKeyPos - keys.Block(hit.nKeyBlock).nDecompOffset;
+    auto it = std::find_if(pKeys->aEntries.begin(), pKeys->aEntries.end(),
+                           [&](const MDictKeyEntry& e) { return e.nKeyStart == nAt; });
+    if (it != pKeys->aEntries.end() && it + 1 != pKeys->aEntries.end()) {
+        nEnd = (it + 1)->nRecord;
+    } else if (size_t(hit.nKeyBlock) + 1 < keys.BlockCount()) {
+        auto pNext = keys.Load(hit.nKeyBlock + 1);
+        if (!pNext || pNext->aEntries.empty())
+            return 0;
+        nEnd = pNext->aEntries.front().nRecord;
+    }
+    const long nRec = records.Locate(hit.nRecord);
+    if (nRec < 0 || nEnd < hit.nRecord)
+        return 0;
+    const MDictRecordBlockInfo& b = records.Block(size_t(nRec));
+    if (nEnd - b.nDecompOffset > b.nDecompSize)
+        return 0;
+    auto pBlock = records.Load(size_t(nRec));
+    if (!pBlock)
+        return 0;
+    pOut->pBlock = pBlock;
+    pOut->pData = pBlock->aData.data() + (hit.nRecord - b.nDecompOffset);
+    pOut->nSize = size_t(nEnd - hit.nRecord);
+    return 1;
+}
+
+size_t CMDict::FormatText(const char* pText, size_t nText, size_t nCapacity, std::string* pOut) const
+{
+    return MDictFormatText(header, pText, nText, nCapacity, pOut);
+}
+
+std::string CMDict::DumpInfo(size_t nCapacity) const
+{
+    std::string out;
+    char line[512];
+    auto Add = [&](int n) {
+        if (n > 0 && out.size() + size_t(n) + 255 < nCapacity)
+            out.append(line, size_t(std::min(n, int(sizeof line) - 1)));
+    };
+    Add(std::snprintf(line, sizeof line, "[MDict]\r\n"));
+    Add(std::snprintf(line, sizeof line, "GeneratedByEngineVersion = %.1f\r\n", header.dGeneratedVersion));
+    Add(std::snprintf(line, sizeof line, "RequiredEngineVersion = %.1f\r\n", header.dRequiredVersion));
+    Add(std::snprintf(line, sizeof line, "Encrypted = %d\r\n", header.nEncrypted));
+    Add(std::snprintf(line, sizeof line, "Encoding = %.200s\r\n", header.sEncoding.c_str()));
+    Add(std::snprintf(line, sizeof line, "Compact = %d\r\n", header.bCompact));
+    Add(std::snprintf(line, sizeof line, "KeyCaseSensitive = %d\r\n", header.bKeyCaseSensitive));
+    Add(std::snprintf(line, sizeof line, header.cFormat ? "Format = %c\r\n" : "Format = \r\n", header.cFormat));
+    if (!header.sTitle.empty())
+        Add(std::snprintf(line, sizeof line, "Title = %.400s\r\n", header.sTitle.c_str()));
+    Add(std::snprintf(line, sizeof line, "Total number of records = %llu\r\n",
+                      static_cast<unsigned long long>(keys.EntryCount())));
+    return out;
+}
+
+MDictStats CMDict::Stats() const
+{
+    MDictStats s;
+    s.nKeyBytesDecompressed = keys.BytesDecompressed();
+    s.nRecordBytesDecompressed = records.BytesDecompressed();
+    s.nCacheBytes = keys.CacheBytes() + records.CacheBytes();
+    s.nIndexBytes = keys.IndexBytes() + records.IndexBytes();
+    return s;
+}
