@@ -177,8 +177,12 @@ long CMDict::FindFirst(const std::string& query, bool bExactMode, MDictHit* pHit
     }
     if (sOrderQuery.empty())
         return -1;
-    const long nBlock = keys.FindBlock(sOrderQuery);
+    // Keys that match only with their spaces, '-' or '.' skipped sort before
+    // the query, so a query past every block may still match in the last.
+    long nBlock = keys.FindBlock(sOrderQuery);
     if (nBlock < 0)
+        nBlock = long(keys.BlockCount());
+    if (nBlock == 0 && keys.BlockCount() == 0)
         return -1;
     sQuery = query;
     bExact = bExactMode;
@@ -199,8 +203,11 @@ long CMDict::Scan(MDictHit* pHit)
     while (nScanBlock < keys.BlockCount()) {
         if (!pScanBlock)
             pScanBlock = keys.Load(nScanBlock);
-        if (!pScanBlock)
-            break;
+        if (!pScanBlock) {   // a damaged block is passed over
+            ++nScanBlock;
+            nScanEntry = 0;
+            continue;
+        }
         const std::vector<MDictKeyEntry>& entries = pScanBlock->aEntries;
         while (nScanEntry < entries.size()) {
             const MDictKeyEntry& e = entries[nScanEntry++];

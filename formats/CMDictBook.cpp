@@ -2,6 +2,8 @@
 // dictionaries on top of CMDict.
 #include "formats/CMDictBook.h"
 
+#include <cstdint>
+
 #include "formats/MDictResources.h"
 #include "formats/MDictText.h"
 #include "storage/FileFind.h"
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr int kMaxLinks = 4;
+constexpr size_t kEntryEnd = 7;   // "</div>\n"
 constexpr size_t kMaxLinkWord = 255;
 const char kLink[] = "@@@LINK=";
 
@@ -132,26 +135,32 @@ size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, b
         return 0;
     std::string first, head, text;
     GetTitle(pHits[k], &first);
-    for (size_t i = k; i < nHits && pOut->size() + 1 < nCapacity; ++i) {
+    for (size_t i = k; i < nHits; ++i) {
         if (i > k && (bOneEntry || !GetTitle(pHits[i], &head) || head != first))
             break;
         if (!ReadLinked(pHits[i].nRecord, &text))
             continue;
-        std::string piece;
+        std::string entry;
         if (bHead) {
             GetTitle(pHits[i], &head);
-            piece += "<b><div class=\"head\">" + EscapeHtml(head) + "</div></b>";
+            entry += "<b><div class=\"head\">" + EscapeHtml(head) + "</div></b>";
         }
-        piece += "<p></p><div>";
-        if (pOut->size() + piece.size() + 1 > nCapacity)
+        entry += "<p></p><div>";
+        const size_t nRoom = nCapacity - 1 - pOut->size();
+        if (entry.size() + kEntryEnd > nRoom)
             break;
-        *pOut += piece;
         std::string body;
-        pMdx->FormatText(text.data(), text.size(), nCapacity - pOut->size(), &body);
-        *pOut += MDictStripScripts(body);
-        if (pOut->size() + 7 > nCapacity)
-            break;
-        *pOut += "</div>\n";
+        pMdx->FormatText(text.data(), text.size(), SIZE_MAX, &body);
+        body = MDictStripScripts(body);
+        if (entry.size() + body.size() + kEntryEnd > nRoom) {
+            if (pOut->size() != 0)
+                break;   // later entries are shown whole or not at all
+            // The first entry is cut to the capacity.
+            body.clear();
+            pMdx->FormatText(text.data(), text.size(), nRoom - entry.size() - kEntryEnd + 1, &body);
+            body = MDictStripScripts(body);
+        }
+        *pOut += entry + body + "</div>\n";
     }
     return pOut->size();
 }

@@ -1,0 +1,11 @@
+# Tests of the MDict reader: real files made by another MDict writer, and
+# files written by the test tree's builder (tests/support/MDictBuilder).
+qx_add_test(MDictTest SOURCES
+  tests/formats/Ripemd128Test.cpp
+  tests/formats/CMDictFixtureTest.cpp
+  tests/formats/CMDictSearchTest.cpp
+  tests/formats/CMDictDamageTest.cpp
+  tests/formats/CMDictBookTest.cpp
+  tests/formats/MDictTextTest.cpp
+  tests/support/MDictBuilder.cpp
+  USES formats storage text)
