@@ -260,6 +260,44 @@ int CMDict::Search(const std::string& query, bool bExactMode, int nMax, std::vec
     return int(pHits->size());
 }
 
+int CMDict::FullTextSearch(const std::string& query, int nMax, int* pbLimit, const std::atomic<uint16_t>* pStop,
+                           EB_PROGRESS pProgress, void* pContext, std::vector<MDictHit>* pHits)
+{
+    pHits->clear();
+    if (pbLimit)
+        *pbLimit = 0;
+    if (!bOpen || query.empty())
+        return 0;
+    const int nTotal = int(std::min<uint64_t>(keys.EntryCount(), 0x7FFFFFFF));
+    int nDone = 0;
+    std::string text;
+    for (size_t b = 0; b < keys.BlockCount(); ++b) {
+        auto pBlock = keys.Load(b);
+        if (!pBlock)
+            continue;
+        for (const MDictKeyEntry& e : pBlock->aEntries) {
+            if (GetRecordText(e.nRecord, &text) && text.find(query) != std::string::npos) {
+                MDictHit hit;
+                hit.nInstance = nInstance;
+                hit.nKeyBlock = uint32_t(b);
+                hit.nKeyPos = keys.Block(b).nDecompOffset + e.nKeyStart;
+                hit.nRecord = e.nRecord;
+                pHits->push_back(hit);
+            }
+            if (nDone < 0x7FFFFFFF)
+                ++nDone;
+            if (pProgress)
+                pProgress(pContext, int(pHits->size()), nTotal, nDone);
+            if ((nMax >= 1 && int(pHits->size()) >= nMax) || (pStop && pStop->load() != 0)) {
+                if (pbLimit)
+                    *pbLimit = 1;
+                return int(pHits->size());
+            }
+        }
+    }
+    return int(pHits->size());
+}
+
 int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
 {
     pOut->clear();

@@ -14,6 +14,7 @@
 // at the first key that sorts after the query (the query compared with the
 // skipped characters removed).
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SharedTypes.h"
 #include "formats/CMDictFile.h"
 #include "formats/CMDictHeader.h"
 #include "formats/CMDictKeyIndex.h"
@@ -78,6 +80,14 @@ public:
     // Replaces *pHits with the matching keys, at most nMax when nMax >= 1;
     // *pbLimit is 1 when the limit cut the list. Returns the count.
     int Search(const std::string& query, bool bExact, int nMax, std::vector<MDictHit>* pHits, int* pbLimit);
+
+    // Replaces *pHits with the keys whose record text holds the UTF-8 query
+    // (bytes, case-sensitive), in key order, at most nMax when nMax >= 1.
+    // pStop (may be null) is polled after every key; set, it ends the scan.
+    // pProgress (may be null) gets (pContext, hits, entries, entries done)
+    // after every key. *pbLimit is 1 when the limit or pStop ended the scan.
+    int FullTextSearch(const std::string& query, int nMax, int* pbLimit, const std::atomic<uint16_t>* pStop,
+                       EB_PROGRESS pProgress, void* pContext, std::vector<MDictHit>* pHits);
 
     // Headword at a key position / entry text at a record offset, as UTF-8
     // in *pOut. 1 on success; 0 (and *pOut empty) when the position lies

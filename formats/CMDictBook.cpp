@@ -93,6 +93,17 @@ int CMDictBook::Search(const std::string& query, bool bExact, int nLimit, std::v
     return pMdx->Search(query, bExact, nLimit < 1 ? 0 : nLimit, pHits, pbMore);
 }
 
+int CMDictBook::FullTextSearch(const std::string& query, int nLimit, int* pbMore, const std::atomic<uint16_t>* pStop,
+                               EB_PROGRESS pProgress, void* pContext, std::vector<MDictHit>* pHits)
+{
+    pHits->clear();
+    if (pbMore)
+        *pbMore = 0;
+    if (!IsOpen())
+        return 0;
+    return pMdx->FullTextSearch(query, nLimit < 1 ? 0 : nLimit, pbMore, pStop, pProgress, pContext, pHits);
+}
+
 int CMDictBook::GetTitle(const MDictHit& hit, std::string* pOut)
 {
     pOut->clear();

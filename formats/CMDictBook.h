@@ -38,6 +38,10 @@ public:
     // than the limit let through. Returns the number of hits.
     int Search(const std::string& query, bool bExact, int nLimit, std::vector<MDictHit>* pHits, int* pbMore);
 
+    // Full-text search of the record texts (CMDict::FullTextSearch).
+    int FullTextSearch(const std::string& query, int nLimit, int* pbMore, const std::atomic<uint16_t>* pStop,
+                       EB_PROGRESS pProgress, void* pContext, std::vector<MDictHit>* pHits);
+
     // Headword of a hit (UTF-8). 1, or 0 when it cannot be read.
     int GetTitle(const MDictHit& hit, std::string* pOut);
     // Record text of a hit as stored (UTF-8), "@@@LINK=" not followed.

@@ -14,9 +14,10 @@ std::string MDictKingsoft(int c);
 
 // Appends the formatted form of the nText bytes at pText to *pOut: styles
 // switched by `n` marks, phonetic font runs mapped to IPA, the whole in
-// <pre>...</pre> for the Text format. Never lets *pOut grow past
-// nCapacity - 1 bytes (room for a terminator): a piece that does not fit is
-// dropped whole, and so is everything after it. Returns the bytes appended.
+// <pre>...</pre> for the Text format. pText must not point into *pOut.
+// Never lets *pOut grow past nCapacity - 1 bytes (room for a terminator): a
+// piece that does not fit is dropped whole, and so is everything after it.
+// Returns the bytes appended.
 size_t MDictFormatText(const CMDictHeader& header, const char* pText, size_t nText, size_t nCapacity, std::string* pOut);
 
 // Removes, in every tag of the HTML text, the attributes that run script:

@@ -38,13 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!d.Open(path))
         return 0;
     std::vector<MDictHit> hits;
-    std::string s;
+    std::string s, formatted;
     for (const char* szQuery : {"a", "\\", "ab-c", "z"}) {
         d.Search(szQuery, false, 64, &hits, nullptr);
         for (const MDictHit& h : hits) {
             d.GetKeyText(h.nKeyPos, &s);
             d.GetRecordText(h.nRecord, &s);
-            d.FormatText(s.data(), s.size(), 4096, &s);
+            formatted.clear();
+            d.FormatText(s.data(), s.size(), 4096, &formatted);
         }
     }
     MDictResource res;

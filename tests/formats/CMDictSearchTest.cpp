@@ -256,3 +256,55 @@ TEST(CMDictSearch, HitsCarryTheirInstanceAndReadBackAfterOtherSearches)
 }
 
 }  // namespace
+
+namespace {
+
+struct Progress
+{
+    int nCalls = 0;
+    int nLastDone = 0;
+    int nTotal = 0;
+};
+
+void OnProgress(void* p, int, int nTotal, int nDone)
+{
+    auto* pr = static_cast<Progress*>(p);
+    ++pr->nCalls;
+    pr->nLastDone = nDone;
+    pr->nTotal = nTotal;
+}
+
+TEST(CMDictSearch, FullTextSearchOfRecords)
+{
+    const std::vector<MDictBuildEntry> entries = {
+        {"alpha", "first letter"}, {"beta", "second"}, {"gamma", "ends with letter"}, {"delta", "Letter in capitals"},
+        {"omega", "letter"}};
+    qxtest::CTempDir dir;
+    MDictBuildOptions opt;
+    opt.nKeysPerBlock = 2;
+    opt.nRecordBlockBytes = 20;
+    CMDict d;
+    ASSERT_TRUE(d.Open(qxtest::WriteMDict(dir, "ft.mdx", entries, opt)));
+    std::vector<MDictHit> hits;
+    int bLimit = 0;
+    Progress pr;
+    EXPECT_EQ(d.FullTextSearch("letter", 0, &bLimit, nullptr, OnProgress, &pr, &hits), 3);
+    EXPECT_EQ(bLimit, 0);
+    EXPECT_EQ(pr.nCalls, 5);
+    EXPECT_EQ(pr.nTotal, 5);
+    std::vector<std::string> keys;
+    for (const MDictHit& h : hits) {
+        std::string k;
+        d.GetKeyText(h.nKeyPos, &k);
+        keys.push_back(k);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"alpha", "gamma", "omega"}));
+    EXPECT_EQ(d.FullTextSearch("letter", 2, &bLimit, nullptr, nullptr, nullptr, &hits), 2);
+    EXPECT_EQ(bLimit, 1);
+    std::atomic<uint16_t> stop{1};
+    EXPECT_EQ(d.FullTextSearch("letter", 0, &bLimit, &stop, nullptr, nullptr, &hits), 1);
+    EXPECT_EQ(bLimit, 1);
+    EXPECT_EQ(d.FullTextSearch("", 0, &bLimit, nullptr, nullptr, nullptr, &hits), 0);
+}
+
+}  // namespace
