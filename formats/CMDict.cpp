@@ -12,15 +12,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/MDictEncoding.h"
 #include "formats/MDictKeyCompare.h"
 #include "formats/MDictText.h"
-#include "text/JCode.h"
 
 namespace {
 
 std::atomic<uint32_t> g_nInstances{0};
 
-constexpr size_t kMaxQueryBytes = 255;   // of the UTF-8 query, for UTF-16 files
 constexpr int kResourceTries = 16;       // matches looked at for an exact resource name
 
 bool IsSkip(char c) { return c == ' ' || c == '-' || c == '.'; }
@@ -38,22 +37,6 @@ bool EndsNoCase(const std::string& s, const char* szEnd)
             return false;
     }
     return true;
-}
-
-std::string Utf16ToUtf8String(const char16_t* p, size_t n)
-{
-    std::string s(size_t(Utf16ToUtf8(p, int(n), nullptr)), '\0');
-    Utf16ToUtf8(p, int(n), s.data());
-    return s;
-}
-
-std::u16string Utf8ToUtf16String(const std::string& s)
-{
-    const int n = Utf8ToUtf16(s.data(), int(s.size()), nullptr);
-    std::u16string u(size_t(n > 0 ? n : 0), u'\0');
-    if (n > 0 && Utf8ToUtf16(s.data(), int(s.size()), u.data()) < 0)
-        u.clear();
-    return u;
 }
 
 }  // namespace
@@ -102,38 +85,15 @@ int CMDict::Open(const std::filesystem::path& path)
         return 0;
     if (header.nEncrypted & kMDictEncryptedRecords)
         return Fail("the file is encrypted with a registration key, which this reader does not take");
-    if (!keys.Read(&file, &header))
-        return Fail("the key section is damaged");
+    if (!keys.Read(&file, &header)) {
+        const std::string why = keys.Failure().empty() ? "the key section is damaged" : keys.Failure();
+        return Fail(why.c_str());
+    }
     if (!records.Read(&file, &header, keys.EndOffset()))
         return Fail("the record section is damaged");
     nInstance = ++g_nInstances;
     bOpen = 1;
     return 1;
-}
-
-void CMDict::KeyToUtf8(const uint8_t* p, size_t n, std::string* pOut) const
-{
-    pOut->clear();
-    switch (header.nEncoding) {
-    case kMDictEncUtf16: {
-        std::u16string u(n / 2, u'\0');
-        for (size_t i = 0; i < u.size(); ++i)
-            u[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
-        *pOut = Utf16ToUtf8String(u.data(), u.size());
-        return;
-    }
-    case kMDictEncGbk:
-    case kMDictEncBig5: {
-        const std::string in(reinterpret_cast<const char*>(p), n);
-        std::u16string u(n + 1, u'\0');
-        const int nUnits = header.nEncoding == kMDictEncGbk ? GbkStrToUtf16(u.data(), in.c_str(), int(n))
-                                                            : Big5StrToUtf16(u.data(), in.c_str(), int(n));
-        *pOut = Utf16ToUtf8String(u.data(), size_t(nUnits));
-        return;
-    }
-    default:
-        pOut->assign(reinterpret_cast<const char*>(p), n);
-    }
 }
 
 long CMDict::FindFirst(const std::string& query, bool bExactMode, MDictHit* pHit)
@@ -148,33 +108,7 @@ long CMDict::FindFirst(const std::string& query, bool bExactMode, MDictHit* pHit
             stripped += c;
     if (stripped.empty())
         return -1;
-    switch (header.nEncoding) {
-    case kMDictEncUtf16: {
-        const std::u16string u = Utf8ToUtf16String(stripped.substr(0, kMaxQueryBytes));
-        sOrderQuery.clear();
-        for (char16_t c : u) {
-            sOrderQuery += char(c & 0xFF);
-            sOrderQuery += char(c >> 8);
-        }
-        break;
-    }
-    case kMDictEncGbk:
-    case kMDictEncBig5: {
-        const std::u16string u = Utf8ToUtf16String(stripped);
-        const bool bGbk = header.nEncoding == kMDictEncGbk;
-        const int n = bGbk ? Utf16ToGbk(nullptr, u.c_str(), int(u.size())) : Utf16ToBig5(nullptr, u.c_str(), int(u.size()));
-        std::string s(size_t(n) + 1, '\0');
-        if (bGbk)
-            Utf16ToGbk(s.data(), u.c_str(), int(u.size()));
-        else
-            Utf16ToBig5(s.data(), u.c_str(), int(u.size()));
-        s.resize(size_t(n));
-        sOrderQuery = s;
-        break;
-    }
-    default:
-        sOrderQuery = stripped;
-    }
+    sOrderQuery = MDictQueryToFile(header.nEncoding, stripped);
     if (sOrderQuery.empty())
         return -1;
     // Keys that match only with their spaces, '-' or '.' skipped sort before
@@ -215,7 +149,7 @@ long CMDict::Scan(MDictHit* pHit)
             const char* pText = reinterpret_cast<const char*>(pKey);
             size_t nText = e.nKeyLen;
             if (header.nEncoding != kMDictEncUtf8) {
-                KeyToUtf8(pKey, e.nKeyLen, &key);
+                MDictTextToUtf8(header.nEncoding, pKey, e.nKeyLen, &key);
                 pText = key.data();
                 nText = key.size();
             }
@@ -313,7 +247,7 @@ int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
                                [](const MDictKeyEntry& e, uint64_t n) { return e.nKeyStart < n; });
     if (it == entries.end() || it->nKeyStart != nAt)
         return 0;
-    KeyToUtf8(pBlock->aData.data() + it->nKeyStart, it->nKeyLen, pOut);
+    MDictTextToUtf8(header.nEncoding, pBlock->aData.data() + it->nKeyStart, it->nKeyLen, pOut);
     return 1;
 }
 
@@ -332,7 +266,7 @@ int CMDict::GetRecordText(uint64_t nRecord, std::string* pOut)
     size_t k = nStart;
     while (d.size() - k >= nW && !(d[k] == 0 && (nW == 1 || d[k + 1] == 0)))
         k += nW;
-    KeyToUtf8(d.data() + nStart, k - nStart, pOut);
+    MDictTextToUtf8(header.nEncoding, d.data() + nStart, k - nStart, pOut);
     return 1;
 }
 
@@ -398,9 +332,15 @@ std::string CMDict::DumpInfo(size_t nCapacity) const
 {
     std::string out;
     char line[512];
+    bool bFull = false;
     auto Add = [&](int n) {
-        if (n > 0 && out.size() + size_t(n) + 255 < nCapacity)
-            out.append(line, size_t(std::min(n, int(sizeof line) - 1)));
+        if (n <= 0 || bFull)
+            return;
+        const size_t nLine = size_t(std::min(n, int(sizeof line) - 1));
+        if (out.size() + nLine + 255 >= nCapacity)
+            bFull = true;
+        else
+            out.append(line, nLine);
     };
     Add(std::snprintf(line, sizeof line, "[MDict]\r\n"));
     Add(std::snprintf(line, sizeof line, "GeneratedByEngineVersion = %.1f\r\n", header.dGeneratedVersion));

@@ -111,7 +111,6 @@ public:
 private:
     int Fail(const char* szWhy);
     long Scan(MDictHit* pHit);
-    void KeyToUtf8(const uint8_t* p, size_t n, std::string* pOut) const;
 
     CMDictFile file;
     CMDictHeader header;

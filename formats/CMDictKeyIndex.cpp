@@ -27,6 +27,7 @@
 #include "formats/CMDictKeyIndex.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "formats/CMDictFile.h"
 #include "formats/CMDictHeader.h"
@@ -61,6 +62,7 @@ void CMDictKeyIndex::Close()
     aBlocks.shrink_to_fit();
     cache.Clear();
     nEntries = nEnd = nBytesDecompressed = 0;
+    sFailure.clear();
     pFile = nullptr;
     pHeader = nullptr;
 }
@@ -68,6 +70,7 @@ void CMDictKeyIndex::Close()
 int CMDictKeyIndex::Read(const CMDictFile* pNewFile, const CMDictHeader* pNewHeader)
 {
     Close();
+    sFailure.clear();
     pFile = pNewFile;
     pHeader = pNewHeader;
     const int nN = pHeader->nWidth;
@@ -104,7 +107,9 @@ int CMDictKeyIndex::Read(const CMDictFile* pNewFile, const CMDictHeader* pNewHea
     }
     nEnd = nInfoStart + nInfoSize + nBlocksTotal;
     if (!ParseInfo(info, nBlocks, nBlocksTotal, nInfoStart + nInfoSize)) {
+        const std::string why = sFailure;
         Close();
+        sFailure = why;
         return 0;
     }
     return 1;
@@ -122,17 +127,28 @@ int CMDictKeyIndex::ParseInfo(const std::vector<uint8_t>& info, uint64_t nBlocks
     aBlocks.reserve(size_t(nBlocks));
     size_t nPos = 0;
     uint64_t nComp = 0, nDecomp = 0;
+    char sz[96];
     while (nPos < info.size()) {
         MDictKeyBlockInfo b;
         uint64_t nFirst = 0, nLast = 0;
         if (aBlocks.size() == nBlocks)
-            return 0;
+            break;   // more entries than blocks: reported below
         if (!MDictTakeBE(info.data(), info.size(), &nPos, nN, &b.nEntries) ||
-            !MDictTakeBE(info.data(), info.size(), &nPos, nLenWidth, &nFirst) ||
-            !TakeKey(info, &nPos, nFirst, nW, bV2, &b.sFirst) ||
-            !MDictTakeBE(info.data(), info.size(), &nPos, nLenWidth, &nLast) ||
-            !TakeKey(info, &nPos, nLast, nW, bV2, &b.sLast) ||
-            !MDictTakeBE(info.data(), info.size(), &nPos, nN, &b.nCompSize) ||
+            !MDictTakeBE(info.data(), info.size(), &nPos, nLenWidth, &nFirst))
+            return 0;
+        if (!TakeKey(info, &nPos, nFirst, nW, bV2, &b.sFirst)) {
+            std::snprintf(sz, sizeof sz, " error in read_keyword_sect; first_size : %d:\n", int(nFirst));
+            sFailure = sz;
+            return 0;
+        }
+        if (!MDictTakeBE(info.data(), info.size(), &nPos, nLenWidth, &nLast))
+            return 0;
+        if (!TakeKey(info, &nPos, nLast, nW, bV2, &b.sLast)) {
+            std::snprintf(sz, sizeof sz, " error in read_keyword_sect; last_size : %d:\n", int(nLast));
+            sFailure = sz;
+            return 0;
+        }
+        if (!MDictTakeBE(info.data(), info.size(), &nPos, nN, &b.nCompSize) ||
             !MDictTakeBE(info.data(), info.size(), &nPos, nN, &b.nDecompSize))
             return 0;
         if (b.nCompSize < kMDictBlockHead || b.nCompSize > nBlocksTotal - nComp ||
@@ -145,7 +161,12 @@ int CMDictKeyIndex::ParseInfo(const std::vector<uint8_t>& info, uint64_t nBlocks
         nDecomp += b.nDecompSize;
         aBlocks.push_back(std::move(b));
     }
-    return aBlocks.size() == nBlocks ? 1 : 0;
+    if (aBlocks.size() != nBlocks || nPos < info.size()) {
+        std::snprintf(sz, sizeof sz, " key_num_blocks != %d:\n", int(aBlocks.size()));
+        sFailure = sz;
+        return 0;
+    }
+    return 1;
 }
 
 long CMDictKeyIndex::FindBlock(const std::string& q) const

@@ -38,6 +38,11 @@ public:
     // information block fails to decode.
     int Read(const CMDictFile* pFile, const CMDictHeader* pHeader);
     void Close();
+    // After a failed Read: " key_num_blocks != %d:\n" when the information
+    // lists another number of blocks than the section header,
+    // " error in read_keyword_sect; first_size : %d:\n" (or last_size) when
+    // a key runs past it; empty for other failures.
+    const std::string& Failure() const { return sFailure; }
 
     uint64_t EntryCount() const { return nEntries; }
     size_t BlockCount() const { return aBlocks.size(); }
@@ -68,5 +73,6 @@ private:
     uint64_t nEntries = 0;
     uint64_t nEnd = 0;
     uint64_t nBytesDecompressed = 0;
+    std::string sFailure;
     CMDictBlockCache cache;
 };

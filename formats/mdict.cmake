@@ -9,6 +9,7 @@ qx_subsystem(formats SOURCES
   formats/CMDictKeyIndex.cpp
   formats/CMDictRecordIndex.cpp
   formats/MDictBlock.cpp
+  formats/MDictEncoding.cpp
   formats/MDictKeyCompare.cpp
   formats/MDictResources.cpp
   formats/MDictText.cpp

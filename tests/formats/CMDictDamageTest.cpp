@@ -82,6 +82,31 @@ TEST(CMDictDamage, OpenFails)
     }
 }
 
+TEST(CMDictDamage, KeySectionFailuresAreNamed)
+{
+    MDictBuildOptions opt;
+    opt.nKeysPerBlock = 4;
+    opt.nCompression = 0;
+    MDictBuildLayout lay;
+    const std::vector<uint8_t> good = qxtest::BuildMDict(SmallEntries(), opt, &lay);
+    struct Case { const char* szName; size_t nAt; uint64_t nValue; int nWidth; const char* szError; };
+    // Stored key information starts 8 bytes into its block: entries (8), then
+    // the first key's length (2).
+    const Case kCases[] = {
+        {"fewer blocks stated than listed", lay.nKeySection, 2, 8, " key_num_blocks != 2:\n"},
+        {"first key past the information", lay.nKeyInfo + 8 + 8, 0x7FFF, 2, " error in read_keyword_sect; first_size : 32767:\n"},
+    };
+    for (const Case& c : kCases) {
+        std::vector<uint8_t> bytes = good;
+        PutBE(bytes, c.nAt, c.nValue, c.nWidth);
+        qxtest::CTempDir dir;
+        qxtest::WriteFileBytes(dir.Path() / "bad.mdx", bytes);
+        CMDict d;
+        EXPECT_FALSE(d.Open(dir.Path() / "bad.mdx")) << c.szName;
+        EXPECT_EQ(d.Error(), c.szError) << c.szName;
+    }
+}
+
 TEST(CMDictDamage, RegistrationKeyEncryptionIsRefused)
 {
     for (int nEncrypted : {1, 3}) {

@@ -79,6 +79,8 @@ TEST(CMDictFixture, HeaderValues)
     EXPECT_NE(info.find("[MDict]\r\nGeneratedByEngineVersion = 2.0\r\n"), std::string::npos);
     EXPECT_NE(info.find("Encrypted = 2\r\n"), std::string::npos);
     EXPECT_NE(info.find("Total number of records = 103\r\n"), std::string::npos);
+    // Lines stop at the first that would leave less than 255 bytes free.
+    EXPECT_EQ(d.DumpInfo(300), "[MDict]\r\nGeneratedByEngineVersion = 2.0\r\n");
     CMDict v1;
     ASSERT_TRUE(v1.Open(qxtest::FixturePath("mdict/en-de-v12-zlib.mdx")));
     EXPECT_EQ(v1.Header().nWidth, 4);
