@@ -15,12 +15,20 @@
 
 namespace {
 
-const char* const kMdxFiles[] = {
-    "mdict/en-de-v20-zlib.mdx",         "mdict/en-de-v12-zlib.mdx",
-    "mdict/en-de-v20-none-utf16.mdx",   "mdict/en-de-v20-small-blocks.mdx",
-    "mdict/en-de-v20-zlib-scrambled.mdx",
-};
 constexpr size_t kFixtureEntries = 103;
+
+// Every .mdx of the fixture folder, the v2.0 zlib file first (the reference).
+std::vector<std::string> MdxFiles()
+{
+    std::vector<std::string> out = {"mdict/en-de-v20-zlib.mdx"};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(qxtest::FixturePath("mdict"), ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() == ".mdx" && name != "en-de-v20-zlib.mdx")
+            out.push_back("mdict/" + name);
+    }
+    return out;
+}
 
 // Every entry of the file, headword -> record text, found through prefix
 // searches for each possible first byte (the match skips space, '-', '.').
@@ -50,7 +58,10 @@ TEST(CMDictFixture, EveryFileHoldsTheSameEntries)
 {
     QX_REQUIRE_FIXTURE("mdict/en-de-v20-zlib.mdx");
     std::map<std::string, std::string> reference;
-    for (const char* szFile : kMdxFiles) {
+    const std::vector<std::string> files = MdxFiles();
+    EXPECT_GE(files.size(), 5u);
+    for (const std::string& file : files) {
+        const char* szFile = file.c_str();
         SCOPED_TRACE(szFile);
         CMDict d;
         ASSERT_TRUE(d.Open(qxtest::FixturePath(szFile))) << d.Error();
@@ -90,7 +101,8 @@ TEST(CMDictFixture, HeaderValues)
 TEST(CMDictFixture, LinkShowsTheLinkedEntry)
 {
     QX_REQUIRE_FIXTURE("mdict/en-de-v20-zlib.mdx");
-    for (const char* szFile : kMdxFiles) {
+    for (const std::string& file : MdxFiles()) {
+        const char* szFile = file.c_str();
         SCOPED_TRACE(szFile);
         CMDictBook book;
         ASSERT_TRUE(book.Open(qxtest::FixturePath(szFile)));
