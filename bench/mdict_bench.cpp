@@ -122,10 +122,14 @@ int main(int argc, char** argv)
                                     s1.nRecordBytesDecompressed - s0.nRecordBytesDecompressed) / nLookups;
     std::printf("random exact lookups: %.0f per second, %.0f bytes decompressed per lookup (%zu of %d found)\n",
                 random.dPerSec, random.dBytesPerLookup, nFound, nLookups);
-    std::printf("  key bytes per lookup %.0f, record bytes per lookup %.0f; one key block ~%.0f bytes, one record block ~%d bytes\n",
-                double(s1.nKeyBytesDecompressed - s0.nKeyBytesDecompressed) / nLookups,
-                double(s1.nRecordBytesDecompressed - s0.nRecordBytesDecompressed) / nLookups,
-                double(opt.nKeysPerBlock) * 18.0, 65536);
+    double dKeyBytes = 0;
+    for (const auto& e : entries)
+        dKeyBytes += 8 + double(e.sKey.size()) + 1;
+    const double dKeyBlock = dKeyBytes / double((nEntries + opt.nKeysPerBlock - 1) / opt.nKeysPerBlock);
+    const double dKeyPer = double(s1.nKeyBytesDecompressed - s0.nKeyBytesDecompressed) / nLookups;
+    const double dRecPer = double(s1.nRecordBytesDecompressed - s0.nRecordBytesDecompressed) / nLookups;
+    std::printf("  per lookup: %.0f key bytes (%.2f key blocks of %.0f bytes), %.0f record bytes (%.2f record blocks)\n",
+                dKeyPer, dKeyPer / dKeyBlock, dKeyBlock, dRecPer, dRecPer / 65536.0);
 
     // Typing: a prefix search (at most 50 hits, first record read) for every
     // prefix of a random word.
