@@ -160,14 +160,46 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// The value as a browser reads its scheme: numeric character references
+// (&#106; &#x6A;) decoded, blanks and control characters dropped (the web
+// view ignores them inside a scheme), ASCII letters in lower case.
+std::string SchemeView(const std::string& s, size_t i, size_t nEnd)
+{
+    std::string out;
+    while (i < nEnd && out.size() < 16) {
+        unsigned c = uint8_t(s[i++]);
+        if (c == '&' && i < nEnd && s[i] == '#') {
+            size_t k = i + 1;
+            const bool bHex = k < nEnd && (s[k] == 'x' || s[k] == 'X');
+            if (bHex)
+                ++k;
+            unsigned v = 0;
+            size_t nDigits = 0;
+            for (; k < nEnd && nDigits < 8; ++k, ++nDigits) {
+                const char d = s[k];
+                if (d >= '0' && d <= '9') v = v * (bHex ? 16 : 10) + unsigned(d - '0');
+                else if (bHex && d >= 'a' && d <= 'f') v = v * 16 + unsigned(d - 'a' + 10);
+                else if (bHex && d >= 'A' && d <= 'F') v = v * 16 + unsigned(d - 'A' + 10);
+                else break;
+            }
+            if (nDigits) {
+                c = v;
+                i = (k < nEnd && s[k] == ';') ? k + 1 : k;
+            }
+        }
+        if (c <= 0x20 || c == 0x7F)
+            continue;
+        out += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return out;
+}
+
 // True when the attribute runs script: an on... name or a javascript: value.
 bool RunsScript(const std::string& s, size_t nName, size_t nNameEnd, size_t nValue, size_t nValueEnd)
 {
     if (nNameEnd - nName > 2 && StartsNoCase(s.data() + nName, nNameEnd - nName, "on"))
         return true;
-    while (nValue < nValueEnd && (IsSpace(s[nValue]) || uint8_t(s[nValue]) < 0x20))
-        ++nValue;
-    return StartsNoCase(s.data() + nValue, nValueEnd - nValue, "javascript:");
+    return SchemeView(s, nValue, nValueEnd).rfind("javascript:", 0) == 0;
 }
 
 }  // namespace

@@ -22,5 +22,6 @@ size_t MDictFormatText(const CMDictHeader& header, const char* pText, size_t nTe
 
 // Removes, in every tag of the HTML text, the attributes that run script:
 // event handlers (names starting "on") and values starting "javascript:"
-// (ignoring case and leading blanks). All other markup is kept as it is.
+// (ignoring case, blanks, control characters and numeric character
+// references). All other markup is kept as it is.
 std::string MDictStripScripts(const std::string& html);

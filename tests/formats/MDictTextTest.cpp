@@ -111,6 +111,8 @@ TEST(MDictText, StripScripts)
         {"event handler unquoted", "<b onmouseover=x>b</b>", "<b>b</b>"},
         {"javascript link", "<a href='javascript:x()'>a</a>", "<a>a</a>"},
         {"javascript with blanks and case", "<a href=\" \tJAVASCRIPT:x\">a</a>", "<a>a</a>"},
+        {"javascript behind character references", "<a href=\"&#106;ava&#x53;cript&#58;x\">a</a>", "<a>a</a>"},
+        {"javascript split by a tab", "<a href=\"java\tscript:x\">a</a>", "<a>a</a>"},
         {"ordinary attributes stay", "<a href=\"entry://b\" class=c>a</a>", "<a href=\"entry://b\" class=c>a</a>"},
         {"quoted greater-than", "<a title=\"a>b\" onclick=\"q\">", "<a title=\"a>b\">"},
         {"attribute named on", "<x on=1>", "<x on=1>"},
