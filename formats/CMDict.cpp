@@ -120,7 +120,12 @@ long CMDict::FindFirst(const std::string& query, bool bExactMode, MDictHit* pHit
         return -1;
     sQuery = query;
     bExact = bExactMode;
-    nScanBlock = nBlock > 0 ? size_t(nBlock - 1) : 0;
+    nScanBlock = size_t(nBlock);
+    if (nBlock > 0) {
+        const MDictKeyBlockInfo& before = keys.Block(size_t(nBlock - 1));
+        if (MDictBlockMayMatch(header.nEncoding, before.sFirst, before.sLast, sOrderQuery))
+            nScanBlock = size_t(nBlock - 1);
+    }
     nScanEntry = 0;
     bScanning = true;
     return Scan(pHit);

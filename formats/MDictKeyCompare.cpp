@@ -6,6 +6,8 @@
 
 #include "formats/CMDictHeader.h"
 
+#include <vector>
+
 namespace {
 
 bool IsSkip(unsigned c) { return c == ' ' || c == '-' || c == '.'; }
@@ -89,6 +91,56 @@ bool MDictKeyPastQuery(int nEncoding, const uint8_t* pKey, size_t nKey, const st
     if (n != 0)
         return n > 0;
     return bExact && nNext > long('.');
+}
+
+namespace {
+
+std::vector<unsigned> AllUnits(int nEnc, const uint8_t* p, size_t n)
+{
+    Units u{p, n, nEnc, 0, false};
+    std::vector<unsigned> out;
+    unsigned c = 0;
+    while (u.Next(&c))
+        out.push_back(c);
+    return out;
+}
+
+size_t CommonPrefix(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+bool MDictBlockMayMatch(int nEncoding, const std::string& first, const std::string& last, const std::string& q)
+{
+    if (nEncoding != kMDictEncUtf8 && nEncoding != kMDictEncUtf16)
+        return true;
+    const auto F = AllUnits(nEncoding, reinterpret_cast<const uint8_t*>(first.data()), first.size());
+    const auto L = AllUnits(nEncoding, reinterpret_cast<const uint8_t*>(last.data()), last.size());
+    const auto Q = AllUnits(nEncoding, reinterpret_cast<const uint8_t*>(q.data()), q.size());
+    const size_t f = CommonPrefix(F, Q);
+    const size_t c = CommonPrefix(L, Q);
+    if (c >= L.size() || c >= Q.size() || L[c] > Q[c])
+        return true;   // the last key does not sort before q: no shortcut
+    // A key K of this block that matches q sorts before q, so at the first
+    // place D where it leaves q it holds a skipped character s < q[D]; lying
+    // between the block's first and last keys puts D between their common
+    // prefixes with q.
+    for (size_t D = f; D <= c && D < Q.size(); ++D) {
+        for (unsigned s : {unsigned(' '), unsigned('-'), unsigned('.')}) {
+            if (s >= Q[D])
+                continue;
+            const bool bAfterFirst = D > f || f >= F.size() || s >= F[f];
+            const bool bBeforeLast = D < c || s <= L[c];
+            if (bAfterFirst && bBeforeLast)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool MDictMatchKey(const char* pKey, size_t nKey, const char* pQuery, size_t nQuery, bool bExact)

@@ -20,6 +20,12 @@ int MDictCompareKey(int nEncoding, const uint8_t* pKey, size_t nKey, const std::
 // character the match skips.
 bool MDictKeyPastQuery(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q, bool bExact);
 
+// False when no key of a block with these first and last keys (file
+// encoding) can match q (file encoding, skipped characters removed), given
+// that the last key sorts before q; true when one might (always for GBK and
+// BIG5 files). Lets a search leave out the block before the one q falls in.
+bool MDictBlockMayMatch(int nEncoding, const std::string& first, const std::string& last, const std::string& q);
+
 // True when the UTF-8 key matches the UTF-8 query: exact mode, equal; prefix
 // mode, the query is a prefix of the key. ASCII case ignored; space, '-'
 // and '.' skipped in both.

@@ -308,3 +308,28 @@ TEST(CMDictSearch, FullTextSearchOfRecords)
 }
 
 }  // namespace
+
+#include "formats/CMDictHeader.h"
+#include "formats/MDictKeyCompare.h"
+
+namespace {
+
+// The block before the one a query falls in is read only when one of its
+// keys could match with spaces, '-' or '.' skipped.
+TEST(CMDictSearch, BlockBeforeIsReadOnlyWhenItMayMatch)
+{
+    struct Case { const char* szName; const char* szFirst; const char* szLast; const char* szQuery; bool bMay; };
+    const Case kCases[] = {
+        {"block ends before the query's letter", "ba", "bz", "ca", false},
+        {"block starts with a hyphen", "-x", "bz", "ca", true},
+        {"last key shares the first letter", "ba", "cab", "cb", true},
+        {"first and last key share the same part", "caa", "cab", "cb", false},
+        {"last key ends in a space run", "ba", "c zz", "cb", true},
+        {"a space before a low character", "ba", "c!", "c#", true},
+        {"one-letter query after the block", "ba", "bz", "c", false},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(MDictBlockMayMatch(kMDictEncUtf8, c.szFirst, c.szLast, c.szQuery), c.bMay) << c.szName;
+}
+
+}  // namespace
