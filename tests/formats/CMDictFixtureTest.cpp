@@ -92,6 +92,12 @@ TEST(CMDictFixture, HeaderValues)
     EXPECT_NE(info.find("Total number of records = 103\r\n"), std::string::npos);
     // Lines stop at the first that would leave less than 255 bytes free.
     EXPECT_EQ(d.DumpInfo(300), "[MDict]\r\nGeneratedByEngineVersion = 2.0\r\n");
+    CMDict mdd;
+    ASSERT_TRUE(mdd.OpenHeader(qxtest::FixturePath("mdict/en-de-v20-zlib.mdd")));
+    EXPECT_TRUE(mdd.IsMdd());
+    EXPECT_FALSE(mdd.IsOpen());
+    EXPECT_EQ(mdd.Header().nEncoding, kMDictEncUtf16);
+    EXPECT_EQ(mdd.Header().sTitle, d.Header().sTitle);
     CMDict v1;
     ASSERT_TRUE(v1.Open(qxtest::FixturePath("mdict/en-de-v12-zlib.mdx")));
     EXPECT_EQ(v1.Header().nWidth, 4);
