@@ -11,4 +11,5 @@ qx_add_test(MDictTest SOURCES
   USES formats storage text)
 # Writes the fuzz corpus in tests/data/mdict (see its README.md).
 add_executable(mdict_corpus tests/formats/MakeMDictCorpus.cpp tests/support/MDictBuilder.cpp)
-target_link_libraries(mdict_corpus PRIVATE quillex_formats quillex_storage quillex_text qx_test_support)
+qx_link_subsystems(mdict_corpus formats)
+target_link_libraries(mdict_corpus PRIVATE qx_test_support)
