@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "reader/CEBReader.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 #include "storage/CZio.h"
 #include "support/BookBuilder.h"
 #include "support/IndexBuilder.h"
@@ -87,12 +87,12 @@ RESULT RunLookups(CEBReader& r, const std::vector<std::string>& queries, int bEx
     CItemList list;
     auto t0 = Clock::now();
     for (const std::string& q : queries) {
-        r.ClearHits();
-        r.WordSearch(q.c_str(), bExact, 0, 0);
-        int nPages = r.IndexSearch().GetPagesRead();
+        r.Index().ClearHits();
+        r.Index().WordSearch(q.c_str(), bExact, 0, 0);
+        int nPages = r.Index().GetPagesRead();
         res.nPages += nPages;
         res.nMaxPages = std::max(res.nMaxPages, nPages);
-        res.nHits += r.DeliverHits(&list, 0, 0);
+        res.nHits += r.Index().DeliverHits(&list, 0, 0);
     }
     res.dSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     return res;

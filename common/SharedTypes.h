@@ -78,11 +78,3 @@ struct SQL_HEADER
     int32_t contenttype = 0;        // 0 text, 1 HTML, 2 XML, 3 DSL, 4 DSL index
 };
 
-// One record of the navigation history: the dictionary, the text address and
-// the scroll position the host showed.
-struct HISTORY_REC
-{
-    int dicNo = 0;
-    ADDRPTR addr;
-    CPoint pt;
-};

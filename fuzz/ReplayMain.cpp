@@ -1,6 +1,7 @@
 // ReplayMain.cpp -- runs a fuzz target over files without libFuzzer, so that
 // every target's entry point is exercised under ctest. Arguments are files or
-// folders (walked recursively); missing ones are passed over.
+// folders (walked recursively). A missing argument, or none at all, fails the
+// run: a corpus that is not there must not pass as replayed.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,10 @@ static void RunFile(const std::filesystem::path& path, unsigned& nRun)
 
 int main(int argc, char** argv)
 {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s corpus-file-or-folder...\n", argv[0]);
+        return 2;
+    }
     unsigned nRun = 0;
     static const uint8_t kEmpty[1] = {0};
     LLVMFuzzerTestOneInput(kEmpty, 0);
@@ -31,6 +36,9 @@ int main(int argc, char** argv)
                     RunFile(e.path(), nRun);
         } else if (std::filesystem::is_regular_file(arg, ec)) {
             RunFile(arg, nRun);
+        } else {
+            std::fprintf(stderr, "corpus not found: %s\n", argv[i]);
+            return 1;
         }
     }
     std::printf("replayed %u inputs\n", nRun);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FuzzTempFile.h"
-#include "library/CEBDictProf.h"
+#include "reader/CodeRule.h"
 #include "reader/CEBReader.h"
 
 namespace {
@@ -50,8 +50,8 @@ void Check(CEBReader& r, size_t nCap, int bHeading, int bStop, uint32_t nLimit)
 {
     std::vector<char> buf(nCap);
     size_t nLen = 0;
-    size_t n = bHeading ? r.ReadHeading(buf.data(), nCap, &nLen)
-                        : r.ReadText(buf.data(), nCap, &nLen, bStop, nLimit);
+    size_t n = bHeading ? r.Decoder().ReadHeading(buf.data(), nCap, &nLen)
+                        : r.Decoder().ReadText(buf.data(), nCap, &nLen, bStop, nLimit);
     if (n != nLen || (nCap > 0 && (n >= nCap || buf[n] != 0)))
         std::abort();
 }
@@ -103,31 +103,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CEBReader r;
     if (r.OpenBook(path.u16string(), 1, 0) != 1)
         std::abort();
-    r.SetStopCount(profile & 3);
+    r.Decoder().SetStopCount(profile & 3);
     if (profile & 4)
-        r.SetStopCode(0x1F41, uint16_t(data[1]) << 8);
+        r.Decoder().SetStopCode(0x1F41, uint16_t(data[1]) << 8);
     static const CODE_RULE kRules[] = {{0x1F41, 2, 0}, {0x1F06, 0x1F42, 1}, {0x1FA5, 0x1F09, 1}, {0, 0, 0}};
     if (profile & 8)
-        r.SetCodeRules(kRules);
-    r.SetHalfWidth((profile >> 4) & 1);
+        r.Decoder().SetCodeRules(kRules);
+    r.Decoder().SetHalfWidth((profile >> 4) & 1);
 
-    r.SetPage(2 + uint32_t(nStart) / kPage);
+    r.Cursor().SetPage(2 + uint32_t(nStart) / kPage);
     if (nStart % kPage)
-        r.SetOffset(int(nStart % kPage));
+        r.Cursor().SetOffset(int(nStart % kPage));
     Check(r, nCap, 0, bStop, nLimit);
-    ADDRPTR next = r.NextTextAddress();
-    ADDRPTR prev = r.PrevTextAddress();
+    ADDRPTR next = r.Decoder().NextTextAddress();
+    ADDRPTR prev = r.Decoder().PrevTextAddress();
     for (const ADDRPTR& at : {next, prev}) {
         if (at.page == 0)
             continue;
-        r.SetPage(at.page);
+        r.Cursor().SetPage(at.page);
         if (at.offs > 0)
-            r.SetOffset(at.offs);
+            r.Cursor().SetOffset(at.offs);
         Check(r, nCap, 0, bStop, nLimit);
     }
-    r.SetPage(2);
+    r.Cursor().SetPage(2);
     Check(r, nCap, 1, 1, 0);
-    r.SetPage(2 + nFirst);
+    r.Cursor().SetPage(2 + nFirst);
     Check(r, nCap, 0, 0, 0);
     return 0;
 }

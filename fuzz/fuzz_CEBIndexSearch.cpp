@@ -18,7 +18,7 @@
 
 #include "FuzzTempFile.h"
 #include "reader/CEBReader.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void AddEntry(std::vector<uint8_t>& file, int k, uint8_t id, uint32_t first, uin
 void Deliver(CEBReader& r, int nLastCond)
 {
     CItemList list;
-    int n = r.DeliverHits(&list, 0, nLastCond);
+    int n = r.Index().DeliverHits(&list, 0, nLastCond);
     if (n < 0 || n != list.GetCount())
         std::abort();
 }
@@ -92,36 +92,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CEBReader r;
     if (r.OpenBook(path.u16string(), 1, 0) != 1)
         std::abort();
-    r.SetLooseMatch(flags & 0x20);
-    r.SetInflect(flags & 0x40);
-    r.SetWordMode(flags & 0x80);
-    r.SetMaxHits(nMaxHits);
+    r.Index().SetLooseMatch(flags & 0x20);
+    r.Index().SetInflect(flags & 0x40);
+    r.Index().SetWordMode(flags & 0x80);
+    r.Index().SetMaxHits(nMaxHits);
 
     const char* q = query.c_str();
     for (int bExact = 0; bExact < 2; ++bExact) {
-        r.ClearHits();
-        r.WordSearch(q, bExact, 0, 0);
+        r.Index().ClearHits();
+        r.Index().WordSearch(q, bExact, 0, 0);
         Deliver(r, 0);
     }
-    r.ClearHits();
-    r.EndwordSearch(q, 0, 0);
+    r.Index().ClearHits();
+    r.Index().EndwordSearch(q, 0, 0);
     Deliver(r, 0);
     int nCond = 0;
-    r.ClearHits();
-    r.KeywordSearch(q, &nCond, 0);
-    r.CrossSearch(q, &nCond, 1);
+    r.Index().ClearHits();
+    r.Index().KeywordSearch(q, &nCond, 0);
+    r.Index().CrossSearch(q, &nCond, 1);
     Deliver(r, nCond);
-    r.ClearHits();
+    r.Index().ClearHits();
     const AREA_INFO area = *r.FindAreaById(id);
-    r.SearchArea(area, q, 0);
-    r.SearchArea(area, q, 1);
+    r.Index().SearchArea(area, q, 0);
+    r.Index().SearchArea(area, q, 1);
     Deliver(r, 1);
-    r.ClearHits();
-    r.ScanText(q, nullptr, nullptr, 0, 0);
+    r.Index().ClearHits();
+    r.Index().ScanText(q, nullptr, nullptr, 0, 0);
     Deliver(r, 0);
-    r.ParseMenu(2, nQuery * 2);
+    r.Index().ParseMenu(2, nQuery * 2);
     Deliver(r, 0);
-    int nRecords = r.SelectComplexGroup(0);
+    int nRecords = r.Index().SelectComplexGroup(0);
     if (nRecords < 0 || nRecords != r.Areas().GetComplexCount())
         std::abort();
     return 0;

@@ -21,11 +21,11 @@ const std::filesystem::path& Folder()
 
 void Walk(CEBReader& r)
 {
-    const int nAreas = r.GetAreaCount();
+    const int nAreas = r.Areas().GetCount();
     if (nAreas < 0 || nAreas > CAreaList::kMaxAreas)
         std::abort();
     for (int i = 0; i < nAreas; ++i) {
-        const AREA_INFO* a = r.GetArea(i);
+        const AREA_INFO* a = r.Areas().GetArea(i);
         if (std::memchr(a->label, 0, sizeof(a->label)) == nullptr)
             std::abort();
         r.FindArea(a->firstPage, 0);
@@ -33,12 +33,12 @@ void Walk(CEBReader& r)
         r.FindAreaById(a->id);
         // A few pages of each area, not all: counts come from the file.
         for (uint32_t p = 0; p < 2 && p < a->pageCount; ++p) {
-            r.SetPage(int64_t(a->firstPage) + p);
-            r.SetOffset(2040);
-            r.ReadLong();
-            r.ReadBcd(6);
+            r.Cursor().SetPage(int64_t(a->firstPage) + p);
+            r.Cursor().SetOffset(2040);
+            r.Cursor().ReadLong();
+            r.Cursor().ReadBcd(6);
             uint8_t buf[64];
-            r.ReadBytes(buf, sizeof(buf));
+            r.Cursor().ReadBytes(buf, sizeof(buf));
         }
     }
     const uint8_t kFirst[3] = {1, 2, 3};

@@ -25,7 +25,7 @@
 #include "text/PathText.h"
 #include "html/CWebkit.h"
 #include "reader/CEBReader.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 #include "search/CSearch.h"
 #include "text/JCode.h"
 

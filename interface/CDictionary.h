@@ -201,8 +201,12 @@ private:
     // its target once (moving curAddr there when bMoveToLink), highlighted
     // when the options ask; sets nTextLen and returns pText.
     char16_t* ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink);
+    // Hit text of side record k of a dictionary of another format into
+    // pText through the reader's format seam; returns its length.
+    int OtherText(DICT_ENTRY* pEntry, uint32_t k);
     // The entry at curAddr of pEntry's dictionary into pText (book text
-    // through ConvertBookText); sets nCurType and returns nTextLen.
+    // through ConvertBookText, other formats through OtherText); sets
+    // nCurType and returns nTextLen.
     int TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink);
     // The entry after (bNext) or before the one last decoded.
     char16_t* NeighbourText(int* len, bool bNext);

@@ -104,12 +104,11 @@ const char16_t* CDictionary::AreaPage(int dictno, DICT_ENTRY* pEntry, const uint
     char16_t* p = ClearText();
     curAddr.page = pArea->firstPage;
     curAddr.offs = 0;
-    pEntry->pReader->SetPage(curAddr.page);
+    pEntry->pReader->Cursor().SetPage(curAddr.page);
     nCurType = pEntry->nType;
-    if (IsBookType(nCurType)) {
-        ADDRPTR ignored;
-        BookHtml(pEntry, dictno, curAddr, &ignored);
-    }
+    // Only books have areas: the formats' one empty area has no id to find.
+    ADDRPTR ignored;
+    BookHtml(pEntry, dictno, curAddr, &ignored);
     return p;
 }
 
@@ -118,6 +117,13 @@ const char16_t* CDictionary::GetMenu(int dictno)
     DICT_ENTRY* pEntry = OpenedEntry(dictno);
     if (!pEntry)
         return nullptr;
+    if (!IsBookType(pEntry->nType)) {
+        char16_t* p = ClearText();
+        if (!p)
+            return nullptr;
+        nTextLen = pEntry->pReader->Formats().GetMenu(p, nMaxTextBuf);
+        return nTextLen > 0 ? p : nullptr;
+    }
     return AreaPage(dictno, pEntry, kMenuIds, int(std::size(kMenuIds)));
 }
 
@@ -140,13 +146,13 @@ const char16_t* CDictionary::GetCopyright(int dictno)
         return AreaPage(dictno, pEntry, kCopyrightIds, int(std::size(kCopyrightIds)));
     case kDictTypeEPWING:
         return AreaPage(dictno, pEntry, kCopyrightIdsEpwing, int(std::size(kCopyrightIdsEpwing)));
-    case kDictTypeStarDict: {
+    default: {
         char16_t* p = ClearText();
-        nTextLen = pGroup->GetDisplayName(dictno, p, kNameCap + 1);
-        return p;
+        if (!p)
+            return nullptr;
+        nTextLen = pEntry->pReader->Formats().GetCopyright(p, nMaxTextBuf);
+        return nTextLen > 0 ? p : nullptr;
     }
-    default:
-        return nullptr;  // not yet implemented: MDict description; none for PDIC and user dictionaries
     }
 }
 
@@ -156,27 +162,25 @@ int CDictionary::HaveSearchMethod(int dictno, int searchType)
     if (!pEntry)
         return 0;
     const CEBReader& reader = *pEntry->pReader;
-    const bool bBook = IsBookType(pEntry->nType);
-    // not yet implemented: the index mask of user dictionaries (methods 1, 3, 4, 7, 8)
+    if (!IsBookType(pEntry->nType))
+        return reader.Formats().HaveSearchMethod(searchType);
     switch (searchType) {
     case kSearchForward:
     case kSearchExact:
-        return (!bBook || HasArea(reader, kWordIndexIds)) ? 1 : 0;
+        return HasArea(reader, kWordIndexIds) ? 1 : 0;
     case kSearchBackward:
-        return bBook && HasArea(reader, kEndIndexIds) ? 1 : 0;
+        return HasArea(reader, kEndIndexIds) ? 1 : 0;
     case kSearchKeyword:
-        return bBook && HasArea(reader, kKeywordIds) ? 1 : 0;
+        return HasArea(reader, kKeywordIds) ? 1 : 0;
     case kSearchCross:
-        return bBook && HasArea(reader, kCrossIds) ? 1 : 0;
+        return HasArea(reader, kCrossIds) ? 1 : 0;
     case kQueryComplex:
-        return bBook && HasArea(reader, kComplexIds) ? 1 : 0;
+        return HasArea(reader, kComplexIds) ? 1 : 0;
     case kQueryMenu:
-        return bBook && pEntry->szDir != "LIT" && HasArea(reader, kMenuIds) ? 1 : 0;
+        return pEntry->szDir != "LIT" && HasArea(reader, kMenuIds) ? 1 : 0;
     case kQueryGraphicMenu:
-        return bBook && HasArea(reader, kGraphicMenuIds) ? 1 : 0;
+        return HasArea(reader, kGraphicMenuIds) ? 1 : 0;
     case kQueryFullTextIndex: {
-        if (!bBook)
-            return 0;
         std::error_code ec;
         fs::path folder = ToFsPath(reader.GetPath()).parent_path();
         return fs::exists(folder / "fts.db", ec) && fs::exists(folder / "fts.dat", ec) ? 1 : 0;
@@ -186,10 +190,17 @@ int CDictionary::HaveSearchMethod(int dictno, int searchType)
     }
 }
 
-void CDictionary::DumpInfo(int, char16_t* buf, int cap)
+void CDictionary::DumpInfo(int dictno, char16_t* buf, int cap)
 {
-    if (buf && cap > 0)
-        buf[0] = 0;  // not yet implemented: book information dump
+    if (!buf || cap < 1)
+        return;
+    buf[0] = 0;
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry) || !pEntry || !pEntry->pReader)
+        return;
+    if (IsBookType(pEntry->nType))
+        return;  // not yet implemented: book information dump
+    pEntry->pReader->Formats().GetInformation(buf, cap);
 }
 
 void CDictionary::HexDump(int dictno, int topblk, char16_t* buf, int cap)
@@ -199,11 +210,11 @@ void CDictionary::HexDump(int dictno, int topblk, char16_t* buf, int cap)
     buf[0] = 0;
     DICT_ENTRY* pEntry = nullptr;
     if (topblk <= 0 || !ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry) || !pEntry ||
-        !pEntry->pReader || !pEntry->pReader->SetPage(topblk))
+        !pEntry->pReader || !pEntry->pReader->Cursor().SetPage(topblk))
         return;
     CEBReader& reader = *pEntry->pReader;
     uint8_t block[kBlockSize] = {};
-    if (reader.ReadBytes(block, kBlockSize) != kBlockSize)
+    if (reader.Cursor().ReadBytes(block, kBlockSize) != kBlockSize)
         return;
     const bool bEBG = reader.IsEBG() != 0 || !IsBookType(pEntry->nType);
     int n = 0;

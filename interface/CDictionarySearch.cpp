@@ -27,13 +27,13 @@ constexpr uint8_t kMenuIds[] = {0x01, 0x20};
 constexpr size_t kSearchNameBytes = 32;  // longest search name
 
 
-// Word w of side record i of a list of n records; 0 outside the list.
+// Side record i of a list of n records; null outside the list.
 template <typename T>
-uint32_t SideWord(const T* pList, int n, uint32_t i, int w)
+const T* SideRecord(const T* pList, int n, uint32_t i)
 {
     if (!pList || i >= uint32_t(n))
-        return 0;
-    return pList[i].w[w];
+        return nullptr;
+    return &pList[i];
 }
 
 }  // namespace
@@ -114,13 +114,18 @@ const char16_t* CDictionary::GetTitle()
     if (!pEntry)
         return pText.data();
     CEBReader& reader = *pEntry->pReader;
-    reader.SetPage(pHit->head.page);
-    reader.SetOffset(pHit->head.offs);
-    if (!IsBookType(pEntry->nType))
-        return pText.data();  // not yet implemented: headings of PDIC, user, StarDict and MDict hits
+    if (!IsBookType(pEntry->nType)) {
+        const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
+        if (pList)
+            reader.Formats().GetTitle(*pList, pHit->head.page, pText.data(),
+                                      int(std::min<size_t>(kTitleChars, pText.size())));
+        return pText.data();
+    }
+    reader.Cursor().SetPage(pHit->head.page);
+    reader.Cursor().SetOffset(pHit->head.offs);
     std::fill_n(pText.begin(), std::min<size_t>(kTitleChars, pText.size()), u'\0');
     std::fill_n(pRawText.begin(), std::min<size_t>(kTitleRawBytes, pRawText.size()), '\0');
-    size_t nLen = reader.ReadHeading(pRawText.data(), kHeadingBytes, nullptr);
+    size_t nLen = reader.Decoder().ReadHeading(pRawText.data(), kHeadingBytes, nullptr);
     const char* p = pRawText.data();
     const char* pEnd = p + std::min<size_t>(nLen, kHeadingBytes);
     // Leading ideographic spaces and blanks are no part of a heading.
@@ -156,13 +161,21 @@ unsigned CDictionary::GetPage()
     case kDictTypeEPWING:
         return curAddr.page;
     case kDictTypePDIC:
-        return pList ? SideWord(pList->GetPDic(), pList->GetPDicCount(), i, 0) : 0;
+        if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
+            return p->indexEntry;
+        return 0;
     case kDictTypeUser:
-        return pList ? SideWord(pList->GetUser(), pList->GetUserCount(), i, 1) : 0;
+        if (const USER_HIT* p = pList ? SideRecord(pList->GetUser(), pList->GetUserCount(), i) : nullptr)
+            return p->rowId;
+        return 0;
     case kDictTypeStarDict:
-        return pList ? SideWord(pList->GetStar(), pList->GetStarCount(), i, 2) : 0;
+        if (const STAR_HIT* p = pList ? SideRecord(pList->GetStar(), pList->GetStarCount(), i) : nullptr)
+            return p->dataOffset;
+        return 0;
     case kDictTypeMDict:
-        return pList ? SideWord(pList->GetMDict(), pList->GetMDictCount(), i, 4) : 0;
+        if (const MDICT_HIT* p = pList ? SideRecord(pList->GetMDict(), pList->GetMDictCount(), i) : nullptr)
+            return uint32_t(p->recordOffset);
+        return 0;
     default:
         return 0;
     }
@@ -177,9 +190,13 @@ int CDictionary::GetOffs()
     case kDictTypeEPWING:
         return curAddr.offs;
     case kDictTypePDIC:
-        return pList ? int(SideWord(pList->GetPDic(), pList->GetPDicCount(), i, 2)) : 0;
+        if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
+            return int(p->recordPos);
+        return 0;
     case kDictTypeStarDict:
-        return pList ? int(SideWord(pList->GetStar(), pList->GetStarCount(), i, 3)) : 0;
+        if (const STAR_HIT* p = pList ? SideRecord(pList->GetStar(), pList->GetStarCount(), i) : nullptr)
+            return int(p->dataSize);
+        return 0;
     default:
         return 0;
     }
@@ -191,7 +208,7 @@ int CDictionary::GetRowId(int itemNumber)
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
     if (!pHit || !pList || !pList->GetUser() || pHit->text.page >= uint32_t(pList->GetUserCount()))
         return -1;
-    return int(pList->GetUser()[pHit->text.page].w[1]);
+    return int(pList->GetUser()[pHit->text.page].rowId);
 }
 
 int CDictionary::ParseMenu(int dictno)
@@ -206,7 +223,7 @@ int CDictionary::ParseMenu(int dictno)
             pArea = pEntry->pReader->FindAreaById(id);
     if (!pArea)
         return 0;
-    int n = pEntry->pReader->IndexSearch().ParseMenu(pArea->firstPage, 0);
+    int n = pEntry->pReader->Index().ParseMenu(pArea->firstPage, 0);
     if (n > 0)
         pSearch->Collect(pGroup.get(), dictno, 0);
     return n;
@@ -234,7 +251,7 @@ const char16_t* CDictionary::ComplexTitle(int dictno, int cplxGrpNo)
     if (!pEntry)
         return nullptr;
     // The book's search names title its complex-search groups.
-    const char* szName = pEntry->pReader->IndexSearch().GetSearchName(cplxGrpNo);
+    const char* szName = pEntry->pReader->Index().GetSearchName(cplxGrpNo);
     char16_t* p = ClearText();
     nTextLen = _mbstowcs(p, szName, int(strnlen(szName, kSearchNameBytes)));
     return p;

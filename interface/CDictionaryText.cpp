@@ -13,6 +13,7 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "reader/CEBReader.h"
+#include "search/CSearch.h"
 #include "text/JCode.h"
 
 namespace {
@@ -33,8 +34,8 @@ bool IsIndexArea(uint32_t id)
 
 void Position(CEBReader& reader, ADDRPTR addr)
 {
-    reader.SetPage(addr.page);
-    reader.SetOffset(addr.offs);
+    reader.Cursor().SetPage(addr.page);
+    reader.Cursor().SetOffset(addr.offs);
 }
 
 }  // namespace
@@ -79,8 +80,8 @@ int CDictionary::ReadBookText(DICT_ENTRY* pEntry, ADDRPTR addr)
     const bool bContinuous = pOpt->bContinuous != 0;
     const uint32_t nCount = uint32_t(bContinuous ? nContPages : nPages);
     Position(*pEntry->pReader, addr);
-    size_t nLen = pEntry->pReader->ReadText(pRawText.data(), size_t(nMaxTextBuf), nullptr,
-                                            bContinuous ? 0 : 1, nCount);
+    size_t nLen = pEntry->pReader->Decoder().ReadText(pRawText.data(), size_t(nMaxTextBuf), nullptr,
+                                                      bContinuous ? 0 : 1, nCount);
     if (nLen > size_t(nMaxTextBuf))
         nLen = size_t(nMaxTextBuf);
     pRawText[nLen] = 0;
@@ -130,8 +131,18 @@ int CDictionary::TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink)
     nCurType = pEntry->nType;
     if (IsBookType(nCurType))
         ConvertBookText(pEntry, bMoveToLink);
-    // not yet implemented: text of PDIC, user, StarDict and MDict dictionaries
+    else
+        nTextLen = OtherText(pEntry, curAddr.page);
     return nTextLen;
+}
+
+int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
+{
+    const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
+    if (!pList)
+        return 0;
+    const int bOneEntry = pOpt->bContinuous ? 0 : 1;
+    return pEntry->pReader->Formats().GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
 }
 
 char16_t* CDictionary::GetText(int* len)
@@ -159,8 +170,9 @@ char16_t* CDictionary::NeighbourText(int* len, bool bNext)
     // An address that does not move from the entry last decoded (the end of
     // the text going forwards, its first entry going back) means there is
     // no such entry: the position stays, so a host walking the book stops.
-    const ADDRPTR start = pEntry->pReader->GetTextStart();
-    ADDRPTR addr = bNext ? pEntry->pReader->NextTextAddress() : pEntry->pReader->PrevTextAddress();
+    CEBDecoder& decoder = pEntry->pReader->Decoder();
+    const ADDRPTR start = decoder.GetTextStart();
+    ADDRPTR addr = bNext ? decoder.NextTextAddress() : decoder.PrevTextAddress();
     if (addr.page == 0 || addr == start)
         return p;
     curAddr = addr;
@@ -182,10 +194,16 @@ char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* l
     DICT_ENTRY* pEntry = p ? EntryAtAddress(dictno, page, offs) : nullptr;
     if (!pEntry)
         return p;
-    const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
-    if (pArea && IsIndexArea(pArea->id))
-        return p;
-    const int nLen = TextAtCurrent(pEntry, false);
+    int nLen = 0;
+    if (IsBookType(pEntry->nType)) {
+        const AREA_INFO* pArea = pEntry->pReader->FindArea(curAddr.page, curAddr.offs);
+        if (pArea && IsIndexArea(pArea->id))
+            return p;
+        nLen = TextAtCurrent(pEntry, false);
+    } else {
+        nCurType = pEntry->nType;
+        nLen = nTextLen = pEntry->pReader->Formats().GetTextAt(curAddr.page, curAddr.offs, p, nMaxTextBuf);
+    }
     if (len)
         *len = nLen;
     return p;

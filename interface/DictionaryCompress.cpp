@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "reader/EpwingVersion.h"
 #include "storage/CZComp.h"
 #include "storage/CZio.h"
 
@@ -51,8 +52,7 @@ int Dictionary::zUncompress(const std::u16string& infname, const std::u16string&
 
 int Dictionary::GetEPWINGVer(const std::u16string& infname)
 {
-    auto pComp = std::make_unique<CZComp>();
-    return pComp->GetEPWINGVer(infname.c_str());
+    return EpwingVersion(infname.c_str());
 }
 
 int Dictionary::zCheckCRC(const std::u16string& infname)

@@ -1,5 +1,5 @@
 # Host interface: the public class and the engine object behind it.
-qx_subsystem(interface SOURCES
+qx_subsystem(interface DEPENDS html SOURCES
   interface/Version.cpp
   interface/Dictionary.cpp
   interface/DictionaryCompress.cpp

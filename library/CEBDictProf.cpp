@@ -276,14 +276,14 @@ int CEBDictProf::ApplyProfiles(CEBGroup* pGroup) const
         // The reader copies what it is given: nothing refers into the
         // profiles, which ReloadProfile destroys and reads again.
         if (CEBReader* pReader = pEntry->pReader.get()) {
-            pReader->SetStopCode(pProf->stopCode[0], pProf->stopCode[1]);
-            pReader->SetStopCount(pProf->nStopCount == 0 ? 1 : pProf->nStopCount);
+            pReader->Decoder().SetStopCode(pProf->stopCode[0], pProf->stopCode[1]);
+            pReader->Decoder().SetStopCount(pProf->nStopCount == 0 ? 1 : pProf->nStopCount);
             pReader->SetIndexStyle(pProf->hIndexInfo, pProf->kIndexInfo);
-            pReader->SetCodeRules(pProf->codeRules);
-            pReader->SetLooseMatch(pProf->nSeion);
+            pReader->Decoder().SetCodeRules(pProf->codeRules);
+            pReader->Index().SetLooseMatch(pProf->nSeion);
             if (pProf->nProfEBG != -1)
                 pReader->SetEBG(pProf->nProfEBG);
-            pReader->SetHalfWidth(pProf->nHankaku);
+            pReader->Decoder().SetHalfWidth(pProf->nHankaku);
         }
         if (!pProf->szGaijiMap.empty())
             pEntry->szGaijiName = pProf->szGaijiMap;

@@ -9,16 +9,9 @@
 #include <string>
 #include <vector>
 
-class CEBGroup;
+#include "reader/CodeRule.h"
 
-// One escape-code rule: kind 0 skips `value` bytes after `code`, kind 1
-// replaces `code` by `value`. A rule of all zeros ends a list.
-struct CODE_RULE
-{
-    uint16_t code = 0;
-    uint16_t value = 0;
-    uint8_t kind = 0;
-};
+class CEBGroup;
 
 struct DICT_PROFILE
 {

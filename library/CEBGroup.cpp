@@ -101,13 +101,13 @@ static void LoadCatalog(CCatalog& catalog, const std::u16string& path)
 {
     std::string name = FileNameOf(path);
     if (EndsWithNoCase(name, ".DIC"))
-        catalog.ReadPdic(path);
+        catalog.ReadOtherFormat(kCatalogPDIC, path);
     else if (EndsWithNoCase(name, ".EBD"))
-        catalog.ReadUserDict(path);
+        catalog.ReadOtherFormat(kCatalogUser, path);
     else if (EndsWithNoCase(name, ".IFO"))
-        catalog.ReadStarDict(path);
+        catalog.ReadOtherFormat(kCatalogStarDict, path);
     else if (EndsWithNoCase(name, ".mdx"))
-        catalog.ReadMDict(path);
+        catalog.ReadOtherFormat(kCatalogMDict, path);
     else if (EndsWithNoCase(name, ".IDX"))
         catalog.ReadSsedInfo(path);
     else

@@ -17,6 +17,15 @@ class CCatalog;
 class CGaijiMap;
 struct DICT_ENTRY;
 
+// One record of the navigation history: the dictionary, the text address and
+// the scroll position the host showed.
+struct HISTORY_REC
+{
+    int dicNo = 0;
+    ADDRPTR addr;
+    CPoint pt;
+};
+
 // The navigation history kept with the group: 16 usable records and one that
 // stays zero, the count and the position.
 struct HISTORY_STORE

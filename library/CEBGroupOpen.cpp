@@ -24,6 +24,7 @@
 #include "library/DictEntry.h"
 #include "text/PathText.h"
 #include "library/SubbookFolder.h"
+#include "reader/COtherFormats.h"
 #include "storage/FileFind.h"
 
 namespace fs = std::filesystem;
@@ -107,9 +108,13 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
     if (!e.pReader)
         e.pReader = std::make_unique<CEBReader>();
 
-    // not yet implemented: PDIC, user dictionary, StarDict and MDict readers
-    if (e.nType >= kDictTypePDIC)
-        return 0;
+    // The formats that are not books open through the reader's format seam.
+    if (COtherFormats::Serves(e.nType)) {
+        if (!e.pReader->OpenFormat(e.nType, e.szPath))
+            return 0;
+        e.bOpened = 1;
+        return 1;
+    }
 
     const fs::path subbook = SubbookFolder(e.szPath, e.subbook);
     if (subbook.empty() && !e.bSingleFile)

@@ -32,6 +32,7 @@
 #include <fstream>
 
 #include "reader/BookLayout.h"
+#include "reader/COtherFormats.h"
 #include "storage/CZio.h"
 #include "storage/FileFind.h"
 #include "text/Cp932.h"
@@ -212,24 +213,18 @@ int CCatalog::ReadSsedInfo(const std::u16string& path)
     return 1;
 }
 
-int CCatalog::ReadPdic(const std::u16string&)
+int CCatalog::ReadOtherFormat(int nKind, const std::u16string& path)
 {
-    return 0;   // not yet implemented: PDIC reader
-}
-
-int CCatalog::ReadUserDict(const std::u16string&)
-{
-    return 0;   // not yet implemented: user dictionary store
-}
-
-int CCatalog::ReadStarDict(const std::u16string&)
-{
-    return 0;   // not yet implemented: StarDict reader
-}
-
-int CCatalog::ReadMDict(const std::u16string&)
-{
-    return 0;   // not yet implemented: MDict reader
+    Reset();
+    if (!COtherFormats::Serves(nKind))
+        return 0;
+    m_nKind = nKind;
+    m_bSingleFile = 1;
+    if (!COtherFormats::ReadCatalogRecord(nKind, path, m_subbooks[0]))
+        return 0;
+    m_szCatalogPath = path;
+    m_nCount = 1;
+    return m_nCount;
 }
 
 const SUBBOOK_INFO* CCatalog::GetSubbook(int n) const

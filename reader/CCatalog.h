@@ -71,11 +71,10 @@ public:
     // the book as EBG. A missing LANGUAGE file is no error. Returns the flag.
     int ReadLanguage(const std::u16string& catalogPath);
 
-    // One-dictionary files: a catalog with one record, or count 0.
-    int ReadPdic(const std::u16string& path);       // not yet implemented: PDIC reader
-    int ReadUserDict(const std::u16string& path);   // not yet implemented: user dictionary store
-    int ReadStarDict(const std::u16string& path);   // not yet implemented: StarDict reader
-    int ReadMDict(const std::u16string& path);      // not yet implemented: MDict reader
+    // A one-dictionary file of another format (kind kCatalogPDIC to
+    // kCatalogMDict): a catalog of one record read by the format seam, or
+    // count 0. Returns the count.
+    int ReadOtherFormat(int nKind, const std::u16string& path);
 
     int GetCount() const { return m_nCount; }
     int GetKind() const { return m_nKind; }

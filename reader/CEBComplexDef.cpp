@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
 #include "reader/IndexNames.h"
 #include "text/JCode.h"
 
@@ -57,31 +57,31 @@ void JisToSjis(const uint8_t* pJis, int nBytes, char* out, int nCap)
 
 }  // namespace
 
-CEBComplexDef::CEBComplexDef(CEBReader* pReader) : m_pReader(pReader) {}
+CEBComplexDef::CEBComplexDef(CBookView* pBook) : m_pBook(pBook) {}
 
 CEBComplexDef::~CEBComplexDef() = default;
 
 int CEBComplexDef::SelectComplexGroup(int nGroup)
 {
-    CAreaList& areas = m_pReader->Areas();
+    CAreaList& areas = m_pBook->Areas();
     const int nArea = areas.GetComplexGroup(nGroup);
     const AREA_INFO* pDef = areas.GetArea(nArea);
     if (nGroup < 0 || !pDef)
         return 0;
     const uint32_t nDefPage = pDef->firstPage;
     areas.ClearComplex();
-    if (!m_pReader->SetPage(nDefPage))
+    if (!m_pBook->Cursor().SetPage(nDefPage))
         return 0;
-    const int bEB = m_pReader->GetType() == kDictTypeEB;
+    const int bEB = m_pBook->GetType() == kDictTypeEB;
     int nRecords = 0;
-    const int nGroups = m_pReader->ReadWord();
+    const int nGroups = m_pBook->Cursor().ReadWord();
     uint8_t skip[kDefHeaderSkip];
-    m_pReader->ReadBytes(skip, kDefHeaderSkip);
+    m_pBook->Cursor().ReadBytes(skip, kDefHeaderSkip);
     for (int g = 0; g < nGroups; ++g) {
-        const int nConditions = m_pReader->ReadByte();
-        m_pReader->ReadByte();
+        const int nConditions = m_pBook->Cursor().ReadByte();
+        m_pBook->Cursor().ReadByte();
         uint8_t title[kTitleSize];
-        m_pReader->ReadBytes(title, kTitleSize);
+        m_pBook->Cursor().ReadBytes(title, kTitleSize);
         AREA_INFO rec;
         char sjis[kTitleSize + 1];
         JisToSjis(title, kTitleSize, sjis, sizeof(sjis));
@@ -91,12 +91,12 @@ int CEBComplexDef::SelectComplexGroup(int nGroup)
         ++nRecords;
         for (int c = 0; c < nConditions; ++c) {
             AREA_INFO cond;
-            cond.id = m_pReader->ReadByte();
-            m_pReader->ReadByte();
-            cond.firstPage = m_pReader->ReadLong();
-            cond.pageCount = m_pReader->ReadLong();
+            cond.id = m_pBook->Cursor().ReadByte();
+            m_pBook->Cursor().ReadByte();
+            cond.firstPage = m_pBook->Cursor().ReadLong();
+            cond.pageCount = m_pBook->Cursor().ReadLong();
             uint8_t rest[kConditionSkip];
-            m_pReader->ReadBytes(rest, kConditionSkip);
+            m_pBook->Cursor().ReadBytes(rest, kConditionSkip);
             std::snprintf(cond.label, sizeof(cond.label), "[%02X]%s", unsigned(cond.id),
                           IndexName(cond.id, bEB));
             std::memcpy(cond.style, kComplexStyle, sizeof(kComplexStyle));
@@ -112,11 +112,12 @@ int CEBComplexDef::SelectComplexGroup(int nGroup)
 void CEBComplexDef::ReadSearchNames()
 {
     std::memset(m_names, 0, sizeof(m_names));
-    const AREA_INFO* pArea = m_pReader->FindAreaById(0x16);
-    const int nType = m_pReader->GetType();
-    if (!pArea || (nType != kDictTypeEB && nType != kDictTypeEPWING) || !m_pReader->SetPage(pArea->firstPage))
+    const AREA_INFO* pArea = m_pBook->FindAreaById(0x16);
+    const int nType = m_pBook->GetType();
+    if (!pArea || (nType != kDictTypeEB && nType != kDictTypeEPWING) ||
+        !m_pBook->Cursor().SetPage(pArea->firstPage))
         return;
-    const uint8_t* p = m_pReader->Cursor().GetBlock();
+    const uint8_t* p = m_pBook->Cursor().GetBlock();
     for (int i = 0; i < kSearchNames; ++i) {
         const uint8_t* rec = p + kNamesOffset + i * kNameRecordSize;
         if (rec[kNameKind] != kNameKindNamed)

@@ -2,11 +2,11 @@
 // the complex-search groups (areas of id 0xFF), turned into the reader's
 // complex areas when a group is selected, and the ten search names of the
 // area 0x16.
-// Borrows the reader, which outlives it. One thread at a time.
+// Borrows a view of the open book, which outlives it. One thread at a time.
 #pragma once
 #include <cstdint>
 
-class CEBReader;
+class CBookView;
 
 class CEBComplexDef
 {
@@ -14,7 +14,7 @@ public:
     static constexpr int kSearchNames = 10;
     static constexpr int kNameSize = 33;
 
-    explicit CEBComplexDef(CEBReader* pReader);
+    explicit CEBComplexDef(CBookView* pBook);
     virtual ~CEBComplexDef();
 
     // Rebuilds the reader's complex areas from complex group nGroup: per
@@ -28,6 +28,6 @@ public:
     const char* GetSearchName(int n) const;
 
 private:
-    CEBReader* m_pReader;      // borrowed: owns this object
+    CBookView* m_pBook;      // borrowed: the open book
     char m_names[kSearchNames][kNameSize] = {};
 };

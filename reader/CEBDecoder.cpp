@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-#include "library/CEBDictProf.h"
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
 #include "reader/EBEmitters.h"
 
 namespace {
@@ -68,8 +67,8 @@ ADDRPTR Advance(ADDRPTR a, int nBytes)
 
 }  // namespace
 
-CEBDecoder::CEBDecoder(CEBReader* pReader)
-    : m_pReader(pReader), m_run(pReader), m_escapes(&m_run)
+CEBDecoder::CEBDecoder(CBookView* pBook)
+    : m_pBook(pBook), m_run(pBook), m_escapes(&m_run)
 {
 }
 
@@ -117,14 +116,14 @@ size_t CEBDecoder::Decode(const EMITTER_TABLE& table, char* pBuffer, size_t nCap
     if (pBuffer != nullptr && nCapacity > 0)
         pBuffer[0] = 0;
     m_nTextLength = 0;
-    int nType = m_pReader->GetType();
-    if ((nType != kDictTypeEB && nType != kDictTypeEPWING) || !m_pReader->IsOpened() ||
-        m_pReader->GetPage() == 0)
+    int nType = m_pBook->GetType();
+    if ((nType != kDictTypeEB && nType != kDictTypeEPWING) || !m_pBook->IsOpened() ||
+        m_pBook->Cursor().GetPage() == 0)
         return 0;
 
     // The area of the start gives the last page and the area id.
     ADDRPTR start = m_run.Tell();
-    const AREA_INFO* pArea = m_pReader->FindArea(start.page, start.offs);
+    const AREA_INFO* pArea = m_pBook->FindArea(start.page, start.offs);
     uint32_t nEndPage = m_run.LastPageAt(start);
     m_nLimitPage = nEndPage;
     if (nPageLimit > 0)
@@ -138,7 +137,7 @@ size_t CEBDecoder::Decode(const EMITTER_TABLE& table, char* pBuffer, size_t nCap
     // The stop code: the profile's, else the entry's own first code.
     uint16_t w[4];
     for (uint16_t& v : w)
-        v = m_pReader->ReadWord();
+        v = m_pBook->Cursor().ReadWord();
     m_run.Seek(start);
     if (m_stopCode[0] != 0) {
         m_curStop[0] = m_stopCode[0];
@@ -159,7 +158,7 @@ size_t CEBDecoder::Decode(const EMITTER_TABLE& table, char* pBuffer, size_t nCap
     }
 
     // A start inside a phrase of the text area moves back to its beginning.
-    if (pArea != nullptr && pArea->id == 0x00 && !m_pReader->IsEBG() && w[0] >= 0x2121 && start.offs >= 2)
+    if (pArea != nullptr && pArea->id == 0x00 && !m_pBook->IsEBG() && w[0] >= 0x2121 && start.offs >= 2)
         m_run.Seek(PhraseStart(start));
 
     while (!m_run.Stopped() && !m_run.PastEnd()) {
@@ -188,7 +187,7 @@ ADDRPTR CEBDecoder::PhraseStart(const ADDRPTR& start)
     ADDRPTR from = start;
     from.offs = int16_t(start.offs - nAvail);
     m_run.Seek(from);
-    m_pReader->ReadBytes(bytes, nAvail);
+    m_pBook->Cursor().ReadBytes(bytes, nAvail);
     for (int k = 1; 2 * k <= nAvail; ++k) {
         int i = nAvail - 2 * k;
         if (i >= 2 && bytes[i - 2] == 0x1F && (bytes[i - 1] == 0x41 || bytes[i - 1] == 0x09))
@@ -207,20 +206,20 @@ void CEBDecoder::Character(uint16_t code)
     ctx.arg = code;
     if (code == 0)
         return;
-    if (m_pReader->IsEBG()) {
+    if (m_pBook->IsEBG()) {
         m_run.Emit(code >= 0x0101 && code <= 0x1E1E ? kEmitNarrowGaiji : kEmitChar);
         return;
     }
     if (code >= 0x2121 && code <= 0x7EFE) {
-        m_run.Emit(m_pReader->GetType() == kDictTypeEB && (code & 0x80) != 0 ? kEmitGb2312 : kEmitChar);
+        m_run.Emit(m_pBook->GetType() == kDictTypeEB && (code & 0x80) != 0 ? kEmitGb2312 : kEmitChar);
         return;
     }
     if (code >= 0xA121 && code <= 0xFE7E) {
-        int bNarrow = InFont(m_pReader->GetFont(0), code);
-        int bWide = InFont(m_pReader->GetFont(1), code);
+        int bNarrow = InFont(m_pBook->GetFont(0), code);
+        int bWide = InFont(m_pBook->GetFont(1), code);
         if ((bNarrow && !bWide) || ctx.bNarrow)
             m_run.Emit(kEmitNarrowGaiji);
-        else if (m_pReader->IsSebxa() && code == 0xA427 && !bWide)
+        else if (m_pBook->IsSebxa() && code == 0xA427 && !bWide)
             m_escapes.SebxaSound();
         else
             m_run.Emit(kEmitWideGaiji);
@@ -234,7 +233,7 @@ void CEBDecoder::Escape(uint16_t code, const ADDRPTR& codeStart)
             continue;
         if (rule.kind == kRuleSkip) {
             for (int i = 0; i < rule.value; ++i)
-                m_pReader->ReadByte();
+                m_pBook->Cursor().ReadByte();
             return;
         }
         if (rule.kind == kRuleReplace) {
@@ -284,22 +283,22 @@ int CEBDecoder::StopRule(uint16_t code, uint16_t arg, const ADDRPTR& codeStart)
 
 ADDRPTR CEBDecoder::NextTextAddress() const
 {
-    int nType = m_pReader->GetType();
+    int nType = m_pBook->GetType();
     if (nType != kDictTypeEB && nType != kDictTypeEPWING)
         return ADDRPTR();
-    if (!IsTextArea(m_pReader->FindArea(m_textEnd.page, m_textEnd.offs)))
+    if (!IsTextArea(m_pBook->FindArea(m_textEnd.page, m_textEnd.offs)))
         return ADDRPTR();
     return m_textEnd;
 }
 
 ADDRPTR CEBDecoder::PrevTextAddress()
 {
-    int nType = m_pReader->GetType();
+    int nType = m_pBook->GetType();
     if ((nType != kDictTypeEB && nType != kDictTypeEPWING) || m_textStart.page == 0)
         return ADDRPTR();
     m_run.Seek(m_textStart);
-    uint16_t w0 = m_pReader->ReadWord();
-    uint16_t w1 = m_pReader->ReadWord();
+    uint16_t w0 = m_pBook->Cursor().ReadWord();
+    uint16_t w1 = m_pBook->Cursor().ReadWord();
     if (w0 == kBodyBegin)
         return m_textStart;
 
@@ -324,11 +323,11 @@ ADDRPTR CEBDecoder::PrevTextAddress()
         if (pos.page <= 1 && pos.offs < 2)
             return ADDRPTR();
         pos = Advance(pos, -2);
-        if (!IsTextArea(m_pReader->FindArea(pos.page, pos.offs)))
+        if (!IsTextArea(m_pBook->FindArea(pos.page, pos.offs)))
             return m_textStart;
         m_run.Seek(pos);
         uint8_t b[4];
-        m_pReader->ReadBytes(b, 4);
+        m_pBook->Cursor().ReadBytes(b, 4);
         if (b[0] == 0x1F && b[1] == 0x02)
             return Advance(pos, 2);
         if (!bStop && b[0] == 0x1F && b[1] == 0x41)

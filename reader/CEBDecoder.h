@@ -3,7 +3,7 @@
 // tagged entry text, decides where the entry ends, and remembers where the
 // last decoding started and stopped so that the next and previous entries
 // can be found.
-// Borrows its reader (the owner, which must outlive it); holds the decoding
+// Borrows a view of the open book (CBookView), which must outlive it; holds the decoding
 // settings a dictionary profile gives (stop code, stop count, escape-code
 // rules, half-width option). One thread at a time, like its reader.
 #pragma once
@@ -13,10 +13,10 @@
 
 #include "common/SharedTypes.h"
 #include "reader/CEBEscapes.h"
+#include "reader/CodeRule.h"
 #include "reader/CTextRun.h"
 
-class CEBReader;
-struct CODE_RULE;
+class CBookView;
 
 class CEBDecoder
 {
@@ -25,7 +25,7 @@ public:
     static constexpr uint8_t kRuleSkip = 0;      // skip value bytes after the code
     static constexpr uint8_t kRuleReplace = 1;   // handle the code as value
 
-    explicit CEBDecoder(CEBReader* pReader);
+    explicit CEBDecoder(CBookView* pBook);
     virtual ~CEBDecoder();
 
     // Decodes from the reader's cursor (SetPage, SetOffset) into pBuffer,
@@ -82,7 +82,7 @@ private:
     // The stop rule at a keyword or indent code; 1 when the decoding ends.
     int StopRule(uint16_t code, uint16_t arg, const ADDRPTR& codeStart);
 
-    CEBReader* m_pReader;        // borrowed: the reader owns this decoder
+    CBookView* m_pBook;        // borrowed: the open book
     CTextRun m_run;
     CEBEscapes m_escapes;
 

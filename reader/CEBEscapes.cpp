@@ -18,7 +18,7 @@
 
 #include <cstring>
 
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
 #include "reader/CTextRun.h"
 #include "reader/CTextSequences.h"
 #include "reader/EBEmitters.h"

@@ -187,3 +187,30 @@ void CEBHitStore::ClearHits()
     m_bNoMemory = 0;
     m_nStop.store(0);
 }
+
+int CEBHitStore::DeliverHits(CItemList* pList, int nStart, int nLastCond)
+{
+    if (!pList || nStart < 0 || !m_bSorted || m_nCount == 0) {
+        DropHits();
+        return 0;
+    }
+    if (nStart == 0)
+        pList->Clear();
+    const int n = CountMarked(nLastCond);
+    if (pList->SetCount(nStart + n) != nStart + n) {
+        DropHits();
+        return 0;
+    }
+    HIT_ITEM* pOut = pList->GetHits() + nStart;
+    for (int i = 0; i < m_nCount; ++i) {
+        const HIT_ITEM& h = m_hits[m_sorted[size_t(i)]];
+        if (h.matched != nLastCond)
+            continue;
+        *pOut = h;
+        pOut->valid = 1;
+        pOut->dictNo = 0;
+        ++pOut;
+    }
+    DropHits();
+    return n;
+}

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/SharedTypes.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 
 class CEBHitStore
 {
@@ -39,7 +39,7 @@ public:
     // on (nStart 0 empties the list first) and empties the store (the flags
     // stay until ClearHits). Returns
     // their number; 0 when there is no finished search or the list cannot
-    // grow. Defined inline, so that only its callers link the hit list.
+    // grow.
     int DeliverHits(CItemList* pList, int nStart, int nLastCond);
     // The number of finished hits whose mark is nLastCond.
     int CountMarked(int nLastCond) const;
@@ -84,30 +84,3 @@ private:
     int m_bNoMemory = 0;
     std::atomic<uint16_t> m_nStop{0};
 };
-
-inline int CEBHitStore::DeliverHits(CItemList* pList, int nStart, int nLastCond)
-{
-    if (!pList || nStart < 0 || !m_bSorted || m_nCount == 0) {
-        DropHits();
-        return 0;
-    }
-    if (nStart == 0)
-        pList->Clear();
-    const int n = CountMarked(nLastCond);
-    if (pList->SetCount(nStart + n) != nStart + n) {
-        DropHits();
-        return 0;
-    }
-    HIT_ITEM* pOut = pList->GetHits() + nStart;
-    for (int i = 0; i < m_nCount; ++i) {
-        const HIT_ITEM& h = m_hits[m_sorted[size_t(i)]];
-        if (h.matched != nLastCond)
-            continue;
-        *pOut = h;
-        pOut->valid = 1;
-        pOut->dictNo = 0;
-        ++pOut;
-    }
-    DropHits();
-    return n;
-}

@@ -21,7 +21,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
+#include "reader/CEBDecoder.h"
 #include "text/PathText.h"
 #include "text/StemWord.h"
 
@@ -59,19 +60,22 @@ int CharCount(const char* sz, size_t nBytes)
 
 }  // namespace
 
-CEBIndexSearch::CEBIndexSearch(CEBReader* pReader) : m_pReader(pReader) {}
+CEBIndexSearch::CEBIndexSearch(CBookView* pBook, CEBDecoder* pDecoder)
+    : m_pBook(pBook), m_pDecoder(pDecoder)
+{
+}
 
 CEBIndexSearch::~CEBIndexSearch() = default;
 
 bool CEBIndexSearch::IsBook() const
 {
-    const int nType = m_pReader->GetType();
-    return m_pReader->IsOpened() && (nType == kDictTypeEB || nType == kDictTypeEPWING);
+    const int nType = m_pBook->GetType();
+    return m_pBook->IsOpened() && (nType == kDictTypeEB || nType == kDictTypeEPWING);
 }
 
 bool CEBIndexSearch::HaveId(uint32_t id) const
 {
-    return IsBook() && m_pReader->FindAreaById(id) != nullptr;
+    return IsBook() && m_pBook->FindAreaById(id) != nullptr;
 }
 
 int CEBIndexSearch::NoMemory()
@@ -85,7 +89,7 @@ int CEBIndexSearch::LookUp(const AREA_INFO& area, const char* szQuery, uint32_t 
 {
     EB_KEY folded;
     uint32_t nStyle = nFoldStyle == kAreaStyle ? StyleWord(area.style) : nFoldStyle;
-    FoldQuery(szQuery, nStyle, bSpace, m_pReader->IsEBG(), folded);
+    FoldQuery(szQuery, nStyle, bSpace, m_pBook->IsEBG(), folded);
     uint32_t nLeaf = m_leaves.FindLeaf(area, folded);
     if (nLeaf == 0)
         return 0;
@@ -121,7 +125,7 @@ int CEBIndexSearch::WordAreas(const char* szQuery, int bExact, int cond, int mod
             ids[nIds++] = 0x80;
     }
     for (int i = 0; i < nIds; ++i) {
-        const AREA_INFO* pArea = m_pReader->FindAreaById(ids[i]);
+        const AREA_INFO* pArea = m_pBook->FindAreaById(ids[i]);
         int n = LookUp(*pArea, szQuery, kAreaStyle, 1, bExact, cond, mode);
         if (n > 0)
             return n;
@@ -144,7 +148,7 @@ int CEBIndexSearch::WordSearch(const char* szQuery, int bExact, int cond, int mo
             if (StemWord(szQuery, stem, sizeof(stem)) > 0 && std::strcmp(stem, szQuery) != 0)
                 n = WordAreas(stem, bExact, cond, mode);
         } else {
-            const bool bEBG = m_pReader->IsEBG();
+            const bool bEBG = m_pBook->IsEBG();
             int nChars = bEBG ? int(nBytes) : CharCount(szQuery, nBytes);
             char shorter[kMaxQueryBytes + 1];
             while (--nChars >= kMinShortened && !m_hits.IsStopped() && !m_hits.IsOutOfMemory()) {
@@ -173,7 +177,7 @@ int CEBIndexSearch::EndwordSearch(const char* szQuery, int cond, int mode)
     for (uint32_t id : {0x70u, 0x71u, 0x72u}) {
         if ((id == 0x70 && !bKana) || !HaveId(id))
             continue;
-        m_nLastMatched += LookUp(*m_pReader->FindAreaById(id), szQuery, kAreaStyle, 1, 0, cond, mode);
+        m_nLastMatched += LookUp(*m_pBook->FindAreaById(id), szQuery, kAreaStyle, 1, 0, cond, mode);
         if (m_hits.IsStopped() || m_hits.IsOutOfMemory())
             break;
     }
@@ -195,7 +199,7 @@ int CEBIndexSearch::CrossSearch(const char* szQuery, int* pCond, int mode)
 
 int CEBIndexSearch::ConditionSearch(uint32_t id, const char* szQuery, int* pCond, int mode)
 {
-    const AREA_INFO* pArea = IsBook() && szQuery ? m_pReader->FindAreaById(id) : nullptr;
+    const AREA_INFO* pArea = IsBook() && szQuery ? m_pBook->FindAreaById(id) : nullptr;
     if (!pArea)
         return 0;
     int nCond = pCond ? *pCond : 0;
@@ -266,12 +270,12 @@ void CEBIndexSearch::FillHeadings()
             prevEnd = ADDRPTR();
             continue;
         }
-        m_pReader->SetPage(h.head.page);
+        m_pBook->Cursor().SetPage(h.head.page);
         if (h.head.offs > 0)
-            m_pReader->SetOffset(h.head.offs);
+            m_pBook->Cursor().SetOffset(h.head.offs);
         size_t nLength = 0;
-        m_pReader->ReadHeading(buf, sizeof(buf), &nLength);
-        prevEnd = m_pReader->GetTextEnd();
+        m_pDecoder->ReadHeading(buf, sizeof(buf), &nLength);
+        prevEnd = m_pDecoder->GetTextEnd();
     }
 }
 
@@ -316,8 +320,6 @@ int CEBIndexSearch::ParseMenu(uint32_t nPage, int nOffset)
 
 int CEBIndexSearch::HaveWordSearch() const
 {
-    if (m_pReader->GetType() >= kDictTypePDIC)
-        return 1;
     for (uint32_t id : {0x90u, 0x30u, 0x91u, 0x92u, 0x40u, 0x61u, 0x50u, 0x60u})
         if (HaveId(id))
             return 1;
@@ -362,7 +364,7 @@ int CEBIndexSearch::HaveFullText() const
     if (!IsBook())
         return 0;
     std::error_code ec;
-    std::filesystem::path folder = ToFsPath(m_pReader->GetBookFile().GetPath()).parent_path();
+    std::filesystem::path folder = ToFsPath(m_pBook->BookFile().GetPath()).parent_path();
     return std::filesystem::is_regular_file(folder / "fts.db", ec) &&
            std::filesystem::is_regular_file(folder / "fts.dat", ec);
 }

@@ -3,7 +3,7 @@
 // given area (complex search), the text scan, menus, the complex-search
 // definition, and the delivery of the surviving hits into the hit list.
 // Owns the hit store and the parts that read index pages, text and
-// definitions; borrows the reader, which owns this object.
+// definitions; borrows the open book (a view) and its decoder.
 // A search begins with ClearHits, may run several passes with rising
 // condition numbers (mode 0 appends, modes 1 and 2 raise or lower the
 // marks), and ends with DeliverHits. Stop may be called from any thread.
@@ -16,13 +16,15 @@
 #include "reader/CEBLeafScan.h"
 #include "reader/CEBTextScan.h"
 
-class CEBReader;
+class CBookView;
+class CEBDecoder;
 class CItemList;
 
 class CEBIndexSearch
 {
 public:
-    explicit CEBIndexSearch(CEBReader* pReader);
+    // Borrows the open book and its decoder (for headings); both outlive it.
+    CEBIndexSearch(CBookView* pBook, CEBDecoder* pDecoder);
     virtual ~CEBIndexSearch();
 
     // All searches return the hit count; readers that are not books find
@@ -41,7 +43,10 @@ public:
     void ReadSearchNames() { m_complex.ReadSearchNames(); }
     const char* GetSearchName(int n) const { return m_complex.GetSearchName(n); }
 
-    int DeliverHits(CItemList* pList, int nStart, int nLastCond);
+    int DeliverHits(CItemList* pList, int nStart, int nLastCond)
+    {
+        return m_hits.DeliverHits(pList, nStart, nLastCond);
+    }
     void ClearHits()
     {
         m_hits.ClearHits();
@@ -90,11 +95,12 @@ private:
     // The answer after running out of memory: no hits.
     int NoMemory();
 
-    CEBReader* m_pReader;      // borrowed: owns this object
+    CBookView* m_pBook;        // borrowed: the open book
+    CEBDecoder* m_pDecoder;    // borrowed: the book's decoder, for headings
     CEBHitStore m_hits;
-    CEBLeafScan m_leaves{m_pReader, &m_hits};
-    CEBTextScan m_text{m_pReader, &m_hits};
-    CEBComplexDef m_complex{m_pReader};
+    CEBLeafScan m_leaves{m_pBook, &m_hits};
+    CEBTextScan m_text{m_pBook, &m_hits, m_pDecoder};
+    CEBComplexDef m_complex{m_pBook};
     int m_bInflect = 0;
     int m_bWordMode = 0;
     int m_nLastMatched = 0;

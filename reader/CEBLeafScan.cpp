@@ -40,7 +40,7 @@
 #include <algorithm>
 
 #include "reader/CEBHitStore.h"
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ struct PAGE_READER
 
 }  // namespace
 
-CEBLeafScan::CEBLeafScan(CEBReader* pReader, CEBHitStore* pHits) : m_pReader(pReader), m_pHits(pHits) {}
+CEBLeafScan::CEBLeafScan(CBookView* pBook, CEBHitStore* pHits) : m_pBook(pBook), m_pHits(pHits) {}
 
 CEBLeafScan::~CEBLeafScan() = default;
 
@@ -167,7 +167,7 @@ uint32_t CEBLeafScan::LastPage(const AREA_INFO& area)
 
 void CEBLeafScan::BuildKey1(const AREA_INFO& area, const EB_KEY& folded)
 {
-    if (m_pReader->IsEBG()) {   // EBG keys are the folded query itself
+    if (m_pBook->IsEBG()) {   // EBG keys are the folded query itself
         m_key1 = folded;
         return;
     }
@@ -184,12 +184,12 @@ uint32_t CEBLeafScan::FindLeaf(const AREA_INFO& area, const EB_KEY& folded)
     const uint32_t nSteps = std::min(area.pageCount, kMaxWalk);
     uint32_t page = area.firstPage;
     for (uint32_t nStep = 0; nStep < nSteps; ++nStep) {
-        const bool bLoaded = m_pReader->GetPage() == page;
-        if (page < area.firstPage || page > nLast || !m_pReader->SetPage(page))
+        const bool bLoaded = m_pBook->Cursor().GetPage() == page;
+        if (page < area.firstPage || page > nLast || !m_pBook->Cursor().SetPage(page))
             return 0;
         if (!bLoaded)
             ++m_nPagesRead;
-        PAGE_READER r{m_pReader->Cursor().GetBlock(), kPageHeader};
+        PAGE_READER r{m_pBook->Cursor().GetBlock(), kPageHeader};
         const uint8_t kind = r.p[0];
         if (kind & kLeafBit)
             return IsLeafKind(kind) ? page : 0;
@@ -226,7 +226,7 @@ int CEBLeafScan::ScanLeaves(const AREA_INFO& area, uint32_t nLeaf, const EB_KEY&
                             int cond, int mode)
 {
     BuildKey1(area, folded);
-    const int bEBG = m_pReader->IsEBG();
+    const int bEBG = m_pBook->IsEBG();
     const bool bReverse = IsEndword(area.id);
     if (IsKanaArea(area.id) && !bEBG) {
         NormalizeKey(folded, kLightStyle, m_work);
@@ -234,7 +234,7 @@ int CEBLeafScan::ScanLeaves(const AREA_INFO& area, uint32_t nLeaf, const EB_KEY&
     } else {
         MakeIndexKey(folded, bReverse, bEBG, m_key2);
     }
-    m_bKey3 = IsKanaArea(area.id) && m_pReader->GetType() == kDictTypeEB;
+    m_bKey3 = IsKanaArea(area.id) && m_pBook->GetType() == kDictTypeEB;
     if (m_bKey3)
         MakeIndexKey(folded, bReverse, bEBG, m_key3);
     m_groupHead = ADDRPTR();
@@ -246,12 +246,12 @@ int CEBLeafScan::ScanLeaves(const AREA_INFO& area, uint32_t nLeaf, const EB_KEY&
         return 0;
     const int nFamily = Family(area.id);
     for (uint32_t page = nLeaf; page <= nLast && page != 0; ++page) {
-        const bool bLoaded = m_pReader->GetPage() == page;   // the leaf FindLeaf read
-        if (m_pHits->IsStopped() || !m_pReader->SetPage(page))
+        const bool bLoaded = m_pBook->Cursor().GetPage() == page;   // the leaf FindLeaf read
+        if (m_pHits->IsStopped() || !m_pBook->Cursor().SetPage(page))
             break;
         if (!bLoaded)
             ++m_nPagesRead;
-        const uint8_t* p = m_pReader->Cursor().GetBlock();
+        const uint8_t* p = m_pBook->Cursor().GetBlock();
         if (!IsLeafKind(p[0]))
             break;
         bool bEnd = false;

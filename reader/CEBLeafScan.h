@@ -2,7 +2,7 @@
 // page down the intermediate pages to the first leaf that can hold the
 // query, then along the leaves, comparing their keys and adding the hits
 // that match to the hit store.
-// Borrows the reader (pages are read through its cursor) and the hit store;
+// Borrows a view of the open book (pages are read through its cursor) and the hit store;
 // both outlive it. Its key buffers (the reversed end-word keys among them)
 // belong to the object. One thread at a time, like its reader.
 #pragma once
@@ -12,13 +12,13 @@
 #include "reader/CAreaList.h"
 #include "reader/EBIndexKey.h"
 
-class CEBReader;
+class CBookView;
 class CEBHitStore;
 
 class CEBLeafScan
 {
 public:
-    CEBLeafScan(CEBReader* pReader, CEBHitStore* pHits);
+    CEBLeafScan(CBookView* pBook, CEBHitStore* pHits);
     virtual ~CEBLeafScan();
 
     // The leaf family of an area id (1-4; ids of no family read as 4).
@@ -51,7 +51,7 @@ private:
     int ScanPage(const uint8_t* pPage, int nFamily, int bExact, int cond, int mode,
                  int* pnMatched, bool* pbEnd);
 
-    CEBReader* m_pReader;      // borrowed: owns this object
+    CBookView* m_pBook;      // borrowed: the open book
     CEBHitStore* m_pHits;      // borrowed: owned by the reader's index search
     int m_bLoose = 0;
     int m_nPagesRead = 0;

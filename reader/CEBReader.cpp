@@ -79,8 +79,8 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
     m_szPath = path;
     m_nIndexPage = nIndexPage;
     m_nMode = nMode;
-    m_bOpened = 0;
-    m_bSebxa = 0;
+    m_state.bOpened = 0;
+    m_state.bSebxa = 0;
     m_cursor.ClearSource();
     if (m_pZio)
         m_pZio->zClose();
@@ -98,24 +98,24 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
     int nResult;
     if (EqualsNoCaseAscii(ext, "IDX") ||
         (StartsWithNoCaseAscii(base, "HONMON") && !EqualsNoCaseAscii(base, "HONMONG") && !EqualsNoCaseAscii(base, "HONMONS"))) {
-        m_nType = kDictTypeEPWING;
-        m_bSebxa = EqualsNoCaseAscii(ext, "IDX") ? 1 : 0;
+        m_state.nType = kDictTypeEPWING;
+        m_state.bSebxa = EqualsNoCaseAscii(ext, "IDX") ? 1 : 0;
         nResult = OpenTextFile(path, 1, nIndexPage, nMode);
     } else if (StartsWithNoCaseAscii(base, "START")) {
-        m_nType = kDictTypeEB;
+        m_state.nType = kDictTypeEB;
         nResult = OpenTextFile(path, 0, 1, 0);
     } else {
-        m_nType = kDictTypeData;
+        m_state.nType = kDictTypeData;
         nResult = OpenDataFile(path, nMode);
     }
     if (!nResult) {
         Close();
-        m_bSebxa = 0;
+        m_state.bSebxa = 0;
         return 0;
     }
     ApplyIndexStyle();
     m_cursor.Reset();
-    m_bOpened = 1;
+    m_state.bOpened = 1;
     m_index.ReadSearchNames();   // the search names of the area 0x16
     m_cursor.Reset();
     return 1;
@@ -188,44 +188,44 @@ void CEBReader::ReadFontHeader(uint32_t nPage, FONT_INFO& font)
 
 void CEBReader::ReadEBFonts()
 {
-    m_narrowFont = FONT_INFO();
-    m_wideFont = FONT_INFO();
+    m_state.narrowFont = FONT_INFO();
+    m_state.wideFont = FONT_INFO();
     if (const AREA_INFO* a = m_areas.FindAreaById(0xF2)) {
-        ReadFontHeader(a->firstPage, m_narrowFont);
-        if (m_narrowFont.firstCode >= 0x0101 && m_narrowFont.firstCode <= 0x1EFE)
-            m_bEBG = 1;
-        else if (m_narrowFont.firstCode >= 0xA121 && m_narrowFont.firstCode <= 0xFE7E)
-            m_bEBG = 0;
+        ReadFontHeader(a->firstPage, m_state.narrowFont);
+        if (m_state.narrowFont.firstCode >= 0x0101 && m_state.narrowFont.firstCode <= 0x1EFE)
+            m_state.bEBG = 1;
+        else if (m_state.narrowFont.firstCode >= 0xA121 && m_state.narrowFont.firstCode <= 0xFE7E)
+            m_state.bEBG = 0;
     }
     if (const AREA_INFO* a = m_areas.FindAreaById(0xF1))
-        ReadFontHeader(a->firstPage, m_wideFont);
+        ReadFontHeader(a->firstPage, m_state.wideFont);
 }
 
 int CEBReader::OpenFontFile(const std::u16string& path)
 {
     m_cursor.ClearSource();
-    if (m_bOpened)
+    if (m_state.bOpened)
         Close();
     m_szPath = path;
-    m_nType = kDictTypeGaiji;
+    m_state.nType = kDictTypeGaiji;
     m_nIndexPage = 1;
     m_nMode = 0;
-    m_bOpened = 0;
+    m_state.bOpened = 0;
     m_areas.Clear();
     if (!OpenDataFile(path, 0))
         return 0;
-    ReadFontHeader(1, m_narrowFont);
-    m_narrowFont.page = 1;
+    ReadFontHeader(1, m_state.narrowFont);
+    m_state.narrowFont.page = 1;
     m_cursor.Reset();
-    m_bOpened = 1;
+    m_state.bOpened = 1;
     return 1;
 }
 
 int CEBReader::AddFont(int nWidth, int nHeight, int nCount, int nFirstCode, int nLastCode)
 {
-    if (m_nType != kDictTypeEPWING)
+    if (m_state.nType != kDictTypeEPWING)
         return 0;
-    FONT_INFO& f = (nHeight - nWidth >= 3) ? m_narrowFont : m_wideFont;
+    FONT_INFO& f = (nHeight - nWidth >= 3) ? m_state.narrowFont : m_state.wideFont;
     f.width = uint8_t(nWidth);
     f.height = uint8_t(nHeight);
     f.count = uint16_t(nCount);
@@ -237,19 +237,31 @@ int CEBReader::AddFont(int nWidth, int nHeight, int nCount, int nFirstCode, int 
 
 FONT_INFO CEBReader::GetFont(int n) const
 {
-    if (n == 0)
-        return m_narrowFont;
-    if (n == 1)
-        return m_wideFont;
-    return FONT_INFO();
+    return m_view.GetFont(n);
+}
+
+int CEBReader::OpenFormat(int nType, const std::u16string& path)
+{
+    Close();
+    m_state.bSebxa = 0;
+    m_areas.Clear();
+    if (!m_formats.Open(nType, path))
+        return 0;
+    m_szPath = path;
+    m_state.nType = nType;
+    static const uint8_t kNoStyle[3] = {0, 0, 0};
+    m_areas.Add(0, 0, 0, "", 0, kNoStyle, 0);
+    m_cursor.Reset();
+    m_state.bOpened = 1;
+    return 1;
 }
 
 int CEBReader::Reopen()
 {
-    if (m_nType >= kDictTypePDIC)
-        return 0;   // not yet implemented: reopening the other formats
     Close();
-    if (m_nType == kDictTypeGaiji)
+    if (COtherFormats::Serves(m_state.nType))
+        return OpenFormat(m_state.nType, m_szPath);
+    if (m_state.nType == kDictTypeGaiji)
         return OpenFontFile(m_szPath);
     return OpenBook(m_szPath, m_nIndexPage, m_nMode);
 }
@@ -261,22 +273,19 @@ int CEBReader::Close()
         m_pZio->zClose();
     m_pZio.reset();
     m_pBookFile->Close();
-    m_bOpened = 0;
+    m_formats.Close();
+    m_state.bOpened = 0;
     return 1;
 }
 
 const AREA_INFO* CEBReader::FindArea(uint32_t nPage, int nOffset) const
 {
-    if (m_nType >= kDictTypePDIC)
-        return m_areas.GetArea(0);
-    return m_areas.FindArea(nPage, nOffset);
+    return m_view.FindArea(nPage, nOffset);
 }
 
 const AREA_INFO* CEBReader::FindAreaById(uint32_t id) const
 {
-    if (m_nType >= kDictTypePDIC)
-        return nullptr;
-    return m_areas.FindAreaById(id);
+    return m_view.FindAreaById(id);
 }
 
 void CEBReader::SetIndexStyle(const uint8_t first[3], const uint8_t second[3])
@@ -288,7 +297,7 @@ void CEBReader::SetIndexStyle(const uint8_t first[3], const uint8_t second[3])
 
 void CEBReader::ApplyIndexStyle()
 {
-    const uint8_t nTreatment =
-        (m_nType == kDictTypeEB || m_nType == kDictTypeEPWING) ? m_pBookFile->GetHeader()[kIndexTreatment] : 0;
+    const bool bBook = m_state.nType == kDictTypeEB || m_state.nType == kDictTypeEPWING;
+    const uint8_t nTreatment = bBook ? m_pBookFile->GetHeader()[kIndexTreatment] : 0;
     m_areas.ApplyIndexStyle(nTreatment);
 }

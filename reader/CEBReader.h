@@ -3,6 +3,7 @@
 // its gaiji font records and the block cursor through which the rest of the
 // book reader reads book data.
 // Owns its CBookFile and CZio; the cursor borrows whichever of them is in use.
+// A dictionary of another format is read by the format seam it owns.
 // The reader is used by one thread at a time.
 #pragma once
 #include <cstdint>
@@ -12,23 +13,14 @@
 #include "reader/CAreaList.h"
 #include "reader/CBlockCursor.h"
 #include "reader/CBookFile.h"
+#include "reader/CBookView.h"
 #include "reader/CCatalog.h"
 #include "reader/CEBDecoder.h"
 #include "reader/CEBIndexSearch.h"
+#include "reader/COtherFormats.h"
 #include "common/SharedTypes.h"
 
 class CZio;
-
-// A gaiji font of an open book.
-struct FONT_INFO
-{
-    uint8_t width = 0;
-    uint8_t height = 0;
-    uint16_t count = 0;       // number of characters
-    uint32_t page = 0;        // page of the font data (1 for a font file)
-    uint16_t firstCode = 0;
-    uint16_t lastCode = 0;
-};
 
 class CEBReader
 {
@@ -42,6 +34,10 @@ public:
     // file (type 0), anything else a plain data file (type 3) with one area.
     // nMode goes to the block reader unchanged. 1 on success, 0 on failure.
     int OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMode);
+    // Opens a dictionary of another format (types 4 to 7) through its part
+    // of the format seam; on success the reader has that type and one empty
+    // area (id 0). 1/0; on failure the reader is closed.
+    int OpenFormat(int nType, const std::u16string& path);
     // Opens a gaiji font file (type 2) and reads its narrow FONT_INFO. 1/0.
     int OpenFontFile(const std::u16string& path);
     // Stores a font into the narrow record (height - width >= 3) or the wide
@@ -62,105 +58,31 @@ public:
     void SetIndexStyle(const uint8_t first[3], const uint8_t second[3]);
     void ApplyIndexStyle();
 
-    // Block cursor.
-    int SetPage(int64_t nPage) { return m_cursor.SetPage(nPage); }
-    int SetOffset(int nOffset) { return m_cursor.SetOffset(nOffset); }
-    uint32_t GetPage() const { return m_cursor.GetPage(); }
-    int GetOffset() const { return m_cursor.GetOffset(); }
-    uint8_t ReadByte() { return m_cursor.ReadByte(); }
-    uint16_t ReadWord() { return m_cursor.ReadWord(); }
-    uint32_t ReadLong() { return m_cursor.ReadLong(); }
-    int64_t ReadBcd(int n) { return m_cursor.ReadBcd(n); }
-    int ReadBytes(void* pBuffer, int n) { return m_cursor.ReadBytes(pBuffer, n); }
-    CBlockCursor& Cursor() { return m_cursor; }
-
-    int GetType() const { return m_nType; }
-    int IsOpened() const { return m_bOpened; }
+    int GetType() const { return m_state.nType; }
+    int IsOpened() const { return m_state.bOpened; }
     const std::u16string& GetPath() const { return m_szPath; }
     uint32_t GetIndexPage() const { return m_nIndexPage; }
     int GetMode() const { return m_nMode; }
-    int IsEBG() const { return m_bEBG; }
-    void SetEBG(int bEBG) { m_bEBG = bEBG ? 1 : 0; }
-    int IsSebxa() const { return m_bSebxa; }
+    int IsEBG() const { return m_state.bEBG; }
+    void SetEBG(int bEBG) { m_state.bEBG = bEBG ? 1 : 0; }
+    int IsSebxa() const { return m_state.bSebxa; }
 
-    int GetAreaCount() const { return m_areas.GetCount(); }
-    const AREA_INFO* GetArea(int n) const { return m_areas.GetArea(n); }
-    // Largest last page over all areas.
-    uint32_t GetLastPage() const { return m_areas.GetLastPage(); }
-    CAreaList& Areas() { return m_areas; }
-    const CAreaList& Areas() const { return m_areas; }
     // The text file and its index table (types 0 and 1).
     const CBookFile& GetBookFile() const { return *m_pBookFile; }
 
-    // ---- Text decoding ----
-    // (forwarding to the text decoder; kept together in this block)
-    // Tagged text from the cursor position; see CEBDecoder::ReadText.
-    size_t ReadText(char* pBuffer, size_t nCapacity, size_t* pnLength, int bStopAtEntryEnd,
-                    uint32_t nPageLimit)
-    {
-        return m_decoder.ReadText(pBuffer, nCapacity, pnLength, bStopAtEntryEnd, nPageLimit);
-    }
-    // The heading at the cursor position; see CEBDecoder::ReadHeading.
-    size_t ReadHeading(char* pBuffer, size_t nCapacity, size_t* pnLength)
-    {
-        return m_decoder.ReadHeading(pBuffer, nCapacity, pnLength);
-    }
-    ADDRPTR NextTextAddress() const { return m_decoder.NextTextAddress(); }
-    ADDRPTR PrevTextAddress() { return m_decoder.PrevTextAddress(); }
-    // Profile settings of the decoder: end-of-entry code and count, escape
-    // code rules (walked up to the first code 0), half-width option.
-    void SetStopCode(uint16_t w0, uint16_t w1) { m_decoder.SetStopCode(w0, w1); }
-    void SetStopCount(int nCount) { m_decoder.SetStopCount(nCount); }
-    void SetCodeRules(const CODE_RULE* pRules) { m_decoder.SetCodeRules(pRules); }
-    void SetHalfWidth(int nHankaku) { m_decoder.SetHalfWidth(nHankaku); }
-    // Where the last decoding started and where it stopped.
-    ADDRPTR GetTextStart() const { return m_decoder.GetTextStart(); }
-    ADDRPTR GetTextEnd() const { return m_decoder.GetTextEnd(); }
+    // The parts of the reader, handed out to the callers that use them: the
+    // block cursor over the open file, its areas, the text decoder, the
+    // index searches with their hits, and the formats that are not books.
+    CBlockCursor& Cursor() { return m_cursor; }
+    const CBlockCursor& Cursor() const { return m_cursor; }
+    CAreaList& Areas() { return m_areas; }
+    const CAreaList& Areas() const { return m_areas; }
     CEBDecoder& Decoder() { return m_decoder; }
-
-    // ---- Searches ----
-    // (forwarding to the index search; kept together in this block)
-    // Hit counts; cond is the condition number, mode 0 new hits, 1 AND, 2 NOT.
-    int WordSearch(const char* szQuery, int bExact, int cond, int mode)
-    {
-        return m_index.WordSearch(szQuery, bExact, cond, mode);
-    }
-    int EndwordSearch(const char* szQuery, int cond, int mode) { return m_index.EndwordSearch(szQuery, cond, mode); }
-    // Index entries the last word or end-word search matched.
-    int GetLastMatched() const { return m_index.GetLastMatched(); }
-    int KeywordSearch(const char* szQuery, int* pCond, int mode) { return m_index.KeywordSearch(szQuery, pCond, mode); }
-    int CrossSearch(const char* szQuery, int* pCond, int mode) { return m_index.CrossSearch(szQuery, pCond, mode); }
-    int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode)
-    {
-        return m_index.ScanText(szQuery, pfnProgress, pContext, cond, mode);
-    }
-    int SearchFullText(const char* szQuery, int cond) { return m_index.SearchFullText(szQuery, cond); }
-    int SearchArea(const AREA_INFO& area, const char* szQuery, int cond) { return m_index.SearchArea(area, szQuery, cond); }
-    int ParseMenu(uint32_t nPage, int nOffset) { return m_index.ParseMenu(nPage, nOffset); }
-    int SelectComplexGroup(int nGroup) { return m_index.SelectComplexGroup(nGroup); }
-    const char* GetSearchName(int n) const { return m_index.GetSearchName(n); }
-    // Copies the hits of the last search whose mark is nLastCond into the list.
-    int DeliverHits(CItemList* pList, int nStart, int nLastCond)
-    {
-        return m_index.Hits().DeliverHits(pList, nStart, nLastCond);
-    }
-    void ClearHits() { m_index.ClearHits(); }
-    void Stop() { m_index.Stop(); }
-    int IsTruncated() const { return m_index.IsTruncated(); }
-    int HaveWordSearch() const { return m_index.HaveWordSearch(); }
-    int HaveEndwordSearch() const { return m_index.HaveEndwordSearch(); }
-    int HaveKeywordSearch() const { return m_index.HaveKeywordSearch(); }
-    int HaveCrossSearch() const { return m_index.HaveCrossSearch(); }
-    int HaveMenu() const { return m_index.HaveMenu(); }
-    int HaveComplexSearch() const { return m_index.HaveComplexSearch(); }
-    int HaveGraphicMenu() const { return m_index.HaveGraphicMenu(); }
-    int HaveFullText() const { return m_index.HaveFullText(); }
-    void SetMaxHits(int n) { m_index.SetMaxHits(n); }
-    void SetIncremental(int b) { m_index.SetIncremental(b); }
-    void SetInflect(int b) { m_index.SetInflect(b); }
-    void SetWordMode(int b) { m_index.SetWordMode(b); }
-    void SetLooseMatch(int n) { m_index.SetLooseMatch(n); }
-    CEBIndexSearch& IndexSearch() { return m_index; }
+    const CEBDecoder& Decoder() const { return m_decoder; }
+    CEBIndexSearch& Index() { return m_index; }
+    const CEBIndexSearch& Index() const { return m_index; }
+    COtherFormats& Formats() { return m_formats; }
+    const COtherFormats& Formats() const { return m_formats; }
 
 private:
     int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
@@ -170,18 +92,15 @@ private:
     void ReadEBFonts();
 
     std::u16string m_szPath;
-    int m_nType = kDictTypeData;
-    int m_bOpened = 0;
+    BOOK_STATE m_state;   // type, opened, EBG, S-EBXA, fonts
     uint32_t m_nIndexPage = 1;
     int m_nMode = 0;
     std::unique_ptr<CBookFile> m_pBookFile;
     std::unique_ptr<CZio> m_pZio;
     CAreaList m_areas;
-    FONT_INFO m_narrowFont;
-    FONT_INFO m_wideFont;
-    int m_bEBG = 0;
-    int m_bSebxa = 0;
     CBlockCursor m_cursor;
-    CEBDecoder m_decoder{this};   // text decoding; borrows this reader
-    CEBIndexSearch m_index{this}; // searches and their hits; borrows this reader
+    CBookView m_view{m_cursor, m_areas, *m_pBookFile, m_state};   // what the parts borrow
+    CEBDecoder m_decoder{&m_view};             // text decoding
+    CEBIndexSearch m_index{&m_view, &m_decoder}; // searches and their hits
+    COtherFormats m_formats;      // the reader of a dictionary of another format
 };

@@ -21,7 +21,8 @@
 
 #include "reader/CEBHitStore.h"
 #include "reader/CEBLeafScan.h"
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
+#include "reader/CEBDecoder.h"
 #include "text/AsciiCase.h"
 
 namespace {
@@ -62,7 +63,10 @@ ADDRPTR At(uint32_t nPage, int nOffset)
 
 }  // namespace
 
-CEBTextScan::CEBTextScan(CEBReader* pReader, CEBHitStore* pHits) : m_pReader(pReader), m_pHits(pHits) {}
+CEBTextScan::CEBTextScan(CBookView* pBook, CEBHitStore* pHits, const CEBDecoder* pDecoder)
+    : m_pBook(pBook), m_pDecoder(pDecoder), m_pHits(pHits)
+{
+}
 
 CEBTextScan::~CEBTextScan() = default;
 
@@ -78,14 +82,14 @@ bool CEBTextScan::MakePattern(const char* szQuery)
     if (bHex) {
         for (size_t i = 1; i + 1 < nLength; i += 2)
             bytes.bytes[bytes.n++] = uint8_t(HexValue(szQuery[i]) << 4 | HexValue(szQuery[i + 1]));
-    } else if (m_pReader->IsEBG()) {
+    } else if (m_pBook->IsEBG()) {
         for (size_t i = 0; i < nLength && bytes.n < kMaxQueryBytes; ++i)
             bytes.bytes[bytes.n++] = ToUpperAscii(uint8_t(szQuery[i]));
     } else {
         FoldQuery(szQuery, kScanStyle, 0, 0, m_query);
         MakeIndexKey(m_query, 0, 0, bytes);
     }
-    m_bBytes = m_pReader->IsEBG() != 0;
+    m_bBytes = m_pBook->IsEBG() != 0;
     if (m_bBytes) {
         for (int i = 0; i < bytes.n; ++i)
             m_units[m_nUnits++] = ToUpperAscii(bytes.bytes[i]);
@@ -112,12 +116,12 @@ bool CEBTextScan::MakePattern(const char* szQuery)
 
 int CEBTextScan::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode)
 {
-    const AREA_INFO* pArea = m_pReader->FindAreaById(0x00);
-    const int nType = m_pReader->GetType();
+    const AREA_INFO* pArea = m_pBook->FindAreaById(0x00);
+    const int nType = m_pBook->GetType();
     if (!szQuery || !pArea || (nType != kDictTypeEB && nType != kDictTypeEPWING) || !MakePattern(szQuery))
         return 0;
     uint32_t nLast = CEBLeafScan::LastPage(*pArea);
-    uint32_t nFilePages = m_pReader->GetBookFile().GetPageCount();
+    uint32_t nFilePages = m_pBook->BookFile().GetPageCount();
     if (nLast > nFilePages)
         nLast = nFilePages;
     return ScanUnits(pArea->firstPage, nLast, pfnProgress, pContext, cond, mode);
@@ -127,8 +131,8 @@ int CEBTextScan::ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgr
                            int mode)
 {
     const bool bBytes = m_bBytes;
-    const uint16_t stop0 = m_pReader->Decoder().GetStopCode(0);
-    const uint16_t stop1 = m_pReader->Decoder().GetStopCode(1);
+    const uint16_t stop0 = m_pDecoder->GetStopCode(0);
+    const uint16_t stop1 = m_pDecoder->GetStopCode(1);
     const bool bStopCode = stop0 != 0 && !bBytes;
     const int nTotal = nLast >= nFirst ? int(std::min<uint32_t>(nLast - nFirst + 1, INT32_MAX)) : 0;
 
@@ -147,9 +151,9 @@ int CEBTextScan::ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgr
     for (uint32_t page = nFirst; page <= nLast && page != 0; ++page, ++nDone) {
         if (pfnProgress)
             pfnProgress(pContext, m_pHits->GetCount(), nTotal, nDone);
-        if (m_pHits->IsStopped() || !m_pReader->SetPage(page))
+        if (m_pHits->IsStopped() || !m_pBook->Cursor().SetPage(page))
             break;
-        const uint8_t* p = m_pReader->Cursor().GetBlock();
+        const uint8_t* p = m_pBook->Cursor().GetBlock();
         const int nStep = bBytes ? 1 : 2;
         bool bEnd = false;
         for (int i = 0; i < kPage && !bEnd; i += nStep) {
@@ -208,8 +212,8 @@ int CEBTextScan::ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgr
 int CEBTextScan::ParseMenu(uint32_t nPage, int nOffset)
 {
     m_pHits->ClearHits();
-    const AREA_INFO* pArea = m_pReader->FindArea(nPage, nOffset);
-    const int nType = m_pReader->GetType();
+    const AREA_INFO* pArea = m_pBook->FindArea(nPage, nOffset);
+    const int nType = m_pBook->GetType();
     if (!pArea || (pArea->id != 0x01 && pArea->id != 0x20) ||
         (nType != kDictTypeEB && nType != kDictTypeEPWING) || nOffset < 0 || nOffset > kPage) {
         m_pHits->FinishHits(1);
@@ -218,30 +222,30 @@ int CEBTextScan::ParseMenu(uint32_t nPage, int nOffset)
     uint32_t nLast = CEBLeafScan::LastPage(*pArea);
     if (nLast >= nPage && nLast - nPage >= kMaxMenuPages)
         nLast = nPage + kMaxMenuPages - 1;
-    const bool bEBG = m_pReader->IsEBG();
-    const FONT_INFO narrow = m_pReader->GetFont(0);
+    const bool bEBG = m_pBook->IsEBG();
+    const FONT_INFO narrow = m_pBook->GetFont(0);
     const uint8_t nNarrowFirst = uint8_t(narrow.firstCode >> 8), nNarrowLast = uint8_t(narrow.lastCode >> 8);
-    m_pReader->SetPage(nPage);
+    m_pBook->Cursor().SetPage(nPage);
     if (nOffset > 0)
-        m_pReader->SetOffset(nOffset);
+        m_pBook->Cursor().SetOffset(nOffset);
     ADDRPTR head = At(nPage, nOffset);
-    while (m_pReader->GetPage() <= nLast && !m_pHits->IsStopped()) {
-        ADDRPTR here = At(m_pReader->GetPage(), m_pReader->GetOffset());
+    while (m_pBook->Cursor().GetPage() <= nLast && !m_pHits->IsStopped()) {
+        ADDRPTR here = At(m_pBook->Cursor().GetPage(), m_pBook->Cursor().GetOffset());
         uint16_t code;
         if (bEBG) {
-            uint8_t b = m_pReader->ReadByte();
+            uint8_t b = m_pBook->Cursor().ReadByte();
             bool bPair = b == 0x1F || (b >= nNarrowFirst && b <= nNarrowLast && nNarrowFirst != 0);
-            code = bPair ? uint16_t(b << 8 | m_pReader->ReadByte()) : b;
+            code = bPair ? uint16_t(b << 8 | m_pBook->Cursor().ReadByte()) : b;
         } else {
-            code = m_pReader->ReadWord();
+            code = m_pBook->Cursor().ReadWord();
         }
         if (code == kTextEnd)
             break;
         if (code == kCandidate)
             head = here;
         if (code == kMenuTarget) {
-            int64_t page = m_pReader->ReadBcd(4);
-            int64_t offs = m_pReader->ReadBcd(2);
+            int64_t page = m_pBook->Cursor().ReadBcd(4);
+            int64_t offs = m_pBook->Cursor().ReadBcd(2);
             if (page > 0 && offs >= 0 && offs <= kPage &&
                 m_pHits->AddHit(At(uint32_t(page), int(offs)), head, 0, 0) < 0)
                 break;

@@ -1,7 +1,8 @@
 // CEBTextScan.h -- searches of a book that read its text instead of an
 // index: the scan of the whole text area for a string or a byte pattern,
 // and the candidates of a menu page.
-// Borrows the reader and the hit store, which outlive it. One thread at a
+// Borrows a view of the open book, the hit store and the decoder (for its
+// end-of-entry codes), which outlive it. One thread at a
 // time; the stop flag of the hit store ends a scan from any thread.
 #pragma once
 #include <cstdint>
@@ -9,13 +10,14 @@
 #include "common/SharedTypes.h"
 #include "reader/EBIndexKey.h"
 
-class CEBReader;
+class CBookView;
+class CEBDecoder;
 class CEBHitStore;
 
 class CEBTextScan
 {
 public:
-    CEBTextScan(CEBReader* pReader, CEBHitStore* pHits);
+    CEBTextScan(CBookView* pBook, CEBHitStore* pHits, const CEBDecoder* pDecoder);
     virtual ~CEBTextScan();
 
     // Scans the text area (id 0x00) page by page for the query ("#" and an
@@ -35,7 +37,8 @@ private:
     int ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgress, void* pContext,
                   int cond, int mode);
 
-    CEBReader* m_pReader;      // borrowed: owns this object
+    CBookView* m_pBook;            // borrowed: the open book
+    const CEBDecoder* m_pDecoder;  // borrowed: its stop codes end an entry
     CEBHitStore* m_pHits;      // borrowed: owned by the reader's index search
     uint16_t m_units[kMaxQueryBytes + 1] = {};
     int m_nUnits = 0;

@@ -13,7 +13,7 @@
 // text: a menu without its end code cannot run on.
 #include "reader/CGraphicMenu.h"
 
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
 #include "reader/CTextRun.h"
 #include "reader/EBEmitters.h"
 
@@ -37,7 +37,7 @@ void CGraphicMenu::Read(const ADDRPTR& addr)
     m_bMenuEnd = 0;
 
     ADDRPTR saved = m_pRun->Tell();
-    const AREA_INFO* pArea = m_pRun->Reader().FindArea(saved.page, saved.offs);
+    const AREA_INFO* pArea = m_pRun->Book().FindArea(saved.page, saved.offs);
     if (pArea == nullptr || pArea->id != 0x00)
         return;
     m_nLastPage = m_pRun->LastPageAt(addr);

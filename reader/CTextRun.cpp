@@ -4,9 +4,9 @@
 // a 2-byte offset, both packed decimal.
 #include "reader/CTextRun.h"
 
-#include "reader/CEBReader.h"
+#include "reader/CBookView.h"
 
-CTextRun::CTextRun(CEBReader* pReader) : m_pReader(pReader) {}
+CTextRun::CTextRun(CBookView* pBook) : m_pBook(pBook) {}
 
 CTextRun::~CTextRun() = default;
 
@@ -26,9 +26,9 @@ void CTextRun::Begin(const EMITTER_TABLE& table, char* pBuffer, size_t nCapacity
     m_nEndBack = 0;
 }
 
-int CTextRun::IsEpwing() const { return m_pReader->GetType() == kDictTypeEPWING; }
-int CTextRun::IsSebxa() const { return m_pReader->IsSebxa(); }
-int CTextRun::IsEBG() const { return m_pReader->IsEBG(); }
+int CTextRun::IsEpwing() const { return m_pBook->GetType() == kDictTypeEPWING; }
+int CTextRun::IsSebxa() const { return m_pBook->IsSebxa(); }
+int CTextRun::IsEBG() const { return m_pBook->IsEBG(); }
 
 int CTextRun::InMenuArea() const
 {
@@ -44,11 +44,11 @@ uint16_t CTextRun::ReadCode()
 {
     if (!IsEBG())
         return ReadWord();
-    uint8_t b = m_pReader->ReadByte();
-    FONT_INFO narrow = m_pReader->GetFont(0);
+    uint8_t b = m_pBook->Cursor().ReadByte();
+    FONT_INFO narrow = m_pBook->GetFont(0);
     int bTwoBytes = b == 0x1F ||
                     (narrow.lastCode != 0 && b >= (narrow.firstCode >> 8) && b <= (narrow.lastCode >> 8));
-    uint16_t code = bTwoBytes ? uint16_t(b << 8 | m_pReader->ReadByte()) : b;
+    uint16_t code = bTwoBytes ? uint16_t(b << 8 | m_pBook->Cursor().ReadByte()) : b;
     m_nZeroRun = code == 0 ? m_nZeroRun + 1 : 0;
     return code;
 }
@@ -57,30 +57,30 @@ uint16_t CTextRun::ReadCode()
 // read gives zeros, and loops over arguments must end there as well.
 uint16_t CTextRun::ReadWord()
 {
-    uint16_t w = m_pReader->ReadWord();
+    uint16_t w = m_pBook->Cursor().ReadWord();
     m_nZeroRun = w == 0 ? m_nZeroRun + 1 : 0;
     return w;
 }
-uint8_t CTextRun::ReadByte() { return m_pReader->ReadByte(); }
+uint8_t CTextRun::ReadByte() { return m_pBook->Cursor().ReadByte(); }
 
 int CTextRun::Bcd(int n)
 {
-    return int(m_pReader->ReadBcd(n));
+    return int(m_pBook->Cursor().ReadBcd(n));
 }
 
 ADDRPTR CTextRun::ReadAddress()
 {
     ADDRPTR a;
-    a.page = uint32_t(m_pReader->ReadBcd(4));
-    a.offs = int16_t(m_pReader->ReadBcd(2));
+    a.page = uint32_t(m_pBook->Cursor().ReadBcd(4));
+    a.offs = int16_t(m_pBook->Cursor().ReadBcd(2));
     return a;
 }
 
 ADDRPTR CTextRun::Tell() const
 {
     ADDRPTR a;
-    a.page = m_pReader->GetPage();
-    int nOffs = m_pReader->GetOffset();
+    a.page = m_pBook->Cursor().GetPage();
+    int nOffs = m_pBook->Cursor().GetOffset();
     if (nOffs >= CBlockCursor::kBlockSize) {
         ++a.page;
         nOffs = 0;
@@ -95,9 +95,9 @@ ADDRPTR CTextRun::Tell() const
 void CTextRun::Seek(const ADDRPTR& pos)
 {
     m_nZeroRun = 0;
-    m_pReader->SetPage(pos.page);
+    m_pBook->Cursor().SetPage(pos.page);
     if (pos.offs > 0)
-        m_pReader->SetOffset(pos.offs);
+        m_pBook->Cursor().SetOffset(pos.offs);
 }
 
 int CTextRun::PastPage(uint32_t nLastPage) const
@@ -107,17 +107,17 @@ int CTextRun::PastPage(uint32_t nLastPage) const
 
 uint32_t CTextRun::LastPageAt(const ADDRPTR& pos) const
 {
-    const AREA_INFO* pArea = m_pReader->FindArea(pos.page, pos.offs);
+    const AREA_INFO* pArea = m_pBook->FindArea(pos.page, pos.offs);
     if (pArea == nullptr || pArea->pageCount == 0)
-        return m_pReader->GetLastPage();
+        return m_pBook->Areas().GetLastPage();
     return pArea->firstPage + (pArea->pageCount - 1);
 }
 
 const AREA_INFO* CTextRun::FindTargetArea(uint32_t id) const
 {
-    const AREA_INFO* pArea = m_pReader->FindAreaById(id);
+    const AREA_INFO* pArea = m_pBook->FindAreaById(id);
     if (pArea == nullptr && (id == 0x90 || id == 0x70))
-        pArea = m_pReader->FindAreaById(id + 1);
+        pArea = m_pBook->FindAreaById(id + 1);
     return pArea;
 }
 

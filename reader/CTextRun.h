@@ -1,7 +1,7 @@
 // CTextRun.h -- one decoding of book text: the read position in the book
 // (through the reader's block cursor), the limits of the decoding, the
 // emitter table in use and the context handed to the emitters.
-// Borrows the reader (its owner) and, during a decoding, the emitter table
+// Borrows a view of the open book and, during a decoding, the emitter table
 // and the caller's output buffer. Begin() starts a decoding; everything else
 // is valid until the next Begin().
 #pragma once
@@ -12,7 +12,7 @@
 #include "reader/DecodeContext.h"
 #include "reader/EBEmitters.h"
 
-class CEBReader;
+class CBookView;
 struct AREA_INFO;
 
 class CTextRun
@@ -22,7 +22,7 @@ public:
     // which is what a reader gives past the end of its file.
     static constexpr int kMaxZeroRun = 1024;
 
-    explicit CTextRun(CEBReader* pReader);
+    explicit CTextRun(CBookView* pBook);
     virtual ~CTextRun();
 
     // Starts a decoding at the reader's current position: clears the context,
@@ -31,7 +31,7 @@ public:
     void Begin(const EMITTER_TABLE& table, char* pBuffer, size_t nCapacity,
                uint32_t nEndPage, int64_t nAreaId, int bHalfWidth);
 
-    CEBReader& Reader() { return *m_pReader; }
+    CBookView& Book() { return *m_pBook; }
     DECODE_CONTEXT& Context() { return m_ctx; }
 
     // The book being read.
@@ -75,7 +75,7 @@ public:
     int EndBack() const { return m_nEndBack; }
 
 private:
-    CEBReader* m_pReader;               // borrowed: the reader owns this run
+    CBookView* m_pBook;               // borrowed: the open book
     const EMITTER_TABLE* m_pTable = nullptr;   // borrowed: constant tables
     DECODE_CONTEXT m_ctx;
     uint32_t m_nEndPage = 0;

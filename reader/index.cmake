@@ -1,6 +1,6 @@
 # Index search of books: query keys, index pages, the hit store, text scans,
 # menus and the complex-search definition.
-qx_subsystem(reader SOURCES
+qx_subsystem(reader DEPENDS common text storage SOURCES
   reader/CEBComplexDef.cpp
   reader/CEBHitStore.cpp
   reader/CEBIndexSearch.cpp

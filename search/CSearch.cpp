@@ -65,8 +65,10 @@ void CSearch::Stop()
     // The running flag goes first: a dictionary that is about to start sees
     // it even when its reader clears its stop flag before the request lands.
     pOpt->bSearching.store(0);
-    if (CEBReader* pReader = pRunning.load())
-        pReader->Stop();
+    if (CEBReader* pReader = pRunning.load()) {
+        pReader->Index().Stop();
+        pReader->Formats().Stop();
+    }
 }
 
 void CSearch::Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bAll)
@@ -117,12 +119,13 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
         return 0;
     CEBReader* pReader = pEntry->pReader.get();
     CEBReader& reader = *pReader;
-    reader.SetMaxHits(pOpt->nMaxHit);
-    reader.SetIncremental(pOpt->bIncremental);
-    reader.SetInflect(pOpt->bInflect);
-    reader.SetWordMode(pOpt->bWordMode);
+    reader.Index().SetMaxHits(pOpt->nMaxHit);
+    reader.Index().SetIncremental(pOpt->bIncremental);
+    reader.Index().SetInflect(pOpt->bInflect);
+    reader.Index().SetWordMode(pOpt->bWordMode);
     pRunning.store(pReader);
-    reader.ClearHits();
+    reader.Index().ClearHits();
+    reader.Formats().ClearStop();
     if (!pOpt->bSearching.load()) {
         pRunning.store(nullptr);
         return 0;
@@ -138,20 +141,20 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
         int mode = word.op == '&' ? 1 : word.op == '^' ? 2 : 0;
         if (mode == 1)
             ++cond;
-        reader.SetIncremental(nMethod == kSearchFullText ? 0 : pOpt->bIncremental);
+        reader.Index().SetIncremental(nMethod == kSearchFullText ? 0 : pOpt->bIncremental);
         int n = -1;
         if (IsBookType(pEntry->nType))
             n = SearchBookWord(pReader, word, nMethod, cond, mode);
         else
-            n = 0;  // not yet implemented: searches of PDIC, user, StarDict and MDict dictionaries
+            n = SearchOtherWord(pReader, word, nMethod);
         if (n < 0) {
-            reader.ClearHits();
+            reader.Index().ClearHits();
             pRunning.store(nullptr);
             return 0;
         }
         nHits = n;
     }
-    if (reader.IsTruncated())
+    if (IsBookType(pEntry->nType) ? reader.Index().IsTruncated() : reader.Formats().IsTruncated())
         bTruncated = 1;
     maxCond = std::max(maxCond, cond);
     pRunning.store(nullptr);
@@ -163,18 +166,29 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
     CEBReader& reader = *pReader;
     bool bEnd = nMethod == kSearchBackward;
     auto run = [&](const char* q) {
-        return bEnd ? reader.EndwordSearch(q, cond, mode)
-                    : reader.WordSearch(q, nMethod == kSearchExact ? 1 : 0, cond, mode);
+        return bEnd ? reader.Index().EndwordSearch(q, cond, mode)
+                    : reader.Index().WordSearch(q, nMethod == kSearchExact ? 1 : 0, cond, mode);
     };
     int n = run(szWord);
     // Found or not by the word's own matches: after an earlier word the
     // hit count is not 0 even when this word matched nothing.
-    if (reader.GetLastMatched() == 0 && pOpt->bRomakana && pReader->FindAreaById(bEnd ? kKanaEndIndex : kKanaIndex)) {
+    if (reader.Index().GetLastMatched() == 0 && pOpt->bRomakana &&
+        pReader->FindAreaById(bEnd ? kKanaEndIndex : kKanaIndex)) {
         char kana[kRomajiCap];
         if (RomajiToKana(szWord, kana, kRomajiCap) == 1)
             n = run(kana);
     }
     return n;
+}
+
+int CSearch::SearchOtherWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod)
+{
+    COtherFormats& formats = pReader->Formats();
+    const bool bIncremental = nMethod != kSearchFullText && pOpt->bIncremental;
+    const int nLimit = bIncremental ? CEBHitStore::kIncrementalHits : pOpt->nMaxHit;
+    if (nMethod == kSearchFullText)
+        return formats.FullTextSearch(word.text.c_str(), pfnProgress, pProgressContext, nLimit);
+    return formats.WordSearch(word.text.c_str(), nMethod, nLimit);
 }
 
 int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod, int& cond,
@@ -185,17 +199,17 @@ int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMet
     switch (nMethod) {
     case kSearchForward:
     case kSearchExact:
-        return reader.HaveWordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
+        return reader.Index().HaveWordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
     case kSearchBackward:
-        return reader.HaveEndwordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
+        return reader.Index().HaveEndwordSearch() ? WordOrEndword(pReader, q, nMethod, cond, mode) : -1;
     case kSearchKeyword:
-        return reader.HaveKeywordSearch() ? reader.KeywordSearch(q, &cond, mode) : -1;
+        return reader.Index().HaveKeywordSearch() ? reader.Index().KeywordSearch(q, &cond, mode) : -1;
     case kSearchCross:
-        return reader.HaveCrossSearch() ? reader.CrossSearch(q, &cond, mode) : -1;
+        return reader.Index().HaveCrossSearch() ? reader.Index().CrossSearch(q, &cond, mode) : -1;
     case kSearchFullText:
-        if (reader.HaveFullText())
-            return reader.SearchFullText(q, cond);
-        return reader.ScanText(q, pfnProgress, pProgressContext, cond, mode);
+        if (reader.Index().HaveFullText())
+            return reader.Index().SearchFullText(q, cond);
+        return reader.Index().ScanText(q, pfnProgress, pProgressContext, cond, mode);
     case kSearchCombined: {
         // Every search of the word leaves its hits marked with the last
         // condition it used, which the gathering and the next words count
@@ -205,19 +219,19 @@ int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMet
         const int first = cond;
         int last = first;
         int n = 0;
-        if (reader.HaveKeywordSearch()) {
+        if (reader.Index().HaveKeywordSearch()) {
             int c = first;
-            n += reader.KeywordSearch(q, &c, mode);
+            n += reader.Index().KeywordSearch(q, &c, mode);
             last = std::max(last, c);
         }
-        if (reader.HaveCrossSearch()) {
+        if (reader.Index().HaveCrossSearch()) {
             int c = first;
-            n += reader.CrossSearch(q, &c, mode);
+            n += reader.Index().CrossSearch(q, &c, mode);
             last = std::max(last, c);
         }
-        if (reader.HaveWordSearch())
+        if (reader.Index().HaveWordSearch())
             n += WordOrEndword(pReader, q, kSearchForward, last, mode);
-        if (reader.HaveEndwordSearch())
+        if (reader.Index().HaveEndwordSearch())
             n += WordOrEndword(pReader, q, kSearchBackward, last, mode);
         cond = last;
         return n;
@@ -243,7 +257,9 @@ int CSearch::Collect(CEBGroup* pGroup, int dictno, int lastCond)
         DICT_ENTRY* pEntry = OpenEntry(pGroup, i);
         if (!pEntry)
             continue;
-        int n = pEntry->pReader->DeliverHits(pItemList.get(), total, lastCond);
+        CEBReader& reader = *pEntry->pReader;
+        int n = IsBookType(pEntry->nType) ? reader.Index().DeliverHits(pItemList.get(), total, lastCond)
+                                          : reader.Formats().DeliverHits(pItemList.get());
         if (n <= 0)
             continue;
         HIT_ITEM* pHits = pItemList->GetHits();
@@ -267,7 +283,7 @@ int CSearch::LoadComplex(DICT_ENTRY* pEntry, int nGroup)
     if (!pEntry || !pEntry->pReader)
         return 0;
     CEBReader* pReader = pEntry->pReader.get();
-    int nRecords = pReader->SelectComplexGroup(nGroup);
+    int nRecords = pReader->Index().SelectComplexGroup(nGroup);
     const CAreaList& areas = pReader->Areas();
     nRecords = std::min(nRecords, areas.GetComplexCount());
     for (int r = 0; r < nRecords; ++r) {
@@ -302,11 +318,11 @@ int CSearch::LoadComplex(DICT_ENTRY* pEntry, int nGroup)
 int CSearch::SearchIndex(CEBReader* pReader, const AREA_INFO& area, const char* szWord, int cond)
 {
     CEBReader& reader = *pReader;
-    reader.SetMaxHits(std::max(pOpt->nMaxHit, kAreaSearchHits));
-    int n = reader.SearchArea(area, szWord, cond);
-    if (reader.IsTruncated())
+    reader.Index().SetMaxHits(std::max(pOpt->nMaxHit, kAreaSearchHits));
+    int n = reader.Index().SearchArea(area, szWord, cond);
+    if (reader.Index().IsTruncated())
         bTruncated = 1;
-    reader.SetMaxHits(pOpt->nMaxHit);
+    reader.Index().SetMaxHits(pOpt->nMaxHit);
     return n;
 }
 
@@ -320,7 +336,7 @@ int CSearch::ComplexSearchRun(CEBGroup* pGroup, int dictno, int cplxGrpNo, const
     }
     CEBReader* pReader = pEntry->pReader.get();
     LoadComplex(pEntry, cplxGrpNo);
-    pReader->ClearHits();
+    pReader->Index().ClearHits();
     bTruncated = 0;
     const char* keys[] = {k1, k2, k3, k4, k5};
     int n = 0;

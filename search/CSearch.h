@@ -15,7 +15,7 @@
 
 #include "reader/CAreaList.h"
 #include "reader/CEBTextScan.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 
 class CEBGroup;
 class CEBXOpt;
@@ -88,6 +88,9 @@ private:
     int SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& words, int& maxCond);
     // One word in a book with method nMethod; -1 when the book lacks the index
     // the method needs.
+    // One word on a dictionary of another format, through the reader's
+    // format seam: the hit count.
+    int SearchOtherWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod);
     int SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod, int& cond,
                        int mode);
     // Forward, exact or backward search with the romaji retry.

@@ -1,6 +1,5 @@
-# Search: the hit list, the query words and the search orchestration.
-qx_subsystem(search SOURCES
-  search/CItemList.cpp
+# Search: the query words and the search orchestration.
+qx_subsystem(search DEPENDS library SOURCES
   search/CSearch.cpp
   search/CSearchWordList.cpp
   search/RomajiToKana.cpp

@@ -83,10 +83,6 @@ public:
                     int tree);
     // 0 when infname is an EBZip file whose checksum is right; -1 otherwise.
     int zCheckCRC(const char16_t* infname);
-    // The compression version to open a book's text file with (4, 6 or the
-    // catalog record's character-code byte); 0 when infname is no HONMON*
-    // file in a DATA folder or its book's catalog cannot be read.
-    int GetEPWINGVer(const char16_t* infname);
     // The record of the last operation; valid while this object lives.
     ZCOMP_Info* GetInfo();
 

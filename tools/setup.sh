@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   gzip
   libcli11-dev nlohmann-json3-dev
+  dict-gcide stardict-tools python3
 )
 
 missing=()

@@ -115,9 +115,9 @@ std::vector<Entry> ReadAllEntries(const std::string& relPath, const char* szDir)
     std::vector<char16_t> html(kHtmlCap);
     ADDRPTR addr{pText->firstPage, 0};
     while (addr.page != 0 && entries.size() < size_t(kMaxEntries)) {
-        reader.SetPage(addr.page);
-        reader.SetOffset(addr.offs);
-        size_t nLen = reader.ReadText(text.data(), text.size(), nullptr, 1, 0);
+        reader.Cursor().SetPage(addr.page);
+        reader.Cursor().SetOffset(addr.offs);
+        size_t nLen = reader.Decoder().ReadText(text.data(), text.size(), nullptr, 1, 0);
         if (nLen == 0)
             break;
         Entry e;
@@ -127,7 +127,7 @@ std::vector<Entry> ReadAllEntries(const std::string& relPath, const char* szDir)
                                         nullptr, nullptr);
         e.html.assign(html.data(), size_t(nUnits));
         entries.push_back(e);
-        ADDRPTR next = reader.NextTextAddress();
+        ADDRPTR next = reader.Decoder().NextTextAddress();
         if (next.page < addr.page || (next.page == addr.page && next.offs <= addr.offs))
             break;
         addr = next;

@@ -214,8 +214,8 @@ TEST(CEBDictProfTest, ApplyProfilesHandsCodesToTheReader)
     EXPECT_EQ(pEiwa->pReader->IsEBG(), 1);
     EXPECT_EQ(pTest->pReader->Decoder().GetStopCount(), 2);
     EXPECT_EQ(pTest->pReader->IsEBG(), 0);
-    EXPECT_EQ(pEiwa->pReader->IndexSearch().GetLooseMatch(), 1) << "SEION is the index scan's loose match";
-    EXPECT_EQ(pTest->pReader->IndexSearch().GetLooseMatch(), 0);
+    EXPECT_EQ(pEiwa->pReader->Index().GetLooseMatch(), 1) << "SEION is the index scan's loose match";
+    EXPECT_EQ(pTest->pReader->Index().GetLooseMatch(), 0);
 }
 
 TEST(CEBDictProfTest, ApplyProfilesKeepsAnAbbreviationTheEntryHas)

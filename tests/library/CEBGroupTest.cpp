@@ -769,7 +769,7 @@ TEST_F(RealBooks, AddCatalogFindsBothSubbooks)
             EXPECT_EQ(p->nType, 1);
             EXPECT_EQ(p->nDocId, i);
             EXPECT_EQ(fs::path(p->pReader->GetPath()).filename().u16string(), c.szText) << c.szName;
-            EXPECT_GT(p->pReader->GetAreaCount(), 0) << c.szName;
+            EXPECT_GT(p->pReader->Areas().GetCount(), 0) << c.szName;
         }
     }
 }

@@ -63,11 +63,11 @@ TEST_F(CursorTest, SetOffset)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);
-        ASSERT_EQ(m_reader.SetPage(2), 1);
-        EXPECT_EQ(m_reader.SetOffset(c.nOffset), c.nResult);
-        EXPECT_EQ(m_reader.GetOffset(), c.nResult ? c.nOffset : 0);
-        EXPECT_EQ(m_reader.ReadByte(), c.nNextByte);
-        EXPECT_EQ(m_reader.GetPage(), c.nPageAfterRead);
+        ASSERT_EQ(m_reader.Cursor().SetPage(2), 1);
+        EXPECT_EQ(m_reader.Cursor().SetOffset(c.nOffset), c.nResult);
+        EXPECT_EQ(m_reader.Cursor().GetOffset(), c.nResult ? c.nOffset : 0);
+        EXPECT_EQ(m_reader.Cursor().ReadByte(), c.nNextByte);
+        EXPECT_EQ(m_reader.Cursor().GetPage(), c.nPageAfterRead);
     }
 }
 
@@ -91,63 +91,63 @@ TEST_F(CursorTest, ReadBcd)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);
-        ASSERT_EQ(m_reader.SetPage(1), 1);
-        ASSERT_EQ(m_reader.SetOffset(c.nOffset), 1);
-        EXPECT_EQ(m_reader.ReadBcd(c.nBytes), c.nValue);
-        EXPECT_EQ(m_reader.ReadByte(), c.nNextByte);
+        ASSERT_EQ(m_reader.Cursor().SetPage(1), 1);
+        ASSERT_EQ(m_reader.Cursor().SetOffset(c.nOffset), 1);
+        EXPECT_EQ(m_reader.Cursor().ReadBcd(c.nBytes), c.nValue);
+        EXPECT_EQ(m_reader.Cursor().ReadByte(), c.nNextByte);
     }
 }
 
 TEST_F(CursorTest, WordsAndLongsCrossPages)
 {
-    ASSERT_EQ(m_reader.SetPage(1), 1);
-    ASSERT_EQ(m_reader.SetOffset(2047), 1);
-    EXPECT_EQ(m_reader.ReadWord(), 0xE102);      // last byte of page 1, first of page 2
-    EXPECT_EQ(m_reader.GetPage(), 2u);
-    ASSERT_EQ(m_reader.SetOffset(2046), 1);
-    EXPECT_EQ(m_reader.ReadLong(), 0x00E20333u);
+    ASSERT_EQ(m_reader.Cursor().SetPage(1), 1);
+    ASSERT_EQ(m_reader.Cursor().SetOffset(2047), 1);
+    EXPECT_EQ(m_reader.Cursor().ReadWord(), 0xE102);      // last byte of page 1, first of page 2
+    EXPECT_EQ(m_reader.Cursor().GetPage(), 2u);
+    ASSERT_EQ(m_reader.Cursor().SetOffset(2046), 1);
+    EXPECT_EQ(m_reader.Cursor().ReadLong(), 0x00E20333u);
     uint8_t buf[4100];
-    ASSERT_EQ(m_reader.SetPage(1), 1);
-    EXPECT_EQ(m_reader.ReadBytes(buf, int(sizeof(buf))), int(sizeof(buf)));
+    ASSERT_EQ(m_reader.Cursor().SetPage(1), 1);
+    EXPECT_EQ(m_reader.Cursor().ReadBytes(buf, int(sizeof(buf))), int(sizeof(buf)));
     EXPECT_EQ(buf[0], 1);
     EXPECT_EQ(buf[2047], 0xE1);
     EXPECT_EQ(buf[2048], 2);
     EXPECT_EQ(buf[4096], 3);
-    EXPECT_EQ(m_reader.GetPage(), 3u);
-    EXPECT_EQ(m_reader.GetOffset(), 4100 - 4096);
-    EXPECT_EQ(m_reader.ReadBytes(nullptr, 4), 0);
-    EXPECT_EQ(m_reader.ReadBytes(buf, -1), 0);
+    EXPECT_EQ(m_reader.Cursor().GetPage(), 3u);
+    EXPECT_EQ(m_reader.Cursor().GetOffset(), 4100 - 4096);
+    EXPECT_EQ(m_reader.Cursor().ReadBytes(nullptr, 4), 0);
+    EXPECT_EQ(m_reader.Cursor().ReadBytes(buf, -1), 0);
 }
 
 TEST_F(CursorTest, SetPage)
 {
-    EXPECT_EQ(m_reader.SetPage(-1), 0);
-    ASSERT_EQ(m_reader.SetPage(3), 1);
-    ASSERT_EQ(m_reader.SetOffset(100), 1);
+    EXPECT_EQ(m_reader.Cursor().SetPage(-1), 0);
+    ASSERT_EQ(m_reader.Cursor().SetPage(3), 1);
+    ASSERT_EQ(m_reader.Cursor().SetOffset(100), 1);
     // The page already current moves back to its start.
-    ASSERT_EQ(m_reader.SetPage(3), 1);
-    EXPECT_EQ(m_reader.GetOffset(), 0);
-    EXPECT_EQ(m_reader.ReadByte(), 3);
+    ASSERT_EQ(m_reader.Cursor().SetPage(3), 1);
+    EXPECT_EQ(m_reader.Cursor().GetOffset(), 0);
+    EXPECT_EQ(m_reader.Cursor().ReadByte(), 3);
     // A data file's page that does not exist fails and reads as zeros.
-    EXPECT_EQ(m_reader.SetPage(4), 0);
-    EXPECT_EQ(m_reader.GetPage(), 4u);
-    EXPECT_EQ(m_reader.ReadByte(), 0);
-    EXPECT_EQ(m_reader.SetPage(0), 0);
+    EXPECT_EQ(m_reader.Cursor().SetPage(4), 0);
+    EXPECT_EQ(m_reader.Cursor().GetPage(), 4u);
+    EXPECT_EQ(m_reader.Cursor().ReadByte(), 0);
+    EXPECT_EQ(m_reader.Cursor().SetPage(0), 0);
 }
 
 TEST_F(CursorTest, ReadingPastTheEndGivesZeros)
 {
-    ASSERT_EQ(m_reader.SetPage(3), 1);
-    ASSERT_EQ(m_reader.SetOffset(2047), 1);
-    EXPECT_EQ(m_reader.ReadByte(), 0xE3);
-    EXPECT_EQ(m_reader.ReadByte(), 0);           // page 4 does not exist
-    EXPECT_EQ(m_reader.GetPage(), 4u);           // but the page number moved on
+    ASSERT_EQ(m_reader.Cursor().SetPage(3), 1);
+    ASSERT_EQ(m_reader.Cursor().SetOffset(2047), 1);
+    EXPECT_EQ(m_reader.Cursor().ReadByte(), 0xE3);
+    EXPECT_EQ(m_reader.Cursor().ReadByte(), 0);           // page 4 does not exist
+    EXPECT_EQ(m_reader.Cursor().GetPage(), 4u);           // but the page number moved on
     for (int i = 0; i < 3000; ++i)
-        ASSERT_EQ(m_reader.ReadByte(), 0);
-    EXPECT_EQ(m_reader.GetPage(), 5u);
+        ASSERT_EQ(m_reader.Cursor().ReadByte(), 0);
+    EXPECT_EQ(m_reader.Cursor().GetPage(), 5u);
     // Back on a real page the reads are right again.
-    ASSERT_EQ(m_reader.SetPage(2), 1);
-    EXPECT_EQ(m_reader.ReadByte(), 2);
+    ASSERT_EQ(m_reader.Cursor().SetPage(2), 1);
+    EXPECT_EQ(m_reader.Cursor().ReadByte(), 2);
 }
 
 TEST(CBlockCursor, TextFilePagesPastTheEndAreZeros)
@@ -158,12 +158,12 @@ TEST(CBlockCursor, TextFilePagesPastTheEndAreZeros)
     ASSERT_TRUE(book.Write(dir.Path()));
     CEBReader r;
     ASSERT_EQ(r.OpenBook((dir.Path() / "A/DATA/HONMON").u16string(), 1, 0), 1);
-    EXPECT_EQ(r.GetPage(), 0u);
+    EXPECT_EQ(r.Cursor().GetPage(), 0u);
     // The text file's block reader gives zeros instead of failing.
-    EXPECT_EQ(r.SetPage(50), 1);
-    EXPECT_EQ(r.ReadLong(), 0u);
-    ASSERT_EQ(r.SetPage(2), 1);
-    EXPECT_EQ(r.ReadByte(), 0xAB);
+    EXPECT_EQ(r.Cursor().SetPage(50), 1);
+    EXPECT_EQ(r.Cursor().ReadLong(), 0u);
+    ASSERT_EQ(r.Cursor().SetPage(2), 1);
+    EXPECT_EQ(r.Cursor().ReadByte(), 0xAB);
 }
 
 TEST(CBlockCursor, NoSource)

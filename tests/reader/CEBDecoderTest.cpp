@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DecoderTestBook.h"
-#include "library/CEBDictProf.h"
+#include "reader/CodeRule.h"
 
 using namespace decodertest;
 using qxtest::CTextBytes;
@@ -62,9 +62,9 @@ TEST(CEBDecoder, WorkedExample)
     ASSERT_TRUE(book.IsOpen());
     EXPECT_EQ(Decode(book.Reader(), book.At(0)),
               "<INDENT=01><HEAD>\x82\xA0</HEAD>\r\n<INDENT=01><PAGE>");
-    EXPECT_TRUE(book.Reader().GetTextStart() == book.At(0));
-    EXPECT_TRUE(book.Reader().GetTextEnd() == book.At(18));
-    EXPECT_TRUE(book.Reader().NextTextAddress() == book.At(18));
+    EXPECT_TRUE(book.Reader().Decoder().GetTextStart() == book.At(0));
+    EXPECT_TRUE(book.Reader().Decoder().GetTextEnd() == book.At(18));
+    EXPECT_TRUE(book.Reader().Decoder().NextTextAddress() == book.At(18));
 }
 
 TEST(CEBDecoder, WhereEntriesEnd)
@@ -112,11 +112,11 @@ TEST(CEBDecoder, WhereEntriesEnd)
         SCOPED_TRACE(c.szName);
         CTestBook book(kEPWING, c.text);
         ASSERT_TRUE(book.IsOpen());
-        book.Reader().SetStopCount(c.nStopCount);
-        book.Reader().SetStopCode(c.stop[0], c.stop[1]);
+        book.Reader().Decoder().SetStopCount(c.nStopCount);
+        book.Reader().Decoder().SetStopCode(c.stop[0], c.stop[1]);
         EXPECT_EQ(Decode(book.Reader(), book.At(c.nStart)), c.expect);
-        EXPECT_TRUE(book.Reader().GetTextStart() == book.At(c.nStart));
-        ADDRPTR end = book.Reader().GetTextEnd();
+        EXPECT_TRUE(book.Reader().Decoder().GetTextStart() == book.At(c.nStart));
+        ADDRPTR end = book.Reader().Decoder().GetTextEnd();
         EXPECT_EQ(end.page, book.At(c.nEnd).page);
         EXPECT_EQ(end.offs, book.At(c.nEnd).offs);
     }
@@ -149,7 +149,7 @@ TEST(CEBDecoder, ContinuousReadingWithAPageLimit)
     for (int i = 0; i < 4; ++i)
         four += EntryText(head(i)) + "<PAGE>";
     EXPECT_EQ(Decode(book.Reader(), book.At(0), 8192, 0, 4), four);
-    EXPECT_TRUE(book.Reader().GetTextEnd() == book.At(4 * 2048 + 4));
+    EXPECT_TRUE(book.Reader().Decoder().GetTextEnd() == book.At(4 * 2048 + 4));
 
     std::string all = "<INDENT=01>";
     for (int i = 0; i < 6; ++i)
@@ -190,7 +190,7 @@ TEST(CEBDecoder, Headings)
         CTestBook book(kEPWING, c.text);
         ASSERT_TRUE(book.IsOpen());
         EXPECT_EQ(Heading(book.Reader(), book.At(0)), c.expect);
-        EXPECT_TRUE(book.Reader().GetTextEnd() == book.At(c.nEnd));
+        EXPECT_TRUE(book.Reader().Decoder().GetTextEnd() == book.At(c.nEnd));
     }
 }
 
@@ -223,7 +223,7 @@ TEST(CEBDecoder, StartMovesBackToThePhrase)
         CTestBook book(kEPWING, c.text, c.nAreaId);
         ASSERT_TRUE(book.IsOpen());
         EXPECT_EQ(Decode(book.Reader(), book.At(c.nStart)), c.expect);
-        EXPECT_TRUE(book.Reader().GetTextStart() == book.At(c.nStart));
+        EXPECT_TRUE(book.Reader().Decoder().GetTextStart() == book.At(c.nStart));
     }
 }
 
@@ -260,7 +260,7 @@ TEST(CEBDecoder, EBGText)
     ASSERT_TRUE(book.IsOpen());
     ASSERT_EQ(book.Reader().IsEBG(), 1);
     EXPECT_EQ(Decode(book.Reader(), book.At(0)), "A&lt;&h0121;\r\n&h0122;b</BODY>");
-    EXPECT_TRUE(book.Reader().GetTextEnd() == book.At(10));
+    EXPECT_TRUE(book.Reader().Decoder().GetTextEnd() == book.At(10));
 }
 
 TEST(CEBDecoder, HalfWidthOption)
@@ -269,9 +269,9 @@ TEST(CEBDecoder, HalfWidthOption)
     ASSERT_TRUE(book.IsOpen());
     const std::string wide = "\x82\x60\x82\x50\x81\x95\x81\x5B" + A + "\x83\x40";
     EXPECT_EQ(Decode(book.Reader(), book.At(0)), wide);
-    book.Reader().SetHalfWidth(1);
+    book.Reader().Decoder().SetHalfWidth(1);
     EXPECT_EQ(Decode(book.Reader(), book.At(0)), "A1&amp;\x81\x5B" + A + "\x83\x40");
-    book.Reader().SetHalfWidth(0);
+    book.Reader().Decoder().SetHalfWidth(0);
     EXPECT_EQ(Decode(book.Reader(), book.At(0)), wide);
 }
 
@@ -301,7 +301,7 @@ TEST(CEBDecoder, EscapeCodeRules)
         ASSERT_TRUE(book.IsOpen());
         std::vector<CODE_RULE> rules = c.rules;
         rules.push_back(CODE_RULE{});
-        book.Reader().SetCodeRules(rules.data());
+        book.Reader().Decoder().SetCodeRules(rules.data());
         EXPECT_EQ(Decode(book.Reader(), book.At(0)), c.expect);
     }
 }
@@ -412,7 +412,7 @@ TEST(CEBDecoder, PageCrossings)
         const std::string got = Decode(book.Reader(), book.At(c.nStart));
         EXPECT_EQ(got.size(), c.expect.size());
         EXPECT_TRUE(got == c.expect) << "ends with " << got.substr(got.size() > 48 ? got.size() - 48 : 0);
-        const ADDRPTR end = book.Reader().GetTextEnd();
+        const ADDRPTR end = book.Reader().Decoder().GetTextEnd();
         if (c.nEnd >= 0) {
             EXPECT_TRUE(end == book.At(c.nEnd)) << "text end " << end.page << ":" << end.offs;
         }
@@ -422,7 +422,7 @@ TEST(CEBDecoder, PageCrossings)
     CTestBook book(kEPWING, Entry(T(), kJisA).Bytes(pad(1017).Data()).Esc(0x41, {0x01, 0x00}).Jis(kJisI).Data());
     ASSERT_TRUE(book.IsOpen());
     EXPECT_EQ(Decode(book.Reader(), book.At(2048)), "<HEAD>" + I);
-    EXPECT_TRUE(book.Reader().PrevTextAddress() == book.At(4));
+    EXPECT_TRUE(book.Reader().Decoder().PrevTextAddress() == book.At(4));
 }
 
 // An EBG escape code whose two bytes are split by the page end.
@@ -447,11 +447,11 @@ TEST(CEBDecoder, NextAndPreviousEntries)
     CEBReader& r = book.Reader();
 
     EXPECT_EQ(Decode(r, book.At(2)), "<INDENT=01>" + EntryText(A) + "<PAGE>");
-    EXPECT_TRUE(r.NextTextAddress() == book.At(20));
-    EXPECT_EQ(Decode(r, r.NextTextAddress()), EntryText(I) + "<PAGE>");
-    EXPECT_TRUE(r.NextTextAddress() == book.At(34));
-    EXPECT_EQ(Decode(r, r.NextTextAddress()), "<HEAD>" + U + "</HEAD>\r\n</BODY>");
-    EXPECT_TRUE(r.NextTextAddress() == book.At(44)) << "the next text starts at the body end";
+    EXPECT_TRUE(r.Decoder().NextTextAddress() == book.At(20));
+    EXPECT_EQ(Decode(r, r.Decoder().NextTextAddress()), EntryText(I) + "<PAGE>");
+    EXPECT_TRUE(r.Decoder().NextTextAddress() == book.At(34));
+    EXPECT_EQ(Decode(r, r.Decoder().NextTextAddress()), "<HEAD>" + U + "</HEAD>\r\n</BODY>");
+    EXPECT_TRUE(r.Decoder().NextTextAddress() == book.At(44)) << "the next text starts at the body end";
 
     struct Case
     {
@@ -469,7 +469,7 @@ TEST(CEBDecoder, NextAndPreviousEntries)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);
         Decode(r, book.At(c.nStart));
-        EXPECT_TRUE(r.PrevTextAddress() == book.At(c.nPrev));
+        EXPECT_TRUE(r.Decoder().PrevTextAddress() == book.At(c.nPrev));
     }
 }
 
@@ -479,21 +479,21 @@ TEST(CEBDecoder, NextAndPreviousOutsideTextAreas)
     CTestBook headings(kEPWING, T().Jis(kJisA).Esc(0x0A).Jis(kJisI).Data(), 0x05);
     ASSERT_TRUE(headings.IsOpen());
     Heading(headings.Reader(), headings.At(0));
-    EXPECT_TRUE(headings.Reader().NextTextAddress() == std::make_pair(0u, 0));
-    EXPECT_TRUE(headings.Reader().PrevTextAddress() == headings.At(0)) << "the search fails at once";
+    EXPECT_TRUE(headings.Reader().Decoder().NextTextAddress() == std::make_pair(0u, 0));
+    EXPECT_TRUE(headings.Reader().Decoder().PrevTextAddress() == headings.At(0)) << "the search fails at once";
 
     // A text that runs to the end of its area ends outside every area.
     CTestBook book(kEPWING, T().Esc(0x41, {0x01, 0x00}).Jis(kJisA).Data());
     ASSERT_TRUE(book.IsOpen());
     Decode(book.Reader(), book.At(0));
-    EXPECT_TRUE(book.Reader().NextTextAddress() == std::make_pair(0u, 0));
-    EXPECT_TRUE(book.Reader().PrevTextAddress() == book.At(0)) << "nothing before the first entry";
+    EXPECT_TRUE(book.Reader().Decoder().NextTextAddress() == std::make_pair(0u, 0));
+    EXPECT_TRUE(book.Reader().Decoder().PrevTextAddress() == book.At(0)) << "nothing before the first entry";
 
     // Before any decoding there is nothing to move from.
     CTestBook fresh(kEPWING, T().Jis(kJisA).Data());
     ASSERT_TRUE(fresh.IsOpen());
-    EXPECT_TRUE(fresh.Reader().NextTextAddress() == std::make_pair(0u, 0));
-    EXPECT_TRUE(fresh.Reader().PrevTextAddress() == std::make_pair(0u, 0));
+    EXPECT_TRUE(fresh.Reader().Decoder().NextTextAddress() == std::make_pair(0u, 0));
+    EXPECT_TRUE(fresh.Reader().Decoder().PrevTextAddress() == std::make_pair(0u, 0));
 }
 
 TEST(CEBDecoder, ReadersThatCannotDecode)
@@ -501,7 +501,7 @@ TEST(CEBDecoder, ReadersThatCannotDecode)
     char buf[16] = {'x'};
     size_t n = 99;
     CEBReader notOpen;
-    EXPECT_EQ(notOpen.ReadText(buf, sizeof buf, &n, 1, 0), 0u);
+    EXPECT_EQ(notOpen.Decoder().ReadText(buf, sizeof buf, &n, 1, 0), 0u);
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(buf[0], '\0');
 
@@ -509,13 +509,13 @@ TEST(CEBDecoder, ReadersThatCannotDecode)
     ASSERT_TRUE(qxtest::WriteFileBytes(dir.Path() / "DATA/HONMONG", std::vector<uint8_t>(4096, 0x24)));
     CEBReader data;
     ASSERT_EQ(data.OpenBook((dir.Path() / "DATA/HONMONG").u16string(), 1, 0), 1);
-    data.SetPage(1);
-    EXPECT_EQ(data.ReadText(buf, sizeof buf, &n, 1, 0), 0u) << "a data file is not a book";
-    EXPECT_TRUE(data.NextTextAddress() == std::make_pair(0u, 0));
+    data.Cursor().SetPage(1);
+    EXPECT_EQ(data.Decoder().ReadText(buf, sizeof buf, &n, 1, 0), 0u) << "a data file is not a book";
+    EXPECT_TRUE(data.Decoder().NextTextAddress() == std::make_pair(0u, 0));
 
     CTestBook book(kEPWING, T().Jis(kJisA).Data());
     ASSERT_TRUE(book.IsOpen());
-    EXPECT_EQ(book.Reader().ReadText(nullptr, 100, &n, 1, 0), 0u) << "no buffer";
+    EXPECT_EQ(book.Reader().Decoder().ReadText(nullptr, 100, &n, 1, 0), 0u) << "no buffer";
 }
 
 // Random bytes as a text area, read from many starts with small and large
@@ -537,7 +537,7 @@ TEST(CEBDecoder, GarbageText)
                     Decode(book.Reader(), book.At(nStart), 7);
                     Decode(book.Reader(), book.At(nStart), 4096, nStart % 3 == 0, 2);
                     Heading(book.Reader(), book.At(nStart), 64);
-                    book.Reader().PrevTextAddress();
+                    book.Reader().Decoder().PrevTextAddress();
                 }
             }
         }
@@ -559,7 +559,7 @@ TEST(CEBDecoder, AreaLongerThanTheFile)
     EXPECT_EQ(Decode(book.Reader(), book.At(0), 4096, 0, 0), A);
     EXPECT_EQ(Decode(book.Reader(), book.At(0), 4096, 1, 0), A);
     EXPECT_EQ(Decode(book.Reader(), book.At(2048 * 50), 4096, 1, 0), "");
-    EXPECT_TRUE(book.Reader().PrevTextAddress() == book.At(2048 * 50));
+    EXPECT_TRUE(book.Reader().Decoder().PrevTextAddress() == book.At(2048 * 50));
 }
 
 namespace {
@@ -586,7 +586,7 @@ WALKED Walk(CEBReader& r)
     for (int i = 0; i < 50 && at.page != 0; ++i) {
         w.starts.push_back(at);
         w.texts.push_back(Decode(r, at));
-        ADDRPTR next = r.NextTextAddress();
+        ADDRPTR next = r.Decoder().NextTextAddress();
         if (next == at)
             break;
         at = next;
@@ -594,7 +594,7 @@ WALKED Walk(CEBReader& r)
     for (int i = 0; i < 50; ++i) {
         w.back.push_back(at);
         Decode(r, at);
-        ADDRPTR prev = r.PrevTextAddress();
+        ADDRPTR prev = r.Decoder().PrevTextAddress();
         if (prev == at || prev.page == 0)
             break;
         at = prev;
@@ -607,7 +607,7 @@ WALKED Walk(CEBReader& r)
             if (s.empty())
                 break;
             w.headings.push_back(s);
-            ADDRPTR end = r.GetTextEnd();
+            ADDRPTR end = r.Decoder().GetTextEnd();
             if (end == h)
                 break;
             h = end;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "reader/CEBHitStore.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 
 namespace {
 

@@ -43,8 +43,8 @@ TEST(CEBIndexSearch, ExactAndForward)
         {"a query whose key is too long is no forward match of its start", kLong + "AAA", 0, 0},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch(c.query.c_str(), c.bExact, 0, 0), c.nExpect) << c.szName;
+        r.Index().ClearHits();
+        EXPECT_EQ(r.Index().WordSearch(c.query.c_str(), c.bExact, 0, 0), c.nExpect) << c.szName;
     }
 }
 
@@ -70,11 +70,11 @@ TEST(CEBIndexSearch, HitLimitAndTruncation)
         {"no limit reached", 100000, 0, 300, 0},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
-        r.SetMaxHits(c.nMax);
-        r.SetIncremental(c.bIncremental);
-        EXPECT_EQ(r.WordSearch("W", 0, 0, 0), c.nExpect) << c.szName;
-        EXPECT_EQ(r.IsTruncated(), c.bTruncated) << c.szName;
+        r.Index().ClearHits();
+        r.Index().SetMaxHits(c.nMax);
+        r.Index().SetIncremental(c.bIncremental);
+        EXPECT_EQ(r.Index().WordSearch("W", 0, 0, 0), c.nExpect) << c.szName;
+        EXPECT_EQ(r.Index().IsTruncated(), c.bTruncated) << c.szName;
     }
 }
 
@@ -113,9 +113,9 @@ TEST(CEBIndexSearch, KanaIndexes)
         {"letters go to the word index", "kana", 1, 0, {14}},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
-        r.SetLooseMatch(c.nLoose);
-        r.WordSearch(c.query.c_str(), c.bExact, 0, 0);
+        r.Index().ClearHits();
+        r.Index().SetLooseMatch(c.nLoose);
+        r.Index().WordSearch(c.query.c_str(), c.bExact, 0, 0);
         std::vector<uint32_t> pages;
         for (const ADDRPTR& a : Delivered(r))
             pages.push_back(a.page);
@@ -150,9 +150,9 @@ TEST(CEBIndexSearch, InflectionRetries)
         {"never below three characters", Sjis("どうかな"), 1, 0, 0},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
-        r.SetInflect(c.bInflect);
-        EXPECT_EQ(r.WordSearch(c.query.c_str(), c.bExact, 0, 0), c.nExpect) << c.szName;
+        r.Index().ClearHits();
+        r.Index().SetInflect(c.bInflect);
+        EXPECT_EQ(r.Index().WordSearch(c.query.c_str(), c.bExact, 0, 0), c.nExpect) << c.szName;
     }
 }
 
@@ -166,8 +166,8 @@ TEST(CEBIndexSearch, EndwordSearch)
     qxtest::AddIndexArea(book.File(), ix, 0, kWordStyle);
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
-    EXPECT_EQ(r.HaveEndwordSearch(), 1);
-    EXPECT_EQ(r.HaveWordSearch(), 0);
+    EXPECT_EQ(r.Index().HaveEndwordSearch(), 1);
+    EXPECT_EQ(r.Index().HaveWordSearch(), 0);
     struct Case
     {
         const char* szName;
@@ -180,8 +180,8 @@ TEST(CEBIndexSearch, EndwordSearch)
         {"nothing ends so", "xyz", 0},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
-        EXPECT_EQ(r.EndwordSearch(c.szQuery, 0, 0), c.nExpect) << c.szName;
+        r.Index().ClearHits();
+        EXPECT_EQ(r.Index().EndwordSearch(c.szQuery, 0, 0), c.nExpect) << c.szName;
     }
 }
 
@@ -218,9 +218,9 @@ TEST(CEBIndexSearch, KeywordConditions)
         {"ideographic space separates", "new\x81\x40york", 0, 1, {70}},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
+        r.Index().ClearHits();
         int nCond = c.nCondIn;
-        r.KeywordSearch(c.szQuery, &nCond, 0);
+        r.Index().KeywordSearch(c.szQuery, &nCond, 0);
         EXPECT_EQ(nCond, c.nCondOut) << c.szName;
         std::vector<uint32_t> pages;
         for (const ADDRPTR& a : Delivered(r, nCond))
@@ -228,25 +228,25 @@ TEST(CEBIndexSearch, KeywordConditions)
         EXPECT_EQ(pages, c.pages) << c.szName;
     }
     // Members without a heading take the one after the previous heading.
-    r.ClearHits();
+    r.Index().ClearHits();
     int nCond = 0;
-    ASSERT_EQ(r.KeywordSearch("new", &nCond, 0), 3);
+    ASSERT_EQ(r.Index().KeywordSearch("new", &nCond, 0), 3);
     CItemList list;
-    ASSERT_EQ(r.DeliverHits(&list, 0, 0), 3);
+    ASSERT_EQ(r.Index().DeliverHits(&list, 0, 0), 3);
     EXPECT_EQ(list.GetHits()[0].head, Ptr(Addr(nHeads, 0)));
     EXPECT_EQ(list.GetHits()[1].head.page, nHeads);
     EXPECT_EQ(list.GetHits()[1].head.offs, 8) << "the heading after ONE and its line break";
-    EXPECT_EQ(r.CrossSearch("new", &nCond, 0), 0) << "no cross index";
+    EXPECT_EQ(r.Index().CrossSearch("new", &nCond, 0), 0) << "no cross index";
     // A word search of a book without word indexes reads the keyword index,
     // and its members get their headings the same way.
-    r.ClearHits();
-    ASSERT_EQ(r.WordSearch("new", 0, 0, 0), 3);
-    ASSERT_EQ(r.DeliverHits(&list, 0, 0), 3);
+    r.Index().ClearHits();
+    ASSERT_EQ(r.Index().WordSearch("new", 0, 0, 0), 3);
+    ASSERT_EQ(r.Index().DeliverHits(&list, 0, 0), 3);
     EXPECT_EQ(list.GetHits()[1].head.page, nHeads) << "word search";
     EXPECT_EQ(list.GetHits()[1].head.offs, 8) << "word search";
-    r.ClearHits();
-    ASSERT_EQ(r.SearchArea(*r.FindAreaById(0x81), "new", 0), 3);
-    ASSERT_EQ(r.DeliverHits(&list, 0, 0), 3);
+    r.Index().ClearHits();
+    ASSERT_EQ(r.Index().SearchArea(*r.FindAreaById(0x81), "new", 0), 3);
+    ASSERT_EQ(r.Index().DeliverHits(&list, 0, 0), 3);
     EXPECT_EQ(list.GetHits()[1].head.offs, 8) << "search of one area";
 }
 
@@ -259,13 +259,13 @@ TEST(CEBIndexSearch, WordModeCutsPunctuation)
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
     int nCond = 0;
-    r.SetWordMode(0);
-    EXPECT_EQ(r.CrossSearch("end?!", &nCond, 0), 0);
-    r.ClearHits();
-    r.SetWordMode(1);
-    EXPECT_EQ(r.CrossSearch("end?!", &nCond, 0), 1);
-    r.ClearHits();
-    EXPECT_EQ(r.WordSearch("end", 0, 0, 0), 1) << "without word indexes the cross index answers";
+    r.Index().SetWordMode(0);
+    EXPECT_EQ(r.Index().CrossSearch("end?!", &nCond, 0), 0);
+    r.Index().ClearHits();
+    r.Index().SetWordMode(1);
+    EXPECT_EQ(r.Index().CrossSearch("end?!", &nCond, 0), 1);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().WordSearch("end", 0, 0, 0), 1) << "without word indexes the cross index answers";
 }
 
 TEST(CEBIndexSearch, StopFlagEndsTheScan)
@@ -276,22 +276,22 @@ TEST(CEBIndexSearch, StopFlagEndsTheScan)
     qxtest::AddIndexArea(book.File(), ix, 0, kWordStyle);
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
-    r.ClearHits();
-    r.Stop();
-    EXPECT_EQ(r.WordSearch("W", 0, 0, 0), 0);
-    r.ClearHits();
-    EXPECT_EQ(r.WordSearch("W", 0, 0, 0), 50) << "ClearHits clears the stop flag";
+    r.Index().ClearHits();
+    r.Index().Stop();
+    EXPECT_EQ(r.Index().WordSearch("W", 0, 0, 0), 0);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().WordSearch("W", 0, 0, 0), 50) << "ClearHits clears the stop flag";
 }
 
 TEST(CEBIndexSearch, NotABook)
 {
     CEBReader r;
-    EXPECT_EQ(r.WordSearch("A", 0, 0, 0), 0);
-    EXPECT_EQ(r.ScanText("A", nullptr, nullptr, 0, 0), 0);
-    EXPECT_EQ(r.ParseMenu(2, 0), 0);
-    EXPECT_EQ(r.SelectComplexGroup(0), 0);
-    EXPECT_EQ(r.HaveWordSearch(), 0);
-    EXPECT_STREQ(r.GetSearchName(0), "");
+    EXPECT_EQ(r.Index().WordSearch("A", 0, 0, 0), 0);
+    EXPECT_EQ(r.Index().ScanText("A", nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(r.Index().ParseMenu(2, 0), 0);
+    EXPECT_EQ(r.Index().SelectComplexGroup(0), 0);
+    EXPECT_EQ(r.Index().HaveWordSearch(), 0);
+    EXPECT_STREQ(r.Index().GetSearchName(0), "");
 }
 
 TEST(CEBIndexSearch, AreaOrderAndAvailability)
@@ -306,10 +306,10 @@ TEST(CEBIndexSearch, AreaOrderAndAvailability)
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
     // Both end-word areas answer a kana query; a letter query skips 0x70.
-    r.ClearHits();
-    EXPECT_EQ(r.EndwordSearch(Sjis("な").c_str(), 0, 0), 2);
-    r.ClearHits();
-    EXPECT_EQ(r.EndwordSearch("a", 0, 0), 0);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().EndwordSearch(Sjis("な").c_str(), 0, 0), 2);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().EndwordSearch("a", 0, 0), 0);
     struct Case
     {
         const char* szName;
@@ -317,23 +317,23 @@ TEST(CEBIndexSearch, AreaOrderAndAvailability)
         int nExpect;
     };
     const Case kCases[] = {
-        {"word search", r.HaveWordSearch(), 0},
-        {"end-word search", r.HaveEndwordSearch(), 1},
-        {"keyword search", r.HaveKeywordSearch(), 0},
-        {"cross search", r.HaveCrossSearch(), 0},
-        {"menu", r.HaveMenu(), 0},
-        {"complex search", r.HaveComplexSearch(), 0},
-        {"graphic menu", r.HaveGraphicMenu(), 1},
-        {"full text before its files exist", r.HaveFullText(), 0},
+        {"word search", r.Index().HaveWordSearch(), 0},
+        {"end-word search", r.Index().HaveEndwordSearch(), 1},
+        {"keyword search", r.Index().HaveKeywordSearch(), 0},
+        {"cross search", r.Index().HaveCrossSearch(), 0},
+        {"menu", r.Index().HaveMenu(), 0},
+        {"complex search", r.Index().HaveComplexSearch(), 0},
+        {"graphic menu", r.Index().HaveGraphicMenu(), 1},
+        {"full text before its files exist", r.Index().HaveFullText(), 0},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(c.nHave, c.nExpect) << c.szName;
     std::filesystem::path folder = book.Dir().Path() / "A/DATA";
     ASSERT_TRUE(qxtest::WriteFileBytes(folder / "fts.db", {0}));
-    EXPECT_EQ(r.HaveFullText(), 0) << "fts.dat is missing";
+    EXPECT_EQ(r.Index().HaveFullText(), 0) << "fts.dat is missing";
     ASSERT_TRUE(qxtest::WriteFileBytes(folder / "fts.dat", {0}));
-    EXPECT_EQ(r.HaveFullText(), 1);
-    EXPECT_EQ(r.SearchFullText("a", 0), 0);
+    EXPECT_EQ(r.Index().HaveFullText(), 1);
+    EXPECT_EQ(r.Index().SearchFullText("a", 0), 0);
 }
 
 TEST(CEBIndexSearch, KanaQueriesTryTheKanaIndexFirst)
@@ -360,8 +360,8 @@ TEST(CEBIndexSearch, KanaQueriesTryTheKanaIndexFirst)
         {"kana and a digit: the word index", Sjis("カナ１"), {Ptr(Addr(13, 0))}},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
-        r.WordSearch(c.query.c_str(), 1, 0, 0);
+        r.Index().ClearHits();
+        r.Index().WordSearch(c.query.c_str(), 1, 0, 0);
         EXPECT_EQ(Delivered(r), c.expect) << c.szName;
     }
 }

@@ -49,22 +49,22 @@ TEST(CEBLeafScan, TreesOfSeveralLevels)
         CEBReader& r = book.Reader();
         const int nDepth = int(ix.Levels().size());
         for (int i = 0; i < kWords; i += 37) {
-            r.ClearHits();
-            ASSERT_EQ(r.WordSearch(WordOf(i).c_str(), 1, 0, 0), 1) << l.szName << ": " << WordOf(i);
+            r.Index().ClearHits();
+            ASSERT_EQ(r.Index().WordSearch(WordOf(i).c_str(), 1, 0, 0), 1) << l.szName << ": " << WordOf(i);
             if (l.bWholeNodeKeys) {
-                EXPECT_LE(r.IndexSearch().GetPagesRead(), nDepth + 1) << l.szName << ": " << WordOf(i);
+                EXPECT_LE(r.Index().GetPagesRead(), nDepth + 1) << l.szName << ": " << WordOf(i);
             }
             std::vector<ADDRPTR> hits = Delivered(r);
             ASSERT_EQ(hits.size(), 1u);
             EXPECT_EQ(hits[0], Ptr(TextOf(i))) << l.szName << ": " << WordOf(i);
         }
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch("w01", 0, 0, 0), 100) << l.szName << ": W0100-W0199";
+        r.Index().ClearHits();
+        EXPECT_EQ(r.Index().WordSearch("w01", 0, 0, 0), 100) << l.szName << ": W0100-W0199";
         EXPECT_EQ(Delivered(r).front(), Ptr(TextOf(100))) << l.szName;
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch("W2", 0, 0, 0), 0) << l.szName << ": after the last key";
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch("A", 0, 0, 0), 0) << l.szName << ": before the first key";
+        r.Index().ClearHits();
+        EXPECT_EQ(r.Index().WordSearch("W2", 0, 0, 0), 0) << l.szName << ": after the last key";
+        r.Index().ClearHits();
+        EXPECT_EQ(r.Index().WordSearch("A", 0, 0, 0), 0) << l.szName << ": before the first key";
     }
 }
 
@@ -110,8 +110,8 @@ TEST(CEBLeafScan, DamagedPages)
         if (!bytes.empty())
             book.File().Put(nFirst + c.nPageOfArea, uint32_t(nOffset), bytes);
         ASSERT_TRUE(book.Open()) << c.szName;
-        book.Reader().ClearHits();
-        EXPECT_EQ(book.Reader().WordSearch("A", 0, 0, 0), c.nExpect) << c.szName;
+        book.Reader().Index().ClearHits();
+        EXPECT_EQ(book.Reader().Index().WordSearch("A", 0, 0, 0), c.nExpect) << c.szName;
     }
 }
 
@@ -128,9 +128,9 @@ TEST(CEBLeafScan, FamilyFourAndConditionsByArea)
     AREA_INFO areaA = *r.FindAreaById(0xA0), areaB = *r.FindAreaById(0xA1);
     EXPECT_EQ(areaA.firstPage, nA);
     EXPECT_EQ(areaB.firstPage, nB);
-    r.ClearHits();
-    EXPECT_EQ(r.SearchArea(areaA, "12", 0), 2);
-    EXPECT_EQ(r.SearchArea(areaB, "red", 1), 2);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().SearchArea(areaA, "12", 0), 2);
+    EXPECT_EQ(r.Index().SearchArea(areaB, "red", 1), 2);
     std::vector<ADDRPTR> hits = Delivered(r, 1);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].page, 91u);
@@ -164,9 +164,9 @@ TEST(CEBLeafScan, GroupMembersAndTheThirdKey)
         qxtest::AddIndexArea(book.File(), ix, 0, kKanaStyle);
         ASSERT_TRUE(book.Open()) << c.szName;
         CEBReader& r = book.Reader();
-        r.SetLooseMatch(c.nLoose);
-        r.ClearHits();
-        EXPECT_EQ(r.WordSearch(c.query.c_str(), 1, 0, 0), c.nExpect) << c.szName;
+        r.Index().SetLooseMatch(c.nLoose);
+        r.Index().ClearHits();
+        EXPECT_EQ(r.Index().WordSearch(c.query.c_str(), 1, 0, 0), c.nExpect) << c.szName;
     }
 }
 
@@ -214,7 +214,7 @@ TEST(CEBLeafScan, LastPageOfALevel)
             area.insert(area.end(), page.begin(), page.end());
         book.File().AddArea(0x91, area, 0, kWordStyle);
         ASSERT_TRUE(book.Open()) << c.szName;
-        book.Reader().ClearHits();
-        EXPECT_EQ(book.Reader().WordSearch(c.szQuery, 1, 0, 0), c.nExpect) << c.szName;
+        book.Reader().Index().ClearHits();
+        EXPECT_EQ(book.Reader().Index().WordSearch(c.szQuery, 1, 0, 0), c.nExpect) << c.szName;
     }
 }

@@ -51,7 +51,7 @@ TEST(CEBReader, RealEpwingBooksOpen)
         EXPECT_EQ(r.IsSebxa(), 0);
         EXPECT_EQ(r.GetBookFile().GetBookType(), 0x20);
         EXPECT_EQ(r.GetBookFile().GetEntryCount(), 3);
-        ASSERT_EQ(r.GetAreaCount(), 3);
+        ASSERT_EQ(r.Areas().GetCount(), 3);
         struct Want
         {
             uint32_t id, first, count;
@@ -65,7 +65,7 @@ TEST(CEBReader, RealEpwingBooksOpen)
             {0x91, 4, 2, 2, {0x41, 0x55, 0x40}, kLabelIndex},
         };
         for (int i = 0; i < 3; ++i) {
-            const AREA_INFO* a = r.GetArea(i);
+            const AREA_INFO* a = r.Areas().GetArea(i);
             EXPECT_EQ(a->id, kWant[i].id);
             EXPECT_EQ(a->firstPage, kWant[i].first);
             EXPECT_EQ(a->pageCount, kWant[i].count);
@@ -73,17 +73,17 @@ TEST(CEBReader, RealEpwingBooksOpen)
             EXPECT_EQ(std::memcmp(a->style, kWant[i].style, 3), 0) << "area " << i;
             EXPECT_STREQ(a->label, kWant[i].szLabel);
         }
-        EXPECT_EQ(r.GetLastPage(), 5u);
-        EXPECT_EQ(r.FindAreaById(0x91), r.GetArea(2));
-        EXPECT_EQ(r.FindArea(2, 0), r.GetArea(0));
-        EXPECT_EQ(r.FindArea(5, 100), r.GetArea(2));
+        EXPECT_EQ(r.Areas().GetLastPage(), 5u);
+        EXPECT_EQ(r.FindAreaById(0x91), r.Areas().GetArea(2));
+        EXPECT_EQ(r.FindArea(2, 0), r.Areas().GetArea(0));
+        EXPECT_EQ(r.FindArea(5, 100), r.Areas().GetArea(2));
         EXPECT_EQ(r.FindArea(1, 0), nullptr);
         EXPECT_EQ(r.FindArea(6, 0), nullptr);
         // The first text bytes: 1F02 (text begins), 1F09 0001 (entry start).
-        ASSERT_EQ(r.SetPage(2), 1);
-        EXPECT_EQ(r.ReadWord(), 0x1F02);
-        EXPECT_EQ(r.ReadWord(), 0x1F09);
-        EXPECT_EQ(r.ReadWord(), 0x0001);
+        ASSERT_EQ(r.Cursor().SetPage(2), 1);
+        EXPECT_EQ(r.Cursor().ReadWord(), 0x1F02);
+        EXPECT_EQ(r.Cursor().ReadWord(), 0x1F09);
+        EXPECT_EQ(r.Cursor().ReadWord(), 0x0001);
     }
 }
 
@@ -98,10 +98,10 @@ TEST(CEBReader, RealEbzipPagesEqualPlainPages)
         ASSERT_EQ(zipped.OpenBook(U16(FixturePath(std::string("epwing/ebzip/") + szBook + "/DATA/HONMON")), 1, 1), 1);
         for (uint32_t nPage = 1; nPage <= 5; ++nPage) {
             uint8_t a[2048], b[2048];
-            ASSERT_EQ(plain.SetPage(nPage), 1);
-            ASSERT_EQ(zipped.SetPage(nPage), 1);
-            plain.ReadBytes(a, sizeof(a));
-            zipped.ReadBytes(b, sizeof(b));
+            ASSERT_EQ(plain.Cursor().SetPage(nPage), 1);
+            ASSERT_EQ(zipped.Cursor().SetPage(nPage), 1);
+            plain.Cursor().ReadBytes(a, sizeof(a));
+            zipped.Cursor().ReadBytes(b, sizeof(b));
             EXPECT_EQ(std::memcmp(a, b, sizeof(a)), 0) << "page " << nPage;
         }
     }
@@ -184,7 +184,7 @@ TEST(CEBReader, OpenBookByFileName)
         EXPECT_EQ(r.IsOpened(), c.nExpect);
         EXPECT_EQ(r.GetType(), c.nType);
         if (!c.nExpect) {
-            EXPECT_EQ(r.SetPage(1), 0);
+            EXPECT_EQ(r.Cursor().SetPage(1), 0);
         }
     }
 }
@@ -202,8 +202,8 @@ TEST(CEBReader, ManyEntriesKeepTheFirst53Areas)
     EXPECT_EQ(r.GetBookFile().GetEntryCount(), 255);
     EXPECT_EQ(r.GetBookFile().GetEntry(254)->id, 254);
     EXPECT_EQ(r.GetBookFile().GetEntry(254)->firstPage, 4u + 254);
-    ASSERT_EQ(r.GetAreaCount(), CAreaList::kMaxAreas);
-    EXPECT_EQ(r.GetArea(52)->id, 52u);
+    ASSERT_EQ(r.Areas().GetCount(), CAreaList::kMaxAreas);
+    EXPECT_EQ(r.Areas().GetArea(52)->id, 52u);
 }
 
 TEST(CEBReader, EntriesWithoutPagesMakeNoArea)
@@ -217,12 +217,12 @@ TEST(CEBReader, EntriesWithoutPagesMakeNoArea)
     ASSERT_TRUE(book.Write(dir.Path()));
     CEBReader r;
     ASSERT_EQ(r.OpenBook(U16(dir.Path() / "B/DATA/HONMON"), 1, 0), 1);
-    ASSERT_EQ(r.GetAreaCount(), 2);
-    EXPECT_EQ(r.GetArea(0)->id, 0u);
+    ASSERT_EQ(r.Areas().GetCount(), 2);
+    EXPECT_EQ(r.Areas().GetArea(0)->id, 0u);
     EXPECT_EQ(r.FindAreaById(0x01), nullptr);
     EXPECT_EQ(r.Areas().GetComplexGroupCount(), 1);
     EXPECT_EQ(r.Areas().GetComplexGroup(0), 1);
-    EXPECT_EQ(r.GetLastPage(), 9u);
+    EXPECT_EQ(r.Areas().GetLastPage(), 9u);
 }
 
 TEST(CEBReader, DataFileArea)
@@ -233,8 +233,8 @@ TEST(CEBReader, DataFileArea)
     ASSERT_TRUE(book.Write(dir.Path()));
     CEBReader r;
     ASSERT_EQ(r.OpenBook(U16(dir.Path() / "B/DATA/HONMONG"), 1, 0), 1);
-    ASSERT_EQ(r.GetAreaCount(), 1);
-    const AREA_INFO* a = r.GetArea(0);
+    ASSERT_EQ(r.Areas().GetCount(), 1);
+    const AREA_INFO* a = r.Areas().GetArea(0);
     EXPECT_EQ(a->id, 0xFFFFFFFFu);
     EXPECT_EQ(a->firstPage, 1u);
     EXPECT_EQ(a->pageCount, 3u);
@@ -342,12 +342,12 @@ TEST(CEBReader, FontFiles)
     EXPECT_EQ(f.firstCode, 0xA121);
     EXPECT_EQ(f.lastCode, 0xA226);
     EXPECT_EQ(f.page, 1u);
-    ASSERT_EQ(r.GetAreaCount(), 1);
-    EXPECT_EQ(r.GetArea(0)->pageCount, 2u);
+    ASSERT_EQ(r.Areas().GetCount(), 1);
+    EXPECT_EQ(r.Areas().GetArea(0)->pageCount, 2u);
     // A font file's reader takes no further fonts.
     EXPECT_EQ(r.AddFont(8, 16, 1, 0xA121, 0xA121), 0);
-    ASSERT_EQ(r.SetPage(2), 1);
-    EXPECT_EQ(r.ReadByte(), 0xFF);
+    ASSERT_EQ(r.Cursor().SetPage(2), 1);
+    EXPECT_EQ(r.Cursor().ReadByte(), 0xFF);
 
     CEBReader missing;
     EXPECT_EQ(missing.OpenFontFile(U16(dir.Path() / "NONE")), 0);
@@ -398,13 +398,13 @@ TEST(CEBReader, ReopenAndClose)
     ASSERT_EQ(r.AddFont(8, 16, 5, 0xA121, 0xA125), 1);
     EXPECT_EQ(r.Close(), 1);
     EXPECT_EQ(r.IsOpened(), 0);
-    EXPECT_EQ(r.SetPage(2), 0);
+    EXPECT_EQ(r.Cursor().SetPage(2), 0);
     ASSERT_EQ(r.Reopen(), 1);
     EXPECT_EQ(r.IsOpened(), 1);
-    EXPECT_EQ(r.GetAreaCount(), 1);
+    EXPECT_EQ(r.Areas().GetCount(), 1);
     EXPECT_EQ(r.GetFont(0).count, 5);   // fonts added by the owner stay
-    ASSERT_EQ(r.SetPage(2), 1);
-    EXPECT_EQ(r.ReadWord(), 0x1F02);
+    ASSERT_EQ(r.Cursor().SetPage(2), 1);
+    EXPECT_EQ(r.Cursor().ReadWord(), 0x1F02);
 
     std::filesystem::remove(dir.Path() / "A/DATA/HONMON");
     EXPECT_EQ(r.Reopen(), 0);
@@ -453,9 +453,9 @@ TEST(CEBReader, FindArea)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);
-        EXPECT_EQ(r.FindArea(c.nPage, c.nOffset), c.nArea < 0 ? nullptr : r.GetArea(c.nArea));
+        EXPECT_EQ(r.FindArea(c.nPage, c.nOffset), c.nArea < 0 ? nullptr : r.Areas().GetArea(c.nArea));
     }
-    EXPECT_EQ(r.FindAreaById(0x02), r.GetArea(3));
+    EXPECT_EQ(r.FindAreaById(0x02), r.Areas().GetArea(3));
     EXPECT_EQ(r.FindAreaById(0x03), nullptr);
 }
 

@@ -76,7 +76,7 @@ void OnProgress(void* pContext, int, int nTotal, int nDone)
     p->nTotal = nTotal;
     p->nDone = nDone;
     if (p->pStopAt)
-        p->pStopAt->Stop();
+        p->pStopAt->Index().Stop();
 }
 
 // Removes the tags of tagged text.
@@ -121,8 +121,8 @@ TEST(CEBTextScan, ScanText)
         {"full-width z in the query folds", "\x82\x8C\x82\x81\x82\x9A\x82\x99", {kw[5]}},
     };
     for (const Case& c : kCases) {
-        r.ClearHits();
-        r.ScanText(c.szQuery, nullptr, nullptr, 0, 0);
+        r.Index().ClearHits();
+        r.Index().ScanText(c.szQuery, nullptr, nullptr, 0, 0);
         EXPECT_EQ(Delivered(r), c.expect) << c.szName;
     }
 }
@@ -133,28 +133,28 @@ TEST(CEBTextScan, ConditionsStopCodeProgressAndStop)
     ASSERT_TRUE(tb.book.Open());
     CEBReader& r = tb.book.Reader();
     // AND: the second scan raises the hits it finds again.
-    r.ClearHits();
-    EXPECT_EQ(r.ScanText("needle", nullptr, nullptr, 0, 0), 4);
-    r.ScanText("nneedle", nullptr, nullptr, 1, 1);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().ScanText("needle", nullptr, nullptr, 0, 0), 4);
+    r.Index().ScanText("nneedle", nullptr, nullptr, 1, 1);
     EXPECT_EQ(Delivered(r, 1), std::vector<ADDRPTR>{tb.keywords[3]});
     // A configured stop code marks the entry starts.
-    r.SetStopCode(0x1F09, 0x0001);
-    r.ClearHits();
-    r.ScanText("second", nullptr, nullptr, 0, 0);
+    r.Decoder().SetStopCode(0x1F09, 0x0001);
+    r.Index().ClearHits();
+    r.Index().ScanText("second", nullptr, nullptr, 0, 0);
     EXPECT_EQ(Delivered(r), std::vector<ADDRPTR>{tb.indents[1]});
-    r.SetStopCode(0, 0);
+    r.Decoder().SetStopCode(0, 0);
     // Progress: once per page and once at the end.
     PROGRESS progress;
-    r.ClearHits();
-    r.ScanText("needle", OnProgress, &progress, 0, 0);
+    r.Index().ClearHits();
+    r.Index().ScanText("needle", OnProgress, &progress, 0, 0);
     EXPECT_EQ(progress.nCalls, 4);
     EXPECT_EQ(progress.nTotal, 3);
     EXPECT_EQ(progress.nDone, 3);
     // Stop from the callback ends the scan before the first page.
     PROGRESS stopping;
     stopping.pStopAt = &r;
-    r.ClearHits();
-    EXPECT_EQ(r.ScanText("needle", OnProgress, &stopping, 0, 0), 0);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().ScanText("needle", OnProgress, &stopping, 0, 0), 0);
 }
 
 TEST(CEBTextScan, Menu)
@@ -165,10 +165,10 @@ TEST(CEBTextScan, Menu)
     uint32_t nText = book.File().AddArea(0x00, CTextBytes().Ascii("TEXT").Esc(0x03).Data());
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
-    EXPECT_EQ(r.HaveMenu(), 1);
-    ASSERT_EQ(r.ParseMenu(nMenu, 0), 3);
+    EXPECT_EQ(r.Index().HaveMenu(), 1);
+    ASSERT_EQ(r.Index().ParseMenu(nMenu, 0), 3);
     CItemList list;
-    ASSERT_EQ(r.DeliverHits(&list, 0, 0), 3);
+    ASSERT_EQ(r.Index().DeliverHits(&list, 0, 0), 3);
     const HIT_ITEM* h = list.GetHits();
     EXPECT_EQ(h[0].text.page, 52u) << "the menu's order is kept";
     EXPECT_EQ(h[1].text.page, 50u);
@@ -176,7 +176,7 @@ TEST(CEBTextScan, Menu)
     EXPECT_EQ(h[2].text.offs, 0);
     EXPECT_EQ(h[0].head.offs, 0);
     EXPECT_EQ(h[1].head.offs, 2 + 6 + 2 + 6 + 2) << "the heading starts at its 1F43";
-    EXPECT_EQ(r.ParseMenu(nText, 0), 0) << "not a menu area";
+    EXPECT_EQ(r.Index().ParseMenu(nText, 0), 0) << "not a menu area";
 }
 
 TEST(CEBTextScan, ComplexDefinitionAndSearchNames)
@@ -190,8 +190,8 @@ TEST(CEBTextScan, ComplexDefinitionAndSearchNames)
     book.File().AddArea(0x16, qxtest::SearchNamesPage({Key("ＮＡＭＥ"), {}, Key("ＬＯＮＧＥＲＮＡＭＥＯＦＴＥＮ")}));
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
-    EXPECT_EQ(r.HaveComplexSearch(), 1);
-    ASSERT_EQ(r.SelectComplexGroup(0), 5);
+    EXPECT_EQ(r.Index().HaveComplexSearch(), 1);
+    ASSERT_EQ(r.Index().SelectComplexGroup(0), 5);
     const CAreaList& areas = r.Areas();
     ASSERT_EQ(areas.GetComplexCount(), 5);
     EXPECT_EQ(areas.GetComplexArea(0)->id, 0u);
@@ -202,14 +202,14 @@ TEST(CEBTextScan, ComplexDefinitionAndSearchNames)
     EXPECT_EQ(std::string(areas.GetComplexArea(1)->label), "[91]" + Sjis("前方一致表記形INDEX"));
     EXPECT_EQ(areas.GetComplexArea(1)->style[2], 0xC0);
     EXPECT_EQ(std::string(areas.GetComplexArea(3)->label), "--" + Sjis("ＣＤ"));
-    EXPECT_EQ(r.GetLastPage(), 301u) << "complex areas raise the last page";
-    EXPECT_EQ(r.SelectComplexGroup(1), 0) << "one complex group only";
-    EXPECT_EQ(r.SelectComplexGroup(-1), 0);
+    EXPECT_EQ(r.Areas().GetLastPage(), 301u) << "complex areas raise the last page";
+    EXPECT_EQ(r.Index().SelectComplexGroup(1), 0) << "one complex group only";
+    EXPECT_EQ(r.Index().SelectComplexGroup(-1), 0);
 
-    EXPECT_EQ(std::string(r.GetSearchName(0)), Sjis("ＮＡＭＥ"));
-    EXPECT_EQ(std::string(r.GetSearchName(1)), "");
-    EXPECT_EQ(std::string(r.GetSearchName(2)), Sjis("ＬＯＮＧＥＲＮＡＭＥＯＦＴＥＮ"));
-    EXPECT_EQ(std::string(r.GetSearchName(10)), "");
+    EXPECT_EQ(std::string(r.Index().GetSearchName(0)), Sjis("ＮＡＭＥ"));
+    EXPECT_EQ(std::string(r.Index().GetSearchName(1)), "");
+    EXPECT_EQ(std::string(r.Index().GetSearchName(2)), Sjis("ＬＯＮＧＥＲＮＡＭＥＯＦＴＥＮ"));
+    EXPECT_EQ(std::string(r.Index().GetSearchName(10)), "");
 }
 
 // The real EPWING books (index 0x91, style 41 55 40, validity 2): every
@@ -221,7 +221,7 @@ TEST(CEBTextScan, RealBooksFindEveryHeading)
     for (const char* szBook : {"epwing/basic/test/DATA/HONMON", "epwing/basic/chimei/DATA/HONMON"}) {
         CEBReader r;
         ASSERT_EQ(r.OpenBook(qxtest::FixturePath(szBook).u16string(), 1, 0), 1) << szBook;
-        ASSERT_EQ(r.HaveWordSearch(), 1);
+        ASSERT_EQ(r.Index().HaveWordSearch(), 1);
         const AREA_INFO* pIndex = r.FindAreaById(0x91);
         ASSERT_NE(pIndex, nullptr);
         EXPECT_EQ(pIndex->style[0], 0x41);
@@ -233,30 +233,30 @@ TEST(CEBTextScan, RealBooksFindEveryHeading)
         at.page = pHeads->firstPage;
         at.offs = 2;
         for (int i = 0; i < 20; ++i) {
-            r.SetPage(at.page);
-            r.SetOffset(at.offs);
+            r.Cursor().SetPage(at.page);
+            r.Cursor().SetOffset(at.offs);
             char buf[2048];
             size_t n = 0;
-            r.ReadHeading(buf, sizeof(buf), &n);
+            r.Decoder().ReadHeading(buf, sizeof(buf), &n);
             std::string text = Untagged(buf);
             if (text.empty())
                 break;
             headings.push_back({at, text});
-            at = r.GetTextEnd();
+            at = r.Decoder().GetTextEnd();
         }
         ASSERT_EQ(headings.size(), 3u) << szBook;
         for (const auto& [head, text] : headings) {
-            r.ClearHits();
-            ASSERT_GE(r.WordSearch(text.substr(0, 4).c_str(), 0, 0, 0), 1) << szBook << ": " << Utf8(text);
+            r.Index().ClearHits();
+            ASSERT_GE(r.Index().WordSearch(text.substr(0, 4).c_str(), 0, 0, 0), 1) << szBook << ": " << Utf8(text);
             CItemList list;
-            int n = r.DeliverHits(&list, 0, 0);
+            int n = r.Index().DeliverHits(&list, 0, 0);
             bool bFound = false;
             for (int i = 0; i < n; ++i)
                 bFound = bFound || list.GetHits()[i].head == head;
             EXPECT_TRUE(bFound) << szBook << ": forward " << Utf8(text);
-            r.ClearHits();
-            ASSERT_EQ(r.WordSearch(text.c_str(), 1, 0, 0), 1) << szBook << ": exact " << Utf8(text);
-            ASSERT_EQ(r.DeliverHits(&list, 0, 0), 1);
+            r.Index().ClearHits();
+            ASSERT_EQ(r.Index().WordSearch(text.c_str(), 1, 0, 0), 1) << szBook << ": exact " << Utf8(text);
+            ASSERT_EQ(r.Index().DeliverHits(&list, 0, 0), 1);
             EXPECT_EQ(list.GetHits()[0].head, head) << szBook << ": exact " << Utf8(text);
         }
     }
@@ -279,13 +279,13 @@ TEST(CEBTextScan, EbgBook)
     ASSERT_TRUE(book.Open());
     CEBReader& r = book.Reader();
     ASSERT_EQ(r.IsEBG(), 1);
-    r.ClearHits();
-    EXPECT_EQ(r.ScanText("needle", nullptr, nullptr, 0, 0), 1);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().ScanText("needle", nullptr, nullptr, 0, 0), 1);
     std::vector<ADDRPTR> hits = Delivered(r);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].offs, int16_t(nSecond)) << "the entry starts at its 1F02";
-    r.ClearHits();
-    EXPECT_EQ(r.WordSearch("need", 0, 0, 0), 1);
-    r.ClearHits();
-    EXPECT_EQ(r.WordSearch("needle", 1, 0, 0), 1);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().WordSearch("need", 0, 0, 0), 1);
+    r.Index().ClearHits();
+    EXPECT_EQ(r.Index().WordSearch("needle", 1, 0, 0), 1);
 }

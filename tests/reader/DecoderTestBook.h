@@ -56,9 +56,9 @@ private:
 
 inline void Position(CEBReader& r, const ADDRPTR& at)
 {
-    r.SetPage(at.page);
+    r.Cursor().SetPage(at.page);
     if (at.offs > 0)
-        r.SetOffset(at.offs);
+        r.Cursor().SetOffset(at.offs);
 }
 
 // Decodes at `at` into a buffer of nCapacity bytes and checks that the
@@ -69,8 +69,8 @@ inline std::string Decode(CEBReader& r, const ADDRPTR& at, size_t nCapacity = 81
     Position(r, at);
     std::vector<char> buf(nCapacity + 1, '#');
     size_t nOut = 12345;
-    size_t n = bHeading ? r.ReadHeading(buf.data(), nCapacity, &nOut)
-                        : r.ReadText(buf.data(), nCapacity, &nOut, bStopAtEntryEnd, nPageLimit);
+    size_t n = bHeading ? r.Decoder().ReadHeading(buf.data(), nCapacity, &nOut)
+                        : r.Decoder().ReadText(buf.data(), nCapacity, &nOut, bStopAtEntryEnd, nPageLimit);
     EXPECT_EQ(n, nOut);
     EXPECT_EQ(buf[nCapacity], '#') << "wrote past the capacity";
     if (nCapacity == 0)

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "reader/CEBReader.h"
-#include "search/CItemList.h"
+#include "common/CItemList.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 #include "support/IndexBuilder.h"
@@ -126,7 +126,7 @@ inline std::string WordOf(int n)
 inline std::vector<ADDRPTR> Delivered(CEBReader& r, int nLastCond = 0)
 {
     CItemList list;
-    int n = r.DeliverHits(&list, 0, nLastCond);
+    int n = r.Index().DeliverHits(&list, 0, nLastCond);
     std::vector<ADDRPTR> out;
     for (int i = 0; i < n; ++i)
         out.push_back(list.GetHits()[i].text);

@@ -43,16 +43,16 @@ TEST(SebxaBook, OpensAsTextFile)
     ASSERT_EQ(r.OpenBook(idx.u16string(), 1, 1), 1);
     EXPECT_EQ(r.GetType(), kDictTypeEPWING);
     EXPECT_EQ(r.IsSebxa(), 1);
-    ASSERT_EQ(r.GetAreaCount(), 2);
-    EXPECT_EQ(r.GetArea(0)->id, 0x00u);
-    EXPECT_EQ(r.GetArea(0)->pageCount, 2u);
+    ASSERT_EQ(r.Areas().GetCount(), 2);
+    EXPECT_EQ(r.Areas().GetArea(0)->id, 0x00u);
+    EXPECT_EQ(r.Areas().GetArea(0)->pageCount, 2u);
     const AREA_INFO* a = r.FindAreaById(0x91);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->validity, 2);
     EXPECT_EQ(a->style[0], 0x41);
-    ASSERT_EQ(r.SetPage(3), 1);
-    EXPECT_EQ(r.ReadByte(), 0x22);
-    EXPECT_EQ(r.FindArea(3, 0), r.GetArea(0));
+    ASSERT_EQ(r.Cursor().SetPage(3), 1);
+    EXPECT_EQ(r.Cursor().ReadByte(), 0x22);
+    EXPECT_EQ(r.FindArea(3, 0), r.Areas().GetArea(0));
 }
 
 TEST(SebxaBook, LowerCaseIndexFileName)
@@ -83,6 +83,6 @@ TEST(SebxaBook, MissingDataFileLeavesItsAreaOut)
     std::filesystem::path idx = WriteSebxa(dir.Path(), "A.IDX", {text, gone});
     CEBReader r;
     ASSERT_EQ(r.OpenBook(idx.u16string(), 1, 1), 1);
-    EXPECT_EQ(r.GetAreaCount(), 1);
+    EXPECT_EQ(r.Areas().GetCount(), 1);
     EXPECT_EQ(r.FindAreaById(0x91), nullptr);
 }

@@ -1,1 +1,1 @@
-qx_add_test(TaggedTextTest SOURCES tests/reader/TaggedTextTest.cpp USES reader storage text)
+qx_add_test(TaggedTextTest SOURCES tests/reader/TaggedTextTest.cpp USES reader)

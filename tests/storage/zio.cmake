@@ -4,7 +4,7 @@ qx_add_test(CZioTest
           tests/storage/ZioEbxacTest.cpp tests/storage/ZioSebxaTest.cpp
           tests/storage/FileFindTest.cpp tests/storage/ZioWriters.cpp
           tests/storage/ZioWritersEpwing.cpp
-  USES storage text)
+  USES storage)
 
 # Writes the fuzz seeds under tests/data/storage (run by hand).
 add_executable(zio_make_corpus tests/storage/ZioCorpusMain.cpp tests/storage/ZioWriters.cpp

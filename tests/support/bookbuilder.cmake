@@ -1,4 +1,3 @@
-# Book builder of the test tree: writes EB-family and EPWING books for tests
-# and benchmarks.
-target_sources(qx_test_support PRIVATE tests/support/BookBuilder.cpp)
-target_link_libraries(qx_test_support PUBLIC ZLIB::ZLIB)
+# Book and index builders of the test tree (qx_book_builder, declared with the
+# sample books) for tests and benchmarks.
+target_link_libraries(qx_test_support PUBLIC qx_book_builder)

@@ -1,0 +1,157 @@
+// mdict_bench.cpp -- lookups in a large MDict file written by the test
+// tree's builder (zlib blocks of about 64 KB): lookups per second and bytes
+// decompressed per lookup for random words (each lookup a cold key and
+// record block) and for typed words (prefix searches for every prefix of a
+// word, as a person types), the memory the block caches hold, and the open
+// time and memory against reading the whole file once.
+// Usage: mdict_bench [entries, default 120000]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "formats/CMDict.h"
+#include "support/MDictBuilder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+std::vector<qxtest::MDictBuildEntry> MakeEntries(size_t n, std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> len(3, 12), letter(0, 25), rec(80, 400);
+    std::set<std::string> words;
+    while (words.size() < n) {
+        std::string w;
+        const int nLen = len(rng);
+        for (int i = 0; i < nLen; ++i)
+            w += char('a' + letter(rng));
+        words.insert(w);
+    }
+    std::vector<qxtest::MDictBuildEntry> out;
+    out.reserve(n);
+    for (const std::string& w : words) {
+        std::string r = "<b>" + w + "</b> ";
+        const int nRec = rec(rng);
+        while (int(r.size()) < nRec)
+            r += "meaning of " + w + "; ";
+        out.push_back({w, r});
+    }
+    return out;
+}
+
+struct Run
+{
+    double dPerSec = 0;
+    double dBytesPerLookup = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const size_t nEntries = argc > 1 ? size_t(std::strtoul(argv[1], nullptr, 10)) : 120000;
+    std::mt19937 rng(20261225);
+    const auto entries = MakeEntries(nEntries, rng);
+    qxtest::MDictBuildOptions opt;
+    opt.nCompression = 2;
+    opt.nRecordBlockBytes = 65536;
+    opt.nKeysPerBlock = 3600;   // about 64 KB of keys a block
+    const std::vector<uint8_t> bytes = qxtest::BuildMDict(entries, opt);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("mdict_bench_" + std::to_string(::getpid()) + ".mdx");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::printf("dictionary: %zu entries, %zu bytes\n", nEntries, bytes.size());
+
+    // Reference: reading the whole file once.
+    const int nOpenRounds = 20;
+    auto t0 = Clock::now();
+    size_t nRead = 0;
+    for (int i = 0; i < nOpenRounds; ++i) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        nRead += all.size();
+    }
+    const double dRead = Seconds(t0, Clock::now()) / nOpenRounds;
+    t0 = Clock::now();
+    for (int i = 0; i < nOpenRounds; ++i) {
+        CMDict d;
+        if (!d.Open(path)) {
+            std::fprintf(stderr, "cannot open %s\n", path.c_str());
+            return 1;
+        }
+    }
+    const double dOpen = Seconds(t0, Clock::now()) / nOpenRounds;
+    CMDict d;
+    d.Open(path);
+    const MDictStats opened = d.Stats();
+    std::printf("open: %.3f ms, reading the file once: %.3f ms, ratio %.2f\n", dOpen * 1e3, dRead * 1e3, dOpen / dRead);
+    std::printf("memory after open: %zu bytes of block index, file %zu bytes, ratio %.4f\n", opened.nIndexBytes,
+                bytes.size(), double(opened.nIndexBytes) / double(bytes.size()));
+
+    // Random exact lookups, each followed by reading the record.
+    std::uniform_int_distribution<size_t> pick(0, nEntries - 1);
+    const int nLookups = 3000;
+    std::vector<MDictHit> hits;
+    std::string text;
+    size_t nFound = 0;
+    MDictStats s0 = d.Stats();
+    t0 = Clock::now();
+    for (int i = 0; i < nLookups; ++i) {
+        if (d.Search(entries[pick(rng)].sKey, true, 0, &hits, nullptr) > 0 && d.GetRecordText(hits[0].nRecord, &text))
+            ++nFound;
+    }
+    double dT = Seconds(t0, Clock::now());
+    MDictStats s1 = d.Stats();
+    Run random;
+    random.dPerSec = nLookups / dT;
+    random.dBytesPerLookup = double(s1.nKeyBytesDecompressed - s0.nKeyBytesDecompressed +
+                                    s1.nRecordBytesDecompressed - s0.nRecordBytesDecompressed) / nLookups;
+    std::printf("random exact lookups: %.0f per second, %.0f bytes decompressed per lookup (%zu of %d found)\n",
+                random.dPerSec, random.dBytesPerLookup, nFound, nLookups);
+    double dKeyBytes = 0;
+    for (const auto& e : entries)
+        dKeyBytes += 8 + double(e.sKey.size()) + 1;
+    const double dKeyBlock = dKeyBytes / double((nEntries + opt.nKeysPerBlock - 1) / opt.nKeysPerBlock);
+    const double dKeyPer = double(s1.nKeyBytesDecompressed - s0.nKeyBytesDecompressed) / nLookups;
+    const double dRecPer = double(s1.nRecordBytesDecompressed - s0.nRecordBytesDecompressed) / nLookups;
+    std::printf("  per lookup: %.0f key bytes (%.2f key blocks of %.0f bytes), %.0f record bytes (%.2f record blocks)\n",
+                dKeyPer, dKeyPer / dKeyBlock, dKeyBlock, dRecPer, dRecPer / 65536.0);
+
+    // Typing: a prefix search (at most 50 hits, first record read) for every
+    // prefix of a random word.
+    const int nWords = 600;
+    size_t nTyped = 0;
+    s0 = d.Stats();
+    t0 = Clock::now();
+    for (int i = 0; i < nWords; ++i) {
+        const std::string& w = entries[pick(rng)].sKey;
+        for (size_t n = 1; n <= w.size(); ++n, ++nTyped)
+            if (d.Search(w.substr(0, n), false, 50, &hits, nullptr) > 0)
+                d.GetRecordText(hits[0].nRecord, &text);
+    }
+    dT = Seconds(t0, Clock::now());
+    s1 = d.Stats();
+    std::printf("typed prefix lookups: %.0f per second, %.0f bytes decompressed per lookup (%zu lookups)\n",
+                nTyped / dT,
+                double(s1.nKeyBytesDecompressed - s0.nKeyBytesDecompressed + s1.nRecordBytesDecompressed -
+                       s0.nRecordBytesDecompressed) / double(nTyped),
+                nTyped);
+    std::printf("block caches hold %zu bytes (at most 4 key and 4 record blocks)\n", s1.nCacheBytes);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return nFound == size_t(nLookups) ? 0 : 1;
+}

@@ -1,0 +1,373 @@
+// CMDict.cpp -- opening an MDict file and finding keys and records.
+// File layout: header (CMDictHeader.cpp), key section (CMDictKeyIndex.cpp),
+// record section (CMDictRecordIndex.cpp), blocks (MDictBlock.cpp).
+// A record text runs from its offset to its 0 character (a 0x0000 unit in
+// UTF-16 files) or the end of its record block. A resource runs from its
+// offset to the next key's record offset (after the last key: the end of
+// the record blocks) and must lie inside one record block.
+#include "formats/CMDict.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "formats/MDictEncoding.h"
+#include "formats/MDictKeyCompare.h"
+#include "formats/MDictText.h"
+
+namespace {
+
+std::atomic<uint32_t> g_nInstances{0};
+
+constexpr int kResourceTries = 16;       // matches looked at for an exact resource name
+
+bool IsSkip(char c) { return c == ' ' || c == '-' || c == '.'; }
+
+bool EndsNoCase(const std::string& s, const char* szEnd)
+{
+    const size_t n = std::strlen(szEnd);
+    if (s.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[s.size() - n + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+        if (c != szEnd[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CMDict::CMDict() = default;
+
+CMDict::~CMDict()
+{
+    Close();
+}
+
+int CMDict::Fail(const char* szWhy)
+{
+    Close();
+    sError = szWhy;
+    return 0;
+}
+
+void CMDict::Close()
+{
+    records.Close();
+    keys.Close();
+    file.Close();
+    header = CMDictHeader();
+    bOpen = bMdd = 0;
+    bScanning = false;
+    pScanBlock.reset();
+    sError.clear();
+}
+
+int CMDict::OpenHeader(const std::filesystem::path& path)
+{
+    Close();
+    const int bResources = EndsNoCase(path.string(), ".mdd") ? 1 : 0;
+    if (!file.Open(path))
+        return Fail("the file cannot be opened");
+    if (!header.Read(file, bResources))
+        return Fail("the header is damaged");
+    bMdd = bResources;
+    return 1;
+}
+
+int CMDict::Open(const std::filesystem::path& path)
+{
+    if (!OpenHeader(path))
+        return 0;
+    if (header.nEncrypted & kMDictEncryptedRecords)
+        return Fail("the file is encrypted with a registration key, which this reader does not take");
+    if (!keys.Read(&file, &header)) {
+        const std::string why = keys.Failure().empty() ? "the key section is damaged" : keys.Failure();
+        return Fail(why.c_str());
+    }
+    if (!records.Read(&file, &header, keys.EndOffset()))
+        return Fail("the record section is damaged");
+    nInstance = ++g_nInstances;
+    bOpen = 1;
+    return 1;
+}
+
+long CMDict::FindFirst(const std::string& query, bool bExactMode, MDictHit* pHit)
+{
+    bScanning = false;
+    pScanBlock.reset();
+    if (!bOpen || query.empty())
+        return -1;
+    std::string stripped;
+    for (char c : query)
+        if (!IsSkip(c))
+            stripped += c;
+    if (stripped.empty())
+        return -1;
+    sOrderQuery = MDictQueryToFile(header.nEncoding, stripped);
+    if (sOrderQuery.empty())
+        return -1;
+    // Keys that match only with their spaces, '-' or '.' skipped sort before
+    // the query, so a query past every block may still match in the last.
+    long nBlock = keys.FindBlock(sOrderQuery);
+    if (nBlock < 0)
+        nBlock = long(keys.BlockCount());
+    if (nBlock == 0 && keys.BlockCount() == 0)
+        return -1;
+    sQuery = query;
+    bExact = bExactMode;
+    nScanBlock = size_t(nBlock);
+    if (nBlock > 0) {
+        const MDictKeyBlockInfo& before = keys.Block(size_t(nBlock - 1));
+        if (MDictBlockMayMatch(header.nEncoding, before.sFirst, before.sLast, sOrderQuery))
+            nScanBlock = size_t(nBlock - 1);
+    }
+    nScanEntry = 0;
+    bScanning = true;
+    return Scan(pHit);
+}
+
+long CMDict::FindNext(MDictHit* pHit)
+{
+    return bScanning ? Scan(pHit) : -1;
+}
+
+long CMDict::Scan(MDictHit* pHit)
+{
+    std::string key;
+    while (nScanBlock < keys.BlockCount()) {
+        if (!pScanBlock)
+            pScanBlock = keys.Load(nScanBlock);
+        if (!pScanBlock) {   // a damaged block is passed over
+            ++nScanBlock;
+            nScanEntry = 0;
+            continue;
+        }
+        const std::vector<MDictKeyEntry>& entries = pScanBlock->aEntries;
+        while (nScanEntry < entries.size()) {
+            const MDictKeyEntry& e = entries[nScanEntry++];
+            const uint8_t* pKey = pScanBlock->aData.data() + e.nKeyStart;
+            const char* pText = reinterpret_cast<const char*>(pKey);
+            size_t nText = e.nKeyLen;
+            if (header.nEncoding != kMDictEncUtf8) {
+                MDictTextToUtf8(header.nEncoding, pKey, e.nKeyLen, &key);
+                pText = key.data();
+                nText = key.size();
+            }
+            if (MDictMatchKey(pText, nText, sQuery.data(), sQuery.size(), bExact)) {
+                pHit->nInstance = nInstance;
+                pHit->nKeyBlock = uint32_t(nScanBlock);
+                pHit->nKeyPos = keys.Block(nScanBlock).nDecompOffset + e.nKeyStart;
+                pHit->nRecord = e.nRecord;
+                return long(nScanBlock);
+            }
+            if (MDictKeyPastQuery(header.nEncoding, pKey, e.nKeyLen, sOrderQuery, bExact)) {
+                bScanning = false;
+                pScanBlock.reset();
+                return -1;
+            }
+        }
+        ++nScanBlock;
+        nScanEntry = 0;
+        pScanBlock.reset();
+    }
+    bScanning = false;
+    pScanBlock.reset();
+    return -1;
+}
+
+int CMDict::Search(const std::string& query, bool bExactMode, int nMax, std::vector<MDictHit>* pHits, int* pbLimit)
+{
+    pHits->clear();
+    if (pbLimit)
+        *pbLimit = 0;
+    MDictHit hit;
+    for (long n = FindFirst(query, bExactMode, &hit); n >= 0; n = FindNext(&hit)) {
+        pHits->push_back(hit);
+        if (nMax >= 1 && int(pHits->size()) >= nMax) {
+            if (pbLimit)
+                *pbLimit = FindNext(&hit) >= 0 ? 1 : 0;
+            break;
+        }
+    }
+    bScanning = false;
+    pScanBlock.reset();
+    return int(pHits->size());
+}
+
+int CMDict::FullTextSearch(const std::string& query, int nMax, int* pbLimit, const std::atomic<uint16_t>* pStop,
+                           EB_PROGRESS pProgress, void* pContext, std::vector<MDictHit>* pHits)
+{
+    pHits->clear();
+    if (pbLimit)
+        *pbLimit = 0;
+    if (!bOpen || query.empty())
+        return 0;
+    const int nTotal = int(std::min<uint64_t>(keys.EntryCount(), 0x7FFFFFFF));
+    int nDone = 0;
+    std::string text;
+    for (size_t b = 0; b < keys.BlockCount(); ++b) {
+        auto pBlock = keys.Load(b);
+        if (!pBlock)
+            continue;
+        for (const MDictKeyEntry& e : pBlock->aEntries) {
+            if (GetRecordText(e.nRecord, &text) && text.find(query) != std::string::npos) {
+                MDictHit hit;
+                hit.nInstance = nInstance;
+                hit.nKeyBlock = uint32_t(b);
+                hit.nKeyPos = keys.Block(b).nDecompOffset + e.nKeyStart;
+                hit.nRecord = e.nRecord;
+                pHits->push_back(hit);
+            }
+            if (nDone < 0x7FFFFFFF)
+                ++nDone;
+            if (pProgress)
+                pProgress(pContext, int(pHits->size()), nTotal, nDone);
+            if ((nMax >= 1 && int(pHits->size()) >= nMax) || (pStop && pStop->load() != 0)) {
+                if (pbLimit)
+                    *pbLimit = 1;
+                return int(pHits->size());
+            }
+        }
+    }
+    return int(pHits->size());
+}
+
+int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
+{
+    pOut->clear();
+    const long nBlock = keys.BlockOfPosition(nKeyPos);
+    if (nBlock < 0)
+        return 0;
+    auto pBlock = keys.Load(size_t(nBlock));
+    if (!pBlock)
+        return 0;
+    const uint64_t nAt = nKeyPos - keys.Block(size_t(nBlock)).nDecompOffset;
+    const auto& entries = pBlock->aEntries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), nAt,
+                               [](const MDictKeyEntry& e, uint64_t n) { return e.nKeyStart < n; });
+    if (it == entries.end() || it->nKeyStart != nAt)
+        return 0;
+    MDictTextToUtf8(header.nEncoding, pBlock->aData.data() + it->nKeyStart, it->nKeyLen, pOut);
+    return 1;
+}
+
+int CMDict::GetRecordText(uint64_t nRecord, std::string* pOut)
+{
+    pOut->clear();
+    const long nBlock = records.Locate(nRecord);
+    if (nBlock < 0)
+        return 0;
+    auto pBlock = records.Load(size_t(nBlock));
+    if (!pBlock)
+        return 0;
+    const std::vector<uint8_t>& d = pBlock->aData;
+    const size_t nStart = size_t(nRecord - records.Block(size_t(nBlock)).nDecompOffset);
+    const size_t nW = header.nEncoding == kMDictEncUtf16 ? 2 : 1;
+    size_t k = nStart;
+    while (d.size() - k >= nW && !(d[k] == 0 && (nW == 1 || d[k + 1] == 0)))
+        k += nW;
+    MDictTextToUtf8(header.nEncoding, d.data() + nStart, k - nStart, pOut);
+    return 1;
+}
+
+int CMDict::GetResource(const std::string& key, MDictResource* pOut)
+{
+    *pOut = MDictResource();
+    MDictHit hit;
+    long nBlock = FindFirst(key, true, &hit);
+    std::string found;
+    for (int nTry = 0; nBlock >= 0 && nTry < kResourceTries; ++nTry) {
+        // Prefer the key spelled exactly so (case aside) over one that only
+        // matches with spaces, '-' or '.' skipped.
+        GetKeyText(hit.nKeyPos, &found);
+        if (found.size() == key.size() &&
+            std::equal(found.begin(), found.end(), key.begin(), [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? a + 32 : a) == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+            }))
+            break;
+        MDictHit next;
+        if (FindNext(&next) < 0)
+            break;
+        hit = next;
+    }
+    if (nBlock < 0)
+        return 0;
+    // The record ends where the next key's record begins.
+    uint64_t nEnd = records.TotalSize();
+    auto pKeys = keys.Load(hit.nKeyBlock);
+    if (!pKeys)
+        return 0;
+    const uint64_t nAt = hit.nKeyPos - keys.Block(hit.nKeyBlock).nDecompOffset;
+    auto it = std::find_if(pKeys->aEntries.begin(), pKeys->aEntries.end(),
+                           [&](const MDictKeyEntry& e) { return e.nKeyStart == nAt; });
+    if (it != pKeys->aEntries.end() && it + 1 != pKeys->aEntries.end()) {
+        nEnd = (it + 1)->nRecord;
+    } else if (size_t(hit.nKeyBlock) + 1 < keys.BlockCount()) {
+        auto pNext = keys.Load(hit.nKeyBlock + 1);
+        if (!pNext || pNext->aEntries.empty())
+            return 0;
+        nEnd = pNext->aEntries.front().nRecord;
+    }
+    const long nRec = records.Locate(hit.nRecord);
+    if (nRec < 0 || nEnd < hit.nRecord)
+        return 0;
+    const MDictRecordBlockInfo& b = records.Block(size_t(nRec));
+    if (nEnd - b.nDecompOffset > b.nDecompSize)
+        return 0;
+    auto pBlock = records.Load(size_t(nRec));
+    if (!pBlock)
+        return 0;
+    pOut->pBlock = pBlock;
+    pOut->pData = pBlock->aData.data() + (hit.nRecord - b.nDecompOffset);
+    pOut->nSize = size_t(nEnd - hit.nRecord);
+    return 1;
+}
+
+size_t CMDict::FormatText(const char* pText, size_t nText, size_t nCapacity, std::string* pOut) const
+{
+    return MDictFormatText(header, pText, nText, nCapacity, pOut);
+}
+
+std::string CMDict::DumpInfo(size_t nCapacity) const
+{
+    std::string out;
+    char line[512];
+    bool bFull = false;
+    auto Add = [&](int n) {
+        if (n <= 0 || bFull)
+            return;
+        const size_t nLine = size_t(std::min(n, int(sizeof line) - 1));
+        if (out.size() + nLine + 255 >= nCapacity)
+            bFull = true;
+        else
+            out.append(line, nLine);
+    };
+    Add(std::snprintf(line, sizeof line, "[MDict]\r\n"));
+    Add(std::snprintf(line, sizeof line, "GeneratedByEngineVersion = %.1f\r\n", header.dGeneratedVersion));
+    Add(std::snprintf(line, sizeof line, "RequiredEngineVersion = %.1f\r\n", header.dRequiredVersion));
+    Add(std::snprintf(line, sizeof line, "Encrypted = %d\r\n", header.nEncrypted));
+    Add(std::snprintf(line, sizeof line, "Encoding = %.200s\r\n", header.sEncoding.c_str()));
+    Add(std::snprintf(line, sizeof line, "Compact = %d\r\n", header.bCompact));
+    Add(std::snprintf(line, sizeof line, "KeyCaseSensitive = %d\r\n", header.bKeyCaseSensitive));
+    Add(std::snprintf(line, sizeof line, header.cFormat ? "Format = %c\r\n" : "Format = \r\n", header.cFormat));
+    if (!header.sTitle.empty())
+        Add(std::snprintf(line, sizeof line, "Title = %.400s\r\n", header.sTitle.c_str()));
+    Add(std::snprintf(line, sizeof line, "Total number of records = %llu\r\n",
+                      static_cast<unsigned long long>(keys.EntryCount())));
+    return out;
+}
+
+MDictStats CMDict::Stats() const
+{
+    MDictStats s;
+    s.nKeyBytesDecompressed = keys.BytesDecompressed();
+    s.nRecordBytesDecompressed = records.BytesDecompressed();
+    s.nCacheBytes = keys.CacheBytes() + records.CacheBytes();
+    s.nIndexBytes = keys.IndexBytes() + records.IndexBytes();
+    return s;
+}

@@ -1,0 +1,67 @@
+// CStarDictIndex.h -- the headword index of a StarDict dictionary: the .idx
+// file mapped read-only (or an .idx.gz inflated into memory when there is
+// no .idx), its entry table, and the .idx.ebi offset file that spares the
+// walk over the index on later opens.
+// Owns the mapping or the inflated bytes and the entry table; pointers and
+// views it returns stay valid until Close() or the next Load().
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "formats/CStarDictWordList.h"
+#include "storage/CMappedFile.h"
+
+// One entry of the index.
+struct STARDICT_ENTRY
+{
+    std::string_view word;    // the headword, UTF-8, NUL-terminated in place
+    uint32_t nIdxOffset = 0;  // byte offset of the entry in the index
+    uint64_t nDataOffset = 0; // record start in the uncompressed data
+    uint32_t nDataSize = 0;   // record length in bytes
+};
+
+class CStarDictIndex
+{
+public:
+    CStarDictIndex() = default;
+    virtual ~CStarDictIndex() = default;
+
+    // Loads idxPath (or, when it does not exist, idxGzPath) holding at most
+    // nIdxFileSize bytes and nWordCount entries with 32- or 64-bit data
+    // offsets. The entry table comes from ebiPath when that file matches
+    // the index; otherwise the index is walked and the table written there
+    // (left unwritten when the folder is read-only). A short or damaged index
+    // is searched over the complete entries it holds. 1 on success; 0 when
+    // no index can be read or it holds no complete entry.
+    int Load(const std::filesystem::path& idxPath, const std::filesystem::path& idxGzPath,
+             const std::filesystem::path& ebiPath, uint32_t nWordCount, uint32_t nIdxFileSize,
+             uint32_t nOffsetBits);
+    void Close();
+
+    uint32_t Count() const { return m_list.Count(); }
+    // 1 and *pEntry filled when i names an entry; 0 otherwise.
+    int Entry(uint32_t i, STARDICT_ENTRY* pEntry) const;
+    // Entry index that starts at byte nIdxOffset of the index, or -1.
+    int64_t IndexOfOffset(uint32_t nIdxOffset) const { return m_list.IndexOfOffset(nIdxOffset); }
+    const CStarDictWordList& Words() const { return m_list; }
+
+    // How the table was made by the last Load (for tests and benchmarks).
+    bool FromOffsetFile() const { return m_bFromEbi; }
+    bool WroteOffsetFile() const { return m_bWroteEbi; }
+
+private:
+    int LoadOffsetFile(const std::filesystem::path& ebiPath, uint32_t nWordCount);
+    void WriteOffsetFile(const std::filesystem::path& ebiPath);
+
+    CMappedFile m_map;               // the .idx, when it exists
+    std::vector<uint8_t> m_inflated; // the .idx.gz inflated, otherwise
+    const uint8_t* m_p = nullptr;    // the index bytes, in one of the two
+    size_t m_n = 0;
+    size_t m_nTail = 8;              // bytes after each word's NUL
+    CStarDictWordList m_list;
+    bool m_bFromEbi = false;
+    bool m_bWroteEbi = false;
+};

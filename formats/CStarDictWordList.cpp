@@ -1,0 +1,119 @@
+// CStarDictWordList.cpp -- entry offsets, checks and the case-blind binary
+// search of a StarDict word list.
+// Entry layout: word bytes, 0x00, then nTail bytes (the .idx numbers or the
+// .syn entry index). The lists are sorted by the ASCII-case-blind order, so
+// a lower bound under that order finds the first of equal or prefixed words.
+#include "formats/CStarDictWordList.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+inline int Fold(uint8_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+}  // namespace
+
+uint32_t CStarDictWordList::Build(const uint8_t* p, size_t n, size_t nTail, uint32_t nMax)
+{
+    Clear();
+    m_p = p;
+    m_n = n;
+    m_nTail = nTail;
+    // No entry is shorter than a NUL and the tail: bound the table by that.
+    const size_t nRoom = n / (nTail + 1) + 1;
+    m_offsets.reserve(std::min<size_t>(nMax, nRoom));
+    size_t nPos = 0;
+    while (nPos < n && m_offsets.size() < nMax && nPos <= UINT32_MAX) {
+        const void* pNul = std::memchr(p + nPos, 0, n - nPos);
+        if (!pNul)
+            break;
+        const size_t nEnd = size_t(static_cast<const uint8_t*>(pNul) - p) + 1;
+        if (n - nEnd < nTail)
+            break;
+        m_offsets.push_back(uint32_t(nPos));
+        nPos = nEnd + nTail;
+    }
+    return Count();
+}
+
+int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, std::vector<uint32_t>&& offsets)
+{
+    Clear();
+    if (offsets.empty() || offsets[0] != 0)
+        return 0;
+    // Each entry's word must end exactly where its tail makes it reach the
+    // next entry, so the table equals what a walk of the list would give.
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const size_t nStart = offsets[i];
+        if (nStart >= n)
+            return 0;
+        const void* pNul = std::memchr(p + nStart, 0, n - nStart);
+        if (!pNul)
+            return 0;
+        const size_t nEnd = size_t(static_cast<const uint8_t*>(pNul) - p) + 1 + nTail;
+        if (nEnd > n || (i + 1 < offsets.size() && offsets[i + 1] != nEnd))
+            return 0;
+    }
+    m_p = p;
+    m_n = n;
+    m_nTail = nTail;
+    m_offsets = std::move(offsets);
+    return 1;
+}
+
+void CStarDictWordList::Clear()
+{
+    m_offsets.clear();
+    m_offsets.shrink_to_fit();
+    m_p = nullptr;
+    m_n = 0;
+}
+
+std::string_view CStarDictWordList::Word(uint32_t i) const
+{
+    return std::string_view(reinterpret_cast<const char*>(m_p + m_offsets[i]));
+}
+
+const uint8_t* CStarDictWordList::Tail(uint32_t i) const
+{
+    const uint8_t* pWord = m_p + m_offsets[i];
+    return pWord + std::strlen(reinterpret_cast<const char*>(pWord)) + 1;
+}
+
+int64_t CStarDictWordList::IndexOfOffset(uint32_t nOffset) const
+{
+    auto it = std::lower_bound(m_offsets.begin(), m_offsets.end(), nOffset);
+    if (it == m_offsets.end() || *it != nOffset)
+        return -1;
+    return int64_t(it - m_offsets.begin());
+}
+
+int CStarDictWordList::Compare(uint32_t i, std::string_view query, bool bExact) const
+{
+    const uint8_t* w = m_p + m_offsets[i];
+    const uint8_t* q = reinterpret_cast<const uint8_t*>(query.data());
+    for (size_t k = 0; k < query.size(); ++k) {
+        // The word's NUL (0) orders it before any longer query.
+        const int d = Fold(w[k]) - Fold(q[k]);
+        if (d != 0 || w[k] == 0)
+            return d != 0 ? d : -1;
+    }
+    return bExact && w[query.size()] != 0 ? 1 : 0;
+}
+
+uint32_t CStarDictWordList::LowerBound(std::string_view query, bool bExact) const
+{
+    uint32_t nLo = 0, nHi = Count();
+    while (nLo < nHi) {
+        const uint32_t nMid = nLo + (nHi - nLo) / 2;
+        if (Compare(nMid, query, bExact) < 0)
+            nLo = nMid + 1;
+        else
+            nHi = nMid;
+    }
+    return nLo;
+}

@@ -1,0 +1,103 @@
+// MDictBlock.cpp -- decoding one compressed block.
+// Block layout:
+//   0-3   compression type, little-endian: 0 none, 1 LZO1X, 2 zlib stream
+//   4-7   Adler-32 of the decompressed bytes, big-endian
+//   8-    data
+// A stored ("none") block must hold exactly the decompressed size; its
+// checksum is not tested. LZO output must fill the size exactly and zlib
+// output must reach it; both must match the checksum.
+//
+// Scrambling of the key block information: key = RIPEMD-128 of the bytes
+// 4-7 followed by 95 36 00 00. For byte i (counted from offset 8)
+// the plain byte is swap-nibbles(stored) ^ previous ^ (i & 0xFF) ^
+// key[i % 16], previous being the stored byte before it (0x36 for the first).
+#include "formats/MDictBlock.h"
+
+#include <cstring>
+#include <mutex>
+
+#include <lzo/lzo1x.h>
+#include <zlib.h>
+
+#include "formats/MDictBytes.h"
+#include "formats/Ripemd128.h"
+
+namespace {
+
+int InflateExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return 0;
+    z.next_in = const_cast<Bytef*>(pIn);
+    z.avail_in = uInt(nIn);
+    z.next_out = pOut;
+    z.avail_out = uInt(nOut);
+    const int rc = inflate(&z, Z_FINISH);
+    const size_t nGot = nOut - z.avail_out;
+    inflateEnd(&z);
+    return (rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR) && nGot == nOut ? 1 : 0;
+}
+
+int UnLzoExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut)
+{
+    static std::once_flag once;
+    static int nInit = LZO_E_ERROR;
+    std::call_once(once, [] { nInit = lzo_init(); });
+    if (nInit != LZO_E_OK)
+        return 0;
+    lzo_uint nGot = nOut;
+    const int rc = lzo1x_decompress_safe(pIn, lzo_uint(nIn), pOut, &nGot, nullptr);
+    return rc == LZO_E_OK && nGot == nOut ? 1 : 0;
+}
+
+}  // namespace
+
+int MDictDecodeBlock(const uint8_t* p, size_t nSize, size_t nDecomp, std::vector<uint8_t>* pOut)
+{
+    pOut->clear();
+    if (nSize < kMDictBlockHead || nSize > 0xFFFFFFFFu)
+        return 0;
+    const uint32_t nType = MDictLE32(p);
+    const uint32_t nSum = MDictBE32(p + 4);
+    const uint8_t* pData = p + kMDictBlockHead;
+    const size_t nData = nSize - kMDictBlockHead;
+    if (nType == kMDictBlockNone) {
+        if (nData != nDecomp)
+            return 0;
+        pOut->assign(pData, pData + nData);
+        return 1;
+    }
+    if ((nType != kMDictBlockLzo && nType != kMDictBlockZlib) || !MDictPlausibleSize(nData, nDecomp))
+        return 0;
+    pOut->resize(nDecomp);
+    const int bOk = nType == kMDictBlockZlib ? InflateExact(pData, nData, pOut->data(), nDecomp)
+                                              : UnLzoExact(pData, nData, pOut->data(), nDecomp);
+    if (!bOk || adler32(adler32(0, nullptr, 0), pOut->data(), uInt(nDecomp)) != nSum) {
+        pOut->clear();
+        return 0;
+    }
+    return 1;
+}
+
+void MDictUnscramble(uint8_t* p, size_t nSize)
+{
+    if (nSize < kMDictBlockHead)
+        return;
+    uint8_t seed[8];
+    std::memcpy(seed, p + 4, 4);
+    seed[4] = 0x95;
+    seed[5] = 0x36;
+    seed[6] = 0;
+    seed[7] = 0;
+    uint8_t key[kRipemd128Size];
+    Ripemd128(seed, sizeof seed, key);
+    uint8_t prev = 0x36;
+    for (size_t i = 0; i + kMDictBlockHead < nSize; ++i) {
+        uint8_t& b = p[kMDictBlockHead + i];
+        const uint8_t stored = b;
+        const uint8_t swapped = uint8_t((stored >> 4) | (stored << 4));
+        b = uint8_t(swapped ^ prev ^ uint8_t(i) ^ key[i % kRipemd128Size]);
+        prev = stored;
+    }
+}

@@ -1,0 +1,163 @@
+// MDictKeyCompare.cpp -- ordering and matching of keys.
+// Units: UTF-8 and other single-byte files compare bytes; UTF-16 files
+// little-endian 16-bit units; GBK and BIG5 files a byte, or a lead byte
+// 0x81-0xFE with its trail byte as one unit.
+#include "formats/MDictKeyCompare.h"
+
+#include "formats/CMDictHeader.h"
+
+#include <vector>
+
+namespace {
+
+bool IsSkip(unsigned c) { return c == ' ' || c == '-' || c == '.'; }
+unsigned FoldLower(unsigned c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+unsigned FoldUpper(unsigned c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+// Reads units of one text in one encoding.
+struct Units
+{
+    const uint8_t* p;
+    size_t n;
+    int nEnc;
+    size_t i = 0;
+    bool bSkip;   // skip space, '.' and '-' (GBK and BIG5 keys)
+
+    bool Next(unsigned* pc)
+    {
+        for (;;) {
+            if (nEnc == kMDictEncUtf16) {
+                if (n - i < 2)
+                    return false;
+                *pc = FoldLower(unsigned(p[i]) | (unsigned(p[i + 1]) << 8));
+                i += 2;
+                return true;
+            }
+            if (i >= n)
+                return false;
+            unsigned c = p[i++];
+            if (nEnc == kMDictEncUtf8) {
+                *pc = FoldLower(c);
+                return true;
+            }
+            if (c >= 0x81 && c <= 0xFE && i < n) {
+                *pc = (c << 8) | p[i++];
+                return true;
+            }
+            if (bSkip && IsSkip(c))
+                continue;
+            *pc = FoldUpper(c);
+            return true;
+        }
+    }
+};
+
+// Compares over the shorter text; *pnNext is the key's unit after the
+// common part (or -1 when the key ended) when the two are level.
+int Compare(int nEnc, const uint8_t* pKey, size_t nKey, const std::string& q, long* pnNext)
+{
+    const bool bDouble = nEnc == kMDictEncGbk || nEnc == kMDictEncBig5;
+    Units k{pKey, nKey, nEnc, 0, bDouble};
+    Units u{reinterpret_cast<const uint8_t*>(q.data()), q.size(), nEnc, 0, false};
+    unsigned a = 0, b = 0;
+    for (;;) {
+        const bool bHaveQuery = u.Next(&b);
+        const bool bHaveKey = k.Next(&a);
+        if (!bHaveQuery) {
+            *pnNext = bHaveKey ? long(a) : -1;
+            return 0;
+        }
+        if (!bHaveKey) {
+            *pnNext = -1;
+            return 0;
+        }
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+}
+
+}  // namespace
+
+int MDictCompareKey(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q)
+{
+    long nNext = 0;
+    return Compare(nEncoding, pKey, nKey, q, &nNext);
+}
+
+bool MDictKeyPastQuery(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q, bool bExact)
+{
+    long nNext = -1;
+    const int n = Compare(nEncoding, pKey, nKey, q, &nNext);
+    if (n != 0)
+        return n > 0;
+    return bExact && nNext > long('.');
+}
+
+namespace {
+
+std::vector<unsigned> AllUnits(int nEnc, const uint8_t* p, size_t n)
+{
+    Units u{p, n, nEnc, 0, false};
+    std::vector<unsigned> out;
+    unsigned c = 0;
+    while (u.Next(&c))
+        out.push_back(c);
+    return out;
+}
+
+size_t CommonPrefix(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+bool MDictBlockMayMatch(int nEncoding, const std::string& first, const std::string& last, const std::string& q)
+{
+    if (nEncoding != kMDictEncUtf8 && nEncoding != kMDictEncUtf16)
+        return true;
+    const auto F = AllUnits(nEncoding, reinterpret_cast<const uint8_t*>(first.data()), first.size());
+    const auto L = AllUnits(nEncoding, reinterpret_cast<const uint8_t*>(last.data()), last.size());
+    const auto Q = AllUnits(nEncoding, reinterpret_cast<const uint8_t*>(q.data()), q.size());
+    const size_t f = CommonPrefix(F, Q);
+    const size_t c = CommonPrefix(L, Q);
+    if (c >= L.size() || c >= Q.size() || L[c] > Q[c])
+        return true;   // the last key does not sort before q: no shortcut
+    // A key K of this block that matches q sorts before q, so at the first
+    // place D where it leaves q it holds a skipped character s < q[D]; lying
+    // between the block's first and last keys puts D between their common
+    // prefixes with q.
+    for (size_t D = f; D <= c && D < Q.size(); ++D) {
+        for (unsigned s : {unsigned(' '), unsigned('-'), unsigned('.')}) {
+            if (s >= Q[D])
+                continue;
+            const bool bAfterFirst = D > f || f >= F.size() || s >= F[f];
+            const bool bBeforeLast = D < c || s <= L[c];
+            if (bAfterFirst && bBeforeLast)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool MDictMatchKey(const char* pKey, size_t nKey, const char* pQuery, size_t nQuery, bool bExact)
+{
+    size_t i = 0, k = 0;
+    for (;;) {
+        while (i < nQuery && IsSkip(uint8_t(pQuery[i])))
+            ++i;
+        while (k < nKey && IsSkip(uint8_t(pKey[k])))
+            ++k;
+        if (i == nQuery)
+            return !bExact || k == nKey;
+        if (k == nKey)
+            return false;
+        if (FoldLower(uint8_t(pQuery[i])) != FoldLower(uint8_t(pKey[k])))
+            return false;
+        ++i;
+        ++k;
+    }
+}

@@ -1,0 +1,17 @@
+# MDict reader: .mdx and .mdd files (header, key and record sections,
+# compressed and scrambled blocks, text formatting, resources).
+qx_subsystem(formats DEPENDS common text storage LIBS LZO::LZO2 ZLIB::ZLIB SOURCES
+  formats/CMDict.cpp
+  formats/CMDictBlockCache.cpp
+  formats/CMDictBook.cpp
+  formats/CMDictFile.cpp
+  formats/CMDictHeader.cpp
+  formats/CMDictKeyIndex.cpp
+  formats/CMDictRecordIndex.cpp
+  formats/MDictBlock.cpp
+  formats/MDictEncoding.cpp
+  formats/MDictKeyCompare.cpp
+  formats/MDictResources.cpp
+  formats/MDictText.cpp
+  formats/Ripemd128.cpp
+)

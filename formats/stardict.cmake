@@ -1,0 +1,11 @@
+# StarDict dictionaries: settings, headword index and offset file, synonyms,
+# record conversion, and the dictionary object the book reader calls.
+qx_subsystem(formats DEPENDS common text storage SOURCES
+  formats/CStarDict.cpp
+  formats/CStarDictIfo.cpp
+  formats/CStarDictIndex.cpp
+  formats/CStarDictSyn.cpp
+  formats/CStarDictWordList.cpp
+  formats/StarDictHtml.cpp
+  formats/StarDictRecord.cpp
+)

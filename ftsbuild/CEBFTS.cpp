@@ -1,0 +1,106 @@
+// CEBFTS.cpp -- building and searching a book's full-text index.
+//
+// The book is opened with a reader of its own (index page 1, the EPWING
+// compression version of the file as block mode); its text area (the first
+// area of id 0x00) is scanned to the end of its last page, or of the file
+// when that ends sooner. Progress counts pages while scanning and n-grams
+// while writing. The index files are written under build names and renamed
+// into place only when complete (CFtsWriter).
+#include "ftsbuild/CEBFTS.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "fts/CFtsNgramTable.h"
+#include "fts/CFtsWriter.h"
+#include "fts/FtsLayout.h"
+#include "ftsbuild/CFtsTextScan.h"
+#include "reader/CEBReader.h"
+#include "reader/EpwingVersion.h"
+#include "text/PathText.h"
+
+CEBFTS::CEBFTS() = default;
+
+CEBFTS::~CEBFTS() = default;
+
+void CEBFTS::abort()
+{
+    m_progress.bAbort.store(true);
+    m_query.Abort();
+}
+
+int CEBFTS::makeIndex(const std::u16string& infname, const std::u16string& outfpath, int makeindex)
+{
+    m_query.Close();
+    m_bTooLarge = false;
+    if (infname.empty())
+        return -1;
+    const std::filesystem::path folder =
+        outfpath.empty() ? ToFsPath(infname).parent_path() : ToFsPath(outfpath);
+    const uint32_t nMask = uint32_t(makeindex);
+    int nResult = -1;
+    try {
+        const int nVersion = EpwingVersion(infname.c_str());
+        CEBReader reader;
+        if (!reader.OpenBook(infname, 1, nVersion))
+            return -1;
+        const AREA_INFO* pArea = reader.FindAreaById(0x00);
+        if (!pArea || pArea->pageCount == 0)
+            return -1;
+        if (pArea->pageCount >= FtsLayout::kMaxTextPages) {
+            m_bTooLarge = true;
+            return -1;
+        }
+        FTS_SCAN_AREA area;
+        area.nFirstPage = pArea->firstPage;
+        area.nLastPage = std::min<uint64_t>(uint64_t(pArea->firstPage) + pArea->pageCount - 1,
+                                            reader.GetBookFile().GetPageCount());
+        area.bEBFamily = reader.GetType() == kDictTypeEB;
+        area.nIndexMask = nMask;
+
+        CFtsWriter writer;
+        if (writer.Create(folder, nMask) != 0)
+            return -1;
+        m_progress.bAbort.store(false);
+        m_progress.Begin(int(pArea->pageCount));
+        CFtsNgramTable table;
+        CFtsTextScan scan(&reader.Cursor(), &table, &writer, &m_progress);
+        const int bComplete = scan.Run(area);
+        reader.Close();
+        if (bComplete && writer.WriteNgrams(table, m_progress) == 0 && !m_progress.bAbort.load())
+            nResult = writer.Commit();
+        else
+            writer.Discard();
+    } catch (const std::bad_alloc&) {
+        nResult = -1;   // the writer's destructor removes the build files
+    }
+    m_progress.nDone.store(m_progress.nTotal.load());
+    return nResult;
+}
+
+void CEBFTS::removeIndex(const std::u16string& path)
+{
+    const std::filesystem::path folder = ToFsPath(path);
+    std::error_code ec;
+    for (const char* szName : {FtsLayout::kDbName, FtsLayout::kDatName, FtsLayout::kDbBuildName,
+                               FtsLayout::kDatBuildName})
+        std::filesystem::remove(folder / szName, ec);
+}
+
+int CEBFTS::fts_open(const std::u16string& infname)
+{
+    m_bTooLarge = false;
+    return m_query.Open(infname);
+}
+
+int CEBFTS::fts_search(std::u16string& query, int maxHit)
+{
+    return m_query.Search(query, maxHit);
+}
+
+void CEBFTS::fts_close()
+{
+    m_query.Close();
+}

@@ -1,0 +1,81 @@
+// fuzz_CStarDict.cpp -- arbitrary bytes as a StarDict dictionary written to
+// temporary files: the input is split into the .ifo, the .idx, the .dict and
+// the .syn, each part preceded by its length (u16 little-endian; a missing
+// length takes the rest). The dictionary is opened twice (walking the index,
+// then from the offset file), searched exactly, by prefix and in full text,
+// and every hit's entry text is converted.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzTempFile.h"
+#include "formats/CStarDict.h"
+
+namespace {
+
+// The next part of the input.
+std::string_view Part(const uint8_t*& p, size_t& n)
+{
+    size_t nLen = n;
+    if (n >= 2) {
+        nLen = size_t(p[0] | (p[1] << 8));
+        p += 2;
+        n -= 2;
+        if (nLen > n)
+            nLen = n;
+    } else {
+        nLen = n;
+    }
+    std::string_view s(reinterpret_cast<const char*>(p), nLen);
+    p += nLen;
+    n -= nLen;
+    return s;
+}
+
+void Exercise(CStarDict& dict)
+{
+    static char out[8192];
+    STARDICT_ENTRY first;
+    const std::string word = dict.GetEntry(0, &first) ? std::string(first.word) : std::string("a");
+    const int kMethods[] = {kSearchExact, kSearchForward};
+    for (int nMethod : kMethods) {
+        int bLimit = 0;
+        dict.Search(word, nMethod, 20, &bLimit);
+        for (const STARDICT_HIT& hit : dict.GetHits()) {
+            dict.GetEntryText(hit, 1, out, sizeof out);
+            dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+            dict.GetWord(hit.nIdxOffset);
+        }
+    }
+    int bLimit = 0;
+    dict.FullTextSearch("e", 50, &bLimit, nullptr, nullptr, nullptr);
+    dict.Search("", kSearchForward, 5, &bLimit);
+    dict.DumpInfo(out, sizeof out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto folder = qxfuzz::TempFolder("fuzz_CStarDict");
+    const char* kNames[] = {"d.ifo", "d.idx", "d.dict", "d.syn"};
+    for (const char* szName : kNames) {
+        std::error_code ec;
+        std::filesystem::remove(folder / szName, ec);
+    }
+    std::error_code ec;
+    std::filesystem::remove(folder / "d.idx.ebi", ec);
+    const uint8_t* p = data;
+    size_t n = size;
+    for (const char* szName : kNames) {
+        const std::string_view part = Part(p, n);
+        if (!part.empty())
+            qxfuzz::WriteFile(folder / szName, reinterpret_cast<const uint8_t*>(part.data()), part.size());
+    }
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        CStarDict dict;
+        if (dict.Open(folder / "d.ifo"))
+            Exercise(dict);
+    }
+    return 0;
+}

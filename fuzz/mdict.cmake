@@ -1,0 +1,2 @@
+# MDict reader: header, key section, key and record blocks from arbitrary bytes.
+qx_add_fuzz(fuzz_CMDict USES formats storage text CORPUS tests/data/mdict)

@@ -1,0 +1,345 @@
+// COtherFormats.cpp -- the switch on the dictionary type. Every operation
+// picks the part of the open type; with nothing open, or a buffer that
+// cannot hold the terminating 0, it answers the failure value without
+// calling a part. Text operations leave a terminated (possibly empty)
+// string in any buffer they are given.
+#include "reader/COtherFormats.h"
+
+namespace {
+
+// Starts a text operation: 1 when the buffer can take text, after writing
+// the terminating 0 that an empty answer leaves.
+int BeginText(char16_t* pBuffer, int nCapacity)
+{
+    if (!pBuffer || nCapacity < 1)
+        return 0;
+    pBuffer[0] = 0;
+    return 1;
+}
+
+// A part's text length bounded by the buffer, with the 0 written after it.
+int EndText(char16_t* pBuffer, int nCapacity, int nLength)
+{
+    if (nLength < 0 || nLength >= nCapacity)
+        nLength = 0;
+    pBuffer[nLength] = 0;
+    return nLength;
+}
+
+}  // namespace
+
+COtherFormats::COtherFormats() = default;
+
+COtherFormats::~COtherFormats()
+{
+    Close();
+}
+
+int COtherFormats::Serves(int nType)
+{
+    return nType == kDictTypePDIC || nType == kDictTypeUser || nType == kDictTypeStarDict ||
+           nType == kDictTypeMDict;
+}
+
+int COtherFormats::ReadCatalogRecord(int nType, const std::u16string& path, SUBBOOK_INFO& info)
+{
+    switch (nType) {
+    case kDictTypePDIC:
+        return CFormatPdic::ReadCatalogRecord(path, info);
+    case kDictTypeUser:
+        return CFormatUserDict::ReadCatalogRecord(path, info);
+    case kDictTypeStarDict:
+        return CFormatStarDict::ReadCatalogRecord(path, info);
+    case kDictTypeMDict:
+        return CFormatMDict::ReadCatalogRecord(path, info);
+    default:
+        return 0;
+    }
+}
+
+int COtherFormats::Open(int nType, const std::u16string& path)
+{
+    Close();
+    int bOpened = 0;
+    switch (nType) {
+    case kDictTypePDIC:
+        bOpened = m_pdic.Open(path);
+        break;
+    case kDictTypeUser:
+        bOpened = m_user.Open(path);
+        break;
+    case kDictTypeStarDict:
+        bOpened = m_star.Open(path);
+        break;
+    case kDictTypeMDict:
+        bOpened = m_mdict.Open(path);
+        break;
+    default:
+        break;
+    }
+    if (bOpened > 0)
+        m_nType = nType;
+    return bOpened > 0 ? 1 : 0;
+}
+
+void COtherFormats::Close()
+{
+    switch (m_nType) {
+    case kDictTypePDIC:
+        m_pdic.Close();
+        break;
+    case kDictTypeUser:
+        m_user.Close();
+        break;
+    case kDictTypeStarDict:
+        m_star.Close();
+        break;
+    case kDictTypeMDict:
+        m_mdict.Close();
+        break;
+    default:
+        break;
+    }
+    m_nType = kDictTypeData;
+}
+
+int COtherFormats::IsOpen() const
+{
+    return m_nType != kDictTypeData;
+}
+
+int COtherFormats::WordSearch(const char16_t* szQuery, int nMethod, int nLimit)
+{
+    if (!szQuery)
+        return 0;
+    if (nLimit < 1)
+        nLimit = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        return m_pdic.WordSearch(szQuery, nMethod, nLimit);
+    case kDictTypeUser:
+        return m_user.WordSearch(szQuery, nMethod, nLimit);
+    case kDictTypeStarDict:
+        return m_star.WordSearch(szQuery, nMethod, nLimit);
+    case kDictTypeMDict:
+        return m_mdict.WordSearch(szQuery, nMethod, nLimit);
+    default:
+        return 0;
+    }
+}
+
+int COtherFormats::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext,
+                                  int nLimit)
+{
+    if (!szQuery)
+        return 0;
+    if (nLimit < 1)
+        nLimit = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        return m_pdic.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
+    case kDictTypeUser:
+        return m_user.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
+    case kDictTypeStarDict:
+        return m_star.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
+    case kDictTypeMDict:
+        return m_mdict.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
+    default:
+        return 0;
+    }
+}
+
+int COtherFormats::IsTruncated() const
+{
+    switch (m_nType) {
+    case kDictTypePDIC:
+        return m_pdic.IsTruncated();
+    case kDictTypeUser:
+        return m_user.IsTruncated();
+    case kDictTypeStarDict:
+        return m_star.IsTruncated();
+    case kDictTypeMDict:
+        return m_mdict.IsTruncated();
+    default:
+        return 0;
+    }
+}
+
+int COtherFormats::DeliverHits(CItemList* pList)
+{
+    if (!pList)
+        return 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        return m_pdic.DeliverHits(pList);
+    case kDictTypeUser:
+        return m_user.DeliverHits(pList);
+    case kDictTypeStarDict:
+        return m_star.DeliverHits(pList);
+    case kDictTypeMDict:
+        return m_mdict.DeliverHits(pList);
+    default:
+        return 0;
+    }
+}
+
+int COtherFormats::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
+                              int bOneEntry, int bHead)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    int n = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        n = m_pdic.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
+        break;
+    case kDictTypeUser:
+        n = m_user.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
+        break;
+    case kDictTypeStarDict:
+        n = m_star.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
+        break;
+    case kDictTypeMDict:
+        n = m_mdict.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
+        break;
+    default:
+        break;
+    }
+    return EndText(pBuffer, nCapacity, n);
+}
+
+int COtherFormats::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    int n = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        n = m_pdic.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
+        break;
+    case kDictTypeUser:
+        n = m_user.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
+        break;
+    case kDictTypeStarDict:
+        n = m_star.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
+        break;
+    case kDictTypeMDict:
+        n = m_mdict.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
+        break;
+    default:
+        break;
+    }
+    return EndText(pBuffer, nCapacity, n);
+}
+
+int COtherFormats::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    int n = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        n = m_pdic.GetTitle(list, k, pBuffer, nCapacity);
+        break;
+    case kDictTypeUser:
+        n = m_user.GetTitle(list, k, pBuffer, nCapacity);
+        break;
+    case kDictTypeStarDict:
+        n = m_star.GetTitle(list, k, pBuffer, nCapacity);
+        break;
+    case kDictTypeMDict:
+        n = m_mdict.GetTitle(list, k, pBuffer, nCapacity);
+        break;
+    default:
+        break;
+    }
+    return EndText(pBuffer, nCapacity, n);
+}
+
+int COtherFormats::GetInformation(char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    int n = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        n = m_pdic.GetInformation(pBuffer, nCapacity);
+        break;
+    case kDictTypeUser:
+        n = m_user.GetInformation(pBuffer, nCapacity);
+        break;
+    case kDictTypeStarDict:
+        n = m_star.GetInformation(pBuffer, nCapacity);
+        break;
+    case kDictTypeMDict:
+        n = m_mdict.GetInformation(pBuffer, nCapacity);
+        break;
+    default:
+        break;
+    }
+    return EndText(pBuffer, nCapacity, n);
+}
+
+int COtherFormats::GetCopyright(char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    int n = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        n = m_pdic.GetCopyright(pBuffer, nCapacity);
+        break;
+    case kDictTypeUser:
+        n = m_user.GetCopyright(pBuffer, nCapacity);
+        break;
+    case kDictTypeStarDict:
+        n = m_star.GetCopyright(pBuffer, nCapacity);
+        break;
+    case kDictTypeMDict:
+        n = m_mdict.GetCopyright(pBuffer, nCapacity);
+        break;
+    default:
+        break;
+    }
+    return EndText(pBuffer, nCapacity, n);
+}
+
+int COtherFormats::GetMenu(char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    int n = 0;
+    switch (m_nType) {
+    case kDictTypePDIC:
+        n = m_pdic.GetMenu(pBuffer, nCapacity);
+        break;
+    case kDictTypeUser:
+        n = m_user.GetMenu(pBuffer, nCapacity);
+        break;
+    case kDictTypeStarDict:
+        n = m_star.GetMenu(pBuffer, nCapacity);
+        break;
+    case kDictTypeMDict:
+        n = m_mdict.GetMenu(pBuffer, nCapacity);
+        break;
+    default:
+        break;
+    }
+    return EndText(pBuffer, nCapacity, n);
+}
+
+int COtherFormats::HaveSearchMethod(int nMethod) const
+{
+    switch (m_nType) {
+    case kDictTypePDIC:
+        return m_pdic.HaveSearchMethod(nMethod);
+    case kDictTypeUser:
+        return m_user.HaveSearchMethod(nMethod);
+    case kDictTypeStarDict:
+        return m_star.HaveSearchMethod(nMethod);
+    case kDictTypeMDict:
+        return m_mdict.HaveSearchMethod(nMethod);
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,90 @@
+// COtherFormats.h -- the one seam between the book reader and the dictionary
+// formats that are not books: PDIC (type 4), user dictionaries (type 5, DSL
+// dictionaries included), StarDict (type 6) and MDict (type 7). It switches
+// on the type given at Open and calls the part of that format; every caller
+// outside the reader reaches these formats through here and tests no type.
+// Owns one part per format (each owns that format's reader); the type is
+// kDictTypeData (none) while nothing is open. The stop flag may be set from
+// any thread; everything else belongs to the thread of its book reader.
+// Failure values: 0 for tests, counts and text lengths (nothing written
+// except a terminating 0 when a buffer is given), -1 never.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "common/CItemList.h"
+#include "common/SharedTypes.h"
+#include "reader/CFormatMDict.h"
+#include "reader/CFormatPdic.h"
+#include "reader/CFormatStarDict.h"
+#include "reader/CFormatUserDict.h"
+
+struct SUBBOOK_INFO;
+
+class COtherFormats
+{
+public:
+    COtherFormats();
+    virtual ~COtherFormats();
+    COtherFormats(const COtherFormats&) = delete;
+    COtherFormats& operator=(const COtherFormats&) = delete;
+
+    // 1 for the types this seam serves (4 to 7).
+    static int Serves(int nType);
+    // The one subbook record of a one-dictionary file of type nType, for the
+    // group's catalog. 1, or 0 for another type or a file that is not one.
+    static int ReadCatalogRecord(int nType, const std::u16string& path, SUBBOOK_INFO& info);
+
+    // Opens the dictionary at path as type nType, closing what was open. 1/0;
+    // on failure nothing is open.
+    int Open(int nType, const std::u16string& path);
+    void Close();
+    int IsOpen() const;
+    int GetType() const { return m_nType; }
+
+    // Searches of the open dictionary. The query is UTF-16 (the part hands
+    // it on in its format's code); nMethod a search method; nLimit the most
+    // hits wanted (below 1: no limit). Return the hit count, 0 for none or
+    // failure. The full-text search reports progress through pfnProgress and
+    // ends early when Stop is called.
+    int WordSearch(const char16_t* szQuery, int nMethod, int nLimit);
+    int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit);
+    // 1 when the last search stopped at its limit with more hits left.
+    int IsTruncated() const;
+    void Stop() { m_nStop.store(1); }
+    void ClearStop() { m_nStop.store(0); }
+    // Appends the hits of the last search to pList: hit i addresses side
+    // record (the side list's length before the append) + i of the open
+    // type, offsets 0, valid 1. Returns the number appended.
+    int DeliverHits(CItemList* pList);
+
+    // Entry text for the host, UTF-16, into pBuffer of nCapacity characters
+    // (a terminating 0 included); lengths without the 0.
+    // Text of hit k of the list (k: the side-record number the hit carries),
+    // with the following entries of the same key unless bOneEntry; bHead
+    // writes the headword first.
+    int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
+                   int bHead);
+    // Text at an address of the format (page and offset as the host got them
+    // from GetPage and GetOffs).
+    int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // The headword of hit k.
+    int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
+    // The information dump of the dictionary.
+    int GetInformation(char16_t* pBuffer, int nCapacity);
+    // The dictionary's own description shown as its copyright page.
+    int GetCopyright(char16_t* pBuffer, int nCapacity);
+    // The dictionary's menu page.
+    int GetMenu(char16_t* pBuffer, int nCapacity);
+    // 1 when the open dictionary offers search method nMethod.
+    int HaveSearchMethod(int nMethod) const;
+
+private:
+    int m_nType = kDictTypeData;
+    std::atomic<int> m_nStop{0};
+    CFormatPdic m_pdic;
+    CFormatUserDict m_user;
+    CFormatStarDict m_star;
+    CFormatMDict m_mdict;
+};

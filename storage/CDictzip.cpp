@@ -1,0 +1,217 @@
+// CDictzip.cpp -- reading byte ranges of plain, gzip and dictzip files.
+// Header layout: DictzipHeader.cpp. A range is served chunk by chunk: each
+// chunk it touches comes from the 5-slot cache or is read and inflated into
+// the next slot in turn. Every chunk is inflated from a reset raw-deflate
+// stream: dictzip flushes fully at chunk boundaries, so no chunk needs the
+// history of another, and a damaged chunk cannot spoil later reads.
+// Diagnostics of failed reads go to standard output, as the dictd tools
+// write them.
+#include "storage/CDictzip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "storage/GzipWhole.h"
+
+namespace {
+
+constexpr size_t kSlotCapacity = 65535;
+constexpr size_t kTrailer = 8;
+
+// 1 when exactly n bytes were read at nOffset.
+int ReadAt(int fd, uint64_t nOffset, uint8_t* p, size_t n)
+{
+    size_t nDone = 0;
+    while (nDone < n) {
+        const ssize_t nGot = ::pread(fd, p + nDone, n - nDone, off_t(nOffset + nDone));
+        if (nGot <= 0)
+            return 0;
+        nDone += size_t(nGot);
+    }
+    return 1;
+}
+
+}  // namespace
+
+CDictzip::~CDictzip()
+{
+    Close();
+}
+
+int CDictzip::Open(const std::filesystem::path& path, int bAcceptPlain)
+{
+    Close();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
+    const uint64_t nFileSize = uint64_t(st.st_size);
+    std::vector<uint8_t> head(nFileSize < kDzHeaderMax ? size_t(nFileSize) : kDzHeaderMax);
+    if (!ReadAt(fd, 0, head.data(), head.size())) {
+        ::close(fd);
+        return 0;
+    }
+    DZ_HEADER header;
+    const int nKind = ParseDictzipHeader(head.data(), head.size(), nFileSize, &header);
+    if (nKind == kDzNone || (nKind == kDzPlain && !bAcceptPlain)) {
+        ::close(fd);
+        return 0;
+    }
+    if (nKind != kDzPlain) {
+        uint8_t trailer[kTrailer];
+        if (!ReadAt(fd, nFileSize - kTrailer, trailer, kTrailer)) {
+            ::close(fd);
+            return 0;
+        }
+        header.nCrc = uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 |
+                      uint32_t(trailer[3]) << 24;
+        header.nTrailerLength = uint32_t(trailer[4]) | uint32_t(trailer[5]) << 8 |
+                                uint32_t(trailer[6]) << 16 | uint32_t(trailer[7]) << 24;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_header = std::move(header);
+    return 1;
+}
+
+void CDictzip::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (m_pStream) {
+        inflateEnd(m_pStream);
+        delete m_pStream;
+        m_pStream = nullptr;
+    }
+    for (Slot& s : m_slots) {
+        s.nChunk = -1;
+        s.data.clear();
+        s.data.shrink_to_fit();
+    }
+    m_nNextSlot = 0;
+    m_header = DZ_HEADER{};
+    m_compressed.clear();
+    m_whole.clear();
+    m_whole.shrink_to_fit();
+    m_nWholeState = 0;
+    m_nInflated = 0;
+    m_path.clear();
+}
+
+uint64_t CDictzip::Size()
+{
+    switch (m_header.nKind) {
+    case kDzPlain:
+        return m_header.nFileSize;
+    case kDzChunked:
+        return uint64_t(m_header.nChunkLength) * m_header.chunkSizes.size();
+    case kDzGzip:
+        return InflateWhole() ? m_whole.size() : 0;
+    default:
+        return 0;
+    }
+}
+
+int CDictzip::InflateWhole()
+{
+    if (m_nWholeState == 0)
+        m_nWholeState = InflateGzipFile(m_path, kGzipWholeLimit, m_whole) ? 1 : -1;
+    return m_nWholeState == 1;
+}
+
+int CDictzip::LoadChunk(size_t nChunk, const std::vector<uint8_t>** ppData)
+{
+    for (const Slot& s : m_slots)
+        if (s.nChunk == int64_t(nChunk)) {
+            *ppData = &s.data;
+            return 1;
+        }
+    if (!m_pStream) {
+        m_pStream = new z_stream{};
+        if (inflateInit2(m_pStream, -15) != Z_OK) {
+            std::printf("Cannot initialize inflation engine: %s\n", m_pStream->msg ? m_pStream->msg : "");
+            delete m_pStream;
+            m_pStream = nullptr;
+            return 0;
+        }
+    }
+    Slot& slot = m_slots[m_nNextSlot];
+    m_nNextSlot = (m_nNextSlot + 1) % m_slots.size();
+    slot.nChunk = -1;
+    const uint64_t nOffset = m_header.chunkOffsets[nChunk];
+    const size_t nSize = m_header.chunkSizes[nChunk];
+    m_compressed.resize(nSize);
+    if (!ReadAt(m_fd, nOffset, m_compressed.data(), nSize)) {
+        std::printf("read error: %d\n", int(nSize));
+        return 0;
+    }
+    slot.data.resize(kSlotCapacity);
+    inflateReset(m_pStream);
+    m_pStream->next_in = m_compressed.data();
+    m_pStream->avail_in = uInt(nSize);
+    m_pStream->next_out = slot.data.data();
+    m_pStream->avail_out = uInt(kSlotCapacity);
+    const int rc = inflate(m_pStream, Z_SYNC_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+        std::printf("inflate: %s\n", m_pStream->msg ? m_pStream->msg : "");
+        return 0;
+    }
+    if (m_pStream->avail_in != 0) {
+        std::printf("inflate did not flush (%d pending, %d avail)\n", int(m_pStream->avail_in),
+                    int(m_pStream->avail_out));
+        return 0;
+    }
+    slot.data.resize(kSlotCapacity - m_pStream->avail_out);
+    slot.nChunk = int64_t(nChunk);
+    ++m_nInflated;
+    *ppData = &slot.data;
+    return 1;
+}
+
+int CDictzip::Read(uint64_t nStart, size_t nSize, uint8_t* pOut)
+{
+    if (nSize == 0)
+        return m_header.nKind != kDzNone;
+    const uint64_t nAll = Size();
+    if (nStart > nAll || nAll - nStart < nSize)
+        return 0;
+    switch (m_header.nKind) {
+    case kDzPlain:
+        return ReadAt(m_fd, nStart, pOut, nSize);
+    case kDzGzip:
+        std::memcpy(pOut, m_whole.data() + nStart, nSize);
+        return 1;
+    case kDzChunked:
+        break;
+    default:
+        return 0;
+    }
+    const uint64_t nLen = m_header.nChunkLength;
+    const size_t nFirst = size_t(nStart / nLen);
+    const size_t nLast = size_t((nStart + nSize - 1) / nLen);
+    size_t nDone = 0;
+    for (size_t c = nFirst; c <= nLast; ++c) {
+        const std::vector<uint8_t>* pData = nullptr;
+        if (!LoadChunk(c, &pData))
+            return 0;
+        const size_t nFrom = c == nFirst ? size_t(nStart - c * nLen) : 0;
+        const size_t nTo = c == nLast ? size_t(nStart + nSize - c * nLen) : size_t(nLen);
+        if (c != nLast && pData->size() != nLen)
+            std::printf("Length = %d instead of %d\n", int(pData->size()), int(nLen));
+        if (pData->size() < nTo)
+            return 0;  // the chunk holds fewer bytes than the range needs
+        std::memcpy(pOut + nDone, pData->data() + nFrom, nTo - nFrom);
+        nDone += nTo - nFrom;
+    }
+    return 1;
+}

@@ -1,0 +1,393 @@
+// CStarDictTest.cpp -- StarDict dictionaries written by the test builder:
+// prefix and exact search over mixed-case words, limits, synonyms, the
+// offset file, 64-bit offsets, compressed index and data, full-text search,
+// entry text, and damaged files.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/CStarDict.h"
+#include "formats/StarDictBuilder.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+using namespace std::string_literals;
+using qxtest::StarDictEntry;
+using qxtest::StarDictOptions;
+
+std::vector<StarDictEntry> MixedCaseEntries()
+{
+    return {
+        {"abe", "mfive\0"s},  {"Abc", "mone\0"s},  {"abd", "mtwo\0"s},    {"b", "mbee\0"s},
+        {"\xC3\xA1" "bc", "maccent\0"s},             {"ab", "mshort\0"s},   {"ABD", "mcaps\0"s},
+    };
+}
+
+std::vector<std::string> Words(CStarDict& dict)
+{
+    std::vector<std::string> out;
+    for (const STARDICT_HIT& hit : dict.GetHits())
+        out.emplace_back(dict.GetHeadword(hit));
+    return out;
+}
+
+struct Dict
+{
+    qxtest::CTempDir dir;
+    std::filesystem::path ifo;
+    CStarDict dict;
+    explicit Dict(std::vector<StarDictEntry> entries, const StarDictOptions& opt = {}, bool bOpen = true)
+    {
+        ifo = qxtest::WriteStarDict(dir.Path(), "dict", std::move(entries), opt);
+        if (bOpen) {
+            EXPECT_EQ(dict.Open(ifo), 1);
+        }
+    }
+};
+
+TEST(CStarDict, PrefixAndExactSearchOverMixedCase)
+{
+    struct Case
+    {
+        const char* szName;
+        int nMethod;
+        std::string query;
+        std::vector<std::string> expect;
+    };
+    const Case kCases[] = {
+        {"prefix ab finds all, Abc first after ab", kSearchForward, "ab", {"ab", "Abc", "ABD", "abd", "abe"}},
+        {"prefix in capitals", kSearchForward, "AB", {"ab", "Abc", "ABD", "abd", "abe"}},
+        {"prefix abd", kSearchForward, "abd", {"ABD", "abd"}},
+        {"exact ABD finds both spellings", kSearchExact, "ABD", {"ABD", "abd"}},
+        {"exact ab is not a prefix search", kSearchExact, "ab", {"ab"}},
+        {"exact without match", kSearchExact, "abx", {}},
+        {"prefix without match", kSearchForward, "abx", {}},
+        {"prefix past every word", kSearchForward, "zz", {}},
+        {"non-ASCII prefix sorts after ASCII", kSearchForward, "\xC3\xA1", {"\xC3\xA1" "bc"}},
+        {"empty prefix finds everything", kSearchForward, "", {"ab", "Abc", "ABD", "abd", "abe", "b", "\xC3\xA1" "bc"}},
+        {"backward search is not offered", kSearchBackward, "b", {}},
+        {"query ends at its NUL", kSearchExact, "b\0x"s, {"b"}},
+    };
+    Dict d(MixedCaseEntries());
+    for (const Case& c : kCases) {
+        int bLimit = 0;
+        const int n = d.dict.Search(c.query, c.nMethod, 0, &bLimit);
+        EXPECT_EQ(size_t(n), c.expect.size()) << c.szName;
+        EXPECT_EQ(Words(d.dict), c.expect) << c.szName;
+        EXPECT_EQ(bLimit, 0) << c.szName;
+    }
+}
+
+TEST(CStarDict, LimitFlagOnlyWhenMoreMatch)
+{
+    struct Case
+    {
+        const char* szName;
+        int nMax;
+        int nExpect;
+        int bLimit;
+    };
+    const Case kCases[] = {
+        {"max 2 of 3", 2, 2, 1},
+        {"max 3 of 3", 3, 3, 0},
+        {"no limit", 0, 3, 0},
+        {"negative is no limit", -1, 3, 0},
+    };
+    Dict d({{"ab", "m1\0"s}, {"abc", "m2\0"s}, {"abd", "m3\0"s}, {"b", "m4\0"s}});
+    for (const Case& c : kCases) {
+        int bLimit = 0;
+        EXPECT_EQ(d.dict.Search("ab", kSearchForward, c.nMax, &bLimit), c.nExpect) << c.szName;
+        EXPECT_EQ(bLimit, c.bLimit) << c.szName;
+    }
+}
+
+TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
+{
+    StarDictOptions opt;
+    opt.synonyms = {{"colour", "color"}, {"Colr", "color"}, {"hue", "tint"}, {"col", "zebra"}};
+    Dict d({{"color", "mc\0"s}, {"tint", "mt\0"s}, {"zebra", "mz\0"s}}, opt);
+    struct Case
+    {
+        const char* szName;
+        int nMethod;
+        const char* szQuery;
+        std::vector<std::string> expect;
+    };
+    const Case kCases[] = {
+        {"exact synonym", kSearchExact, "colour", {"color"}},
+        {"exact synonym, case ignored", kSearchExact, "HUE", {"tint"}},
+        {"prefix over headword and synonyms, once each, in index order", kSearchForward, "col", {"color", "zebra"}},
+        {"synonym prefix", kSearchForward, "colo", {"color"}},
+    };
+    for (const Case& c : kCases) {
+        d.dict.Search(c.szQuery, c.nMethod, 0, nullptr);
+        EXPECT_EQ(Words(d.dict), c.expect) << c.szName;
+    }
+    char out[256];
+    ASSERT_EQ(d.dict.Search("hue", kSearchExact, 0, nullptr), 1);
+    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
+    EXPECT_STREQ(out, "<b><div class=\"head\">tint</div></b><p>t</p>");
+}
+
+TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
+{
+    Dict d(MixedCaseEntries(), {}, false);
+    const std::filesystem::path ebi = d.dir.Path() / "dict.idx.ebi";
+    struct Step
+    {
+        const char* szName;
+        void (*pfnDamage)(const std::filesystem::path&);
+        bool bFromFile;
+        bool bWrote;
+    };
+    const Step kSteps[] = {
+        {"first open writes it", nullptr, false, true},
+        {"second open reads it", nullptr, true, false},
+        {"one entry short: rewritten",
+         [](const std::filesystem::path& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 4); },
+         false, true},
+        {"an offset not at an entry: rewritten",
+         [](const std::filesystem::path& p) {
+             auto b = qxtest::ReadFileBytes(p);
+             b[4] += 1;
+             qxtest::WriteFileBytes(p, b);
+         },
+         false, true},
+        {"an offset past the index: rewritten",
+         [](const std::filesystem::path& p) {
+             auto b = qxtest::ReadFileBytes(p);
+             b[b.size() - 2] = 0x7F;
+             qxtest::WriteFileBytes(p, b);
+         },
+         false, true},
+    };
+    for (const Step& s : kSteps) {
+        if (s.pfnDamage)
+            s.pfnDamage(ebi);
+        CStarDict dict;
+        ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
+        EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
+        EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
+        EXPECT_EQ(std::filesystem::file_size(ebi), 7u * 4) << s.szName;
+        EXPECT_EQ(dict.Search("abd", kSearchExact, 0, nullptr), 2) << s.szName;
+    }
+}
+
+TEST(CStarDict, OffsetsStayInMemoryWhenTheFileCannotBeWritten)
+{
+    Dict d(MixedCaseEntries(), {}, false);
+    // A folder where the offset file belongs: it can neither be read nor written.
+    std::filesystem::create_directory(d.dir.Path() / "dict.idx.ebi");
+    CStarDict dict;
+    ASSERT_EQ(dict.Open(d.ifo), 1);
+    EXPECT_FALSE(dict.Index().WroteOffsetFile());
+    EXPECT_EQ(dict.Search("ab", kSearchForward, 0, nullptr), 5);
+}
+
+TEST(CStarDict, StorageVariantsReadTheSameRecords)
+{
+    struct Case
+    {
+        const char* szName;
+        StarDictOptions opt;
+        int nDataKind;
+    };
+    StarDictOptions dz, gz, wide, all;
+    dz.bDictzip = true;
+    gz.bIdxGz = true;
+    wide.nOffsetBits = 64;
+    all.bDictzip = all.bIdxGz = true;
+    all.nOffsetBits = 64;
+    const Case kCases[] = {
+        {"plain", {}, kDzPlain},
+        {"dictzip data", dz, kDzChunked},
+        {"gzip index", gz, kDzPlain},
+        {"64-bit offsets", wide, kDzPlain},
+        {"all three", all, kDzChunked},
+    };
+    for (const Case& c : kCases) {
+        Dict d(MixedCaseEntries(), c.opt);
+        EXPECT_EQ(d.dict.DataKind(), c.nDataKind) << c.szName;
+        ASSERT_EQ(d.dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
+        char out[128];
+        EXPECT_GT(d.dict.GetEntryText(d.dict.GetHits()[0], 0, out, sizeof out), 0u) << c.szName;
+        EXPECT_STREQ(out, "<p>five</p>") << c.szName;
+    }
+}
+
+TEST(CStarDict, PlainDataPreferredOverDictzip)
+{
+    StarDictOptions dz;
+    dz.bDictzip = true;
+    Dict d(MixedCaseEntries(), dz, false);
+    // A plain .dict beside the .dict.dz wins.
+    Dict plain(MixedCaseEntries());
+    std::filesystem::copy_file(plain.dir.Path() / "dict.dict", d.dir.Path() / "dict.dict");
+    CStarDict dict;
+    ASSERT_EQ(dict.Open(d.ifo), 1);
+    EXPECT_EQ(dict.DataKind(), kDzPlain);
+    EXPECT_EQ(dict.DataPath().filename(), "dict.dict");
+}
+
+TEST(CStarDict, FullTextSearch)
+{
+    Dict d({{"a", "mneedle\0"s}, {"b", "mhay needle\0"s}, {"c", "mhay\0"s}, {"d", "mneed\0"s}, {"e", "mNEEDLE\0"s}},
+           {}, true);
+    struct Progress
+    {
+        int nCalls = 0;
+        int nLastTotal = 0;
+    } progress;
+    auto pfn = [](void* p, int, int nTotal, int) {
+        auto* pr = static_cast<Progress*>(p);
+        ++pr->nCalls;
+        pr->nLastTotal = nTotal;
+    };
+    int bLimit = 0;
+    EXPECT_EQ(d.dict.FullTextSearch("needle", 0, &bLimit, nullptr, pfn, &progress), 2);
+    EXPECT_EQ(Words(d.dict), (std::vector<std::string>{"a", "b"})) << "exact record, record ending with it, case kept";
+    EXPECT_EQ(bLimit, 0);
+    EXPECT_EQ(progress.nCalls, 5);
+    EXPECT_EQ(progress.nLastTotal, 5);
+    EXPECT_EQ(d.dict.FullTextSearch("hay", 1, &bLimit, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(bLimit, 1);
+    std::atomic<uint16_t> stop{1};
+    bLimit = 0;
+    EXPECT_EQ(d.dict.FullTextSearch("hay", 0, &bLimit, &stop, nullptr, nullptr), 0) << "stopped after the first entry";
+    EXPECT_EQ(bLimit, 1);
+    EXPECT_EQ(d.dict.FullTextSearch("", 0, &bLimit, nullptr, nullptr, nullptr), 0);
+}
+
+TEST(CStarDict, ReadsAndHeadwordsOfHits)
+{
+    Dict d(MixedCaseEntries());
+    ASSERT_EQ(d.dict.Search("b", kSearchExact, 0, nullptr), 1);
+    const STARDICT_HIT hit = d.dict.GetHits()[0];
+    EXPECT_EQ(d.dict.GetWord(hit.nIdxOffset), "b");
+    EXPECT_TRUE(d.dict.GetWord(hit.nIdxOffset + 1).empty()) << "not the start of an entry";
+    char out[64];
+    EXPECT_GT(d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), 0u);
+    EXPECT_STREQ(out, "<p>bee</p>");
+    STARDICT_HIT other = hit;
+    other.nInstance += 1000;
+    EXPECT_TRUE(d.dict.GetHeadword(other).empty()) << "a hit of another dictionary";
+    EXPECT_EQ(d.dict.GetEntryText(other, 1, out, sizeof out), 0u);
+    EXPECT_EQ(d.dict.ReadData(hit.nDataOffset, 0xFFFFFFFFu), nullptr) << "a size past the data allocates nothing";
+    EXPECT_EQ(d.dict.ReadData(uint64_t(1) << 40, 1), nullptr);
+    EXPECT_EQ(d.dict.GetEntryText(hit, 1, out, 20), 0u) << "the head does not fit";
+    d.dict.ClearHits();
+    EXPECT_EQ(d.dict.GetHitCount(), 0);
+}
+
+TEST(CStarDict, HeadwordIsTextInTheEntryHead)
+{
+    Dict d({{"a<b & \"c\"", "mx\0"s}});
+    ASSERT_EQ(d.dict.Search("a<b", kSearchForward, 0, nullptr), 1);
+    EXPECT_EQ(d.dict.GetHeadword(d.dict.GetHits()[0]), "a<b & \"c\"") << "the title stays as stored";
+    char out[256];
+    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
+    EXPECT_STREQ(out, "<b><div class=\"head\">a&lt;b &amp; &quot;c&quot;</div></b><p>x</p>");
+}
+
+TEST(CStarDict, DumpInfoListsTheLines)
+{
+    qxtest::CTempDir dir;
+    const std::string ifo = "StarDict's dict ifo file\nwordcount=1\r\nidxfilesize=10\n";
+    qxtest::WriteFileBytes(dir.Path() / "x.ifo", std::vector<uint8_t>(ifo.begin(), ifo.end()));
+    CStarDict dict;
+    ASSERT_EQ(dict.Init(dir.Path() / "x.ifo"), 1);
+    char out[1024];
+    EXPECT_EQ(dict.DumpInfo(out, sizeof out), 55u);
+    EXPECT_STREQ(out, "StarDict's dict ifo file\r\nwordcount=1\r\nidxfilesize=10\r\n");
+    EXPECT_EQ(dict.DumpInfo(out, 30), 26u) << "a line that does not fit is left out";
+}
+
+// Damaged files: each opens or fails as stated and never reads outside a buffer.
+TEST(CStarDict, DamagedFiles)
+{
+    struct Case
+    {
+        const char* szName;
+        void (*pfnDamage)(const std::filesystem::path& folder);
+        int nOpen;
+        int nFound;   // exact hits for "abe" when open
+        bool bRecord; // its record reads
+    };
+    const Case kCases[] = {
+        {"intact", [](const std::filesystem::path&) {}, 1, 1, true},
+        {"wordcount 0",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f / "dict.ifo") << "StarDict's dict ifo file\nwordcount=0\nidxfilesize=70\n";
+         },
+         0, 0, false},
+        {"no idxfilesize",
+         [](const std::filesystem::path& f) { std::ofstream(f / "dict.ifo") << "wordcount=7\n"; }, 0, 0, false},
+        {"no index", [](const std::filesystem::path& f) { std::filesystem::remove(f / "dict.idx"); }, 0, 0, false},
+        {"empty index", [](const std::filesystem::path& f) { std::filesystem::resize_file(f / "dict.idx", 0); }, 0, 0,
+         false},
+        {"index cut inside the last entry: earlier entries still found",
+         [](const std::filesystem::path& f) {
+             std::filesystem::resize_file(f / "dict.idx", std::filesystem::file_size(f / "dict.idx") - 3);
+         },
+         1, 1, true},
+        {"index without any NUL",
+         [](const std::filesystem::path& f) {
+             qxtest::WriteFileBytes(f / "dict.idx", std::vector<uint8_t>(70, 'a'));
+         },
+         0, 0, false},
+        {"idxfilesize larger than the file",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f / "dict.ifo") << "wordcount=7\nidxfilesize=99999999\nsametypesequence=\n";
+         },
+         1, 1, true},
+        {"wordcount far larger than the index",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f / "dict.ifo") << "wordcount=4000000000\nidxfilesize=4000000000\n";
+         },
+         1, 1, true},
+        {"record size flipped to 2^31",
+         [](const std::filesystem::path& f) {
+             auto b = qxtest::ReadFileBytes(f / "dict.idx");
+             // "abe" is the fifth entry: ab, Abc, ABD, abd, abe.
+             size_t nPos = 0;
+             for (int k = 0; k < 4; ++k)
+                 nPos += std::strlen(reinterpret_cast<char*>(b.data() + nPos)) + 9;
+             nPos += 4 + 4;
+             b[nPos] = 0x80;
+             qxtest::WriteFileBytes(f / "dict.idx", b);
+         },
+         1, 1, false},
+        {"data file missing", [](const std::filesystem::path& f) { std::filesystem::remove(f / "dict.dict"); }, 1, 1,
+         false},
+        {"data file truncated",
+         [](const std::filesystem::path& f) { std::filesystem::resize_file(f / "dict.dict", 10); }, 1, 1, false},
+        {"synonym file of garbage",
+         [](const std::filesystem::path& f) {
+             qxtest::WriteFileBytes(f / "dict.syn", {'a', 'b', 0, 0xFF, 0xFF, 0xFF, 0xFF, 'c', 0, 0});
+         },
+         1, 1, true},
+    };
+    for (const Case& c : kCases) {
+        Dict d(MixedCaseEntries(), {}, false);
+        c.pfnDamage(d.dir.Path());
+        CStarDict dict;
+        EXPECT_EQ(dict.Open(d.ifo), c.nOpen) << c.szName;
+        if (c.nOpen != 1)
+            continue;
+        EXPECT_EQ(dict.Search("abe", kSearchExact, 0, nullptr), c.nFound) << c.szName;
+        EXPECT_EQ(dict.Search("ab", kSearchForward, 0, nullptr) > 0, true) << c.szName;
+        dict.Search("abe", kSearchExact, 0, nullptr);
+        if (dict.GetHitCount() == 0)
+            continue;
+        char out[256];
+        EXPECT_EQ(dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out) > 0, c.bRecord) << c.szName;
+        EXPECT_EQ(dict.FullTextSearch("e", 0, nullptr, nullptr, nullptr, nullptr) >= 0, true) << c.szName;
+    }
+}
+
+}  // namespace
