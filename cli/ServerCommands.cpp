@@ -16,8 +16,8 @@
 #include "Commands.h"
 #include "ServerSignals.h"
 #include "quillex/Dictionary.h"
-#include "viewer/CViewerApi.h"
-#include "viewer/CViewerServer.h"
+#include "cli/viewer/CViewerApi.h"
+#include "cli/viewer/CViewerServer.h"
 
 namespace {
 

@@ -10,6 +10,8 @@ PACKAGES=(
   gzip
   libcli11-dev nlohmann-json3-dev
   dict-gcide stardict-tools python3
+  libcpp-httplib-dev dict dictd dictfmt dictzip sdcv
+  chromium nodejs
 )
 
 missing=()
@@ -18,10 +20,19 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "setup: installing ${missing[*]}" >&2
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "setup: installing ${missing[*]}" >&2
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+# Playwright for the web viewer's browser test, from the npm registry, into
+# tests/browser/node_modules (it drives the system's Chromium; no browser is
+# downloaded). The test skips itself when this could not be installed.
+browser="$(dirname "$0")/../tests/browser"
+if [ ! -d "$browser/node_modules/playwright-core" ] && command -v npm >/dev/null; then
+  (cd "$browser" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
+    echo "setup: playwright-core could not be installed; the browser test will be skipped" >&2
+fi

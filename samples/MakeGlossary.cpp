@@ -1,0 +1,345 @@
+// MakeGlossary.cpp -- writes the glossary of this project (samples/glossary.tsv)
+// as a sample dictionary of every format the engine reads, so that the demo
+// and the web viewer have something of each kind to show on a fresh clone:
+//   OUTPUT/QXGLOSS/    an EPWING book: word and kana indexes, a menu,
+//                      links between entries ("See X")
+//   OUTPUT/QXGLOSEB/   the same as an EB-family book
+//   OUTPUT/stardict/   glossary.ifo, .idx, .dict
+//   OUTPUT/pdic/       glossary.dic (BOCU-1)
+//   OUTPUT/mdict/      glossary.mdx
+//   OUTPUT/dsl/        glossary.dsl (UTF-16 with its byte order mark), to be
+//                      indexed with `quillex dsl index`
+//   OUTPUT/userdict/   glossary.ebd, a user dictionary
+// Usage: qx_make_glossary GLOSSARY_TSV OUTPUT_FOLDER
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formats/PDicBuilder.h"
+#include "support/BookBuilder.h"
+#include "support/IndexBuilder.h"
+#include "support/MDictBuilder.h"
+#include "reader/EBIndexKey.h"
+#include "text/JCode.h"
+#include "text/PathText.h"
+#include "userdict/CSQLIO.h"
+
+namespace fs = std::filesystem;
+using qxtest::BOOK_ADDR;
+using qxtest::CTextBytes;
+
+namespace {
+
+struct TERM
+{
+    std::string head;         // ASCII
+    std::string reading;      // UTF-8 kana
+    std::string definition;   // ASCII; "See X." names another term
+};
+
+std::vector<TERM> ReadGlossary(const fs::path& path)
+{
+    std::vector<TERM> terms;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t t1 = line.find('\t');
+        const size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+        if (t2 == std::string::npos)
+            continue;
+        terms.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), line.substr(t2 + 1)});
+    }
+    return terms;
+}
+
+// The definition split around its "See X." reference: before, X, after
+// (X empty when there is none).
+struct SPLIT
+{
+    std::string before, target, after;
+};
+SPLIT SplitReference(const std::string& def)
+{
+    const size_t k = def.find("See ");
+    if (k == std::string::npos)
+        return {def, "", ""};
+    size_t e = def.find('.', k);
+    if (e == std::string::npos)
+        e = def.size();
+    return {def.substr(0, k + 4), def.substr(k + 4, e - k - 4), def.substr(e)};
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+// JIS X 0208 bytes of UTF-8 text; katakana become hiragana when bHiragana
+// (the kana index keeps readings in hiragana).
+std::vector<uint8_t> JisOf(const std::string& utf8, bool bHiragana)
+{
+    std::vector<uint8_t> out;
+    for (char16_t c : Utf8ToUtf16(utf8)) {
+        if (bHiragana && c >= 0x30A1 && c <= 0x30F6)
+            c = char16_t(c - 0x60);
+        uint8_t jis[2] = {0x21, 0x26};
+        UnicodeToJis(jis, c, 2);
+        out.push_back(jis[0]);
+        out.push_back(jis[1]);
+    }
+    return out;
+}
+
+// The key an index of style 0 0 0 stores for text: the query folding and
+// normalisation the reader applies to a query, so that every query form
+// the style allows (case, width, kana kind, voicing marks) finds it.
+std::vector<uint8_t> IndexKey(const std::string& utf8)
+{
+    const std::u16string u = Utf8ToUtf16(utf8);
+    std::string sjis(u.size() * 2 + 1, '\0');
+    const int n = _wcstombs(sjis.data(), u.c_str(), int(u.size()));
+    sjis.resize(n < 0 ? 0 : size_t(n));
+    const uint32_t nStyle = StyleWord(0, 0, 0);
+    EB_KEY folded, norm, key;
+    FoldQuery(sjis.c_str(), nStyle, 1, 0, folded);
+    NormalizeKey(folded, nStyle, norm);
+    MakeIndexKey(norm, 0, 0, key);
+    return std::vector<uint8_t>(key.bytes, key.bytes + key.n);
+}
+
+// One book of the glossary. Entries are laid out twice: first to learn
+// where each begins, then with the link addresses filled in.
+bool WriteBook(const fs::path& root, const std::vector<TERM>& terms, bool bEpwing)
+{
+    auto entryBytes = [&](const TERM& t, const std::map<std::string, BOOK_ADDR>& at, CTextBytes& b) {
+        // Latin text in narrow passages (1F04 .. 1F05), shown half width.
+        auto latin = [&b](const std::string& s) { b.Esc(0x04).Ascii(s).Esc(0x05); };
+        b.Esc(0x09, {0x00, 0x01}).Esc(0x41, {0x01, 0x00});
+        latin(t.head);
+        b.Esc(0x61).Esc(0x0A);
+        b.Bytes(JisOf(t.reading, false)).Esc(0x0A);
+        const SPLIT s = SplitReference(t.definition);
+        latin(s.before);
+        auto it = at.find(s.target);
+        if (!s.target.empty() && it != at.end()) {
+            b.Esc(0x42);
+            latin(s.target);
+            b.Esc(0x62).Address(it->second.page, it->second.offset);
+        } else {
+            latin(s.target);
+        }
+        latin(s.after);
+        b.Esc(0x0A);
+    };
+    qxtest::CBookBuilder book(bEpwing ? qxtest::CBookBuilder::kEPWING : qxtest::CBookBuilder::kEB);
+    qxtest::CSubbookBuilder& sb =
+        book.AddSubbook(bEpwing ? "GLOSSARY" : "GLOSSEB", bEpwing ? "Quillex glossary" : "Glossary (EB)");
+    const uint32_t nText = sb.Text().NextFreePage();
+    std::map<std::string, BOOK_ADDR> at;
+    std::vector<uint8_t> text;
+    for (int pass = 0; pass < 2; ++pass) {
+        CTextBytes b;
+        b.Esc(0x02);
+        for (const TERM& t : terms) {
+            at[t.head] = qxtest::AddressOf(nText, b.Size());
+            entryBytes(t, at, b);
+        }
+        b.Esc(0x03);
+        text = b.Data();
+    }
+    if (sb.Text().AddArea(0x00, text) != nText)
+        return false;
+    qxtest::CIndexBuilder word(0x91), kana(0x90);
+    for (const TERM& t : terms) {
+        word.Add(IndexKey(t.head), at[t.head], at[t.head]);
+        kana.Add(IndexKey(t.reading), at[t.head], at[t.head]);
+    }
+    qxtest::AddIndexArea(sb.Text(), word);
+    qxtest::AddIndexArea(sb.Text(), kana);
+    if (bEpwing) {
+        std::vector<qxtest::MENU_ITEM> menu;
+        for (const TERM& t : terms)
+            if (t.head.size() <= 3)
+                menu.push_back({t.head, at[t.head]});
+        sb.Text().AddArea(0x01, qxtest::MenuBytes(menu));
+    }
+    return book.Write(root);
+}
+
+// Plain text of an entry for the formats without links of their own.
+std::string PlainText(const TERM& t)
+{
+    return t.reading + "\n" + t.definition;
+}
+
+bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// StarDict: the .ifo, the .idx (word, NUL, data offset and size as
+// big-endian 32-bit numbers, in the order of ASCII letters without case,
+// then bytes) and the .dict of plain-text records.
+bool WriteStarDict(const fs::path& folder, std::vector<TERM> terms)
+{
+    auto key = [](const std::string& s) {
+        std::string k = s;
+        for (char& c : k)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return k;
+    };
+    std::sort(terms.begin(), terms.end(), [&](const TERM& a, const TERM& b) {
+        const std::string ka = key(a.head), kb = key(b.head);
+        return ka != kb ? ka < kb : a.head < b.head;
+    });
+    std::vector<uint8_t> idx, dict;
+    for (const TERM& t : terms) {
+        const std::string text = PlainText(t);
+        idx.insert(idx.end(), t.head.begin(), t.head.end());
+        idx.push_back(0);
+        for (uint32_t v : {uint32_t(dict.size()), uint32_t(text.size())})
+            for (int sh = 24; sh >= 0; sh -= 8)
+                idx.push_back(uint8_t(v >> sh));
+        dict.insert(dict.end(), text.begin(), text.end());
+    }
+    const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(terms.size()) +
+                            "\nidxfilesize=" + std::to_string(idx.size()) +
+                            "\nbookname=Quillex glossary (StarDict)\nsametypesequence=m\n";
+    return WriteBytes(folder / "glossary.ifo", std::vector<uint8_t>(ifo.begin(), ifo.end())) &&
+           WriteBytes(folder / "glossary.idx", idx) && WriteBytes(folder / "glossary.dict", dict);
+}
+
+bool WritePdic(const fs::path& path, const std::vector<TERM>& terms)
+{
+    std::vector<qxtest::PDIC_BUILD_RECORD> records;
+    for (const TERM& t : terms)
+        records.push_back(qxtest::Rec(Utf8ToUtf16(t.head), Utf8ToUtf16(PlainText(t))));
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.head < b.head; });
+    qxtest::PDIC_BUILD_OPTIONS opt;
+    opt.nBlockSize = 1024;
+    return WriteBytes(path, qxtest::BuildPDic(records, opt));
+}
+
+std::string HtmlEscape(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool WriteMdict(const fs::path& path, const std::vector<TERM>& terms)
+{
+    std::vector<qxtest::MDictBuildEntry> entries;
+    for (const TERM& t : terms) {
+        const SPLIT s = SplitReference(t.definition);
+        std::string html = "<div class=\"reading\">" + HtmlEscape(t.reading) + "</div><div>" + HtmlEscape(s.before);
+        if (!s.target.empty())
+            html += "<a href=\"entry://" + HtmlEscape(s.target) + "\">" + HtmlEscape(s.target) + "</a>";
+        html += HtmlEscape(s.after) + "</div>";
+        entries.push_back({t.head, html});
+    }
+    qxtest::MDictBuildOptions opt;
+    opt.sTitle = "Quillex glossary (MDict)";
+    return WriteBytes(path, qxtest::BuildMDict(entries, opt));
+}
+
+// DSL source: UTF-16LE with its byte order mark, CR LF line ends.
+bool WriteDsl(const fs::path& path, const std::vector<TERM>& terms)
+{
+    std::string utf8 = "#NAME \"Quillex glossary (DSL)\"\r\n#INDEX_LANGUAGE \"English\"\r\n"
+                       "#CONTENTS_LANGUAGE \"English\"\r\n\r\n";
+    for (const TERM& t : terms) {
+        const SPLIT s = SplitReference(t.definition);
+        utf8 += t.head + "\r\n\t[m1][c gray]" + t.reading + "[/c][/m]\r\n\t[m1][trn]" + s.before;
+        if (!s.target.empty())
+            utf8 += "[ref]" + s.target + "[/ref]";
+        utf8 += s.after + "[/trn][/m]\r\n\r\n";
+    }
+    std::u16string text = Utf8ToUtf16(utf8);
+    std::vector<uint8_t> bytes = {0xFF, 0xFE};
+    for (char16_t c : text) {
+        bytes.push_back(uint8_t(c & 0xFF));
+        bytes.push_back(uint8_t(c >> 8));
+    }
+    return WriteBytes(path, bytes);
+}
+
+bool WriteUserDict(const fs::path& path, const std::vector<TERM>& terms)
+{
+    fs::create_directories(path.parent_path());
+    SQL_HEADER header;
+    const std::u16string title = u"Quillex glossary";
+    std::copy(title.begin(), title.end(), header.booktitle);
+    CSQLIO db;
+    if (db.CreateDB(path.u16string().c_str(), &header) != 0 || db.Open(path.u16string().c_str()) != 0)
+        return false;
+    constexpr int kWordAndEnd = 1 | 4;   // forward/exact and backward index rows
+    db.Begin();
+    for (const TERM& t : terms) {
+        int nId = 0;
+        const std::u16string head = Utf8ToUtf16(t.head), meaning = Utf8ToUtf16(PlainText(t)),
+                             kana = Utf8ToUtf16(t.reading);
+        if (db.Insert(head.c_str(), meaning.c_str(), u"", u"", kana.c_str(), u"", u"", 0, kWordAndEnd, &nId) != 0)
+            return false;
+    }
+    return db.Commit() == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: qx_make_glossary GLOSSARY_TSV OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const std::vector<TERM> terms = ReadGlossary(argv[1]);
+    if (terms.empty()) {
+        std::fprintf(stderr, "qx_make_glossary: no entries in %s\n", argv[1]);
+        return 1;
+    }
+    const fs::path out(argv[2]);
+    struct STEP
+    {
+        const char* szWhat;
+        bool bOk;
+    };
+    const STEP steps[] = {
+        {"EPWING book", WriteBook(out / "QXGLOSS", terms, true)},
+        {"EB book", WriteBook(out / "QXGLOSEB", terms, false)},
+        {"StarDict", WriteStarDict(out / "stardict", terms)},
+        {"PDIC", WritePdic(out / "pdic" / "glossary.dic", terms)},
+        {"MDict", WriteMdict(out / "mdict" / "glossary.mdx", terms)},
+        {"DSL source", WriteDsl(out / "dsl" / "glossary.dsl", terms)},
+        {"user dictionary", WriteUserDict(out / "userdict" / "glossary.ebd", terms)},
+    };
+    int nFailed = 0;
+    for (const STEP& s : steps) {
+        if (!s.bOk) {
+            std::fprintf(stderr, "qx_make_glossary: the %s could not be written\n", s.szWhat);
+            ++nFailed;
+        }
+    }
+    return nFailed ? 1 : 0;
+}
