@@ -1,0 +1,6 @@
+# Book media: gaiji glyphs from the book's fonts, monochrome BMP images,
+# pictures, sounds and colour samples.
+qx_subsystem(reader SOURCES
+  reader/CEBGlyphs.cpp
+  reader/MonoBmp.cpp
+)
