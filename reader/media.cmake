@@ -2,5 +2,8 @@
 # pictures, sounds and colour samples.
 qx_subsystem(reader SOURCES
   reader/CEBGlyphs.cpp
+  reader/CEBMedia.cpp
+  reader/CEBSound.cpp
+  reader/CSoundMap.cpp
   reader/MonoBmp.cpp
 )
