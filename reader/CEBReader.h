@@ -14,7 +14,10 @@
 #include "reader/CBookFile.h"
 #include "reader/CCatalog.h"
 #include "reader/CEBDecoder.h"
+#include "reader/CEBGlyphs.h"
 #include "reader/CEBIndexSearch.h"
+#include "reader/CEBMedia.h"
+#include "reader/CEBSound.h"
 #include "common/SharedTypes.h"
 
 class CZio;
@@ -162,6 +165,16 @@ public:
     void SetLooseMatch(int n) { m_index.SetLooseMatch(n); }
     CEBIndexSearch& IndexSearch() { return m_index; }
 
+    // ---- Media parts, handed out; each reads through this reader's cursor ----
+    // Gaiji glyphs of the fonts above (GetGlyph takes GetFont(0), GetFont(1)
+    // and whether this is a font file's reader); the cache is cleared when
+    // a file is opened.
+    CEBGlyphs& Glyphs() { return m_glyphs; }
+    // Pictures and colour samples.
+    CEBMedia& Media() { return m_media; }
+    // Sounds and the sound map.
+    CEBSound& Sound() { return m_sound; }
+
 private:
     int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
     int OpenDataFile(const std::u16string& path, int nMode);
@@ -184,4 +197,7 @@ private:
     CBlockCursor m_cursor;
     CEBDecoder m_decoder{this};   // text decoding; borrows this reader
     CEBIndexSearch m_index{this}; // searches and their hits; borrows this reader
+    CEBGlyphs m_glyphs;
+    CEBMedia m_media{&m_cursor};
+    CEBSound m_sound{&m_cursor};
 };

@@ -54,6 +54,7 @@ public:
     int FindSoundByName(const char* szName, uint32_t* pnPosition, uint32_t* pnLength) const;
     // Reads the sound map beside the index file. Returns 1.
     int LoadSoundMap(const std::filesystem::path& indexPath) { return m_map.Load(indexPath); }
+    void ClearSoundMap() { m_map.Clear(); }
     int HaveSoundMap() const { return m_map.GetCount() > 0 ? 1 : 0; }
     const CSoundMap& SoundMap() const { return m_map; }
 
