@@ -1,1 +1,1 @@
-qx_add_fuzz(fuzz_CWebkit USES html search library reader storage text CORPUS tests/data/html)
+qx_add_fuzz(fuzz_CWebkit USES html gaiji search library reader storage text CORPUS tests/data/html)

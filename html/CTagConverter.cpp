@@ -109,7 +109,7 @@ std::string HyperlinkTag(const char* p, size_t n)
 }  // namespace
 
 CTagConverter::CTagConverter(CHtmlWriter& writer, const TAG_CONVERT& settings, uint8_t& bTableMode)
-    : m_writer(writer), m_set(settings), m_bTableMode(bTableMode)
+    : m_writer(writer), m_set(settings), m_media(writer, *settings.pBook, settings.pMedia), m_bTableMode(bTableMode)
 {
 }
 
@@ -230,6 +230,20 @@ void CTagConverter::Tag(const char* p, size_t n)
         m_bInMap = false;
     } else if (StartsWith(p, n, "<AREA")) {
         Area(p, n);
+    } else if (StartsWith(p, n, tagged::kFigEnd) || StartsWith(p, n, tagged::kInlEnd)) {
+        m_media.Picture(p, n, StartsWith(p, n, tagged::kFigEnd), m_bInMap);
+    } else if (Equals(p, n, tagged::kWav)) {
+        m_media.WaveStart();
+    } else if (StartsWith(p, n, tagged::kWavEnd)) {
+        m_media.WaveEnd(p, n);
+    } else if (Equals(p, n, tagged::kSnd + 1)) {
+        m_media.SoundStart();
+    } else if (StartsWith(p, n, tagged::kSndEnd)) {
+        m_media.SoundEnd(p, n);
+    } else if (Equals(p, n, tagged::kMov)) {
+        m_media.MovieStart();
+    } else if (StartsWith(p, n, tagged::kMovEnd)) {
+        m_media.MovieEnd(p, n);
     } else if (Equals(p, n, tagged::kHead)) {
         for (; m_nIndent > 1; --m_nIndent)
             m_writer.AppendBytes("</div>");
@@ -272,10 +286,9 @@ void CTagConverter::Tag(const char* p, size_t n)
     } else if (Equals(p, n, tagged::kColEnd)) {
         m_writer.AppendBytes("</span>");
     }
-    // Pictures, sounds, movies and external picture files (<FIG>, <INL>,
-    // <WAV>, <SND>, <MOV>, <IMG ...> and their closing tags) come with the
-    // book's media readers; like <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>,
-    // <U> and <S> they write nothing here.
+    // External picture files (<IMG ...>) come with the S-EBXA folders; like
+    // <FIG>, <INL>, <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>, <U> and <S>
+    // they write nothing here.
 }
 
 void CTagConverter::LinkStart()
@@ -346,7 +359,12 @@ void CTagConverter::Area(const char* p, size_t n)
                               "shape=\"rect\" coords=\"%d,%d,%d,%d\" >",
                               unsigned(page), unsigned(offs), DictNumber(m_set.pBook->nDictNo), x, y, x + w, y + h);
     }
-    // Areas that play a sound range come with the book's sound reader.
+    static constexpr char kSoundArg[] = " SOUND=[";
+    uint32_t nStart = 0, nEnd = 0;
+    const size_t nArg = pos + std::strlen(kSoundArg);
+    if (StartsWith(p + pos, n - pos, kSoundArg) && ParseHex(p, n, nArg, 8, nStart) && nArg + 8 < n &&
+        p[nArg + 8] == ':' && ParseHex(p, n, nArg + 9, 8, nEnd))
+        m_media.AreaSound(nStart, nEnd, x, y, x + w, y + h);
 }
 
 void CTagConverter::Indent(int level)
@@ -412,18 +430,20 @@ void CTagConverter::Entity(const char* p, size_t n)
     }
     case 'h':
     case 'z':
-        Gaiji(code);
+        Gaiji(code, letter == 'z');
         break;
     case 'c':
-        m_writer.AppendFormat("&amp;c%04X;", unsigned(code));
+        m_media.ThirdKind(code);
         break;
     default:
         break;
     }
 }
 
-void CTagConverter::Gaiji(unsigned code)
+void CTagConverter::Gaiji(unsigned code, int bWide)
 {
+    if (m_media.MappedGaiji(bWide, code))
+        return;
     if (m_set.bTemplates) {
         char szName[16];
         std::snprintf(szName, sizeof szName, "/%04X.png", code);
@@ -457,8 +477,7 @@ void CTagConverter::Gaiji(unsigned code)
             return;
         }
     }
-    // Mapped characters and the book's own glyph bitmaps come with the gaiji
-    // map and font readers.
+    m_media.GaijiImage(bWide, code);
 }
 
 // Ends a table of a Wikipedia book that the text left open.

@@ -15,6 +15,7 @@
 #include "html/CGb2312Table.h"
 #include "html/CHighlighter.h"
 #include "html/CHtmlWriter.h"
+#include "html/CMediaTags.h"
 #include "html/MatchKey.h"
 #include "common/SharedTypes.h"
 
@@ -33,6 +34,8 @@ struct WEBKIT_BOOK
     int bSingleByte = 0;         // one byte per character (EBG books)
     std::string szDir;           // subbook directory name, trailing blanks cut
     std::u16string szFolder;     // folder of the book's catalog or index file
+    WEBKIT_MEDIA media;          // its readers and gaiji record, borrowed from the entry;
+                                 // the conversion adds the map and the options
 };
 
 class CWebkit
@@ -91,6 +94,7 @@ private:
     CGb2312Table m_gb2312;
     CHtmlWriter m_writer;             // the output of the conversion running
     CHighlighter m_highlighter;       // the words of the last highlighted query
+    WEBKIT_MEDIA m_media;             // the media of the conversion running
     WEBKIT_BOOK m_book;               // the dictionary of the last conversion ...
     std::u16string m_szBookPath;      // ... and the file its folder was taken from
     std::string m_szFolder;           // files folder of dictionary m_nFolderDict ...

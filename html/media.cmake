@@ -4,4 +4,5 @@ qx_subsystem(html SOURCES
   html/DerivedFiles.cpp
   html/MediaBytes.cpp
   html/GaijiHtml.cpp
+  html/CMediaTags.cpp
 )

@@ -7,6 +7,6 @@ target_compile_definitions(QuillexToolTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
 qx_add_test(QuillexSearchTest SOURCES tests/cli/QuillexSearchTest.cpp
-            USES interface library reader search html storage text)
+            USES interface library reader search html gaiji storage text)
 add_dependencies(QuillexSearchTest quillex_cli)
 target_compile_definitions(QuillexSearchTest PRIVATE QX_TOOL="$<TARGET_FILE:quillex_cli>")
