@@ -380,3 +380,16 @@ void CMediaTags::AreaSound(uint32_t nStart, uint32_t nEnd, int x1, int y1, int x
     AppendWithPath("<area href=\"javascript:void(0)\" onclick=\"window.external.notify('mediaPlayer,file://",
                    m->szDataPath, szTail, -1);
 }
+
+void CMediaTags::ColourName(int nNumber, char* pName, size_t nCap)
+{
+    if (!pName || nCap == 0)
+        return;
+    pName[0] = 0;
+    const WEBKIT_MEDIA* m = m_pMedia;
+    if (!m || !m->pReader)
+        return;
+    char szText[1];
+    if (!m->pReader->Media().GetColorSample(m->pReader->FindAreaById(0xE0), nNumber, pName, nCap, szText, 0))
+        pName[0] = 0;
+}

@@ -58,6 +58,9 @@ public:
     void SoundEnd(const char* p, size_t n);
     void MovieStart();
     void MovieEnd(const char* p, size_t n);
+    // The colour name of colour chart nNumber: the code of the main
+    // reader's colour sample; an empty name when there is none.
+    void ColourName(int nNumber, char* pName, size_t nCap);
     // A map area that plays frames nStart to nEnd of an EB book's sound.
     void AreaSound(uint32_t nStart, uint32_t nEnd, int x1, int y1, int x2, int y2);
 

@@ -27,6 +27,7 @@
 #include "html/CWebkit.h"
 #include "html/TagFields.h"
 #include "library/CColorTbl.h"
+#include "reader/CEBMedia.h"
 #include "reader/TaggedText.h"
 #include "text/PathText.h"
 
@@ -277,7 +278,7 @@ void CTagConverter::Tag(const char* p, size_t n)
         size_t pos = std::strlen(tagged::kColChart);
         int number = 0;
         if (ParseDec(p, n, pos, number))
-            ColourChart();
+            ColourChart(number);
     } else if (StartsWith(p, n, tagged::kCol)) {
         uint32_t a = 0, b = 0, c = 0;
         size_t pos = std::strlen(tagged::kCol);
@@ -392,13 +393,15 @@ void CTagConverter::CloseHeading()
     m_bInHeading = false;
 }
 
-void CTagConverter::ColourChart()
+// The chart's colour name is the code of the book's colour sample nNumber
+// (area 0xE0); without one the table gives its default.
+void CTagConverter::ColourChart(int nNumber)
 {
-    // The chart's colour name is read from the book's colour samples with
-    // its pictures; until a name is known the table gives its default.
+    char szName[CEBMedia::kSampleCodeSize + 1] = {};
+    m_media.ColourName(nNumber, szName, sizeof szName);
     int r = 255, g = 255, b = 255;
     if (m_set.pColorTbl != nullptr)
-        m_set.pColorTbl->LookupColor("", r, g, b);
+        m_set.pColorTbl->LookupColor(szName, r, g, b);
     m_writer.AppendFormat("<div style=\"background-color:#%02X%02X%02X;width:32px;height:16px; \" ></div>",
                           unsigned(r) & 0xFFu, unsigned(g) & 0xFFu, unsigned(b) & 0xFFu);
 }

@@ -66,7 +66,7 @@ private:
     void Indent(int level);
     void CloseHeading();
     void CloseTable();
-    void ColourChart();
+    void ColourChart(int nNumber);
     void Finish();
 
     CHtmlWriter& m_writer;

@@ -12,6 +12,7 @@
 
 #include "gaiji/CGaijiMap.h"
 #include "html/CWebkit.h"
+#include "library/CColorTbl.h"
 #include "library/CEBXOpt.h"
 #include "reader/CEBReader.h"
 #include "support/BookBuilder.h"
@@ -50,11 +51,11 @@ protected:
         m_book.szDir = "TEST";
     }
 
-    std::string Convert(const std::string& tagged, CGaijiMap* pMap = nullptr)
+    std::string Convert(const std::string& tagged, CGaijiMap* pMap = nullptr, CColorTbl* pColors = nullptr)
     {
         std::vector<char16_t> out(16384, 0);
         m_webkit.ConvertBook(m_book, 0, tagged.data(), int(tagged.size()), out.data(), int(out.size()), nullptr,
-                             u"", nullptr, pMap);
+                             u"", pColors, pMap);
         return Narrow(out.data());
     }
     std::string D() const { return m_data.string(); }
@@ -82,6 +83,13 @@ struct EBBook
         t.AddArea(0xF1, MakeTestFont(16, 16, 0xA121, 10));
         t.AddArea(0xF2, MakeTestFont(8, 16, 0xA121, 10));
         nPicture = t.AddArea(0xD1, {0x80, 0x01, 0xFF, 0xFF});
+        // Colour samples: "D 1" on the first page, "RED" on the second.
+        std::vector<uint8_t> samples(2 * kPage, 0);
+        const uint8_t d1[] = {0xC4, 0x40, 0xF1};
+        const uint8_t red[] = {0xD9, 0xC5, 0xC4};
+        std::copy(std::begin(d1), std::end(d1), samples.begin());
+        std::copy(std::begin(red), std::end(red), samples.begin() + long(kPage));
+        t.AddArea(0xE0, samples);
         std::vector<uint8_t> honmong(2 * kPage, 0);
         const uint8_t block[] = {'d', 'a', 't', 'a', 6, 0, 0, 0, 'B', 'M', 1, 2, 3, 4};
         std::copy(std::begin(block), std::end(block), honmong.begin() + long(kPage + 16));
@@ -305,4 +313,18 @@ TEST_F(CMediaTagsTest, NamedSoundsAndMoviesStayInTheirFolders)
     EXPECT_EQ(Convert("<MOV>m</MOV[../M0001]>"),
               "<div class=\"TEST\"><a href=\"javascript:void(0)\" onclick=\"window.external.notify('moviePlayer,file://" +
                   dir.Path().string() + "/TEST/MOVIE/_._M0001')\">m<img src=\"" + url + "movie.png\" /></a></div>");
+}
+
+TEST_F(CMediaTagsTest, ColourChartsByTheirSampleNames)
+{
+    EBBook eb;
+    eb.Into(m_book);
+    CColorTbl colours;
+    const char kTable[] = "RED,255,0,0\nD 1,1,2,3\n";
+    colours.ParseText(kTable, sizeof kTable - 1);
+    const std::string kDiv = "<div style=\"background-color:#";
+    const std::string kSize = ";width:32px;height:16px; \" ></div>";
+    EXPECT_EQ(Convert("<COLCHART=2><COLCHART=1><COLCHART=3>", nullptr, &colours),
+              "<div class=\"TEST\">" + kDiv + "FF0000" + kSize + kDiv + "010203" + kSize + kDiv + "FFFFFF" +
+                  kSize + "</div>");
 }
