@@ -6,6 +6,7 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ using namespace qxtest;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The bytes of a text, without its terminating 0.
+std::vector<uint8_t> TextBytes(const char* sz)
+{
+    return std::vector<uint8_t>(sz, sz + std::strlen(sz));
+}
 
 constexpr size_t kPage = 2048;
 
@@ -187,9 +194,8 @@ TEST_F(CMediaTagsTest, EpwingGlyphHeightFollowsFontSizeAndFonts)
 TEST_F(CMediaTagsTest, GaijiFromTheMap)
 {
     ASSERT_TRUE(WriteFileBytes(m_data / "GAIJI" / "TEST.MAP",
-                               std::vector<uint8_t>(std::begin("hA121\tu00E1\nhA122\tnull\nzA121\tu304B,u309A\n"
-                                                               "cA121\tu4E00\nhA124\tu0251,u0301\n"),
-                                                    std::end("") - 1)));
+                               TextBytes("hA121\tu00E1\nhA122\tnull\nzA121\tu304B,u309A\n"
+                                                               "cA121\tu4E00\nhA124\tu0251,u0301\n")));
     CGaijiMap map(ToU16Path(m_data));
     m_book.media.pGaijiRec = map.FindMap("TEST");
     ASSERT_NE(m_book.media.pGaijiRec, nullptr);
@@ -288,7 +294,7 @@ TEST_F(CMediaTagsTest, NamedSoundsAndMoviesStayInTheirFolders)
 {
     CTempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.Path() / "Sounds" / "WaveFile.map",
-                               std::vector<uint8_t>(std::begin("4:3\t7\n0:2\t1\n"), std::end("") - 1)));
+                               TextBytes("4:3\t7\n0:2\t1\n")));
     ASSERT_TRUE(WriteFileBytes(dir.Path() / "SOUND" / "SOUNDDATA", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}));
     ASSERT_TRUE(WriteFileBytes(dir.Path() / "BOOK.IDX", {0}));
     CEBReader main;

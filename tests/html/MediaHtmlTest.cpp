@@ -92,6 +92,12 @@ TEST(MediaBytes, PictureExtension)
 
 namespace {
 
+// The bytes of a text, without its terminating 0.
+std::vector<uint8_t> TextBytes(const char* sz)
+{
+    return std::vector<uint8_t>(sz, sz + std::strlen(sz));
+}
+
 std::vector<uint8_t> Chunk(const char* id, const std::vector<uint8_t>& content, uint32_t nDeclared = UINT32_MAX)
 {
     const uint32_t n = nDeclared == UINT32_MAX ? uint32_t(content.size()) : nDeclared;
@@ -154,9 +160,8 @@ TEST(GaijiHtml, MappedEntities)
 {
     CTempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.Path() / "GAIJI" / "BOOK.MAP",
-                               std::vector<uint8_t>(std::begin("hA121\tu3042\nhA122\tnull\nzB021\tu304B,u309A\n"
-                                                               "hA123\tX\tabc\ncA121\tu4E00\n"),
-                                                    std::end("") - 1)));
+                               TextBytes("hA121\tu3042\nhA122\tnull\nzB021\tu304B,u309A\n"
+                                                               "hA123\tX\tabc\ncA121\tu4E00\n")));
     CGaijiMap map(ToU16Path(dir.Path()));
     const GAIJI_MAP* p = map.FindMap("book");
     ASSERT_NE(p, nullptr);

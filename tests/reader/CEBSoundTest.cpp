@@ -13,6 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The bytes of a text, without its terminating 0.
+std::vector<uint8_t> TextBytes(const char* sz)
+{
+    return std::vector<uint8_t>(sz, sz + std::strlen(sz));
+}
+
 constexpr size_t kPage = 2048;
 
 uint32_t Get32(const std::vector<uint8_t>& b, size_t n)
@@ -106,14 +112,13 @@ TEST(CEBSound, SoundMapFilesAndNames)
     CTempDir book;
     const fs::path sounds = book.Path() / "sounds";
     ASSERT_TRUE(WriteFileBytes(sounds / "WAVEFILE.MAP",
-                               std::vector<uint8_t>(std::begin("ABCD0001\t42\r\n"
+                               TextBytes("ABCD0001\t42\r\n"
                                                                "ZERO0001\t0\n"
                                                                "1A2B:400\t7\n"
                                                                "10:0\t8\n"
                                                                "../evil1\t43\n"
                                                                "SHORT\t44\n"
-                                                               "lonely\n"),
-                                                    std::end("") - 1)));
+                                                               "lonely\n")));
     std::vector<uint8_t> mapped = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     ASSERT_TRUE(WriteFileBytes(sounds / "ABCD0001", mapped));
     ASSERT_TRUE(WriteFileBytes(book.Path() / "evil1", {'X'}));
