@@ -14,6 +14,7 @@
 // WriteDerivedFile: a temporary name, then rename; same bytes are reused.
 #include "html/CMediaTags.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -392,4 +393,35 @@ void CMediaTags::ColourName(int nNumber, char* pName, size_t nCap)
     char szText[1];
     if (!m->pReader->Media().GetColorSample(m->pReader->FindAreaById(0xE0), nNumber, pName, nCap, szText, 0))
         pName[0] = 0;
+}
+
+void CMediaTags::ExternalPicture(const char* p, size_t n)
+{
+    size_t pos = std::strlen(tagged::kImg);
+    std::string raw;
+    while (pos < n && p[pos] != '"' && p[pos] != '>')
+        raw += p[pos++];
+    const std::string name = SafeFileName(raw);
+    if (name.empty())
+        return;
+    const fs::path base = ToFsPath(m_book.szFolder);
+    fs::path path = base / "images" / name;
+    if (m_book.bSingleFile) {
+        std::vector<fs::path> folders;
+        std::error_code ec;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code ecType;
+            if (it->is_directory(ecType))
+                folders.push_back(it->path());
+        }
+        std::sort(folders.begin(), folders.end());
+        for (const fs::path& folder : folders) {
+            const fs::path found = FindFileNoCase(folder, name);
+            if (!found.empty()) {
+                path = found;
+                break;
+            }
+        }
+    }
+    AppendWithPath("<p class=\"resizeimage\"><img src=\"", ToU16Path(path), "\"/></p>", -1);
 }

@@ -58,6 +58,10 @@ public:
     void SoundEnd(const char* p, size_t n);
     void MovieStart();
     void MovieEnd(const char* p, size_t n);
+    // "<IMG src=\"name\">": a picture file of an S-EBXA book, from the first
+    // subfolder of the book's folder that holds it, else from its "images"
+    // folder. The name is kept inside those folders.
+    void ExternalPicture(const char* p, size_t n);
     // The colour name of colour chart nNumber: the code of the main
     // reader's colour sample; an empty name when there is none.
     void ColourName(int nNumber, char* pName, size_t nCap);

@@ -241,6 +241,8 @@ void CTagConverter::Tag(const char* p, size_t n)
         m_media.SoundStart();
     } else if (StartsWith(p, n, tagged::kSndEnd)) {
         m_media.SoundEnd(p, n);
+    } else if (StartsWith(p, n, tagged::kImg)) {
+        m_media.ExternalPicture(p, n);
     } else if (Equals(p, n, tagged::kMov)) {
         m_media.MovieStart();
     } else if (StartsWith(p, n, tagged::kMovEnd)) {
@@ -287,9 +289,8 @@ void CTagConverter::Tag(const char* p, size_t n)
     } else if (Equals(p, n, tagged::kColEnd)) {
         m_writer.AppendBytes("</span>");
     }
-    // External picture files (<IMG ...>) come with the S-EBXA folders; like
-    // <FIG>, <INL>, <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>, <U> and <S>
-    // they write nothing here.
+    // Like <FIG>, <INL>, </IMG>, <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>, <U>
+    // and <S>, other tags write nothing here.
 }
 
 void CTagConverter::LinkStart()

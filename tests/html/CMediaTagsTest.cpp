@@ -334,3 +334,30 @@ TEST_F(CMediaTagsTest, ColourChartsByTheirSampleNames)
               "<div class=\"TEST\">" + kDiv + "FF0000" + kSize + kDiv + "010203" + kSize + kDiv + "FFFFFF" +
                   kSize + "</div>");
 }
+
+TEST_F(CMediaTagsTest, ExternalPictureFiles)
+{
+    CTempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "B" / "PIC1.JPG", {1}));
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "C" / "PIC1.JPG", {2}));
+    m_book.nType = kDictTypeEPWING;
+    m_book.bSingleFile = 1;
+    m_book.szFolder = dir.Path().u16string();
+    const std::string d = dir.Path().string();
+    struct Case
+    {
+        const char* szName;
+        const char* szTag;
+        std::string path;
+    };
+    const Case kCases[] = {
+        {"first subfolder holding it", "<IMG src=\"PIC1.JPG\"></IMG>", d + "/B/PIC1.JPG"},
+        {"none holds it: the images folder", "<IMG src=\"PIC2.JPG\"></IMG>", d + "/images/PIC2.JPG"},
+        {"a name that climbs out stays inside", "<IMG src=\"../../etc/x\"></IMG>", d + "/images/_._.._etc_x"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(Convert(c.szTag), "<div class=\"TEST\"><p class=\"resizeimage\"><img src=\"" + c.path +
+                                        "\"/></p></div>");
+    }
+}

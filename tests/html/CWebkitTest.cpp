@@ -116,7 +116,7 @@ const HtmlCase kHtmlCases[] = {
      "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('moviePlayer,file://MOVIE/MOVIE1  ')\">"
      "m<img src=\"file:///files/movie.png\" /></a> "
      "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('mediaPlayer,file:///files/SOUND1  .wav')\">"
-     "s<img src=\"file:///files/sound.png\" /></a>"},
+     "s<img src=\"file:///files/sound.png\" /></a><p class=\"resizeimage\"><img src=\"images/A.BMP\"/></p>"},
     {"a sound range not to be played keeps its placeholder",
      "<WAV>w</WAV[00000001:0000][00000002:0000](0:0:0:0:0)>",
      "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('mediaPlayer,file:///files/XXXXXXXXYYYY.wav')\">"
