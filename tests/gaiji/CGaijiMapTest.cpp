@@ -65,6 +65,34 @@ TEST(CGaijiMap, MapFolderParsedAndCached)
     EXPECT_EQ(cp[0], 0x3042u);
 }
 
+TEST(CGaijiMap, TouchedMapFileIsParsedAgainAndCached)
+{
+    CTempDir dir;
+    const fs::path file = dir.Path() / "gaiji" / "eiwa.map";   // folder and name in any case
+    WriteText(file, "hA121\tu3042\n");
+    { CGaijiMap first(U16(dir.Path())); }
+    const std::vector<uint8_t> before = qxtest::ReadFileBytes(dir.Path() / "GaijiMap.db");
+    WriteText(file, "hA121\tu3043\n");
+    Touch(file, 10);
+    CGaijiMap map(U16(dir.Path()));
+    // The cached record is replaced: still readable, no longer found.
+    ASSERT_EQ(map.GetMapCount(), 2);
+    EXPECT_EQ(map.GetMap(0)->valid, 0);
+    EXPECT_EQ(map.FindMap("EIWA"), map.GetMap(1));
+    uint32_t cp[4];
+    EXPECT_EQ(Lookup(map, map.GetMap(0), kGaijiHalf, 0xA121, cp), 1);
+    EXPECT_EQ(cp[0], 0x3042u);
+    EXPECT_EQ(Lookup(map, map.FindMap("eiwa"), kGaijiHalf, 0xA121, cp), 1);
+    EXPECT_EQ(cp[0], 0x3043u);
+    // The cache was rewritten with the new record only.
+    std::vector<uint8_t> after = qxtest::ReadFileBytes(dir.Path() / "GaijiMap.db");
+    EXPECT_NE(after, before);
+    std::vector<std::unique_ptr<GAIJI_MAP>> maps;
+    ASSERT_EQ(ReadGaijiDB(after.data(), after.size(), maps, {}), kGaijiDBLoaded);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0]->lists[kGaijiHalf][0].codePoints[0], 0x3043u);
+}
+
 TEST(CGaijiMap, EmptyFolderWritesNoCache)
 {
     CTempDir dir;
