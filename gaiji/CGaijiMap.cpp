@@ -121,19 +121,6 @@ const GAIJI_MAP* CGaijiMap::GetMap(int n) const
     return n >= 0 && n < int(m_maps.size()) ? m_maps[size_t(n)].get() : nullptr;
 }
 
-const GAIJI_MAP* CGaijiMap::FindMap(const char* szName) const
-{
-    return szName ? FindRecord(szName) : nullptr;
-}
-
-GAIJI_MAP* CGaijiMap::FindRecord(const std::string& name) const
-{
-    for (const auto& map : m_maps)
-        if (map->valid && EqualsNoCase(map->dir, name))
-            return map.get();
-    return nullptr;
-}
-
 int CGaijiMap::GetUnicode(const GAIJI_MAP* pMap, int nKind, uint16_t code, uint32_t codePoints[kGaijiMaxCodePoints],
                           char* pAlt, size_t nAltSize) const
 {
@@ -201,7 +188,7 @@ int CGaijiMap::ConsiderFile(const std::u16string& path, const std::u16string& fi
     if (name.size() > kGaijiNameSize - 1)
         name.resize(kGaijiNameSize - 1);
     const uint64_t nTime = FileTimeOf(ToFsPath(path));
-    GAIJI_MAP* pOld = FindRecord(name);
+    GAIJI_MAP* pOld = FindRecord(name.c_str());
     if (pOld && pOld->create_time >= nTime)
         return 0;
     if (pOld)
