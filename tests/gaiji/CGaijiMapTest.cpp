@@ -285,3 +285,19 @@ TEST(CGaijiMap, SaveFailsWhenTheFolderIsMissing)
 }
 
 }  // namespace
+
+namespace {
+
+// Paths the host hands over may hold a lone surrogate: nothing is found, nothing breaks.
+TEST(CGaijiMap, PathsWithLoneSurrogates)
+{
+    CTempDir dir;
+    const std::u16string bad = U16(dir.Path()) + u"/d" + char16_t(0xDC00);
+    CGaijiMap map(bad);
+    EXPECT_EQ(map.GetMapCount(), 0);
+    EXPECT_EQ(map.MergeMapFile(bad + u"/X.MAP"), 0);
+    EXPECT_EQ(map.MergeBookMap(bad, "X"), 0);
+    EXPECT_EQ(map.SaveDB(), 0);
+}
+
+}  // namespace
