@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "gaiji/GaijiMapDB.h"
@@ -34,7 +35,7 @@ constexpr int64_t kUnixEpochAsFileTime = 116444736000000000LL;
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-bool EqualsNoCase(const std::string& a, const std::string& b)
+bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -119,6 +120,19 @@ CGaijiMap::~CGaijiMap() = default;
 const GAIJI_MAP* CGaijiMap::GetMap(int n) const
 {
     return n >= 0 && n < int(m_maps.size()) ? m_maps[size_t(n)].get() : nullptr;
+}
+
+const GAIJI_MAP* CGaijiMap::FindMap(const char* szName) const
+{
+    return szName ? FindRecord(szName) : nullptr;
+}
+
+GAIJI_MAP* CGaijiMap::FindRecord(const char* szName) const
+{
+    for (const auto& map : m_maps)
+        if (map->valid && EqualsNoCase(map->dir, szName))
+            return map.get();
+    return nullptr;
 }
 
 int CGaijiMap::GetUnicode(const GAIJI_MAP* pMap, int nKind, uint16_t code, uint32_t codePoints[kGaijiMaxCodePoints],

@@ -31,9 +31,7 @@ public:
 
     // The first valid record whose name equals szName (Shift_JIS) ignoring
     // ASCII case, or null. The pointer lives as long as this object.
-    // Defined here, so that the dictionary list can look records up without
-    // linking the map's parsers.
-    const GAIJI_MAP* FindMap(const char* szName) const { return szName ? FindRecord(szName) : nullptr; }
+    const GAIJI_MAP* FindMap(const char* szName) const;
     // The code points of code in the list nKind (kGaijiHalf, kGaijiFull,
     // kGaijiThird) of pMap: the number found (0-4), written to codePoints
     // (cleared first). 0 when there is no mapping, and, unless combining
@@ -64,24 +62,7 @@ public:
     const GAIJI_MAP* GetMap(int n) const;
 
 private:
-    static bool SameName(const char* a, const char* b)
-    {
-        for (;; ++a, ++b) {
-            const char ca = (*a >= 'a' && *a <= 'z') ? char(*a - 'a' + 'A') : *a;
-            const char cb = (*b >= 'a' && *b <= 'z') ? char(*b - 'a' + 'A') : *b;
-            if (ca != cb)
-                return false;
-            if (ca == 0)
-                return true;
-        }
-    }
-    GAIJI_MAP* FindRecord(const char* szName) const
-    {
-        for (const auto& map : m_maps)
-            if (map->valid && SameName(map->dir, szName))
-                return map.get();
-        return nullptr;
-    }
+    GAIJI_MAP* FindRecord(const char* szName) const;
     void LoadDB();
     int ScanMapFolder();
     // Parses the file if it is new or newer than its record; 1 when it tried.
