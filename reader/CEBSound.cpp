@@ -30,6 +30,7 @@
 
 #include "reader/CBlockCursor.h"
 #include "reader/CEBMedia.h"
+#include "storage/FileFind.h"
 
 namespace {
 
@@ -86,7 +87,10 @@ std::vector<uint8_t> CEBSound::ReadMappedFile(uint32_t nStartPage, uint64_t nMax
     const SOUND_MAP_REC* pRec = m_map.FindByPage(nStartPage);
     if (!pRec || m_map.GetFolder().empty() || pRec->name.empty())
         return {};
-    const std::filesystem::path file = m_map.GetFolder() / pRec->name;
+    // Book files are named in any case; the name is already kept to the safe alphabet.
+    const std::filesystem::path file = FindFileNoCase(m_map.GetFolder(), pRec->name);
+    if (file.empty())
+        return {};
     std::error_code ec;
     const uintmax_t nSize = std::filesystem::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);

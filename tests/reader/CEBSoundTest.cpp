@@ -120,7 +120,7 @@ TEST(CEBSound, SoundMapFilesAndNames)
                                                                "SHORT\t44\n"
                                                                "lonely\n")));
     std::vector<uint8_t> mapped = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    ASSERT_TRUE(WriteFileBytes(sounds / "ABCD0001", mapped));
+    ASSERT_TRUE(WriteFileBytes(sounds / "abcd0001", mapped));   // named in any case
     ASSERT_TRUE(WriteFileBytes(book.Path() / "evil1", {'X'}));
     const fs::path index = book.Path() / "BOOK.IDX";
     ASSERT_TRUE(WriteFileBytes(index, {0}));
