@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char16_t> out(nCap);
     ADDRPTR link;
     int n = webkit.ConvertBook(book, kAreaKinds[modes & 7], pText, nText, out.data(), int(nCap),
-                               (modes >> 7) ? &link : nullptr, nullptr);
+                               (modes >> 7) ? &link : nullptr, nullptr, nullptr);
     if (n > 0)
         webkit.HighlightKeys(out.data(), n, int(nCap), szQuery);
     return 0;

@@ -27,6 +27,7 @@
 #include "html/CWebkit.h"
 #include "html/TagFields.h"
 #include "library/CColorTbl.h"
+#include "reader/CEBMedia.h"
 #include "reader/TaggedText.h"
 #include "text/PathText.h"
 #include "text/AsciiCase.h"
@@ -107,7 +108,7 @@ std::string HyperlinkTag(const char* p, size_t n)
 }  // namespace
 
 CTagConverter::CTagConverter(CHtmlWriter& writer, const TAG_CONVERT& settings, uint8_t& bTableMode)
-    : m_writer(writer), m_set(settings), m_bTableMode(bTableMode)
+    : m_writer(writer), m_set(settings), m_media(writer, *settings.pBook, settings.pMedia), m_bTableMode(bTableMode)
 {
 }
 
@@ -228,6 +229,22 @@ void CTagConverter::Tag(const char* p, size_t n)
         m_bInMap = false;
     } else if (StartsWith(p, n, "<AREA")) {
         Area(p, n);
+    } else if (StartsWith(p, n, tagged::kFigEnd) || StartsWith(p, n, tagged::kInlEnd)) {
+        m_media.Picture(p, n, StartsWith(p, n, tagged::kFigEnd), m_bInMap);
+    } else if (Equals(p, n, tagged::kWav)) {
+        m_media.WaveStart();
+    } else if (StartsWith(p, n, tagged::kWavEnd)) {
+        m_media.WaveEnd(p, n);
+    } else if (Equals(p, n, tagged::kSnd + 1)) {
+        m_media.SoundStart();
+    } else if (StartsWith(p, n, tagged::kSndEnd)) {
+        m_media.SoundEnd(p, n);
+    } else if (StartsWith(p, n, tagged::kImg)) {
+        m_media.ExternalPicture(p, n);
+    } else if (Equals(p, n, tagged::kMov)) {
+        m_media.MovieStart();
+    } else if (StartsWith(p, n, tagged::kMovEnd)) {
+        m_media.MovieEnd(p, n);
     } else if (Equals(p, n, tagged::kHead)) {
         for (; m_nIndent > 1; --m_nIndent)
             m_writer.AppendBytes("</div>");
@@ -261,7 +278,7 @@ void CTagConverter::Tag(const char* p, size_t n)
         size_t pos = std::strlen(tagged::kColChart);
         int number = 0;
         if (ParseDec(p, n, pos, number))
-            ColourChart();
+            ColourChart(number);
     } else if (StartsWith(p, n, tagged::kCol)) {
         uint32_t a = 0, b = 0, c = 0;
         size_t pos = std::strlen(tagged::kCol);
@@ -270,10 +287,8 @@ void CTagConverter::Tag(const char* p, size_t n)
     } else if (Equals(p, n, tagged::kColEnd)) {
         m_writer.AppendBytes("</span>");
     }
-    // Pictures, sounds, movies and external picture files (<FIG>, <INL>,
-    // <WAV>, <SND>, <MOV>, <IMG ...> and their closing tags) come with the
-    // book's media readers; like <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>,
-    // <U> and <S> they write nothing here.
+    // Like <FIG>, <INL>, </IMG>, <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>, <U>
+    // and <S>, other tags write nothing here.
 }
 
 void CTagConverter::LinkStart()
@@ -344,7 +359,12 @@ void CTagConverter::Area(const char* p, size_t n)
                               "shape=\"rect\" coords=\"%d,%d,%d,%d\" >",
                               unsigned(page), unsigned(offs), DictNumber(m_set.pBook->nDictNo), x, y, x + w, y + h);
     }
-    // Areas that play a sound range come with the book's sound reader.
+    static constexpr char kSoundArg[] = " SOUND=[";
+    uint32_t nStart = 0, nEnd = 0;
+    const size_t nArg = pos + std::strlen(kSoundArg);
+    if (StartsWith(p + pos, n - pos, kSoundArg) && ParseHex(p, n, nArg, 8, nStart) && nArg + 8 < n &&
+        p[nArg + 8] == ':' && ParseHex(p, n, nArg + 9, 8, nEnd))
+        m_media.AreaSound(nStart, nEnd, x, y, x + w, y + h);
 }
 
 void CTagConverter::Indent(int level)
@@ -372,13 +392,15 @@ void CTagConverter::CloseHeading()
     m_bInHeading = false;
 }
 
-void CTagConverter::ColourChart()
+// The chart's colour name is the code of the book's colour sample nNumber
+// (area 0xE0); without one the table gives its default.
+void CTagConverter::ColourChart(int nNumber)
 {
-    // The chart's colour name is read from the book's colour samples with
-    // its pictures; until a name is known the table gives its default.
+    char szName[CEBMedia::kSampleCodeSize + 1] = {};
+    m_media.ColourName(nNumber, szName, sizeof szName);
     int r = 255, g = 255, b = 255;
     if (m_set.pColorTbl != nullptr)
-        m_set.pColorTbl->LookupColor("", r, g, b);
+        m_set.pColorTbl->LookupColor(szName, r, g, b);
     m_writer.AppendFormat("<div style=\"background-color:#%02X%02X%02X;width:32px;height:16px; \" ></div>",
                           unsigned(r) & 0xFFu, unsigned(g) & 0xFFu, unsigned(b) & 0xFFu);
 }
@@ -410,18 +432,20 @@ void CTagConverter::Entity(const char* p, size_t n)
     }
     case 'h':
     case 'z':
-        Gaiji(code);
+        Gaiji(code, letter == 'z');
         break;
     case 'c':
-        m_writer.AppendFormat("&amp;c%04X;", unsigned(code));
+        m_media.ThirdKind(code);
         break;
     default:
         break;
     }
 }
 
-void CTagConverter::Gaiji(unsigned code)
+void CTagConverter::Gaiji(unsigned code, int bWide)
 {
+    if (m_media.MappedGaiji(bWide, code))
+        return;
     if (m_set.bTemplates) {
         char szName[16];
         std::snprintf(szName, sizeof szName, "/%04X.png", code);
@@ -455,8 +479,7 @@ void CTagConverter::Gaiji(unsigned code)
             return;
         }
     }
-    // Mapped characters and the book's own glyph bitmaps come with the gaiji
-    // map and font readers.
+    m_media.GaijiImage(bWide, code);
 }
 
 // Ends a table of a Wikipedia book that the text left open.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/SharedTypes.h"
+#include "html/CMediaTags.h"
 
 class CColorTbl;
 class CGb2312Table;
@@ -28,6 +29,7 @@ struct TAG_CONVERT
     int bTemplates = 0;                    // gaiji from PNG files in szTemplates
     std::u16string szTemplates;            // folder of the template pictures
     int nFontSize = 16;                    // height of gaiji pictures
+    const WEBKIT_MEDIA* pMedia = nullptr;  // the book's readers and gaiji map; null: no media
 };
 
 class CTagConverter
@@ -57,18 +59,19 @@ private:
     void WikiText(const char* p, size_t n);
     void Tag(const char* p, size_t n);
     void Entity(const char* p, size_t n);
-    void Gaiji(unsigned code);
+    void Gaiji(unsigned code, int bWide);
     void LinkStart();
     void LinkEnd(const char* p, size_t n);
     void Area(const char* p, size_t n);
     void Indent(int level);
     void CloseHeading();
     void CloseTable();
-    void ColourChart();
+    void ColourChart(int nNumber);
     void Finish();
 
     CHtmlWriter& m_writer;
     const TAG_CONVERT& m_set;
+    CMediaTags m_media;        // pictures, sounds, movies, gaiji of the book
     uint8_t& m_bTableMode;     // borrowed: the page builder's table mode
     int m_nIndent = 1;
     bool m_bInHeading = false;

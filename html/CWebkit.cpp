@@ -3,6 +3,7 @@
 // CTagConverter; marks query words in finished HTML.
 #include "html/CWebkit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -85,7 +86,7 @@ void CWebkit::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB)
 
 int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const char* pText, int nTextLen,
                            char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* /*szQuery*/,
-                           CColorTbl* pColorTbl, CGaijiMap* /*pGaijiMap*/)
+                           CColorTbl* pColorTbl, CGaijiMap* pGaijiMap)
 {
     if (pLink != nullptr)
         *pLink = ADDRPTR{};
@@ -101,15 +102,23 @@ int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const c
     m_book.bSingleByte = pEntry->pReader != nullptr && pEntry->pReader->IsEBG();
     if (m_book.szDir != pEntry->szDir)
         m_book.szDir = pEntry->szDir;
+    WEBKIT_MEDIA& media = m_book.media;
+    media.pReader = pEntry->pReader.get();
+    media.pGraphicReader = pEntry->pGraphicReader.get();
+    media.pSoundReader = pEntry->pSoundReader.get();
+    for (int i = 0; i < WEBKIT_MEDIA::kFontSlots; ++i)
+        media.pFontReader[i] = pEntry->pFontReader[i].get();
+    media.pGaijiRec = pEntry->pGaijiRec;
     if (m_szBookPath != pEntry->szPath) {
         m_szBookPath = pEntry->szPath;
         m_book.szFolder = ToU16Path(ToFsPath(pEntry->szPath).parent_path());
     }
-    return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, pColorTbl);
+    return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, pColorTbl, pGaijiMap);
 }
 
 int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pText, int nTextLen,
-                         char16_t* pOut, int nOutCap, ADDRPTR* pLink, CColorTbl* pColorTbl)
+                         char16_t* pOut, int nOutCap, ADDRPTR* pLink, CColorTbl* pColorTbl,
+                         CGaijiMap* pGaijiMap)
 {
     if (pLink != nullptr)
         *pLink = ADDRPTR{};
@@ -129,6 +138,22 @@ int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pTe
     set.pGb2312 = &m_gb2312;
     set.bContinuous = opt.bContinuous;
     set.nFontSize = opt.nFontSize;
+    // Kept in the object, so that a conversion allocates nothing for it.
+    WEBKIT_MEDIA& media = m_media;
+    media.pReader = book.media.pReader;
+    media.pGraphicReader = book.media.pGraphicReader;
+    media.pSoundReader = book.media.pSoundReader;
+    std::copy(std::begin(book.media.pFontReader), std::end(book.media.pFontReader), std::begin(media.pFontReader));
+    media.pGaijiRec = book.media.pGaijiRec;
+    media.pGaijiMap = pGaijiMap;
+    media.bUseUnicode = opt.bUseUnicode;
+    media.nFontSize = opt.nFontSize;
+    media.colours = BMP_COLOURS{m_fgR, m_fgG, m_fgB, m_bgR, m_bgG, m_bgB};
+    if (!IsValidUtf16(opt.szDataPath))
+        media.szDataPath.clear();   // a data folder that names no file gets no files
+    else if (media.szDataPath != opt.szDataPath)
+        media.szDataPath = opt.szDataPath;
+    set.pMedia = &media;
     set.bWikipedia = opt.bWikipedia && book.nType == kDictTypeEPWING && EqualsNoCaseAscii(book.szDir, "WIKIP");
     if (book.bSingleFile) {
         std::u16string templates = book.szFolder + u"/Templates";

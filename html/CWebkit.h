@@ -15,6 +15,7 @@
 #include "html/CGb2312Table.h"
 #include "html/CHighlighter.h"
 #include "html/CHtmlWriter.h"
+#include "html/CMediaTags.h"
 #include "html/MatchKey.h"
 #include "common/SharedTypes.h"
 
@@ -33,6 +34,8 @@ struct WEBKIT_BOOK
     int bSingleByte = 0;         // one byte per character (EBG books)
     std::string szDir;           // subbook directory name, trailing blanks cut
     std::u16string szFolder;     // folder of the book's catalog or index file
+    WEBKIT_MEDIA media;          // its readers and gaiji record, borrowed from the entry;
+                                 // the conversion adds the map and the options
 };
 
 class CWebkit
@@ -54,15 +57,16 @@ public:
     // when none. Returns the units written (pOut is 0-terminated), or 0 when
     // the dictionary is not in the group, or when the entry is a link-only
     // entry (area kind 16 or 17) whose target was stored in *pLink. *pLink,
-    // when given, is set to (0, 0) first. The query and the gaiji map are
-    // not read: HighlightKeys marks the query in a separate pass, and gaiji
-    // are drawn from the book's fonts.
+    // when given, is set to (0, 0) first. The query is not read:
+    // HighlightKeys marks it in a separate pass. Gaiji come out as the
+    // characters the map gives, else as bitmaps of the book's fonts.
     int ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const char* pText, int nTextLen,
                       char16_t* pOut, int nOutCap, ADDRPTR* pLink, const char16_t* szQuery,
                       CColorTbl* pColorTbl, CGaijiMap* pGaijiMap);
     // The same for a dictionary described directly.
     int ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pText, int nTextLen,
-                    char16_t* pOut, int nOutCap, ADDRPTR* pLink, CColorTbl* pColorTbl);
+                    char16_t* pOut, int nOutCap, ADDRPTR* pLink, CColorTbl* pColorTbl,
+                    CGaijiMap* pGaijiMap);
 
     // Wraps the words of szQuery found in the text of the HTML (nLen units
     // of a buffer of nCap) in <span class="key"> elements, skipping tags and
@@ -91,6 +95,7 @@ private:
     CGb2312Table m_gb2312;
     CHtmlWriter m_writer;             // the output of the conversion running
     CHighlighter m_highlighter;       // the words of the last highlighted query
+    WEBKIT_MEDIA m_media;             // the media of the conversion running
     WEBKIT_BOOK m_book;               // the dictionary of the last conversion ...
     std::u16string m_szBookPath;      // ... and the file its folder was taken from
     std::string m_szFolder;           // files folder of dictionary m_nFolderDict ...

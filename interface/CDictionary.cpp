@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gaiji/CGaijiMap.h"
 #include "library/CColorTbl.h"
 #include "library/CEBDictProf.h"
 #include "library/CEBGroup.h"
@@ -54,6 +55,28 @@ bool FolderExists(const std::u16string& path)
     return !path.empty() && IsValidUtf16(path) && fs::is_directory(ToFsPath(path), ec);
 }
 
+// Merges the book-local map file of every book of the group: beside its
+// catalog, named by the profile's map name or else the directory name, in
+// capitals and cut at the first blank, with ".map". True when any merge
+// made a new record.
+bool MergeBookMaps(CEBGroup& group, CGaijiMap& map)
+{
+    bool bChanged = false;
+    for (int i = 0; i < group.GetCount(); ++i) {
+        DICT_ENTRY* pEntry = nullptr;
+        if (!group.PeekEntry(i, pEntry) || !pEntry ||
+            (pEntry->nType != kDictTypeEB && pEntry->nType != kDictTypeEPWING))
+            continue;
+        std::string name = pEntry->szGaijiName.empty() ? pEntry->szDir : pEntry->szGaijiName;
+        name = name.substr(0, name.find(' '));
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        bChanged |= map.MergeBookMap(ToU16Path(ToFsPath(pEntry->szPath).parent_path()), name) == 1;
+    }
+    return bChanged;
+}
+
 void CreateFolder(const std::u16string& path)
 {
     std::error_code ec;
@@ -83,6 +106,7 @@ void CDictionary::InitializeDictionary()
     // A second initialisation starts afresh, saving the group first.
     if (pGroup)
         FinalizeDictionary();
+    pGaijiMap.reset();   // its table sink points into the page builder made below
     pGroup = std::make_unique<CEBGroup>();
     pOpt = std::make_unique<CEBXOpt>();
     pColorTbl = std::make_unique<CColorTbl>();
@@ -121,6 +145,7 @@ void CDictionary::FinalizeDictionary()
     pWebkit.reset();
     pOpt.reset();
     pColorTbl.reset();
+    pGaijiMap.reset();
     pProfile.reset();
     nTextLen = 0;
     nMaxTextBuf = 0;
@@ -140,7 +165,12 @@ int CDictionary::SetDataPath(const char16_t* path)
     if (pOpt->szDataPath.empty())
         return 0;
     CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
-    // not yet implemented: the gaiji map of the data folder
+    if (!pGaijiMap && pWebkit) {
+        CWebkit* pPages = pWebkit.get();   // the map writes into its GB 2312 table
+        pGaijiMap = std::make_unique<CGaijiMap>(pOpt->szDataPath, [pPages](int nRow, int nCell, uint32_t nValue) {
+            pPages->Gb2312Table().Set(nRow, nCell, nValue);
+        });
+    }
     if (!pProfile)
         pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
     if (pColorTbl)
@@ -173,7 +203,8 @@ void CDictionary::ReloadProfile()
         pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
     }
     ApplyProfiles();
-    // not yet implemented: gaiji map records
+    if (pGaijiMap && pGroup)
+        pGroup->LookUpGaijiRecords(pGaijiMap.get());
 }
 
 void CDictionary::ApplyProfiles()
@@ -212,7 +243,14 @@ int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
         ScanDictionaryFolders();
     pOpt->nCurDict = 0;
     ApplyProfiles();
-    // not yet implemented: gaiji map records and the books' .map files
+    if (pGaijiMap) {
+        pGaijiMap->AllowCombining(1);
+        if (MergeBookMaps(*pGroup, *pGaijiMap))
+            pGaijiMap->SaveDB();
+        // Looked up after the merges, so that a book's own map, merged for
+        // the first time, is found at once.
+        pGroup->LookUpGaijiRecords(pGaijiMap.get());
+    }
     pGroup->Save();
     return pGroup->GetCount();
 }
@@ -227,7 +265,8 @@ int CDictionary::ReloadGroup(const char16_t* grpName)
     ScanDictionaryFolders();
     pOpt->nCurDict = 0;
     ApplyProfiles();
-    // not yet implemented: gaiji map records
+    if (pGaijiMap)
+        pGroup->LookUpGaijiRecords(pGaijiMap.get());
     pGroup->Save();
     return pGroup->GetCount();
 }
@@ -437,5 +476,8 @@ void CDictionary::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int b
 
 void CDictionary::ClearGaijiCache()
 {
-    // not yet implemented: the gaiji map's database file
+    if (!pGaijiMap)
+        return;
+    std::error_code ec;
+    std::filesystem::remove(ToFsPath(pGaijiMap->GetDBPath()), ec);
 }

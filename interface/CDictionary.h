@@ -18,6 +18,7 @@
 #include "common/SharedTypes.h"
 
 class CEBGroup;
+class CGaijiMap;
 class CEBXOpt;
 class CEBDictProf;
 class CColorTbl;
@@ -224,6 +225,8 @@ private:
     // dictionary has no such area.
     const char16_t* AreaPage(int dictno, DICT_ENTRY* pEntry, const uint8_t* pIds, int nIds);
 
+    std::unique_ptr<CGaijiMap> pGaijiMap;   // from the first SetDataPath; outlives the
+                                            // group, whose entries point into it
     std::unique_ptr<CEBGroup> pGroup;
     std::unique_ptr<CEBXOpt> pOpt;
     std::unique_ptr<CEBDictProf> pProfile;

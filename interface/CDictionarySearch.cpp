@@ -139,10 +139,9 @@ const char16_t* CDictionary::GetTitle()
     }
     const AREA_INFO* pArea = reader.FindArea(pHit->head.page, pHit->head.offs);
     ADDRPTR ignored;
-    // not yet implemented: gaiji map (characters fall back to the book's own fonts)
     pWebkit->ConvertToHTML(pGroup.get(), pOpt->nCurDict, pArea ? int(pArea->id) : 0, p,
                            int(pEnd - p), pText.data(), kTitleChars, &ignored, szQuery.c_str(),
-                           pColorTbl.get(), nullptr);
+                           pColorTbl.get(), pGaijiMap.get());
     return pText.data();
 }
 

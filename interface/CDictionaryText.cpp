@@ -97,10 +97,9 @@ int CDictionary::BookHtml(DICT_ENTRY* pEntry, int nDict, ADDRPTR addr, ADDRPTR* 
     int nLen = 0;
     if (nTextLen > 0) {
         const AREA_INFO* pArea = pEntry->pReader->FindArea(addr.page, addr.offs);
-        // not yet implemented: gaiji map (characters fall back to the book's own fonts)
-        nLen = pWebkit->ConvertToHTML(pGroup.get(), nDict, pArea ? int(pArea->id) : 0,
+            nLen = pWebkit->ConvertToHTML(pGroup.get(), nDict, pArea ? int(pArea->id) : 0,
                                       pRawText.data(), nTextLen, pText.data(), nMaxTextBuf, pLink,
-                                      szQuery.c_str(), pColorTbl.get(), nullptr);
+                                      szQuery.c_str(), pColorTbl.get(), pGaijiMap.get());
     }
     if (nLen < 0)
         nLen = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <strings.h>
 #include <unistd.h>
+#include "gaiji/CGaijiMap.h"
 #include "library/DictEntry.h"
 #include "text/PathText.h"
 #include "library/SubbookFolder.h"
@@ -312,7 +313,9 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
 void CEBGroup::LookUpGaijiRecords(CGaijiMap* pMap)
 {
     m_pGaijiMap = pMap;
-    // not yet implemented: look-up by name in the gaiji map; every entry has no map record
-    for (const auto& pEntry : m_entries)
-        pEntry->pGaijiRec = nullptr;
+    // By the profile's map name when there is one, else by the directory name.
+    for (const auto& pEntry : m_entries) {
+        const std::string& name = pEntry->szGaijiName.empty() ? pEntry->szDir : pEntry->szGaijiName;
+        pEntry->pGaijiRec = pMap ? pMap->FindMap(name.c_str()) : nullptr;
+    }
 }

@@ -1,6 +1,6 @@
 # Dictionary library configuration: the group and its group file, the
 # options record, the colour table and the dictionary profiles.
-qx_subsystem(library DEPENDS reader SOURCES
+qx_subsystem(library DEPENDS reader gaiji SOURCES
   library/TextLines.cpp
   library/CColorTbl.cpp
   library/CEBDictProf.cpp

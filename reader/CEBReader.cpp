@@ -87,6 +87,8 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
     m_pZio.reset();
     m_pBookFile->Close();
     m_areas.Clear();
+    m_glyphs.ClearCache();
+    m_sound.ClearSoundMap();
 
     std::string name = BookFileName(ToFsPath(path));
     std::string base = name, ext;
@@ -114,6 +116,8 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
         return 0;
     }
     ApplyIndexStyle();
+    if (m_state.bSebxa)
+        m_sound.LoadSoundMap(ToFsPath(path));   // WaveFile.map beside the index file
     m_cursor.Reset();
     m_state.bOpened = 1;
     m_index.ReadSearchNames();   // the search names of the area 0x16
@@ -212,6 +216,7 @@ int CEBReader::OpenFontFile(const std::u16string& path)
     m_nMode = 0;
     m_state.bOpened = 0;
     m_areas.Clear();
+    m_glyphs.ClearCache();
     if (!OpenDataFile(path, 0))
         return 0;
     ReadFontHeader(1, m_state.narrowFont);

@@ -16,7 +16,10 @@
 #include "reader/CBookView.h"
 #include "reader/CCatalog.h"
 #include "reader/CEBDecoder.h"
+#include "reader/CEBGlyphs.h"
 #include "reader/CEBIndexSearch.h"
+#include "reader/CEBMedia.h"
+#include "reader/CEBSound.h"
 #include "reader/COtherFormats.h"
 #include "common/SharedTypes.h"
 
@@ -84,6 +87,16 @@ public:
     COtherFormats& Formats() { return m_formats; }
     const COtherFormats& Formats() const { return m_formats; }
 
+    // ---- Media parts, handed out; each reads through this reader's cursor ----
+    // Gaiji glyphs of the fonts above (GetGlyph takes GetFont(0), GetFont(1)
+    // and whether this is a font file's reader); the cache is cleared when
+    // a file is opened.
+    CEBGlyphs& Glyphs() { return m_glyphs; }
+    // Pictures and colour samples.
+    CEBMedia& Media() { return m_media; }
+    // Sounds and the sound map.
+    CEBSound& Sound() { return m_sound; }
+
 private:
     int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
     int OpenDataFile(const std::u16string& path, int nMode);
@@ -103,4 +116,7 @@ private:
     CEBDecoder m_decoder{&m_view};             // text decoding
     CEBIndexSearch m_index{&m_view, &m_decoder}; // searches and their hits
     COtherFormats m_formats;      // the reader of a dictionary of another format
+    CEBGlyphs m_glyphs;           // gaiji glyphs of the book's fonts
+    CEBMedia m_media{&m_cursor};  // pictures and colour samples
+    CEBSound m_sound{&m_cursor};  // sounds
 };

@@ -124,7 +124,7 @@ std::vector<Entry> ReadAllEntries(const std::string& relPath, const char* szDir)
         e.addr = addr;
         e.tagged.assign(text.data(), nLen);
         int nUnits = webkit.ConvertBook(book, 0, text.data(), int(nLen), html.data(), int(html.size()),
-                                        nullptr, nullptr);
+                                        nullptr, nullptr, nullptr);
         e.html.assign(html.data(), size_t(nUnits));
         entries.push_back(e);
         ADDRPTR next = reader.Decoder().NextTextAddress();

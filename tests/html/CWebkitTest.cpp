@@ -51,7 +51,7 @@ Converted Convert(CWebkit& webkit, const std::string& tagged, const WEBKIT_BOOK&
     Converted r;
     std::vector<char16_t> out(nCap + 1, u'#');
     r.nResult = webkit.ConvertBook(book, nAreaKind, tagged.data(), int(tagged.size()), out.data(), int(nCap),
-                                   bWantLink ? &r.link : nullptr, pColors);
+                                   bWantLink ? &r.link : nullptr, pColors, nullptr);
     r.html = std::u16string(out.data());
     return r;
 }
@@ -106,10 +106,21 @@ const HtmlCase kHtmlCases[] = {
     {"tags that write nothing", "<BODY><TABLE>a</TABLE><TAB=05><U>u</U><S>s</S><PHO>p</PHO><URL>x</URL>",
      "auspx"},
     {"unknown tag", "<FOO>a<>b", "ab"},
-    {"media tags write nothing yet",
+    // Without readers there is no picture and no sound data: a picture
+    // writes nothing, sounds and movies keep their anchors and icons.
+    {"media tags of a book without readers",
      "<FIG>f</FIG[00000010:0000](0010*0010:0)><WAV>w</WAV[00000001:0000][00000002:0000](1:0:0:0:0)>"
      "<MOV>m</MOV[MOVIE1  ]> <SND>s</SND[SOUND1  ]><IMG src=\"A.BMP\"></IMG>",
-     "fwm s"},
+     "f<a href=\"javascript:void(0)\" onclick=\"window.external.notify('mediaPlayer,file:///files/000000010000.wav')\">"
+     "w<img src=\"file:///files/sound.png\" /></a>"
+     "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('moviePlayer,file://MOVIE/MOVIE1  ')\">"
+     "m<img src=\"file:///files/movie.png\" /></a> "
+     "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('mediaPlayer,file:///files/SOUND1  .wav')\">"
+     "s<img src=\"file:///files/sound.png\" /></a><p class=\"resizeimage\"><img src=\"images/A.BMP\"/></p>"},
+    {"a sound range not to be played keeps its placeholder",
+     "<WAV>w</WAV[00000001:0000][00000002:0000](0:0:0:0:0)>",
+     "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('mediaPlayer,file:///files/XXXXXXXXYYYY.wav')\">"
+     "w"},
     {"hyperlink copied", "<A href=\"http://example.com/\">site</A>", "<A href=\"http://example.com/\">site</A>"},
     // The address comes from the book: a quote in it must not end the
     // attribute and start one of its own (an event handler).
@@ -134,7 +145,7 @@ const HtmlCase kHtmlCases[] = {
     {"map and its area", "<MAP><AREA COORDS=010,020,030,040 HREF=[00000005:0006]></MAP>",
      "<map name=\"gmap\"><area href=\"\" onclick=\"window.external.notify('jumpPage,00000005:0006:003')\" "
      "shape=\"rect\" coords=\"10,20,40,60\" ></map>"},
-    {"area with a sound range writes nothing yet", "<AREA COORDS=010,020,030,040 SOUND=[00000005:00000006]>", ""},
+    {"area with a sound range in a book without sound reader", "<AREA COORDS=010,020,030,040 SOUND=[00000005:00000006]>", ""},
     {"end of body", "a</BODY>", "a<!-- EOF -->"},
     {"end of text in area 14", "a", "a<!-- EOF -->", 14},
     {"end of text in area 239", "a", "a<!-- EOF -->", 239},
@@ -145,7 +156,9 @@ const HtmlCase kHtmlCases[] = {
     {"GB 2312 empty row", "&gA4A1;", "&#9633;"},
     {"GB 2312 row outside A1-FE", "&g2121;", "&#9633;"},
     {"third-kind character without a map", "&c1234;", "&amp;c1234;"},
-    {"gaiji without a map writes nothing yet", "a&hA121;b&zB021;c", "abc"},
+    {"gaiji without a map or font is an image", "a&hA121;b&zB021;c",
+     "a<img height=\"16\" width=\"8\" src=\"file:///files/003/hA121.bmp\"/>b"
+     "<img height=\"16\" width=\"16\" src=\"file:///files/003/zB021.bmp\"/>c"},
     {"unknown entity", "&q1234;x", "x"},
     {"entity without a semicolon takes nine bytes", "&uQQQQQQQQRS", "QRS"},
     {"cut entity", "&u00", ""},
@@ -198,7 +211,7 @@ TEST_F(CWebkitTest, TextStopsAtNulAndLength)
     std::string tagged("ab\0cd", 5);
     EXPECT_EQ(Narrow(Convert(m_webkit, tagged, Book()).html), std::string(kOpen) + "ab" + kClose);
     std::vector<char16_t> out(256);
-    int n = m_webkit.ConvertBook(Book(), 0, "abcdef", 3, out.data(), int(out.size()), nullptr, nullptr);
+    int n = m_webkit.ConvertBook(Book(), 0, "abcdef", 3, out.data(), int(out.size()), nullptr, nullptr, nullptr);
     EXPECT_EQ(Narrow(std::u16string(out.data(), n)), std::string(kOpen) + "abc" + kClose);
 }
 
@@ -267,7 +280,7 @@ TEST_F(CWebkitTest, LinkAddressClearedOnEntry)
 {
     ADDRPTR link{7, 7};
     char16_t out[128];
-    m_webkit.ConvertBook(Book(), 0, "a", 1, out, 128, &link, nullptr);
+    m_webkit.ConvertBook(Book(), 0, "a", 1, out, 128, &link, nullptr, nullptr);
     EXPECT_EQ(link, ADDRPTR{});
     link = ADDRPTR{7, 7};
     EXPECT_EQ(m_webkit.ConvertToHTML(nullptr, 0, 0, "a", 1, out, 128, &link, u"", nullptr, nullptr), 0);
@@ -377,11 +390,13 @@ TEST_F(CWebkitTest, TemplatesPictureForGaiji)
     m_options.nFontSize = 20;
     Converted r = Convert(m_webkit, "&hA121;&hA122;", book);
     std::string expect = std::string(kOpen) + "<img height=\"20\" src=\"file://" + temp.Path().string() +
-                         "/Templates/A121.png\"/>" + kClose;
+                         "/Templates/A121.png\"/><img height=\"20\" width=\"10\" src=\"file:///files/003/hA122.bmp\"/>" +
+                         kClose;
     EXPECT_EQ(Narrow(r.html), expect);
     // Only S-EBXA books draw gaiji from a Templates folder.
     book.bSingleFile = 0;
-    EXPECT_EQ(Narrow(Convert(m_webkit, "&hA121;", book).html), std::string(kOpen) + kClose);
+    EXPECT_EQ(Narrow(Convert(m_webkit, "&hA121;", book).html),
+              std::string(kOpen) + "<img height=\"20\" width=\"10\" src=\"file:///files/003/hA121.bmp\"/>" + kClose);
 }
 
 // The book's folder is the user's: a quote or an ampersand in its name stays
@@ -414,7 +429,7 @@ TEST_F(CWebkitTest, TemplatesPathWithAngleBracketNotHighlighted)
     book.bSingleFile = 1;
     book.szFolder = folder.u16string();
     std::vector<char16_t> out(4096);
-    int n = m_webkit.ConvertBook(book, 0, "&hA121;", 7, out.data(), int(out.size()), nullptr, nullptr);
+    int n = m_webkit.ConvertBook(book, 0, "&hA121;", 7, out.data(), int(out.size()), nullptr, nullptr, nullptr);
     const std::u16string converted(out.data(), n);
     EXPECT_NE(converted.find(u"x&gt;y/Templates/A121.png"), std::u16string::npos) << Narrow(converted);
     n = m_webkit.HighlightKeys(out.data(), n, int(out.size()), u"Templates");
@@ -430,7 +445,7 @@ TEST_F(CWebkitTest, FullOutputDropsWholePieces)
     for (size_t nCap = 0; nCap < full.size() + 4; ++nCap) {
         std::vector<char16_t> out(nCap + 8, u'#');
         int n = m_webkit.ConvertBook(Book(), 0, tagged.data(), int(tagged.size()), out.data(), int(nCap), nullptr,
-                                     nullptr);
+                                     nullptr, nullptr);
         ASSERT_LE(size_t(n) + (nCap > 0 ? 1 : 0), nCap) << nCap;
         if (nCap > 0) {
             EXPECT_EQ(out[n], 0) << nCap;
@@ -599,7 +614,7 @@ TEST_F(CWebkitTest, HighlightConvertedEntry)
     std::vector<char16_t> out(4096);
     const std::string tagged = "<HEAD>apple</HEAD><LINK>apple</LINK[00000001:0002]>";
     int n = m_webkit.ConvertBook(Book(kDictTypeEPWING, "APPLE"), 0, tagged.data(), int(tagged.size()), out.data(),
-                                 int(out.size()), nullptr, nullptr);
+                                 int(out.size()), nullptr, nullptr, nullptr);
     n = m_webkit.HighlightKeys(out.data(), n, int(out.size()), u"apple");
     std::string html = Narrow(std::u16string(out.data(), n));
     EXPECT_EQ(html, "<div class=\"APPLE\"><b><span class=\"head\"><span class=\"key\">apple</span></span></b>" +

@@ -192,7 +192,7 @@ TEST_F(PathSafetyTest, PageBuilderTakesLoneSurrogates)
         book.szDir = "TEST";
         book.szFolder = bookFolder;
         std::vector<char16_t> html(4096);
-        return webkit.ConvertBook(book, 0, "text", 4, html.data(), int(html.size()), nullptr, nullptr) > 0;
+        return webkit.ConvertBook(book, 0, "text", 4, html.data(), int(html.size()), nullptr, nullptr, nullptr) > 0;
     };
     RunCases({
         {"book folder", [&] { return int(convert(u"", good + kHigh)); }, 1},

@@ -177,6 +177,30 @@ std::vector<uint8_t> MakeFontData(uint8_t width, uint8_t height, uint16_t firstC
     return out;
 }
 
+bool TestGlyphDot(uint32_t nGlyph, int x, int y)
+{
+    return ((uint32_t(x) * 7 + uint32_t(y) * 3 + nGlyph) % 5) == 0 || uint32_t(x) == (nGlyph + uint32_t(y)) % 7;
+}
+
+std::vector<uint8_t> MakeTestGlyph(uint8_t width, uint8_t height, uint32_t nGlyph)
+{
+    const size_t nRow = (size_t(width) + 7) / 8;
+    std::vector<uint8_t> g(nRow * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (TestGlyphDot(nGlyph, x, y))
+                g[size_t(y) * nRow + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+    return g;
+}
+
+std::vector<uint8_t> MakeTestFont(uint8_t width, uint8_t height, uint16_t firstCode, uint16_t count)
+{
+    std::vector<std::vector<uint8_t>> glyphs;
+    for (uint32_t i = 0; i < count; ++i)
+        glyphs.push_back(MakeTestGlyph(width, height, i));
+    return MakeFontData(width, height, firstCode, count, glyphs);
+}
+
 std::vector<uint8_t> MakeEbz(const std::vector<uint8_t>& content)
 {
     const uint64_t nSize = content.size();

@@ -92,6 +92,21 @@ BOOK_ADDR AddressOf(uint32_t firstPage, size_t nPos);
 std::vector<uint8_t> MakeFontData(uint8_t width, uint8_t height, uint16_t firstCode,
                                   uint16_t count, const std::vector<std::vector<uint8_t>>& glyphs);
 
+// Font sizes of EPWING font files, in the slot order of the catalog:
+// narrow 16, wide 16, narrow 24, wide 24, narrow 30, wide 30, narrow 48,
+// wide 48 dots (width, height).
+constexpr std::array<std::array<uint8_t, 2>, 8> kFontSizes = {{
+    {8, 16}, {16, 16}, {12, 24}, {24, 24}, {16, 30}, {32, 30}, {24, 48}, {48, 48}}};
+// A dot of the test glyph number nGlyph: a pattern that differs from glyph
+// to glyph and from row to row, so that a glyph read from the wrong place
+// or with rows swapped does not compare equal.
+bool TestGlyphDot(uint32_t nGlyph, int x, int y);
+// The bytes of that glyph for a font of this size: height rows of
+// (width rounded up to 8) / 8 bytes, most significant bit first.
+std::vector<uint8_t> MakeTestGlyph(uint8_t width, uint8_t height, uint32_t nGlyph);
+// count test glyphs 0..count-1 as a font (MakeFontData).
+std::vector<uint8_t> MakeTestFont(uint8_t width, uint8_t height, uint16_t firstCode, uint16_t count);
+
 // content as an EBZip file of level 0: every page one slice, compressed
 // with zlib, or stored unchanged when that does not make it smaller.
 std::vector<uint8_t> MakeEbz(const std::vector<uint8_t>& content);
