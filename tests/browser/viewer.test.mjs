@@ -60,7 +60,7 @@ try {
 
   await step('incremental search lists hits', async () => {
     await page.check('#all');
-    await page.fill('#query', 'ca');
+    await page.fill('#query', 'gaiji');
     await page.waitForSelector('#hits li');
     assert.ok((await page.locator('#hits li').count()) > 0);
   });
@@ -103,7 +103,7 @@ try {
   });
 
   await step('screenshot of the viewer with an entry open', async () => {
-    await page.fill('#query', 'cat');
+    await page.fill('#query', 'catalog');
     await page.waitForSelector('#hits li');
     await page.click('#hits li >> nth=0');
     await page.waitForTimeout(300);

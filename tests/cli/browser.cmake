@@ -6,7 +6,7 @@ find_program(QX_NODE node)
 if(QX_NODE)
   add_test(NAME ViewerBrowserTest
     COMMAND ${QX_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/browser/viewer.test.mjs
-            $<TARGET_FILE:quillex_cli> ${CMAKE_BINARY_DIR}/samples/books ${CMAKE_BINARY_DIR}/viewer-screenshot.png
+            $<TARGET_FILE:quillex_cli> ${CMAKE_BINARY_DIR}/samples/glossary ${CMAKE_BINARY_DIR}/viewer-screenshot.png
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests/browser)
 else()
   add_test(NAME ViewerBrowserTest COMMAND sh -c "echo 'SKIP: node is not installed'; exit 77")
