@@ -1,0 +1,193 @@
+// DictdToolTest.cpp -- `quillex dictd` as a user runs it, asked with Debian's
+// dict client: over the sample glossary and the real books of the fixtures,
+// the client lists every dictionary and strategy, a prefix match gives the
+// same words as `quillex search --method forward`, a definition in all
+// databases names each database, and the server describes itself. Skipped
+// with a message when the dict client is not installed.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ToolRun.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qxtest::RunTool;
+using qxtest::ShellQuote;
+
+// `quillex dictd --port 0 ARGS...` in the background; the port it printed.
+class CDictdProcess
+{
+public:
+    CDictdProcess(const std::vector<std::string>& args, const fs::path& scratch)
+    {
+        m_out = scratch / "dictd.out";
+        std::string cmd = "exec " + ShellQuote(QX_TOOL) + " dictd --port 0";
+        for (const std::string& a : args)
+            cmd += " " + ShellQuote(a);
+        cmd += " >" + ShellQuote(m_out.string()) + " 2>&1";
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && m_nPort == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string out = qxtest::ReadText(m_out);
+            const size_t k = out.find("127.0.0.1:");
+            if (k != std::string::npos && out.find('\n', k) != std::string::npos)
+                m_nPort = std::atoi(out.c_str() + k + 10);
+        }
+    }
+    ~CDictdProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    int Port() const { return m_nPort; }
+    std::string Output() const { return qxtest::ReadText(m_out); }
+
+private:
+    pid_t m_pid = -1;
+    int m_nPort = 0;
+    fs::path m_out;
+};
+
+std::string RunShell(const std::string& cmd)
+{
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    ::pclose(p);
+    return out;
+}
+
+// The words of `dict -m` output ("db:  word1  word2", continued lines).
+std::set<std::string> MatchedWords(const std::string& out)
+{
+    std::set<std::string> words;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(':');
+        std::string rest = line.substr(colon == std::string::npos ? 0 : colon + 1);
+        size_t i = 0;
+        while ((i = rest.find_first_not_of(' ', i)) != std::string::npos) {
+            size_t e = rest.find("  ", i);
+            std::string w = rest.substr(i, e == std::string::npos ? std::string::npos : e - i);
+            if (w.size() >= 2 && w.front() == '"' && w.back() == '"')
+                w = w.substr(1, w.size() - 2);   // a word with blanks comes quoted
+            words.insert(w);
+            if (e == std::string::npos)
+                break;
+            i = e;
+        }
+    }
+    return words;
+}
+
+// Headings of `quillex search` output (the third tab-separated field).
+std::set<std::string> SearchHeadings(const std::string& out)
+{
+    std::set<std::string> words;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        size_t t1 = line.find('\t'), t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+        size_t t3 = t2 == std::string::npos ? t2 : line.find('\t', t2 + 1);
+        if (t3 != std::string::npos)
+            words.insert(line.substr(t2 + 1, t3 - t2 - 1));
+    }
+    return words;
+}
+
+class DictdToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists("/usr/bin/dict"))
+            GTEST_SKIP() << "the dict client is not installed (Debian package dict)";
+    }
+    std::string Dict(int nPort, const std::string& args)
+    {
+        return RunShell("/usr/bin/dict -h 127.0.0.1 -p " + std::to_string(nPort) + " " + args + " 2>&1");
+    }
+    qxtest::CTempDir scratch;
+};
+
+TEST_F(DictdToolTest, GlossaryThroughTheDictClient)
+{
+    const std::string glossary = QX_GLOSSARY_DIR;
+    CDictdProcess server({"--dicts", glossary, "--data", (scratch.Path() / "data").string()}, scratch.Path());
+    ASSERT_GT(server.Port(), 0) << server.Output();
+    const std::string dbs = Dict(server.Port(), "-D");
+    EXPECT_NE(dbs.find("GLOSSARY"), std::string::npos) << dbs;
+    EXPECT_NE(dbs.find("GLOSSEB"), std::string::npos) << dbs;
+    const std::string strats = Dict(server.Port(), "-S");
+    for (const char* s : {"exact", "prefix", "suffix", "substring", "word"})
+        EXPECT_NE(strats.find(s), std::string::npos) << strats;
+
+    const std::set<std::string> viaDict = MatchedWords(Dict(server.Port(), "-d GLOSSARY -m -s prefix ga"));
+    qxtest::RunResult r = RunTool({"search", "--dicts", glossary, "--data", (scratch.Path() / "d2").string(),
+                                   "--all", "--method", "forward", "ga"},
+                                  scratch.Path());
+    ASSERT_EQ(r.nStatus, 0) << r.err;
+    std::set<std::string> viaSearch;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("1\t", 0) == 0) {   // dictionary 1 is GLOSSARY
+            const std::set<std::string> h = SearchHeadings(line + "\n");
+            viaSearch.insert(h.begin(), h.end());
+        }
+    EXPECT_FALSE(viaSearch.empty());
+    EXPECT_EQ(viaDict, viaSearch);
+
+    const std::string defs = Dict(server.Port(), "-d '*' gaiji");
+    EXPECT_NE(defs.find("definitions found"), std::string::npos) << defs;
+    EXPECT_NE(defs.find("From Quillex glossary [GLOSSARY]"), std::string::npos) << defs;
+    EXPECT_NE(defs.find("From Glossary (EB) [GLOSSEB]"), std::string::npos) << defs;
+    EXPECT_NE(defs.find("A character that a book draws from its own font"), std::string::npos) << defs;
+    const std::string info = Dict(server.Port(), "-I");
+    EXPECT_NE(info.find("quillex"), std::string::npos) << info;
+    const std::string dbInfo = Dict(server.Port(), "-i GLOSSARY");
+    EXPECT_NE(dbInfo.find("GLOSSARY"), std::string::npos) << dbInfo;
+}
+
+TEST_F(DictdToolTest, RealBooksThroughTheDictClient)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    const fs::path books = scratch.CopyIn(qxtest::FixturePath("epwing/basic"));
+    CDictdProcess server({"--dicts", books.string(), "--data", (scratch.Path() / "data").string()}, scratch.Path());
+    ASSERT_GT(server.Port(), 0) << server.Output();
+    qxtest::RunResult list = RunTool({"list", "--dicts", books.string()}, scratch.Path());
+    ASSERT_EQ(list.nStatus, 0) << list.err;
+    const std::string dbs = Dict(server.Port(), "-D");
+    std::istringstream in(list.out);
+    int nDicts = 0;
+    for (std::string line; std::getline(in, line);)
+        ++nDicts;
+    EXPECT_EQ(nDicts, 2);
+    EXPECT_NE(dbs.find("test"), std::string::npos) << dbs;
+    EXPECT_NE(dbs.find("chimei"), std::string::npos) << dbs;
+    const std::string strats = Dict(server.Port(), "-S");
+    EXPECT_NE(strats.find("prefix"), std::string::npos) << strats;
+}
+
+}  // namespace
