@@ -129,18 +129,21 @@ json CViewerApi::Dicts()
     return json{{"dicts", list}, {"methodNames", methodNames}};
 }
 
-json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax, int* pnStatus)
+json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
+                        bool bIncremental, int* pnStatus)
 {
     if (nMethod < 0 || nMethod >= kMethodCount)
         return Error("unknown search method", 400, pnStatus);
     if (query.empty())
         return Error("empty query", 400, pnStatus);
-    const uint64_t nMine = ++m_nSearch;
-    // A search running now is for an older query: end it early (the engine
-    // ignores Stop when nothing runs).
-    m_pDict->Stop();
+    const uint64_t nMine = bIncremental ? ++m_nSearch : 0;
+    // An incremental search running now is for an older keystroke: end it
+    // early (the engine ignores Stop when nothing runs).
+    if (bIncremental)
+        m_pDict->Stop();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_nSearch.load() != nMine)
+    auto stale = [&] { return bIncremental && m_nSearch.load() != nMine; };
+    if (stale())
         return json{{"stale", true}};
     if (!bAll && !ValidDict(nDict))
         return Error("no such dictionary", 400, pnStatus);
@@ -149,7 +152,7 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     m_pDict->SetSearchAllDict(bAll ? 1 : 0);
     m_pDict->SelectSearchMethod(nMethod);
     const int nHits = m_pDict->SearchWord(Utf8ToUtf16(query));
-    if (m_nSearch.load() != nMine)
+    if (stale())
         return json{{"stale", true}};
     json hits = json::array();
     const int nList = std::min(std::max(nHits, 0), nMax > 0 ? std::min(nMax, kMaxListed) : kMaxListed);

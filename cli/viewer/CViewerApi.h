@@ -32,8 +32,10 @@ public:
     // and sets *pnStatus to 400 (404 for something that is not there).
     nlohmann::json Dicts();
     // Searches dictionary nDict (all of them when bAll) with method nMethod.
-    // A newer search started meanwhile makes this one answer {"stale": true}.
-    nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax, int* pnStatus);
+    // An incremental search (a keystroke in the search box) is stopped by
+    // the next one and then answers {"stale": true}.
+    nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
+                          bool bIncremental, int* pnStatus);
     nlohmann::json EntryByHit(int nHit, int* pnStatus);
     nlohmann::json EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnStatus);
     // The entry after (nDirection > 0) or before the current one.
@@ -68,7 +70,7 @@ private:
     std::string m_szDataPath;
     std::string m_szGroupName;
     std::mutex m_mutex;
-    std::atomic<uint64_t> m_nSearch{0};     // number of the newest search asked for
+    std::atomic<uint64_t> m_nSearch{0};     // number of the newest incremental search asked for
     struct SHOWN
     {
         int nDict = 0;

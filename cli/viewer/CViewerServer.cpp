@@ -2,7 +2,7 @@
 //
 //   GET  /                     the viewer (index.html), /viewer.js, /viewer.css
 //   GET  /api/dicts            dictionary list with each one's search methods
-//   GET  /api/search           q, method (0-6), all (0/1), dict, max
+//   GET  /api/search           q, method (0-6), all (0/1), dict, max, incremental (0/1)
 //   GET  /api/progress         percentage of the running search
 //   POST /api/stop             ends the running search
 //   GET  /api/entry            hit=N, or dict, page, offset
@@ -167,6 +167,9 @@ void CViewerServer::Routes()
                            {"Referrer-Policy", "no-referrer"},
                            {"Cache-Control", "no-store"}});
     s.set_payload_max_length(64 * 1024);
+    // Headers and body go out in separate writes; without this the body
+    // waits for the client's delayed acknowledgement (tens of milliseconds).
+    s.set_tcp_nodelay(true);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (!HostAllowed(req.get_header_value("Host"))) {
             res.status = 403;
@@ -204,7 +207,7 @@ void CViewerServer::Routes()
         SendJson(res, m_pApi->Dicts(), 200);
     });
     s.Get("/api/search", [this](const httplib::Request& req, httplib::Response& res) {
-        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0;
+        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0;
         if (!req.has_param("q")) {
             BadRequest(res, "parameter q is missing");
             return;
@@ -217,8 +220,11 @@ void CViewerServer::Routes()
             return;
         if (req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxListed, nMax))
             return;
+        if (req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, nIncremental))
+            return;
         int nStatus = 200;
-        const json j = m_pApi->Search(req.get_param_value("q"), int(nMethod), nAll != 0, int(nDict), int(nMax), &nStatus);
+        const json j = m_pApi->Search(req.get_param_value("q"), int(nMethod), nAll != 0, int(nDict), int(nMax),
+                                      nIncremental != 0, &nStatus);
         SendJson(res, j, nStatus);
     });
     s.Get("/api/progress", [this](const httplib::Request&, httplib::Response& res) {

@@ -63,7 +63,7 @@ async function search() {
   if (!q.trim()) { $('hits').replaceChildren(); setStatus(''); return; }
   if ($('method').value === '') { setStatus('this dictionary offers no search'); return; }
   setStatus('searching…');
-  const r = await api('/api/search', { q, method: $('method').value, all: $('all').checked ? 1 : 0, dict: $('dict').value || 0 });
+  const r = await api('/api/search', { q, method: $('method').value, all: $('all').checked ? 1 : 0, dict: $('dict').value || 0, incremental: 1 });
   if (seq !== state.searchSeq || r.stale) return;   // a newer keystroke won
   if (r.error) { setStatus(r.error); return; }
   setStatus(r.count === 1 ? '1 hit' : r.count + ' hits');
