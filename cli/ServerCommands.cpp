@@ -5,6 +5,7 @@
 // on SIGINT or SIGTERM.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "quillex/Dictionary.h"
 #include "cli/viewer/CViewerApi.h"
 #include "cli/viewer/CViewerServer.h"
+#include "cli/viewer/ViewerAssets.h"
 
 namespace {
 
@@ -52,6 +54,15 @@ int RunServe(const SERVER_OPTIONS& opt)
     std::error_code ec;
     const std::filesystem::path files = std::filesystem::path(folders.data) / "files";
     std::filesystem::create_directories(files, ec);
+    // The icons entries show beside sound and movie links are the host's to
+    // supply in files/; the viewer's own are used where none are there yet.
+    for (size_t i = 0; i < kViewerAssetCount; ++i) {
+        const std::string name = std::string(kViewerAssets[i].szPath).substr(1);
+        if ((name == "sound.png" || name == "movie.png") && !std::filesystem::exists(files / name, ec)) {
+            std::ofstream out(files / name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(kViewerAssets[i].pData), std::streamsize(kViewerAssets[i].nSize));
+        }
+    }
     CViewerApi api(&d, folders.data, folders.group);
     VIEWER_OPTIONS vo;
     vo.szListen = opt.listen;

@@ -7,7 +7,9 @@ set(QX_VIEWER_ASSET_DIR ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer/assets)
 set(QX_VIEWER_ASSETS
   ${QX_VIEWER_ASSET_DIR}/index.html
   ${QX_VIEWER_ASSET_DIR}/viewer.css
-  ${QX_VIEWER_ASSET_DIR}/viewer.js)
+  ${QX_VIEWER_ASSET_DIR}/viewer.js
+  ${QX_VIEWER_ASSET_DIR}/sound.png
+  ${QX_VIEWER_ASSET_DIR}/movie.png)
 set(QX_VIEWER_ASSETS_CPP ${CMAKE_CURRENT_BINARY_DIR}/generated/ViewerAssets.cpp)
 add_custom_command(OUTPUT ${QX_VIEWER_ASSETS_CPP}
   COMMAND ${CMAKE_COMMAND} -DOUT=${QX_VIEWER_ASSETS_CPP} -DDIR=${QX_VIEWER_ASSET_DIR}

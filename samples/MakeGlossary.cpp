@@ -2,7 +2,10 @@
 // as a sample dictionary of every format the engine reads, so that the demo
 // and the web viewer have something of each kind to show on a fresh clone:
 //   OUTPUT/QXGLOSS/    an EPWING book: word and kana indexes, a menu,
-//                      links between entries ("See X")
+//                      links between entries ("See X"), two gaiji of its
+//                      own font (one named in GLOSSARY.map beside the
+//                      catalog, one drawn from the font), a picture and a
+//                      sound
 //   OUTPUT/QXGLOSEB/   the same as an EB-family book
 //   OUTPUT/stardict/   glossary.ifo, .idx, .dict
 //   OUTPUT/pdic/       glossary.dic (BOCU-1)
@@ -12,6 +15,7 @@
 //   OUTPUT/userdict/   glossary.ebd, a user dictionary
 // Usage: qx_make_glossary GLOSSARY_TSV OUTPUT_FOLDER
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +31,8 @@
 #include "text/JCode.h"
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
+
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 using qxtest::BOOK_ADDR;
@@ -74,14 +80,6 @@ SPLIT SplitReference(const std::string& def)
     return {def.substr(0, k + 4), def.substr(k + 4, e - k - 4), def.substr(e)};
 }
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
-}
-
 // JIS X 0208 bytes of UTF-8 text; katakana become hiragana when bHiragana
 // (the kana index keeps readings in hiragana).
 std::vector<uint8_t> JisOf(const std::string& utf8, bool bHiragana)
@@ -115,6 +113,115 @@ std::vector<uint8_t> IndexKey(const std::string& utf8)
     return std::vector<uint8_t>(key.bytes, key.bytes + key.n);
 }
 
+bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// ---- media of the EPWING book ----
+
+// A narrow gaiji glyph of 8 x 16 dots: rows given as strings of '#' and '.'.
+std::vector<uint8_t> Glyph(const char* const rows[16])
+{
+    std::vector<uint8_t> g;
+    for (int y = 0; y < 16; ++y) {
+        uint8_t b = 0;
+        for (int x = 0; x < 8; ++x)
+            if (rows[y][x] == '#')
+                b = uint8_t(b | (0x80 >> x));
+        g.push_back(b);
+    }
+    return g;
+}
+
+// 0xA121: an e with an acute accent (the map names it U+00E9); 0xA122: a
+// quill, which no map names, so the page shows its bitmap.
+std::vector<uint8_t> GaijiFont()
+{
+    static const char* const kE[16] = {"........", "....##..", "...##...", "........", "........", "..####..",
+                                       ".##..##.", ".##..##.", ".######.", ".##.....", ".##.....", ".##...#.",
+                                       "..####..", "........", "........", "........"};
+    static const char* const kQuill[16] = {".......#", "......##", ".....###", "....###.", "...####.", "...###..",
+                                           "..####..", "..###...", ".###....", ".##.....", ".#......", "##......",
+                                           "#.......", "#.......", "........", "........"};
+    return qxtest::MakeFontData(8, 16, 0xA121, 2, {Glyph(kE), Glyph(kQuill)});
+}
+
+void Be32(std::vector<uint8_t>& v, uint32_t n)
+{
+    for (int sh = 24; sh >= 0; sh -= 8)
+        v.push_back(uint8_t(n >> sh));
+}
+
+// A 48 x 48 PNG: a blue to green field with a white diagonal, stored with
+// zlib (as PNG requires) and checked with CRC-32.
+std::vector<uint8_t> Picture()
+{
+    constexpr uint32_t kSide = 48;
+    std::vector<uint8_t> raw;
+    for (uint32_t y = 0; y < kSide; ++y) {
+        raw.push_back(0);   // no filter
+        for (uint32_t x = 0; x < kSide; ++x) {
+            const bool bLine = x == y || x + 1 == y;
+            raw.push_back(bLine ? 255 : uint8_t(40));
+            raw.push_back(bLine ? 255 : uint8_t(80 + x * 3));
+            raw.push_back(bLine ? 255 : uint8_t(200 - y * 3));
+        }
+    }
+    uLongf nPacked = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> packed(nPacked);
+    compress(packed.data(), &nPacked, raw.data(), uLong(raw.size()));
+    packed.resize(nPacked);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&png](const char* type, const std::vector<uint8_t>& data) {
+        Be32(png, uint32_t(data.size()));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        Be32(png, uint32_t(crc32(0, body.data(), uInt(body.size()))));
+    };
+    std::vector<uint8_t> ihdr;
+    Be32(ihdr, kSide);
+    Be32(ihdr, kSide);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});   // 8 bits, RGB
+    chunk("IHDR", ihdr);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return png;
+}
+
+// HONMONG: an empty first page, then the picture as a data block ("data",
+// its length as 32-bit little-endian, the bytes) at page 2.
+std::vector<uint8_t> GraphicsFile(const std::vector<uint8_t>& png)
+{
+    std::vector<uint8_t> file(qxtest::kBookPageSize, 0);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    for (int sh = 0; sh < 32; sh += 8)
+        file.push_back(uint8_t(png.size() >> sh));
+    file.insert(file.end(), png.begin(), png.end());
+    file.resize((file.size() + qxtest::kBookPageSize - 1) / qxtest::kBookPageSize * qxtest::kBookPageSize, 0);
+    return file;
+}
+
+// HONMONS: an empty first page, then 0.4 s of a 660 Hz tone as 16-bit mono
+// PCM at 22050 samples a second from page 2.
+constexpr uint32_t kSoundSamples = 22050 * 4 / 10;
+std::vector<uint8_t> SoundFile()
+{
+    std::vector<uint8_t> file(qxtest::kBookPageSize, 0);
+    for (uint32_t i = 0; i < kSoundSamples; ++i) {
+        const double fade = 1.0 - double(i) / kSoundSamples;
+        const int16_t v = int16_t(9000.0 * fade * std::sin(2.0 * 3.14159265358979 * 660.0 * i / 22050.0));
+        file.push_back(uint8_t(uint16_t(v) & 0xFF));
+        file.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    file.resize((file.size() + qxtest::kBookPageSize - 1) / qxtest::kBookPageSize * qxtest::kBookPageSize, 0);
+    return file;
+}
+
 // One book of the glossary. Entries are laid out twice: first to learn
 // where each begins, then with the link addresses filled in.
 bool WriteBook(const fs::path& root, const std::vector<TERM>& terms, bool bEpwing)
@@ -138,6 +245,28 @@ bool WriteBook(const fs::path& root, const std::vector<TERM>& terms, bool bEpwin
         }
         latin(s.after);
         b.Esc(0x0A);
+        if (bEpwing && t.head == "gaiji") {
+            // "café" with the mapped gaiji, then the quill drawn from the font.
+            latin("For example caf");
+            b.Esc(0x04).Jis(0xA121).Esc(0x05);
+            latin(", and a quill: ");
+            b.Esc(0x04).Jis(0xA122).Esc(0x05).Esc(0x0A);
+        }
+        if (bEpwing && t.head == "picture") {
+            // A colour picture of HONMONG: six BCD2 values (the last two its
+            // size), its address, the caption, and the end code.
+            b.Esc(0x4D).Bcd(0, 2).Bcd(0, 2).Bcd(0, 2).Bcd(0, 2).Bcd(48, 2).Bcd(48, 2).Address(2, 0);
+            latin("a picture");
+            b.Esc(0x6D).Esc(0x0A);
+        }
+        if (bEpwing && t.head == "sound") {
+            // A sound of HONMONS from page 2 to its last byte: 16-bit mono
+            // PCM without a header of its own.
+            const BOOK_ADDR end = qxtest::AddressOf(2, kSoundSamples * 2 - 1);
+            b.Esc(0x4A).Bcd(1, 2).Bcd(1001, 2).Address(2, 0).Address(end.page, end.offset);
+            latin("listen");
+            b.Esc(0x6A).Esc(0x0A);
+        }
     };
     qxtest::CBookBuilder book(bEpwing ? qxtest::CBookBuilder::kEPWING : qxtest::CBookBuilder::kEB);
     qxtest::CSubbookBuilder& sb =
@@ -165,13 +294,22 @@ bool WriteBook(const fs::path& root, const std::vector<TERM>& terms, bool bEpwin
     qxtest::AddIndexArea(sb.Text(), word);
     qxtest::AddIndexArea(sb.Text(), kana);
     if (bEpwing) {
+        sb.Font(0, "GAI16H", GaijiFont());
+        sb.File("DATA/HONMONG", GraphicsFile(Picture()));
+        sb.File("DATA/HONMONS", SoundFile());
         std::vector<qxtest::MENU_ITEM> menu;
         for (const TERM& t : terms)
             if (t.head.size() <= 3)
                 menu.push_back({t.head, at[t.head]});
         sb.Text().AddArea(0x01, qxtest::MenuBytes(menu));
     }
-    return book.Write(root);
+    if (!book.Write(root))
+        return false;
+    if (!bEpwing)
+        return true;
+    // The book's own gaiji map beside the catalog, named for the subbook.
+    const std::string map = "hA121\tu00E9\te\n";
+    return WriteBytes(root / "GLOSSARY.map", std::vector<uint8_t>(map.begin(), map.end()));
 }
 
 // Plain text of an entry for the formats without links of their own.
@@ -180,13 +318,6 @@ std::string PlainText(const TERM& t)
     return t.reading + "\n" + t.definition;
 }
 
-bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
 
 // StarDict: the .ifo, the .idx (word, NUL, data offset and size as
 // big-endian 32-bit numbers, in the order of ASCII letters without case,

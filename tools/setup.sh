@@ -11,7 +11,7 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev
   dict-gcide stardict-tools python3
   libcpp-httplib-dev dict dictd dictfmt dictzip sdcv
-  chromium nodejs
+  chromium nodejs fonts-ipafont-gothic
 )
 
 missing=()

@@ -89,6 +89,44 @@ try {
     assert.ok(names.size > 1, 'dictionaries: ' + [...names].join(', '));
   });
 
+  // Opens the first hit of an exact search for word in the EPWING glossary.
+  async function openEntry(word) {
+    await page.uncheck('#all');
+    await page.selectOption('#dict', { label: 'Quillex glossary' });
+    await page.selectOption('#method', { label: 'exact' });
+    await page.fill('#query', word);
+    await page.waitForFunction((w) => [...document.querySelectorAll('#hits li')].some((li) => li.textContent.startsWith(w)), word);
+    await page.click('#hits li >> nth=0');
+    await page.waitForFunction((w) => document.querySelector('#entry .head, #entry span.head') &&
+      document.getElementById('entry').textContent.includes(w), word);
+  }
+
+  await step('a mapped gaiji shows as text, an unmapped one as an image that loads', async () => {
+    await openEntry('gaiji');
+    assert.ok((await page.locator('#entry').textContent()).includes('café'), 'no café');
+    const img = page.locator('#entry img[src*="hA122"]');
+    assert.equal(await img.count(), 1, 'no gaiji image');
+    await page.waitForFunction(() => { const i = document.querySelector('#entry img[src*="hA122"]'); return i && i.complete && i.naturalWidth > 0; });
+  });
+
+  await step('a sound link plays the sound through the audio element', async () => {
+    await openEntry('sound');
+    await page.click('#entry a[onclick*="mediaPlayer"]');
+    await page.waitForFunction(() => document.getElementById('player').src.includes('/files/'));
+    const src = await page.evaluate(() => document.getElementById('player').src);
+    const res = await page.request.get(src);
+    assert.equal(res.status(), 200);
+    assert.equal((await res.body()).subarray(0, 4).toString(), 'RIFF');
+  });
+
+  await step('a picture shows and opens in the viewer', async () => {
+    await openEntry('picture');
+    await page.waitForFunction(() => { const i = document.querySelector('#entry img[src*=".png"]'); return i && i.complete && i.naturalWidth === 48; });
+    await page.click('#entry a[onclick*="image"]');
+    await page.waitForSelector('#viewer:not([hidden]) img');
+    await page.click('#viewer-close');
+  });
+
   await step('script in an entry never runs', async () => {
     // An entry is shown as the engine gives it; whatever it holds, the
     // page's policy lets only the viewer's own script run.
@@ -103,9 +141,7 @@ try {
   });
 
   await step('screenshot of the viewer with an entry open', async () => {
-    await page.fill('#query', 'catalog');
-    await page.waitForSelector('#hits li');
-    await page.click('#hits li >> nth=0');
+    await openEntry('gaiji');
     await page.waitForTimeout(300);
     await page.screenshot({ path: screenshot, fullPage: true });
   });
