@@ -338,7 +338,8 @@ const char16_t* CDictionary::GetDictPath(int dictno)
     DICT_ENTRY* pEntry = nullptr;
     if (!ValidDict(dictno) || !pGroup->GetEntry(dictno, pEntry) || !pEntry->pReader)
         return nullptr;
-    return pEntry->pReader->GetPath().c_str();
+    m_szDictPath = ToU16Path(pEntry->pReader->GetPath());
+    return m_szDictPath.c_str();
 }
 
 int CDictionary::AddCatalog(const char16_t* catalogname)

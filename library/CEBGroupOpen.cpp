@@ -70,7 +70,7 @@ static bool OpenDataFile(std::unique_ptr<CEBReader>& pReader, const fs::path& fo
     if (file.empty())
         return true;
     pReader = std::make_unique<CEBReader>();
-    if (pReader->OpenBook(ToU16Path(file), 1, nMode) > 0)
+    if (pReader->OpenBook(file, 1, nMode) > 0)
         return true;
     pReader.reset();
     return false;
@@ -88,7 +88,7 @@ static void OpenFonts(DICT_ENTRY& e, const fs::path& fontFolder)
         if (file.empty())
             continue;
         auto pFont = std::make_unique<CEBReader>();
-        if (pFont->OpenFontFile(ToU16Path(file)) <= 0)
+        if (pFont->OpenFontFile(file) <= 0)
             continue;
         FONT_INFO f = pFont->GetFont(0);
         e.pReader->AddFont(f.width, f.height, f.count, f.firstCode, f.lastCode);
@@ -133,7 +133,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
     }
     if (text.empty())
         return 0;
-    if (e.pReader->OpenBook(ToU16Path(text), e.subbook.indexPage, TextMode(e)) <= 0)
+    if (e.pReader->OpenBook(text, e.subbook.indexPage, TextMode(e)) <= 0)
         return 0;
 
     if (e.nType == kDictTypeEB) {

@@ -425,7 +425,7 @@ TEST(CEBGroupTest, EpwingBooksOpenAtFirstUseAndRetryAfterFailure)
     later.AddSubbook("B", "B").TextFileName("DATA/HONMON2").Text().AddArea(0x00, CTextBytes().Ascii("T").Data());
     ASSERT_TRUE(later.Write(dir.Path()));
     ASSERT_TRUE(group.GetEntry(1, p));
-    EXPECT_EQ(p->pReader->GetPath().substr(p->pReader->GetPath().size() - 7), u"HONMON2");
+    EXPECT_EQ(p->pReader->GetPath().filename(), "HONMON2");
 }
 
 struct NameCase
