@@ -64,6 +64,7 @@ public:
     int GetDictionaryCount();
     int SelectDictionary(int dictno);
     int GetCurrentDictionaryNumber();
+    // The catalog or dictionary file of dictno, valid until the next call.
     const char16_t* GetCatalog(int dictno);
     int GetDocID(int dictno);
     // buf holds kNameCap + 1 characters; null on failure.
@@ -231,6 +232,7 @@ private:
     std::unique_ptr<CColorTbl> pColorTbl;
     std::unique_ptr<CWebkit> pWebkit;       // borrows pOpt: destroyed before it
     std::unique_ptr<CSearch> pSearch;       // borrows pOpt: destroyed before it
+    std::u16string m_szCatalog;             // the path GetCatalog gave last
     std::u16string m_szDictPath;            // the path GetDictPath gave last
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
     std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes

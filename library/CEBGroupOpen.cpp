@@ -125,7 +125,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
             e.bEBXAC = 1;
         text = FindBookFile(subbook, "START");
     } else if (e.bSingleFile) {
-        text = ToFsPath(e.szPath);
+        text = e.szPath;
     } else {
         text = FindBookFile(subbook, "DATA/HONMON");
         if (text.empty())
@@ -145,7 +145,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
         return 1;
     }
 
-    OpenFonts(e, e.bSingleFile ? ToFsPath(e.szPath).parent_path() : subbook / "GAIJI");
+    OpenFonts(e, e.bSingleFile ? e.szPath.parent_path() : subbook / "GAIJI");
     if (!e.bSingleFile) {
         if (!OpenDataFile(e.pGraphicReader, subbook, "DATA/HONMONG", DataMode(e, "HONMONG")))
             return 0;

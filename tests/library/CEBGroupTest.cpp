@@ -17,6 +17,7 @@
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 #include "storage/ZioWriters.h"
+#include "text/PathText.h"
 
 namespace fs = std::filesystem;
 using qxtest::CBookBuilder;
@@ -292,7 +293,9 @@ TEST(CEBGroupTest, PathsThatCannotNameAFileAreRefused)
     CEBGroup group;
     EXPECT_EQ(group.Load(U16(file)), 1);
     EXPECT_EQ(group.GetCount(), 0);
-    const std::u16string lone = u"/x/" + std::u16string(1, char16_t(0xD800)) + u"/CATALOGS";
+    // A lone surrogate is refused where paths come in as UTF-16; converted
+    // without that check it names U+FFFD, which names no book either.
+    const fs::path lone = ToFsPath(u"/x/" + std::u16string(1, char16_t(0xD800)) + u"/CATALOGS");
     EXPECT_EQ(group.AddCatalog(lone), 0);
     EXPECT_EQ(group.AddDictionary(lone, 0, u""), -1);
     group.ScanFolder(lone, 3);
