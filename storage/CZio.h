@@ -9,8 +9,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <string>
-#include <string_view>
 
 #include "storage/ZioInfo.h"
 
