@@ -224,7 +224,7 @@ int main(int argc, char** argv)
     // Random page reads: runs of 1-8 consecutive pages from random places,
     // as a reader following entries does.
     CZio zio;
-    zio.zOpen(ebz.u16string(), 0);
+    zio.zOpen(ebz, 0);
     const uint32_t nPages = uint32_t(book.size() / kPage);
     const uint32_t nPagesPerSlice = uint32_t((kPage << kLevel) / kPage);
     std::mt19937 rng(7);

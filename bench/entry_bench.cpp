@@ -114,7 +114,7 @@ Walk WalkBook(CDictionary& e, const Book& b)
 double CopyPages(const fs::path& file, const Book& b, std::vector<uint8_t>& out)
 {
     CZio zio;
-    if (zio.zOpen(file.u16string(), 0) != 0) {
+    if (zio.zOpen(file, 0) != 0) {
         std::fprintf(stderr, "cannot open %s\n", file.c_str());
         std::exit(1);
     }

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     // The book index.
     CEBFTS fts;
     auto t0 = Clock::now();
-    if (fts.makeIndex(book.u16string(), u"", 0) != 0) {
+    if (fts.makeIndex(book, {}, 0) != 0) {
         std::fprintf(stderr, "makeIndex failed\n");
         return 1;
     }
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
 
     // Queries: substrings of kana runs of random entries.
     std::mt19937 rng(5);
-    if (fts.fts_open((dir / "DATA/fts.db").u16string()) != 0 ||
+    if (fts.fts_open(dir / "DATA/fts.db") != 0 ||
         sqlite3_open_v2(ftsPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "cannot open the indexes\n");
         return 1;

@@ -99,7 +99,7 @@ RESULT RunLookups(CEBReader& r, const std::vector<std::string>& queries, int bEx
 }
 
 // The floor: nPages random page reads of the index areas through CZio.
-double ReadPages(const std::u16string& path, long nPages, uint32_t nFirst, uint32_t nCount)
+double ReadPages(const std::filesystem::path& path, long nPages, uint32_t nFirst, uint32_t nCount)
 {
     CZio zio;
     if (zio.zOpen(path, 0) != 0)
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     }
 
     CEBReader reader;
-    if (reader.OpenBook(path.u16string(), 1, 0) != 1) {
+    if (reader.OpenBook(path, 1, 0) != 1) {
         std::fprintf(stderr, "cannot open the book\n");
         return 1;
     }
@@ -197,7 +197,7 @@ int main(int argc, char** argv)
                     // A reader opened for each lookup; the open is not timed.
                     for (const std::string& q : qs) {
                         CEBReader fresh;
-                        fresh.OpenBook(path.u16string(), 1, 0);
+                        fresh.OpenBook(path, 1, 0);
                         RESULT one = RunLookups(fresh, {q}, bExact);
                         res.dSeconds += one.dSeconds;
                         res.nPages += one.nPages;
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
                     RunLookups(reader, qs, bExact);   // warm-up
                     res = RunLookups(reader, qs, bExact);
                 }
-                double dFloor = ReadPages(path.u16string(), res.nPages, nIndexFirst, nIndexPages);
+                double dFloor = ReadPages(path, res.nPages, nIndexFirst, nIndexPages);
                 double dRatio = dFloor > 0 ? res.dSeconds / dFloor : 0;
                 const double dPerPage = double(res.nPages) / double(qs.size());
                 // Pages a lookup may read: one path down (plus the tree

@@ -39,7 +39,7 @@ bool InCache(const ZIO_Info& info, uint32_t page)
 Result Run(const std::filesystem::path& path, uint32_t nPages, bool bEntries, size_t nReads)
 {
     CZio zio;
-    if (zio.zOpen(path.u16string(), 0) != 0) {
+    if (zio.zOpen(path, 0) != 0) {
         std::fprintf(stderr, "cannot open %s\n", path.c_str());
         std::exit(1);
     }

@@ -37,7 +37,7 @@ int CFtsBookSearch::Search(const std::u16string& textFilePath, uint32_t nTextFir
     if (!szQuery || !pfnAdd || textFilePath.empty())
         return 0;
     const std::filesystem::path db = ToFsPath(textFilePath).parent_path() / FtsLayout::kDbName;
-    if (m_query.Open(ToU16Path(db)) != 0)
+    if (m_query.Open(db) != 0)
         return 0;
     std::u16string query = Utf16Head(Cp932ToU16String(szQuery), kMaxQueryUnits);
     const int n = m_query.Search(query, nMaxHit);

@@ -23,7 +23,6 @@
 
 #include <sqlite3.h>
 
-#include "text/PathText.h"
 
 namespace {
 
@@ -61,10 +60,9 @@ CFtsQuery::~CFtsQuery()
     Close();
 }
 
-int CFtsQuery::Open(const std::u16string& dbPath)
+int CFtsQuery::Open(const std::filesystem::path& db)
 {
     Close();
-    const std::filesystem::path db = ToFsPath(dbPath);
     if (sqlite3_open_v2(db.c_str(), &m_pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         Close();
         return -1;

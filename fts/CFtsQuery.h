@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
 
     // Opens the database at dbPath (read-only) and "fts.dat" in its folder.
     // 0 when both opened; -1 otherwise, with nothing left open.
-    int Open(const std::u16string& dbPath);
+    int Open(const std::filesystem::path& dbPath);
     // Searches the query (A-Z are lowered in it, in place) and keeps at
     // most nMaxHit hits, in the order of the first bigram's positions (one
     // character: every n-gram beginning with it, in n-gram order). A query

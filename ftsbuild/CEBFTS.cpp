@@ -19,7 +19,6 @@
 #include "ftsbuild/CFtsTextScan.h"
 #include "reader/CEBReader.h"
 #include "reader/EpwingVersion.h"
-#include "text/PathText.h"
 
 CEBFTS::CEBFTS() = default;
 
@@ -31,18 +30,18 @@ void CEBFTS::abort()
     m_query.Abort();
 }
 
-int CEBFTS::makeIndex(const std::u16string& infname, const std::u16string& outfpath, int makeindex)
+int CEBFTS::makeIndex(const std::filesystem::path& infname, const std::filesystem::path& outfpath, int makeindex)
 {
     m_query.Close();
     m_bTooLarge = false;
     if (infname.empty())
         return -1;
     const std::filesystem::path folder =
-        outfpath.empty() ? ToFsPath(infname).parent_path() : ToFsPath(outfpath);
+        outfpath.empty() ? infname.parent_path() : outfpath;
     const uint32_t nMask = uint32_t(makeindex);
     int nResult = -1;
     try {
-        const int nVersion = EpwingVersion(infname.c_str());
+        const int nVersion = EpwingVersion(infname);
         CEBReader reader;
         if (!reader.OpenBook(infname, 1, nVersion))
             return -1;
@@ -80,16 +79,15 @@ int CEBFTS::makeIndex(const std::u16string& infname, const std::u16string& outfp
     return nResult;
 }
 
-void CEBFTS::removeIndex(const std::u16string& path)
+void CEBFTS::removeIndex(const std::filesystem::path& folder)
 {
-    const std::filesystem::path folder = ToFsPath(path);
     std::error_code ec;
     for (const char* szName : {FtsLayout::kDbName, FtsLayout::kDatName, FtsLayout::kDbBuildName,
                                FtsLayout::kDatBuildName})
         std::filesystem::remove(folder / szName, ec);
 }
 
-int CEBFTS::fts_open(const std::u16string& infname)
+int CEBFTS::fts_open(const std::filesystem::path& infname)
 {
     m_bTooLarge = false;
     return m_query.Open(infname);

@@ -7,6 +7,7 @@
 // may be called from any other thread while they run.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "fts/CFtsQuery.h"
@@ -27,16 +28,16 @@ public:
     // be opened, has no text area, is too large (0x200000 pages or more),
     // the files cannot be made, or abort stopped it. On -1 no new index is
     // left, and an index built before stays as it was.
-    int makeIndex(const std::u16string& infname, const std::u16string& outfpath, int makeindex);
+    int makeIndex(const std::filesystem::path& infname, const std::filesystem::path& outfpath, int makeindex);
     // 0 to 100; 0 before a build has a total.
     int getPercent() const { return m_progress.Percent(); }
     // Stops a running build or search (any thread).
     void abort();
     // Deletes "fts.db" and "fts.dat" in the folder path; missing files are no error.
-    void removeIndex(const std::u16string& path);
+    void removeIndex(const std::filesystem::path& path);
     // Opens the index whose database is infname ("fts.db") for searching,
     // read-only. 0, or -1 when it or "fts.dat" beside it does not open.
-    int fts_open(const std::u16string& infname);
+    int fts_open(const std::filesystem::path& infname);
     // Searches the open index (see CFtsQuery::Search). Returns the hit count.
     int fts_search(std::u16string& query, int maxHit);
     void fts_close();

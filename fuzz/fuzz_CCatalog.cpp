@@ -47,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0:
         qxfuzz::WriteFile(dir / "CATALOG", data, size);
         qxfuzz::WriteFile(dir / "LANGUAGE", data, size);
-        nCount = cat.ReadCatalog(dir.u16string(), 0);
+        nCount = cat.ReadCatalog(dir, 0);
         break;
     case 1:
         qxfuzz::WriteFile(dir / "CATALOGS", data, size);
-        nCount = cat.ReadCatalog(dir.u16string(), 1);
+        nCount = cat.ReadCatalog(dir, 1);
         break;
     default:
         qxfuzz::WriteFile(dir / "BOOK.IDX", data, size);
-        nCount = cat.ReadSsedInfo((dir / "BOOK.IDX").u16string());
+        nCount = cat.ReadSsedInfo(dir / "BOOK.IDX");
         break;
     }
     if (nCount < 0 || nCount > CCatalog::kMaxSubbooks)

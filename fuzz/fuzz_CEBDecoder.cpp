@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qxfuzz::WriteFile(path, file.data(), file.size());
 
     CEBReader r;
-    if (r.OpenBook(path.u16string(), 1, 0) != 1)
+    if (r.OpenBook(path, 1, 0) != 1)
         std::abort();
     r.Decoder().SetStopCount(profile & 3);
     if (profile & 4)

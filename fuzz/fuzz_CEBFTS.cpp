@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Patch(db, data + nEnd);
 
     CFtsQuery fts;
-    if (fts.Open(db.u16string()) != 0)
+    if (fts.Open(db) != 0)
         return 0;
     const int nMax = 1 << ((q >> 5) * 2);
     std::u16string whole = query;

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGroupFile file;
     file.Parse(std::string_view(reinterpret_cast<const char*>(data), size), u"/opt/app/");
     for (const GROUP_LINE& line : file.Lines()) {
-        std::string text = CGroupFile::DictionaryLine(ToUtf8(line.szPath), line.nDocId, false,
-                                                      ToUtf8(line.szPath), "DIR     ", ToUtf8(line.szAbbr));
+        std::string text = CGroupFile::DictionaryLine(line.szPath.native(), line.nDocId, false,
+                                                      line.szPath.native(), "DIR     ", ToUtf8(line.szAbbr));
         if (text.size() > CGroupFile::kMaxLine)
             __builtin_trap();
         CGroupFile again;

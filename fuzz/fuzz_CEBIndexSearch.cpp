@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::path path = Folder() / (bEB ? "START" : "HONMON");
     qxfuzz::WriteFile(path, file.data(), file.size());
     CEBReader r;
-    if (r.OpenBook(path.u16string(), 1, 0) != 1)
+    if (r.OpenBook(path, 1, 0) != 1)
         std::abort();
     r.Index().SetLooseMatch(flags & 0x20);
     r.Index().SetInflect(flags & 0x40);

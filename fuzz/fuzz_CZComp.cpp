@@ -43,7 +43,7 @@ std::vector<uint8_t> ReaderContent(const fs::path& p, int64_t* pnKind)
 {
     std::vector<uint8_t> out;
     CZio zio;
-    if (zio.zOpen(p.u16string(), 0) != 0)
+    if (zio.zOpen(p, 0) != 0)
         return out;
     *pnKind = zio.zGetInfo()->type;
     const uint64_t nSize = uint64_t(zio.zGetSize());

@@ -24,7 +24,7 @@ inline std::filesystem::path Write(const std::string& name, const uint8_t* data,
 inline void ReadAll(const std::filesystem::path& path, int ver)
 {
     CZio zio;
-    if (zio.zOpen(path.u16string(), ver) != 0)
+    if (zio.zOpen(path, ver) != 0)
         return;
     const int64_t nSize = zio.zGetSize();
     int64_t nPages = nSize / 2048 + 2;

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::filesystem::path path = Folder() / kNames[nName];
     qxfuzz::WriteFile(path, data, size);
     CEBReader r;
-    int nOk = nName == 3 ? r.OpenFontFile(path.u16string()) : r.OpenBook(path.u16string(), nIndexPage, nMode);
+    int nOk = nName == 3 ? r.OpenFontFile(path) : r.OpenBook(path, nIndexPage, nMode);
     if (nOk != 1 && nOk != 0)
         std::abort();
     if (nOk) {

@@ -111,7 +111,7 @@ int CWebkit::ConvertToHTML(CEBGroup* pGroup, int nDictNo, int nAreaKind, const c
     media.pGaijiRec = pEntry->pGaijiRec;
     if (m_szBookPath != pEntry->szPath) {
         m_szBookPath = pEntry->szPath;
-        m_book.szFolder = ToU16Path(ToFsPath(pEntry->szPath).parent_path());
+        m_book.szFolder = ToU16Path(pEntry->szPath.parent_path());
     }
     return ConvertBook(m_book, nAreaKind, pText, nTextLen, pOut, nOutCap, pLink, pColorTbl, pGaijiMap);
 }

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "html/CGb2312Table.h"
@@ -97,7 +98,7 @@ private:
     CHighlighter m_highlighter;       // the words of the last highlighted query
     WEBKIT_MEDIA m_media;             // the media of the conversion running
     WEBKIT_BOOK m_book;               // the dictionary of the last conversion ...
-    std::u16string m_szBookPath;      // ... and the file its folder was taken from
+    std::filesystem::path m_szBookPath;   // ... and the file its folder was taken from
     std::string m_szFolder;           // files folder of dictionary m_nFolderDict ...
     std::u16string m_szFolderData;    // ... under this data folder
     int m_nFolderDict = -1;

@@ -218,9 +218,9 @@ void CDictionary::ApplyProfiles()
 void CDictionary::ScanDictionaryFolders()
 {
     if (FolderExists(pOpt->szDictPath))
-        pGroup->ScanFolder(pOpt->szDictPath, CEBGroup::kScanDepth);
+        pGroup->ScanFolder(ToFsPath(pOpt->szDictPath), CEBGroup::kScanDepth);
     if (FolderExists(pOpt->szDictPath2))
-        pGroup->ScanFolder(pOpt->szDictPath2, CEBGroup::kScanDepth);
+        pGroup->ScanFolder(ToFsPath(pOpt->szDictPath2), CEBGroup::kScanDepth);
 }
 
 int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
@@ -321,7 +321,8 @@ const char16_t* CDictionary::GetCatalog(int dictno)
     DICT_ENTRY* pEntry = nullptr;
     if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
         return nullptr;
-    return pEntry->szPath.c_str();
+    m_szCatalog = ToU16Path(pEntry->szPath);
+    return m_szCatalog.c_str();
 }
 
 int CDictionary::GetDocID(int dictno)
@@ -377,20 +378,23 @@ const char16_t* CDictionary::GetDictPath(int dictno)
     DICT_ENTRY* pEntry = nullptr;
     if (!ValidDict(dictno) || !pGroup->GetEntry(dictno, pEntry) || !pEntry->pReader)
         return nullptr;
-    return pEntry->pReader->GetPath().c_str();
+    m_szDictPath = ToU16Path(pEntry->pReader->GetPath());
+    return m_szDictPath.c_str();
 }
 
 int CDictionary::AddCatalog(const char16_t* catalogname)
 {
-    if (!pGroup || !catalogname)
+    // A lone surrogate names no file here; converted, it would name the file
+    // with U+FFFD in its place.
+    if (!pGroup || !catalogname || !IsValidUtf16(catalogname))
         return 0;
-    return pGroup->AddCatalog(catalogname);
+    return pGroup->AddCatalog(ToFsPath(catalogname));
 }
 
 int CDictionary::AddDictionary(const char16_t* catalogname, int docId)
 {
-    if (pGroup && catalogname)
-        pGroup->AddDictionary(catalogname, docId, std::u16string());
+    if (pGroup && catalogname && IsValidUtf16(catalogname))
+        pGroup->AddDictionary(ToFsPath(catalogname), docId, std::u16string());
     return 0;
 }
 

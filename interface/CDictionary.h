@@ -65,6 +65,7 @@ public:
     int GetDictionaryCount();
     int SelectDictionary(int dictno);
     int GetCurrentDictionaryNumber();
+    // The catalog or dictionary file of dictno, valid until the next call.
     const char16_t* GetCatalog(int dictno);
     int GetDocID(int dictno);
     // buf holds kNameCap + 1 characters; null on failure.
@@ -72,6 +73,7 @@ public:
     char16_t* GetDirName(int dictno, char16_t* buf);
     char16_t* GetAbbrName(int dictno, char16_t* buf);
     void SetAbbrName(int dictno, const char16_t* name);
+    // The path of the dictionary's open file, valid until the next call.
     const char16_t* GetDictPath(int dictno);
     int AddCatalog(const char16_t* catalogname);
     int AddDictionary(const char16_t* catalogname, int docId);
@@ -233,6 +235,8 @@ private:
     std::unique_ptr<CColorTbl> pColorTbl;
     std::unique_ptr<CWebkit> pWebkit;       // borrows pOpt: destroyed before it
     std::unique_ptr<CSearch> pSearch;       // borrows pOpt: destroyed before it
+    std::u16string m_szCatalog;             // the path GetCatalog gave last
+    std::u16string m_szDictPath;            // the path GetDictPath gave last
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
     std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
     std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters

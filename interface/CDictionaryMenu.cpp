@@ -182,7 +182,7 @@ int CDictionary::HaveSearchMethod(int dictno, int searchType)
         return HasArea(reader, kGraphicMenuIds) ? 1 : 0;
     case kQueryFullTextIndex: {
         std::error_code ec;
-        fs::path folder = ToFsPath(reader.GetPath()).parent_path();
+        fs::path folder = reader.GetPath().parent_path();
         return fs::exists(folder / "fts.db", ec) && fs::exists(folder / "fts.dat", ec) ? 1 : 0;
     }
     default:

@@ -9,6 +9,7 @@
 #include "reader/EpwingVersion.h"
 #include "storage/CZComp.h"
 #include "storage/CZio.h"
+#include "text/PathText.h"
 
 namespace Quillex {
 
@@ -52,7 +53,9 @@ int Dictionary::zUncompress(const std::u16string& infname, const std::u16string&
 
 int Dictionary::GetEPWINGVer(const std::u16string& infname)
 {
-    return EpwingVersion(infname.c_str());
+    // A lone surrogate names no file here; converted, it would name the file
+    // with U+FFFD in its place.
+    return IsValidUtf16(infname) ? EpwingVersion(ToFsPath(infname)) : 0;
 }
 
 int Dictionary::zCheckCRC(const std::u16string& infname)
@@ -64,8 +67,10 @@ int Dictionary::zCheckCRC(const std::u16string& infname)
 int Dictionary::zGetInfo(const std::u16string& infname, int ver, int& type, int& zipLevel,
                          int64_t& fileSize, int64_t& orgSize)
 {
+    if (!IsValidUtf16(infname))
+        return -1;   // names no file here (see GetEPWINGVer)
     auto pZio = std::make_unique<CZio>();
-    int result = pZio->zOpen(infname, ver);
+    int result = pZio->zOpen(ToFsPath(infname), ver);
     if (result == 0) {
         const ZIO_Info* pInfo = pZio->zGetInfo();
         type = pInfo->type;

@@ -86,9 +86,9 @@ int CEBGroup::GetEntry(int n, DICT_ENTRY*& pEntry)
 
 // The file name part of a path, as UTF-8, without a CD-ROM copy's ";1" or
 // trailing dot, so that its extension can be compared.
-static std::string FileNameOf(const std::u16string& path)
+static std::string FileNameOf(const std::filesystem::path& path)
 {
-    return StripCdromSuffix(ToFsPath(path).filename().string());
+    return StripCdromSuffix(path.filename().string());
 }
 
 static bool EndsWithNoCase(const std::string& s, const char* szSuffix)
@@ -98,7 +98,7 @@ static bool EndsWithNoCase(const std::string& s, const char* szSuffix)
 }
 
 // Loads catalog from the file at path by the extension of its name.
-static void LoadCatalog(CCatalog& catalog, const std::u16string& path)
+static void LoadCatalog(CCatalog& catalog, const std::filesystem::path& path)
 {
     std::string name = FileNameOf(path);
     if (EndsWithNoCase(name, ".DIC"))
@@ -112,11 +112,11 @@ static void LoadCatalog(CCatalog& catalog, const std::u16string& path)
     else if (EndsWithNoCase(name, ".IDX"))
         catalog.ReadSsedInfo(path);
     else
-        catalog.ReadCatalog(ToU16Path(ToFsPath(path).parent_path()),
+        catalog.ReadCatalog(path.parent_path(),
                             strncasecmp(name.c_str(), "CATALOGS", 8) == 0 ? 1 : 0);
 }
 
-CCatalog* CEBGroup::CachedCatalog(const std::u16string& path)
+CCatalog* CEBGroup::CachedCatalog(const std::filesystem::path& path)
 {
     auto it = m_catalogCache.find(path);
     if (it != m_catalogCache.end())
@@ -128,20 +128,16 @@ CCatalog* CEBGroup::CachedCatalog(const std::u16string& path)
     return p;
 }
 
-int CEBGroup::AddDictionary(const std::u16string& path, int docId, const std::u16string& abbr)
+int CEBGroup::AddDictionary(const std::filesystem::path& path, int docId, const std::u16string& abbr)
 {
-    if (!IsValidUtf16(path))
-        return GetCount() - 1;
     CCatalog* pCatalog = CachedCatalog(path);
     if (AddEntry(*pCatalog, path, docId, abbr))
         m_bModified = true;
     return GetCount() - 1;
 }
 
-int CEBGroup::AddCatalog(const std::u16string& path)
+int CEBGroup::AddCatalog(const std::filesystem::path& path)
 {
-    if (!IsValidUtf16(path))
-        return 0;
     auto pCatalog = std::make_unique<CCatalog>();
     LoadCatalog(*pCatalog, path);
     if (pCatalog->GetCount() <= 0)
@@ -152,7 +148,7 @@ int CEBGroup::AddCatalog(const std::u16string& path)
     return 1;
 }
 
-int CEBGroup::AddEntry(const CCatalog& catalog, const std::u16string& path, int docId,
+int CEBGroup::AddEntry(const CCatalog& catalog, const std::filesystem::path& path, int docId,
                        const std::u16string& abbr)
 {
     const SUBBOOK_INFO* pSubbook = catalog.GetSubbook(docId);
@@ -161,7 +157,7 @@ int CEBGroup::AddEntry(const CCatalog& catalog, const std::u16string& path, int 
     const int nType = catalog.GetKind();
     std::error_code ec;
     if (nType >= kDictTypePDIC || catalog.IsSingleFile()) {
-        if (!fs::is_regular_file(ToFsPath(path), ec))
+        if (!fs::is_regular_file(path, ec))
             return 0;
     } else if (!fs::is_directory(SubbookFolder(path, *pSubbook), ec)) {
         return 0;
@@ -206,23 +202,23 @@ static bool IsScannedCatalog(const std::string& name)
     return EndsWithNoCase(StripCdromSuffix(name), ".IDX");
 }
 
-void CEBGroup::ScanFolder(const std::u16string& folder, int depth)
+void CEBGroup::ScanFolder(const std::filesystem::path& folder, int depth)
 {
     std::error_code ec;
     std::vector<fs::directory_entry> items;
-    if (!IsValidUtf16(folder))
-        return;
-    for (fs::directory_iterator it(ToFsPath(folder), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         items.push_back(*it);
     std::sort(items.begin(), items.end(),
               [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
     for (const fs::directory_entry& item : items) {
         std::error_code ecItem;
+        if (!IsUtf8Path(item.path()))
+            continue;
         if (item.is_directory(ecItem)) {
             if (depth >= 1)
-                ScanFolder(ToU16Path(item.path()), depth - 1);
+                ScanFolder(item.path(), depth - 1);
         } else if (IsScannedCatalog(item.path().filename().string())) {
-            AddCatalog(ToU16Path(item.path()));
+            AddCatalog(item.path());
         }
     }
 }
@@ -300,7 +296,7 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
         name = Cp932ToU16String(title);
     }
     if (e.nType == kDictTypeUser) {
-        std::string path = ToFsPath(e.szPath).string();
+        const std::string& path = e.szPath.native();
         if (path.size() <= 8 || !EndsWithNoCase(path, ".dsl.ebd"))
             name += u" [User]";
     }

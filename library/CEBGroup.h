@@ -7,6 +7,7 @@
 // is cleared. Indices are plain ints: a group may hold any number of entries.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,13 +73,15 @@ public:
 
     // Adds subbook docId of the catalog or dictionary file at path, with an
     // abbreviation (empty = none). Returns the number of entries - 1.
-    int AddDictionary(const std::u16string& path, int docId, const std::u16string& abbr);
+    int AddDictionary(const std::filesystem::path& path, int docId, const std::u16string& abbr);
     // Adds every subbook of a catalog or dictionary file: 1 when the file
     // could be read, 0 otherwise.
-    int AddCatalog(const std::u16string& path);
+    int AddCatalog(const std::filesystem::path& path);
     // Adds the books below folder: catalogs (CATALOG, CATALOGS, either with
     // .ebz, case ignored) and S-EBXA .IDX files, descending depth levels.
-    void ScanFolder(const std::u16string& folder, int depth);
+    // Names that are not UTF-8 are passed over: the host and the group file
+    // get an entry's path as UTF-16.
+    void ScanFolder(const std::filesystem::path& folder, int depth);
     // Releases entry n with all its readers: 1, or 0 for an invalid n.
     int Remove(int n);
     // Moves entry from to position to; the entries between shift by one.
@@ -113,8 +116,8 @@ public:
     static std::u16string ExecutableFolder();
 
 private:
-    CCatalog* CachedCatalog(const std::u16string& path);
-    int AddEntry(const CCatalog& catalog, const std::u16string& path, int docId,
+    CCatalog* CachedCatalog(const std::filesystem::path& path);
+    int AddEntry(const CCatalog& catalog, const std::filesystem::path& path, int docId,
                  const std::u16string& abbr);
     // Opens the files of one entry: 1 when open, 0 on failure.
     int OpenDictionary(DICT_ENTRY& entry);
@@ -130,7 +133,7 @@ private:
     std::u16string m_szFolder;
     // Catalogs read by AddDictionary, by the path given (kept also when
     // they failed to load, until the group is cleared).
-    std::map<std::u16string, std::unique_ptr<CCatalog>> m_catalogCache;
+    std::map<std::filesystem::path, std::unique_ptr<CCatalog>> m_catalogCache;
     HISTORY_STORE m_history;
     bool m_bModified = false;
 };

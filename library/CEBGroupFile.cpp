@@ -55,7 +55,7 @@ std::string CEBGroup::EntryLine(const DICT_ENTRY& e) const
     else
         title = ToUtf8(Cp932ToU16String(std::string_view(e.subbook.title, strnlen(e.subbook.title, sizeof(e.subbook.title) - 1))));
     std::string dir(e.subbook.dirName, strnlen(e.subbook.dirName, sizeof(e.subbook.dirName) - 1));
-    return CGroupFile::DictionaryLine(ToUtf8(e.szPath), e.nDocId, bEBG, title, dir, ToUtf8(e.szAbbr));
+    return CGroupFile::DictionaryLine(ToUtf8(ToU16Path(e.szPath)), e.nDocId, bEBG, title, dir, ToUtf8(e.szAbbr));
 }
 
 // Writes text to temp and flushes it to the disk, with the permissions of

@@ -70,7 +70,7 @@ static bool OpenDataFile(std::unique_ptr<CEBReader>& pReader, const fs::path& fo
     if (file.empty())
         return true;
     pReader = std::make_unique<CEBReader>();
-    if (pReader->OpenBook(ToU16Path(file), 1, nMode) > 0)
+    if (pReader->OpenBook(file, 1, nMode) > 0)
         return true;
     pReader.reset();
     return false;
@@ -88,7 +88,7 @@ static void OpenFonts(DICT_ENTRY& e, const fs::path& fontFolder)
         if (file.empty())
             continue;
         auto pFont = std::make_unique<CEBReader>();
-        if (pFont->OpenFontFile(ToU16Path(file)) <= 0)
+        if (pFont->OpenFontFile(file) <= 0)
             continue;
         FONT_INFO f = pFont->GetFont(0);
         e.pReader->AddFont(f.width, f.height, f.count, f.firstCode, f.lastCode);
@@ -125,7 +125,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
             e.bEBXAC = 1;
         text = FindBookFile(subbook, "START");
     } else if (e.bSingleFile) {
-        text = ToFsPath(e.szPath);
+        text = e.szPath;
     } else {
         text = FindBookFile(subbook, "DATA/HONMON");
         if (text.empty())
@@ -133,7 +133,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
     }
     if (text.empty())
         return 0;
-    if (e.pReader->OpenBook(ToU16Path(text), e.subbook.indexPage, TextMode(e)) <= 0)
+    if (e.pReader->OpenBook(text, e.subbook.indexPage, TextMode(e)) <= 0)
         return 0;
 
     if (e.nType == kDictTypeEB) {
@@ -145,7 +145,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
         return 1;
     }
 
-    OpenFonts(e, e.bSingleFile ? ToFsPath(e.szPath).parent_path() : subbook / "GAIJI");
+    OpenFonts(e, e.bSingleFile ? e.szPath.parent_path() : subbook / "GAIJI");
     if (!e.bSingleFile) {
         if (!OpenDataFile(e.pGraphicReader, subbook, "DATA/HONMONG", DataMode(e, "HONMONG")))
             return 0;

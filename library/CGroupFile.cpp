@@ -110,11 +110,12 @@ void CGroupFile::ReadLine(const std::string& line, bool& bUtf8, const std::u16st
         return;
 
     GROUP_LINE rec;
-    rec.szPath = fields[0].substr(0, kMaxPath);
-    if (rec.szPath.compare(0, 2, u"..") == 0 || rec.szPath.compare(0, 2, u"./") == 0) {
-        std::filesystem::path full = ToFsPath(baseFolder) / ToFsPath(rec.szPath);
-        rec.szPath = ToU16Path(full.lexically_normal());   // whole: a shortened path names another file
-    }
+    // The path is text of the file (never a lone surrogate: the decoders
+    // give U+FFFD instead); from here on it is the platform's.
+    const std::u16string text = fields[0].substr(0, kMaxPath);
+    rec.szPath = ToFsPath(text);
+    if (text.compare(0, 2, u"..") == 0 || text.compare(0, 2, u"./") == 0)
+        rec.szPath = (ToFsPath(baseFolder) / rec.szPath).lexically_normal();   // whole: a shortened path names another file
     rec.nDocId = FieldNumber(AsciiOf(fields[1]));
     if (fields.size() >= 6 && !fields[5].empty() && fields[5][0] != u'_')
         rec.szAbbr = Utf16Head(fields[5], kMaxAbbr);

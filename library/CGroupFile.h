@@ -4,6 +4,7 @@
 // writes. Holds no file; CEBGroup reads and writes the file itself.
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 // One dictionary line as read back.
 struct GROUP_LINE
 {
-    std::u16string szPath;     // absolute when the file gave a relative one
+    std::filesystem::path szPath;   // absolute when the file gave a relative one
     int nDocId = 0;
     std::u16string szAbbr;     // empty when none
 };

@@ -5,6 +5,7 @@
 // gaiji map, which keeps its records in place for its whole life.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include "reader/CCatalog.h"
@@ -23,7 +24,7 @@ struct DICT_ENTRY
     DICT_ENTRY(const DICT_ENTRY&) = delete;
     DICT_ENTRY& operator=(const DICT_ENTRY&) = delete;
 
-    std::u16string szPath;          // the catalog or dictionary file it came from
+    std::filesystem::path szPath;   // the catalog or dictionary file it came from
     int nDocId = 0;                 // subbook number in that catalog
     std::string szDir;              // directory name, trailing blanks cut, at most 8 bytes
     std::string szGaijiName;        // gaiji map name from a profile; empty when none

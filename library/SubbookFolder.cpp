@@ -20,14 +20,15 @@ bool IsPlainFileName(const std::string& name)
     return name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-std::filesystem::path SubbookFolder(const std::u16string& catalogPath, const SUBBOOK_INFO& subbook)
+std::filesystem::path SubbookFolder(const std::filesystem::path& catalogPath, const SUBBOOK_INFO& subbook)
 {
     std::string dir = TrimmedDirName(subbook.dirName, sizeof(subbook.dirName) - 1);
     if (!IsPlainFileName(dir))
         return std::filesystem::path();
     char16_t wide[sizeof(subbook.dirName) + 1] = {};
     _mbstowcs(wide, dir.c_str(), int(dir.size()));
-    std::filesystem::path folder = ToFsPath(catalogPath).parent_path() / ToFsPath(std::u16string(wide));
+    // The directory name is Shift_JIS text of the catalog.
+    std::filesystem::path folder = catalogPath.parent_path() / ToFsPath(std::u16string(wide));
     std::filesystem::path found = ResolvePathNoCase(folder);
     return found.empty() ? folder : found;
 }

@@ -15,4 +15,4 @@ bool IsPlainFileName(const std::string& name);
 // The subbook folder; the joined path as it is when no such folder exists.
 // Empty when the directory name is not a plain file name (the subbook is then
 // missing).
-std::filesystem::path SubbookFolder(const std::u16string& catalogPath, const SUBBOOK_INFO& subbook);
+std::filesystem::path SubbookFolder(const std::filesystem::path& catalogPath, const SUBBOOK_INFO& subbook);

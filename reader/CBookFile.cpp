@@ -26,7 +26,6 @@
 #include "reader/IndexNames.h"
 #include "storage/CZio.h"
 #include "storage/FileFind.h"
-#include "text/PathText.h"
 
 using namespace BookLayout;
 
@@ -66,7 +65,7 @@ int CBookFile::IsOpen() const
     return m_pZio != nullptr;
 }
 
-int CBookFile::Open(const std::u16string& folder, const std::u16string& name, int bEpwing,
+int CBookFile::Open(const std::filesystem::path& folder, const std::filesystem::path& name, int bEpwing,
                     uint32_t nIndexPage, int nBlockMode)
 {
     Close();
@@ -76,15 +75,15 @@ int CBookFile::Open(const std::u16string& folder, const std::u16string& name, in
     std::memset(m_header, 0, sizeof(m_header));
     std::memset(m_displayInfo, 0, sizeof(m_displayInfo));
 
-    std::filesystem::path found = FindBookFile(ToFsPath(folder), ToFsPath(name).string());
+    std::filesystem::path found = FindBookFile(folder, name.native());
     if (found.empty())
         return -1;
     m_pZio = std::make_unique<CZio>();
-    if (m_pZio->zOpen(ToU16Path(found), nBlockMode) != 0) {
+    if (m_pZio->zOpen(found, nBlockMode) != 0) {
         Close();
         return -1;
     }
-    m_szPath = ToU16Path(found);
+    m_szPath = found;
 
     if (nIndexPage < 1)
         nIndexPage = 1;

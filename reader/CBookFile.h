@@ -5,6 +5,7 @@
 // ReadBlock(), Open() or Close().
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,7 @@ public:
     // with ".ebz", "." or ";1") with the block reader in nBlockMode and reads
     // the index table at nIndexPage (at least 1). 0 on success; -1 when the
     // file is missing, cannot be read or its entry count is not 1..255.
-    int Open(const std::u16string& folder, const std::u16string& name, int bEpwing,
+    int Open(const std::filesystem::path& folder, const std::filesystem::path& name, int bEpwing,
              uint32_t nIndexPage, int nBlockMode);
     void Close();
     int IsOpen() const;
@@ -57,9 +58,9 @@ public:
     int IsEpwing() const { return m_bEpwing; }
     uint8_t GetBookType() const { return m_nBookType; }
     int GetBlockMode() const { return m_nBlockMode; }
-    const std::u16string& GetFolder() const { return m_szFolder; }
+    const std::filesystem::path& GetFolder() const { return m_szFolder; }
     // Full path of the open file (empty when not open).
-    const std::u16string& GetPath() const { return m_szPath; }
+    const std::filesystem::path& GetPath() const { return m_szPath; }
     int GetEntryCount() const { return m_nEntries; }
     const INDEX_ENTRY* GetEntry(int k) const;
     // The first 16 bytes of the index page, bytes 0-1 holding the count.
@@ -76,8 +77,8 @@ private:
     INDEX_ENTRY m_entries[kMaxEntries];
     int m_nEntries = 0;
     int m_nIterator = 0;
-    std::u16string m_szFolder;
-    std::u16string m_szPath;
+    std::filesystem::path m_szFolder;
+    std::filesystem::path m_szPath;
     std::unique_ptr<CZio> m_pZio;
     int64_t m_nCachedPage = -1;
     uint8_t m_cache[kBlockSize] = {};

@@ -61,7 +61,7 @@ bool ReadFirstPages(const std::filesystem::path& path, uint8_t* pOut, int nPages
 {
     std::memset(pOut, 0, size_t(nPages) * kPageSize);
     CZio zio;
-    if (zio.zOpen(ToU16Path(path), 0) != 0)
+    if (zio.zOpen(path, 0) != 0)
         return false;
     bool bOk = zio.zRead(pOut) >= 1;
     for (int i = 1; bOk && i < nPages; ++i)
@@ -86,15 +86,15 @@ void CCatalog::Reset()
         s = SUBBOOK_INFO();
 }
 
-int CCatalog::ReadCatalog(const std::u16string& root, int bEpwing)
+int CCatalog::ReadCatalog(const std::filesystem::path& root, int bEpwing)
 {
     Reset();
     m_szRoot = root;
     m_nKind = bEpwing ? kCatalogEPWING : kCatalogEB;
     const char* szName = bEpwing ? "CATALOGS" : "CATALOG";
-    std::filesystem::path folder = ToFsPath(root);
+    const std::filesystem::path& folder = root;
     if (!bEpwing)
-        ReadLanguage(ToU16Path(folder / szName));
+        ReadLanguage(folder / szName);
 
     std::filesystem::path found = FindBookFile(folder, szName);
     if (found.empty())
@@ -102,7 +102,7 @@ int CCatalog::ReadCatalog(const std::u16string& root, int bEpwing)
     uint8_t pages[2 * kPageSize];
     if (!ReadFirstPages(found, pages, bEpwing ? 2 : 1))
         return 0;
-    m_szCatalogPath = ToU16Path(found);
+    m_szCatalogPath = found;
     if (bEpwing)
         ParseCatalogs(pages);
     else
@@ -159,21 +159,21 @@ void CCatalog::ParseCatalogs(const uint8_t* pBlock)
     m_nCount = nCount;
 }
 
-int CCatalog::ReadLanguage(const std::u16string& catalogPath)
+int CCatalog::ReadLanguage(const std::filesystem::path& catalogPath)
 {
-    std::filesystem::path found = FindBookFile(ToFsPath(catalogPath).parent_path(), "LANGUAGE");
+    std::filesystem::path found = FindBookFile(catalogPath.parent_path(), "LANGUAGE");
     uint8_t page[kPageSize];
     if (!found.empty() && ReadFirstPages(found, page, 1) && page[1] == kLanguageEBG)
         m_bEBG = 1;
     return m_bEBG;
 }
 
-int CCatalog::ReadSsedInfo(const std::u16string& path)
+int CCatalog::ReadSsedInfo(const std::filesystem::path& path)
 {
     Reset();
     m_nKind = kCatalogEPWING;
     m_bSingleFile = 1;
-    std::filesystem::path found = ResolvePathNoCase(ToFsPath(path));
+    std::filesystem::path found = ResolvePathNoCase(path);
     if (found.empty())
         return 0;
     std::ifstream in(found, std::ios::binary);
@@ -182,8 +182,8 @@ int CCatalog::ReadSsedInfo(const std::u16string& path)
         return 0;
     if (std::memcmp(header, kSsedMagic, kSsedMagicSize) != 0)
         return 0;
-    m_szRoot = ToU16Path(found.parent_path());
-    m_szCatalogPath = ToU16Path(found);
+    m_szRoot = found.parent_path();
+    m_szCatalogPath = found;
 
     SUBBOOK_INFO& s = m_subbooks[0];
     int nTitle = header[kSsedTitleLength];
@@ -213,7 +213,7 @@ int CCatalog::ReadSsedInfo(const std::u16string& path)
     return 1;
 }
 
-int CCatalog::ReadOtherFormat(int nKind, const std::u16string& path)
+int CCatalog::ReadOtherFormat(int nKind, const std::filesystem::path& path)
 {
     Reset();
     if (!COtherFormats::Serves(nKind))

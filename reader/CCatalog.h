@@ -6,6 +6,7 @@
 // the object and stay valid until the next Read* call or destruction.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // Gaiji font name slots of SUBBOOK_INFO::fontNames.
@@ -63,26 +64,26 @@ public:
     // root + "/CATALOGS" (bEpwing 1); file names are matched without regard
     // to case, also with ".ebz", "." or ";1" appended. Returns the subbook
     // count; 0 for a missing or unreadable file.
-    int ReadCatalog(const std::u16string& root, int bEpwing);
+    int ReadCatalog(const std::filesystem::path& root, int bEpwing);
     // Reads an S-EBXA index file (*.IDX): returns 1, or 0 when the file is
     // missing or does not begin with "SSEDINFO".
-    int ReadSsedInfo(const std::u16string& path);
+    int ReadSsedInfo(const std::filesystem::path& path);
     // Sets the EBG flag when the LANGUAGE file beside the catalog path marks
     // the book as EBG. A missing LANGUAGE file is no error. Returns the flag.
-    int ReadLanguage(const std::u16string& catalogPath);
+    int ReadLanguage(const std::filesystem::path& catalogPath);
 
     // A one-dictionary file of another format (kind kCatalogPDIC to
     // kCatalogMDict): a catalog of one record read by the format seam, or
     // count 0. Returns the count.
-    int ReadOtherFormat(int nKind, const std::u16string& path);
+    int ReadOtherFormat(int nKind, const std::filesystem::path& path);
 
     int GetCount() const { return m_nCount; }
     int GetKind() const { return m_nKind; }
     int IsEBG() const { return m_bEBG; }
     int IsSingleFile() const { return m_bSingleFile; }
-    const std::u16string& GetRoot() const { return m_szRoot; }
+    const std::filesystem::path& GetRoot() const { return m_szRoot; }
     // Full path of the file actually read (empty before a successful read).
-    const std::u16string& GetCatalogPath() const { return m_szCatalogPath; }
+    const std::filesystem::path& GetCatalogPath() const { return m_szCatalogPath; }
     const std::u16string& GetOpenMode() const { return m_szOpenMode; }
 
     // Record n, or nullptr when n is outside 0..GetCount()-1.
@@ -98,12 +99,12 @@ private:
     void ParseCatalog(const uint8_t* pBlock);
     void ParseCatalogs(const uint8_t* pBlock);
 
-    std::u16string m_szRoot;
+    std::filesystem::path m_szRoot;
     std::u16string m_szOpenMode = u"rb";
     int m_nKind = kCatalogEB;
     int m_bEBG = 0;
     int m_bSingleFile = 0;
-    std::u16string m_szCatalogPath;
+    std::filesystem::path m_szCatalogPath;
     int m_nCount = 0;
     SUBBOOK_INFO m_subbooks[kMaxSubbooks];
 };

@@ -364,7 +364,7 @@ int CEBIndexSearch::HaveFullText() const
     if (!IsBook())
         return 0;
     std::error_code ec;
-    std::filesystem::path folder = ToFsPath(m_pBook->BookFile().GetPath()).parent_path();
+    std::filesystem::path folder = m_pBook->BookFile().GetPath().parent_path();
     return std::filesystem::is_regular_file(folder / "fts.db", ec) &&
            std::filesystem::is_regular_file(folder / "fts.dat", ec);
 }

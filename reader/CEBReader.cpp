@@ -74,7 +74,7 @@ CEBReader::~CEBReader()
         m_pZio->zClose();
 }
 
-int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMode)
+int CEBReader::OpenBook(const std::filesystem::path& path, uint32_t nIndexPage, int nMode)
 {
     m_szPath = path;
     m_nIndexPage = nIndexPage;
@@ -90,7 +90,7 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
     m_glyphs.ClearCache();
     m_sound.ClearSoundMap();
 
-    std::string name = BookFileName(ToFsPath(path));
+    std::string name = BookFileName(path);
     std::string base = name, ext;
     size_t nDot = name.rfind('.');
     if (nDot != std::string::npos) {
@@ -125,10 +125,9 @@ int CEBReader::OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMo
     return 1;
 }
 
-int CEBReader::OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode)
+int CEBReader::OpenTextFile(const std::filesystem::path& path, int bEpwing, uint32_t nIndexPage, int nBlockMode)
 {
-    std::filesystem::path p = ToFsPath(path);
-    if (m_pBookFile->Open(ToU16Path(p.parent_path()), ToU16Path(p.filename()), bEpwing, nIndexPage,
+    if (m_pBookFile->Open(path.parent_path(), path.filename(), bEpwing, nIndexPage,
                           nBlockMode) != 0)
         return 0;
     m_cursor.SetSource(m_pBookFile.get());
@@ -139,19 +138,20 @@ int CEBReader::OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nI
     return 1;
 }
 
-int CEBReader::OpenDataFile(const std::u16string& path, int nMode)
+int CEBReader::OpenDataFile(const std::filesystem::path& path, int nMode)
 {
-    std::filesystem::path found = FindExisting(ToFsPath(path));
+    std::filesystem::path found = FindExisting(path);
     if (found.empty())
         return 0;
     auto pZio = std::make_unique<CZio>();
-    if (pZio->zOpen(ToU16Path(found), nMode) != 0)
+    if (pZio->zOpen(found, nMode) != 0)
         return 0;
     // The uncompressed size, so that an .ebz copy has the pages of the original.
     int64_t nSize = pZio->zGetSize();
     uint32_t nPages = nSize > 0 ? uint32_t(std::min<int64_t>(nSize / kPageSize, UINT32_MAX)) : 0;
     char label[sizeof(AREA_INFO::label)] = {};
-    std::u16string fileName = ToU16Path(ToFsPath(path).filename());
+    // The area's label is Shift_JIS text made from the file name.
+    std::u16string fileName = ToU16Path(path.filename());
     Utf16ToCp932(label, sizeof(label), fileName.data(), fileName.size());
     static const uint8_t kNoStyle[3] = {0, 0, 0};
     m_areas.Add(0xFFFFFFFFu, 1, nPages, label, 0, kNoStyle, kTreatPerEntry);
@@ -205,7 +205,7 @@ void CEBReader::ReadEBFonts()
         ReadFontHeader(a->firstPage, m_state.wideFont);
 }
 
-int CEBReader::OpenFontFile(const std::u16string& path)
+int CEBReader::OpenFontFile(const std::filesystem::path& path)
 {
     m_cursor.ClearSource();
     if (m_state.bOpened)
@@ -245,7 +245,7 @@ FONT_INFO CEBReader::GetFont(int n) const
     return m_view.GetFont(n);
 }
 
-int CEBReader::OpenFormat(int nType, const std::u16string& path)
+int CEBReader::OpenFormat(int nType, const std::filesystem::path& path)
 {
     Close();
     m_state.bSebxa = 0;

@@ -7,6 +7,7 @@
 // The reader is used by one thread at a time.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,13 +37,13 @@ public:
     // S-EBXA text file (type 1), a name beginning "START" an EB-family text
     // file (type 0), anything else a plain data file (type 3) with one area.
     // nMode goes to the block reader unchanged. 1 on success, 0 on failure.
-    int OpenBook(const std::u16string& path, uint32_t nIndexPage, int nMode);
+    int OpenBook(const std::filesystem::path& path, uint32_t nIndexPage, int nMode);
     // Opens a dictionary of another format (types 4 to 7) through its part
     // of the format seam; on success the reader has that type and one empty
     // area (id 0). 1/0; on failure the reader is closed.
-    int OpenFormat(int nType, const std::u16string& path);
+    int OpenFormat(int nType, const std::filesystem::path& path);
     // Opens a gaiji font file (type 2) and reads its narrow FONT_INFO. 1/0.
-    int OpenFontFile(const std::u16string& path);
+    int OpenFontFile(const std::filesystem::path& path);
     // Stores a font into the narrow record (height - width >= 3) or the wide
     // one, page 1. 1, or 0 when the reader is not of type 1.
     int AddFont(int nWidth, int nHeight, int nCount, int nFirstCode, int nLastCode);
@@ -63,7 +64,7 @@ public:
 
     int GetType() const { return m_state.nType; }
     int IsOpened() const { return m_state.bOpened; }
-    const std::u16string& GetPath() const { return m_szPath; }
+    const std::filesystem::path& GetPath() const { return m_szPath; }
     uint32_t GetIndexPage() const { return m_nIndexPage; }
     int GetMode() const { return m_nMode; }
     int IsEBG() const { return m_state.bEBG; }
@@ -98,13 +99,13 @@ public:
     CEBSound& Sound() { return m_sound; }
 
 private:
-    int OpenTextFile(const std::u16string& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
-    int OpenDataFile(const std::u16string& path, int nMode);
+    int OpenTextFile(const std::filesystem::path& path, int bEpwing, uint32_t nIndexPage, int nBlockMode);
+    int OpenDataFile(const std::filesystem::path& path, int nMode);
     void LoadAreas();
     void ReadFontHeader(uint32_t nPage, FONT_INFO& font);
     void ReadEBFonts();
 
-    std::u16string m_szPath;
+    std::filesystem::path m_szPath;
     BOOK_STATE m_state;   // type, opened, EBG, S-EBXA, fonts
     uint32_t m_nIndexPage = 1;
     int m_nMode = 0;

@@ -11,19 +11,17 @@
 #include "reader/EpwingVersion.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
 #include "reader/CCatalog.h"
-#include "storage/CZCompPath.h"
 #include "storage/FileFind.h"
 #include "text/JCode.h"
 #include "text/PathText.h"
 #include "text/AsciiCase.h"
 
 namespace {
-
-namespace zp = zcomppath;
 
 constexpr uint8_t kKindVersion4 = 0x11;
 constexpr uint8_t kKindVersion6 = 0x12;
@@ -38,29 +36,30 @@ std::string FieldName(const char* p, size_t nMax)
 }
 
 // The file name without a CD-ROM suffix and without ".ebz".
-std::string PlainFileName(const std::u16string& name)
+std::string PlainFileName(const std::filesystem::path& name)
 {
-    std::string s = StripCdromSuffix(ToFsPath(name).native());
+    std::string s = StripCdromSuffix(name.native());
     if (s.size() > 4 && StartsWithNoCaseAscii(s.substr(s.size() - 4), ".EBZ"))
         s.resize(s.size() - 4);
     return s;
 }
 
-int VersionOf(const std::u16string& path)
+int VersionOf(const std::filesystem::path& path)
 {
-    const std::u16string name = zp::FileNameOf(path);
-    const std::u16string dataDir = zp::FolderOf(path);
-    if (name.size() < 6 || !zp::EqualNoCase(name.substr(0, 6), u"HONMON") ||
-        !zp::EqualNoCase(zp::FileNameOf(dataDir), u"DATA"))
+    const std::filesystem::path name = path.filename();
+    const std::filesystem::path dataDir = path.parent_path();
+    if (name.native().size() < 6 || !StartsWithNoCaseAscii(name.native(), "HONMON") ||
+        !EqualsNoCaseAscii(dataDir.filename().native(), "DATA"))
         return 0;
-    const std::u16string subbookDir = zp::FolderOf(dataDir);
-    const std::u16string subbook = zp::FileNameOf(subbookDir);
+    const std::filesystem::path subbookDir = dataDir.parent_path();
+    // The folder name is matched against the catalog's Shift_JIS text.
+    const std::u16string subbook = ToU16Path(subbookDir.filename());
     if (subbook.empty() || subbook.size() > 8)
         return 0;
-    const std::u16string root = zp::FolderOf(subbookDir);
+    const std::filesystem::path root = subbookDir.parent_path();
 
     CCatalog catalog;
-    if (catalog.ReadCatalog(root.empty() ? u"." : root, 1) <= 0)
+    if (catalog.ReadCatalog(root.empty() ? std::filesystem::path(".") : root, 1) <= 0)
         return 0;
     char sjis[2 * 8 + 1];
     _wcstombs(sjis, subbook.c_str(), int(subbook.size()));
@@ -88,10 +87,8 @@ int VersionOf(const std::u16string& path)
 
 }  // namespace
 
-int EpwingVersion(const char16_t* infname)
+int EpwingVersion(const std::filesystem::path& infname)
 {
-    if (!infname)
-        return 0;
     try {
         return VersionOf(infname);
     } catch (const std::bad_alloc&) {

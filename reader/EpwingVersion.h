@@ -3,6 +3,8 @@
 // Owns nothing; reads the catalog anew at every call.
 #pragma once
 
-// 4, 6 or the catalog record's character-code byte; 0 when infname is null,
-// no HONMON* file in a DATA folder, or its book's catalog cannot be read.
-int EpwingVersion(const char16_t* infname);
+#include <filesystem>
+
+// 4, 6 or the catalog record's character-code byte; 0 when infname is not a
+// HONMON* file in a DATA folder, or its book's catalog cannot be read.
+int EpwingVersion(const std::filesystem::path& infname);

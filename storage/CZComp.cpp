@@ -200,7 +200,7 @@ int CZComp::zCompress(const char16_t* infname, const char16_t* outfname, int lev
         }
         const std::u16string in(infname);
         CZio reader;
-        if (reader.zOpen(in, ver) != 0) {
+        if (reader.zOpen(src.path, ver) != 0) {
             m_info.error = kZCompCannotRead;
             return 0;
         }
@@ -269,7 +269,7 @@ int CZComp::zUncompress(const char16_t* infname, const char16_t* outfname, int v
         m_info.fileSize = int64_t(src.st.st_size);
         const std::u16string in(infname);
         CZio reader;
-        if (reader.zOpen(in, ver) != 0) {
+        if (reader.zOpen(src.path, ver) != 0) {
             m_info.error = kZCompCannotRead;
             return 0;
         }
@@ -345,11 +345,11 @@ int CZComp::zUncompress(const char16_t* infname, const char16_t* outfname, int v
 int CZComp::zCheckCRC(const char16_t* infname)
 {
     m_info = ZCOMP_Info{};
-    if (!infname)
+    if (!infname || !IsValidUtf16(infname))
         return -1;
     try {
         CZio reader;
-        if (reader.zOpen(infname, 0) != 0 || reader.zGetInfo()->type != kZioEbzip)
+        if (reader.zOpen(ToFsPath(infname), 0) != 0 || reader.zGetInfo()->type != kZioEbzip)
             return -1;
         return reader.zVerifyCRC() == 0 ? 0 : -1;
     } catch (...) {

@@ -18,7 +18,6 @@
 #include "storage/ZioEpwing.h"
 #include "storage/ZioIo.h"
 #include "storage/ZioSebxa.h"
-#include "text/PathText.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ CZio::~CZio()
     zClose();
 }
 
-int CZio::zOpen(std::u16string_view path, int ver)
+int CZio::zOpen(const std::filesystem::path& path, int ver)
 {
     // A failed open leaves the reader closed, so later reads give no page
     // instead of working on a half-prepared record.
@@ -53,19 +52,14 @@ int CZio::zOpen(std::u16string_view path, int ver)
     return nResult;
 }
 
-int CZio::Open(std::u16string_view path, int ver)
+int CZio::Open(const std::filesystem::path& path, int ver)
 {
     zClose();
     m_info.page = 1;
-    // A lone surrogate names no file here; converted, it would name the file
-    // with U+FFFD in its place.
-    if (!IsValidUtf16(std::u16string(path)))
-        return -1;
-    std::filesystem::path given = ToFsPath(std::u16string(path));
-    std::filesystem::path found = ResolvePathNoCase(given);
+    std::filesystem::path found = ResolvePathNoCase(path);
     if (found.empty())
-        found = given;
-    m_szPath = ToU16Path(found);
+        found = path;
+    m_szPath = found;
     m_info.file.reset(std::fopen(found.c_str(), "rb"));
     if (!m_info.file)
         return -1;
@@ -85,7 +79,7 @@ int CZio::Open(std::u16string_view path, int ver)
             return -1;
     } else if (std::memcmp(head, kSebxaMagic, 8) == 0) {
         m_info.type = kZioSebxa;
-        m_szPath = ToU16Path(found.parent_path());
+        m_szPath = found.parent_path();
         if (ZioSebxaOpen(m_info, found.parent_path()) != 0)
             return -1;
     } else if (!EndsInStart(found)) {

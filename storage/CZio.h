@@ -8,8 +8,7 @@
 // zlib failures are written to standard error as "inflate: <message>".
 #pragma once
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <filesystem>
 
 #include "storage/ZioInfo.h"
 
@@ -21,12 +20,12 @@ public:
     CZio(const CZio&) = delete;
     CZio& operator=(const CZio&) = delete;
 
-    // Opens path (UTF-16; names are found regardless of case and of a CD-ROM
+    // Opens path (names are found regardless of case and of a CD-ROM
     // ";1" or "." suffix) and finds its kind. ver: the EPWING compression
     // version (4, 5 or 6) of a book's text file, else 0. 0 or -1 (missing,
     // shorter than 32 bytes, unreadable, or a bad EBZip or S-EBXA header).
     // The next zRead returns page 1.
-    int zOpen(std::u16string_view path, int ver);
+    int zOpen(const std::filesystem::path& path, int ver);
     // 0 or -1 (page 0, a plain file that cannot move there, not open).
     int zSeek(uint32_t page);
     // Delivers the current page into pBuffer (2048 bytes) and advances:
@@ -45,9 +44,9 @@ public:
     int zVerifyCRC();
 
 private:
-    int Open(std::u16string_view path, int ver);
+    int Open(const std::filesystem::path& path, int ver);
     int ReadPage(uint8_t* pBuffer);
 
     ZIO_Info m_info;
-    std::u16string m_szPath;    // S-EBXA: the folder of the index file
+    std::filesystem::path m_szPath;    // S-EBXA: the folder of the index file
 };

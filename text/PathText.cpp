@@ -84,6 +84,11 @@ std::u16string ToU16Path(const std::filesystem::path& p)
     return Utf8ToUtf16(p.native());
 }
 
+bool IsUtf8Path(const std::filesystem::path& p)
+{
+    return Utf16ToUtf8(Utf8ToUtf16(p.native())) == p.native();
+}
+
 bool IsValidUtf16(const std::u16string& s)
 {
     for (size_t i = 0; i < s.size(); ++i) {

@@ -24,6 +24,9 @@ std::filesystem::path ToFsPath(const std::u16string& s);
 std::u16string ToU16Path(const std::filesystem::path& p);
 // True when s holds no lone surrogate (so that it can name a file here).
 bool IsValidUtf16(const std::u16string& s);
+// True when p's bytes are UTF-8, so that p can be given as UTF-16 and
+// name the same file when it comes back.
+bool IsUtf8Path(const std::filesystem::path& p);
 // The first nMax units of s, one fewer where the cut would split a surrogate
 // pair: a name shortened to a limit never ends in half a character.
 std::u16string Utf16Head(const std::u16string& s, size_t nMax);

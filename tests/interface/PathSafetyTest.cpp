@@ -22,6 +22,7 @@
 #include "storage/CZio.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
+#include "text/PathText.h"
 
 namespace fs = std::filesystem;
 
@@ -161,21 +162,39 @@ TEST_F(PathSafetyTest, DataFolderWithLoneSurrogateStillBuildsPages)
     });
 }
 
-TEST_F(PathSafetyTest, ReaderClassesTakeLoneSurrogates)
+TEST_F(PathSafetyTest, LoneSurrogateNeverOpensTheFileNamedWithU_FFFD)
 {
+    // Such a path cannot name a file here; it must not open the file whose
+    // name holds U+FFFD in its place.
+    const fs::path replaced = fs::path(Utf16ToUtf8(honmon)).parent_path() / "HONMON\xEF\xBF\xBD";
+    fs::copy_file(fs::path(Utf16ToUtf8(honmon)), replaced);
+    int n = 5, m = 6;
+    int64_t a = 7, b = 8;
+    RunCases({
+        {"zGetInfo high", [&] { return d.zGetInfo(honmon + kHigh, 0, n, m, a, b); }, -1},
+        {"zGetInfo low", [&] { return d.zGetInfo(honmon + kLow, 0, n, m, a, b); }, -1},
+        {"zGetInfo of the replaced name", [&] { return d.zGetInfo(honmon + u"\xFFFD", 0, n, m, a, b); }, 0},
+    });
+}
+
+TEST_F(PathSafetyTest, ReaderClassesTakePathsMadeFromLoneSurrogates)
+{
+    // Below the engine's boundary paths are the platform's; a lone surrogate
+    // converted without the boundary's check names U+FFFD, which no book has.
     const std::u16string root = good + u"/B" + kHigh;
     const std::u16string text = honmon + kLow;
+    auto path = [](const std::u16string& s) { return ToFsPath(s); };
     RunCases({
-        {"CZio::zOpen", [&] { CZio z; return z.zOpen(text, 0); }, -1},
-        {"CCatalog::ReadCatalog EPWING", [&] { CCatalog c; return c.ReadCatalog(root, 1); }, 0},
-        {"CCatalog::ReadCatalog EB", [&] { CCatalog c; return c.ReadCatalog(root, 0); }, 0},
-        {"CCatalog::ReadSsedInfo", [&] { CCatalog c; return c.ReadSsedInfo(root + u"/A.IDX"); }, 0},
-        {"CCatalog::ReadLanguage", [&] { CCatalog c; return c.ReadLanguage(root + u"/CATALOG"); }, 0},
-        {"CBookFile::Open folder", [&] { CBookFile f; return f.Open(root + u"/TEST", u"DATA/HONMON", 1, 1, 0); }, -1},
-        {"CBookFile::Open name", [&] { CBookFile f; return f.Open(good + u"/B/TEST", u"DATA/" + kHigh, 1, 1, 0); }, -1},
-        {"CEBReader::OpenBook text file", [&] { CEBReader r; return r.OpenBook(text, 1, 0); }, 0},
-        {"CEBReader::OpenBook data file", [&] { CEBReader r; return r.OpenBook(root + u"/TEST/DATA/SOUND", 1, 0); }, 0},
-        {"CEBReader::OpenFontFile", [&] { CEBReader r; return r.OpenFontFile(root + u"/TEST/GAIJI/FONT"); }, 0},
+        {"CZio::zOpen", [&] { CZio z; return z.zOpen(path(text), 0); }, -1},
+        {"CCatalog::ReadCatalog EPWING", [&] { CCatalog c; return c.ReadCatalog(path(root), 1); }, 0},
+        {"CCatalog::ReadCatalog EB", [&] { CCatalog c; return c.ReadCatalog(path(root), 0); }, 0},
+        {"CCatalog::ReadSsedInfo", [&] { CCatalog c; return c.ReadSsedInfo(path(root + u"/A.IDX")); }, 0},
+        {"CCatalog::ReadLanguage", [&] { CCatalog c; return c.ReadLanguage(path(root + u"/CATALOG")); }, 0},
+        {"CBookFile::Open folder", [&] { CBookFile f; return f.Open(path(root + u"/TEST"), "DATA/HONMON", 1, 1, 0); }, -1},
+        {"CBookFile::Open name", [&] { CBookFile f; return f.Open(path(good + u"/B/TEST"), path(u"DATA/" + kHigh), 1, 1, 0); }, -1},
+        {"CEBReader::OpenBook text file", [&] { CEBReader r; return r.OpenBook(path(text), 1, 0); }, 0},
+        {"CEBReader::OpenBook data file", [&] { CEBReader r; return r.OpenBook(path(root + u"/TEST/DATA/SOUND"), 1, 0); }, 0},
+        {"CEBReader::OpenFontFile", [&] { CEBReader r; return r.OpenFontFile(path(root + u"/TEST/GAIJI/FONT")); }, 0},
     });
 }
 

@@ -17,6 +17,7 @@
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 #include "storage/ZioWriters.h"
+#include "text/PathText.h"
 
 namespace fs = std::filesystem;
 using qxtest::CBookBuilder;
@@ -292,7 +293,9 @@ TEST(CEBGroupTest, PathsThatCannotNameAFileAreRefused)
     CEBGroup group;
     EXPECT_EQ(group.Load(U16(file)), 1);
     EXPECT_EQ(group.GetCount(), 0);
-    const std::u16string lone = u"/x/" + std::u16string(1, char16_t(0xD800)) + u"/CATALOGS";
+    // A lone surrogate is refused where paths come in as UTF-16; converted
+    // without that check it names U+FFFD, which names no book either.
+    const fs::path lone = ToFsPath(u"/x/" + std::u16string(1, char16_t(0xD800)) + u"/CATALOGS");
     EXPECT_EQ(group.AddCatalog(lone), 0);
     EXPECT_EQ(group.AddDictionary(lone, 0, u""), -1);
     group.ScanFolder(lone, 3);
@@ -425,7 +428,7 @@ TEST(CEBGroupTest, EpwingBooksOpenAtFirstUseAndRetryAfterFailure)
     later.AddSubbook("B", "B").TextFileName("DATA/HONMON2").Text().AddArea(0x00, CTextBytes().Ascii("T").Data());
     ASSERT_TRUE(later.Write(dir.Path()));
     ASSERT_TRUE(group.GetEntry(1, p));
-    EXPECT_EQ(p->pReader->GetPath().substr(p->pReader->GetPath().size() - 7), u"HONMON2");
+    EXPECT_EQ(p->pReader->GetPath().filename(), "HONMON2");
 }
 
 struct NameCase

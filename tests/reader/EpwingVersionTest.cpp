@@ -8,6 +8,7 @@
 #include "storage/CZCompTestUtil.h"
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
+#include "text/PathText.h"
 
 using namespace zcomptest;
 using qxtest::CTempDir;
@@ -43,12 +44,12 @@ TEST(EpwingVersionTest, FromTheCatalog)
         ASSERT_TRUE(book.Write(tmp.Path()));
         EXPECT_EQ(EpwingVersion(U16(tmp.Path() / c.szFile).c_str()), c.nVersion);
     }
-    EXPECT_EQ(EpwingVersion(nullptr), 0);
+    EXPECT_EQ(EpwingVersion(std::filesystem::path()), 0);
     CTempDir empty;
     EXPECT_EQ(EpwingVersion(U16(empty.Path() / "TEST/DATA/HONMON").c_str()), 0) << "no catalog";
     std::u16string bad = U16(empty.Path() / "TEST/DATA/HONMON");
     bad += char16_t(0xD800);
-    EXPECT_EQ(EpwingVersion(bad.c_str()), 0) << "unpaired surrogate";
+    EXPECT_EQ(EpwingVersion(ToFsPath(bad)), 0) << "unpaired surrogate";
 }
 
 TEST(EpwingVersionTest, OfRealBooks)

@@ -73,22 +73,6 @@ TEST(CZio, OpenFailures)
     EXPECT_EQ(-1, zio.zSeek(1));
 }
 
-TEST(CZio, PathWithAnUnpairedSurrogateNamesNoFile)
-{
-    // Such a path cannot name a file here; it must not open the file whose
-    // name holds U+FFFD in its place.
-    CTempDir dir;
-    WriteTemp(dir, "HONMON\xEF\xBF\xBD", BookLikeBytes(5000, 1));
-    for (char16_t c : {char16_t(0xD800), char16_t(0xDC00)}) {
-        std::u16string path = (dir.Path() / "HONMON").u16string();
-        path += c;
-        CZio zio;
-        EXPECT_EQ(-1, zio.zOpen(path, 0)) << std::hex << unsigned(c);
-        std::vector<uint8_t> page(2048, 1);
-        EXPECT_EQ(0, zio.zRead(page.data())) << std::hex << unsigned(c);
-    }
-}
-
 TEST(CZio, EbzipIndexWidthFollowsContentSize)
 {
     struct Case { const char* szName; uint64_t nSize; int nWidth; uint8_t nMode; };
