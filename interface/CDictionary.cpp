@@ -72,7 +72,7 @@ bool MergeBookMaps(CEBGroup& group, CGaijiMap& map)
         for (char& c : name)
             if (c >= 'a' && c <= 'z')
                 c = char(c - 'a' + 'A');
-        bChanged |= map.MergeBookMap(ToU16Path(ToFsPath(pEntry->szPath).parent_path()), name) == 1;
+        bChanged |= map.MergeBookMap(ToU16Path(pEntry->szPath.parent_path()), name) == 1;
     }
     return bChanged;
 }

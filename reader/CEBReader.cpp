@@ -117,7 +117,7 @@ int CEBReader::OpenBook(const std::filesystem::path& path, uint32_t nIndexPage, 
     }
     ApplyIndexStyle();
     if (m_state.bSebxa)
-        m_sound.LoadSoundMap(ToFsPath(path));   // WaveFile.map beside the index file
+        m_sound.LoadSoundMap(path);   // WaveFile.map beside the index file
     m_cursor.Reset();
     m_state.bOpened = 1;
     m_index.ReadSearchNames();   // the search names of the area 0x16
