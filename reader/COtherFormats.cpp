@@ -5,6 +5,8 @@
 // string in any buffer they are given.
 #include "reader/COtherFormats.h"
 
+#include "text/PathText.h"
+
 namespace {
 
 // Starts a text operation: 1 when the buffer can take text, after writing
@@ -72,7 +74,7 @@ int COtherFormats::Open(int nType, const std::u16string& path)
         bOpened = m_star.Open(path);
         break;
     case kDictTypeMDict:
-        bOpened = m_mdict.Open(path);
+        bOpened = m_mdict.Open(ToFsPath(path));
         break;
     default:
         break;
@@ -342,4 +344,9 @@ int COtherFormats::HaveSearchMethod(int nMethod) const
     default:
         return 0;
     }
+}
+
+void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
+{
+    m_mdict.SetResourceFolder(folder);
 }

@@ -11,6 +11,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "common/CItemList.h"
@@ -79,6 +80,10 @@ public:
     int GetMenu(char16_t* pBuffer, int nCapacity);
     // 1 when the open dictionary offers search method nMethod.
     int HaveSearchMethod(int nMethod) const;
+
+    // Folder that the resources of the texts above are written to, where
+    // the format has resources (MDict); empty for none.
+    void SetResourceFolder(const std::filesystem::path& folder);
 
 private:
     int m_nType = kDictTypeData;
