@@ -232,6 +232,9 @@ TEST_F(MDictGroupTest, TitlePageAndTextByAddressRoundTrip)
             EXPECT_EQ(d.GetOffs(), 0);
             const std::u16string byAddr = d.GetTextByAddr(i, page, 0);
             EXPECT_EQ(byAddr, Body(text)) << Narrow(w);
+            // Entries of an MDict dictionary have no neighbours to page to.
+            EXPECT_TRUE(d.GetNextText().empty());
+            EXPECT_TRUE(d.GetPrevText().empty());
         }
     }
 }
