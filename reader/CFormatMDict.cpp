@@ -76,13 +76,26 @@ MDictHit FromSideRecord(const MDICT_HIT& r)
     return h;
 }
 
-// "file://" URL of a folder, ending in '/', escaped for a quoted attribute.
+// "file://" URL of a folder, ending in '/': the path as it stands, as the
+// page builder writes the folders of its pictures (so a host that maps the
+// data folder's URLs finds both), with the characters that would end the
+// quoted attribute or the tag written as entities.
 std::string FolderUrl(const std::filesystem::path& folder)
 {
-    std::string s = folder.string();
-    if (s.empty() || s.back() != '/')
-        s += '/';
-    return "file://" + MDictUrlName(s);
+    std::string url = "file://";
+    for (char c : folder.string()) {
+        switch (c) {
+        case '&': url += "&amp;"; break;
+        case '"': url += "&quot;"; break;
+        case '\'': url += "&#39;"; break;
+        case '<': url += "&lt;"; break;
+        case '>': url += "&gt;"; break;
+        default: url += c; break;
+        }
+    }
+    if (url.back() != '/')
+        url += '/';
+    return url;
 }
 
 }  // namespace

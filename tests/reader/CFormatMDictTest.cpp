@@ -264,7 +264,7 @@ TEST(CFormatMDictTest, ResourcesWrittenAndReferredByUrl)
     const fs::path folder = f.dir.Path() / "data folder" / "files" / "004";
     m.SetResourceFolder(folder);
     m.GetHitText(list, 0, buf.data(), 4096, 1, 0);
-    const std::u16string url = u"file://" + ToU16Path(f.dir.Path()) + u"/data%20folder/files/004/";
+    const std::u16string url = u"file://" + ToU16Path(f.dir.Path()) + u"/data folder/files/004/";
     EXPECT_EQ(Text(buf), u"<p></p><div><img src=\"" + url + u"img_a%20b.png\"/> and <img src=\"" + url +
                              u"missing.png\"/></div>\n");
     EXPECT_EQ(qxtest::ReadFileBytes(folder / "img_a b.png"), f.picture);
