@@ -144,6 +144,26 @@ TEST_F(MDictGroupTest, GroupListsEveryFileAsMDict)
     }
 }
 
+TEST_F(MDictGroupTest, GroupFileKeepsTheMDictEntries)
+{
+    d.SaveGroup(u"g.grp");
+    Dictionary second;
+    second.InitializeDictionary();
+    second.SetDataPath(data.Path().u16string());
+    ASSERT_EQ(second.SelectGroup(u"g.grp", false), d.GetDictionaryCount());
+    for (const std::string& f : files) {
+        const int i = DictOf(f);
+        EXPECT_EQ(second.GetEBType(i), 7) << f;
+        EXPECT_EQ(second.GetDictionaryName(i), d.GetDictionaryName(i)) << f;
+        second.SelectDictionary(i);
+        second.SelectSearchMethod(2);
+        ASSERT_EQ(second.SearchWord(u"colour"), 1) << f;
+        second.SelectItem(0);
+        EXPECT_EQ(second.GetTitle(), u"colour") << f;
+    }
+    second.FinalizeDictionary();
+}
+
 TEST_F(MDictGroupTest, EveryHeadwordFoundWithTheSameTextInEveryFile)
 {
     const int nRef = DictOf(kReference);
