@@ -69,7 +69,7 @@ struct STAR_HIT
 struct MDICT_HIT
 {
     uint32_t instance = 0;       // number of the MDict reader that found it
-    uint32_t reserved = 0;
+    uint32_t keyBlock = 0;       // key block that holds the key
     uint64_t keyPos = 0;         // position of the key
     uint64_t recordOffset = 0;   // record offset (its low 32 bits are the hit's page)
 };

@@ -190,12 +190,13 @@ size_t CMDictBook::GetTextAt(uint64_t nRecord, size_t nCapacity, std::string* pO
     return pOut->size();
 }
 
-int CMDictBook::ExtractResources(std::string* pText, const std::filesystem::path& folder)
+int CMDictBook::ExtractResources(std::string* pText, const std::filesystem::path& folder,
+                                 const std::string& sUrlPrefix)
 {
     if (!IsOpen() || (!pMdd && !pMdd1))
         return 0;
     int nWritten = 0;
-    for (const MDictResourceRef& ref : MDictFindResources(pText)) {
+    for (const MDictResourceRef& ref : MDictFindResources(pText, sUrlPrefix)) {
         for (CMDict* p : {pMdd.get(), pMdd1.get()}) {
             MDictResource res;
             if (p && p->GetResource(ref.sKey, &res)) {

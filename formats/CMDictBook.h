@@ -32,6 +32,9 @@ public:
     const std::string& Error() const { return sError; }
     // Number of resource files open (0-2).
     int ResourceFileCount() const { return (pMdd ? 1 : 0) + (pMdd1 ? 1 : 0); }
+    // Instance number of the open .mdx (MDictHit::nInstance of its hits); 0
+    // when closed.
+    uint32_t Instance() const { return IsOpen() ? pMdx->Instance() : 0; }
 
     // Word search: the UTF-8 query, exact or prefix, at most nLimit hits
     // (0 = no limit). *pHits is replaced; *pbMore is 1 when more hits exist
@@ -64,8 +67,11 @@ public:
     // href="sound://">, <link href>) from the .mdd, then the .1.mdd, into
     // folder (created when missing; the data folder's files folder of this
     // dictionary), and points the references in *pText at the written
-    // files. Returns the number of files written.
-    int ExtractResources(std::string* pText, const std::filesystem::path& folder);
+    // files: by file name alone, or, with sUrlPrefix (a URL of folder ending
+    // in '/'), by that URL (MDictFindResources). Returns the number of files
+    // written.
+    int ExtractResources(std::string* pText, const std::filesystem::path& folder,
+                         const std::string& sUrlPrefix = std::string());
 
     // The information text of the .mdx (CMDict::DumpInfo); empty when closed.
     std::string DumpInfo(size_t nCapacity) const;

@@ -62,7 +62,28 @@ std::string MDictSafeFileName(const std::string& name)
     return out;
 }
 
-std::vector<MDictResourceRef> MDictFindResources(std::string* pText)
+std::string MDictUrlName(const std::string& name)
+{
+    std::string out;
+    for (char c : name) {
+        switch (c) {
+        case '%': out += "%25"; break;
+        case '#': out += "%23"; break;
+        case '?': out += "%3F"; break;
+        case ' ': out += "%20"; break;
+        case '\t': out += "%09"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::vector<MDictResourceRef> MDictFindResources(std::string* pText, const std::string& sUrlPrefix)
 {
     static const struct { const char* szTag; const char* szAttr; const char* szPrefix; bool bNeedPrefix; } kRefs[] = {
         {"<img", "src=", "file://", false},
@@ -89,6 +110,7 @@ std::vector<MDictResourceRef> MDictFindResources(std::string* pText)
             if (nClose == std::string::npos)
                 continue;
             ++v;
+            const size_t nValue = v;
             if (r.szPrefix && StartsNoCase(s, v, r.szPrefix))
                 v += std::strlen(r.szPrefix);
             else if (r.bNeedPrefix)
@@ -104,8 +126,15 @@ std::vector<MDictResourceRef> MDictFindResources(std::string* pText)
             for (char& c : ref.sKey)
                 if (c == '/')
                     c = '\\';
-            s.replace(v, value.size(), ref.sFile);   // same length
+            if (sUrlPrefix.empty()) {
+                s.replace(v, value.size(), ref.sFile);   // same length
+            } else {
+                const std::string url = sUrlPrefix + MDictUrlName(ref.sFile);
+                s.replace(nValue, nClose - nValue, url);
+                i = nValue + url.size();   // the closing quote: go on after it
+            }
             refs.push_back(std::move(ref));
+            break;
         }
     }
     return refs;

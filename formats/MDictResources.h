@@ -17,10 +17,16 @@ struct MDictResourceRef
 };
 
 // Finds the references in *pText and rewrites each reference's value to its
-// file name, so the text points at the written files. References whose name
-// is empty, holds a ".." component or a control character are left alone
-// and not returned.
-std::vector<MDictResourceRef> MDictFindResources(std::string* pText);
+// file name, so the text points at the written files: with an empty
+// sUrlPrefix the name replaces the value after any "file://"; otherwise the
+// whole value, scheme included, becomes sUrlPrefix + the name written for a
+// URL (see MDictUrlName). References whose name is empty, holds a ".."
+// component or a control character are left alone and not returned.
+std::vector<MDictResourceRef> MDictFindResources(std::string* pText, const std::string& sUrlPrefix = std::string());
+
+// A file name as it stands in a URL inside a quoted HTML attribute: '%',
+// '#', '?' and blanks percent-encoded; '&', '"', '\'', '<', '>' as entities.
+std::string MDictUrlName(const std::string& name);
 
 // The name reduced to a single safe file name ('/' and '\' become '_'), or
 // empty when it is empty, ".", holds a ".." component or a control byte.

@@ -1,2 +1,4 @@
 # MDict reader: header, key section, key and record blocks from arbitrary bytes.
 qx_add_fuzz(fuzz_CMDict USES formats storage text CORPUS tests/data/mdict)
+# Resource references of MDict entry texts.
+qx_add_fuzz(fuzz_MDictResources USES formats storage text CORPUS tests/data/mdictrefs)

@@ -207,6 +207,9 @@ private:
     // Hit text of side record k of a dictionary of another format into
     // pText through the reader's format seam; returns its length.
     int OtherText(DICT_ENTRY* pEntry, uint32_t k);
+    // Before a text of an MDict dictionary: its resources go to the data
+    // folder's "files/NNN", NNN = nDict (none without a data folder).
+    void PrepareResources(DICT_ENTRY* pEntry, int nDict);
     // The entry at curAddr of pEntry's dictionary into pText (book text
     // through ConvertBookText, other formats through OtherText); sets
     // nCurType and returns nTextLen.

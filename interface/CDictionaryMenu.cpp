@@ -150,6 +150,7 @@ const char16_t* CDictionary::GetCopyright(int dictno)
         char16_t* p = ClearText();
         if (!p)
             return nullptr;
+        PrepareResources(pEntry, dictno);
         nTextLen = pEntry->pReader->Formats().GetCopyright(p, nMaxTextBuf);
         return nTextLen > 0 ? p : nullptr;
     }

@@ -141,6 +141,7 @@ int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
     if (!pList)
         return 0;
     const int bOneEntry = pOpt->bContinuous ? 0 : 1;
+    PrepareResources(pEntry, pOpt->nCurDict);
     return pEntry->pReader->Formats().GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
 }
 
@@ -201,6 +202,7 @@ char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* l
         nLen = TextAtCurrent(pEntry, false);
     } else {
         nCurType = pEntry->nType;
+        PrepareResources(pEntry, pOpt->nCurDict);
         nLen = nTextLen = pEntry->pReader->Formats().GetTextAt(curAddr.page, curAddr.offs, p, nMaxTextBuf);
     }
     if (len)

@@ -1,87 +1,307 @@
 // CFormatMDict.cpp -- an MDict dictionary (.mdx with its .mdd files) behind the
-// book reader. Queries arrive in UTF-16 and are handed to the format as UTF-8;
-// the text at an address is addressed by record position; the title is the
-// headword of the side record. Every operation below but HaveSearchMethod is a
-// placeholder that answers its failure value until the format's reader is
-// built.
+// book reader. Queries arrive in UTF-16 and go to the format as UTF-8; texts
+// are built in UTF-8 by CMDictBook (HTML records keep their markup, cleaned
+// of scripts there) and leave as UTF-16. The text at an address is addressed
+// by record offset (the low 32 bits, as GetPage hands them out); the title
+// is the headword of the side record.
+//
+// The format polls a 16-bit stop flag of its own; the seam's flag is copied
+// into it from the progress callback, which the scan calls after every key
+// just before it polls the flag, so a stop ends the scan after one more key.
 #include "reader/CFormatMDict.h"
+
+#include <cstring>
+#include <system_error>
+
+#include "formats/CMDict.h"
+#include "formats/CMDictBook.h"
+#include "formats/MDictResources.h"
+#include "reader/CCatalog.h"
+#include "text/PathText.h"
+
+namespace {
+
+constexpr size_t kCatalogTitleBytes = 79;
+constexpr size_t kCatalogDirBytes = 8;
+constexpr size_t kInformationBytes = 8192;
+
+// The longest head of s of at most nMax bytes that ends on a whole UTF-8
+// character.
+size_t Utf8Head(const std::string& s, size_t nMax)
+{
+    if (s.size() <= nMax)
+        return s.size();
+    size_t n = nMax;
+    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
+// Relays the scan's progress to the caller's callback and the caller's stop
+// flag to the scan.
+struct ScanRelay
+{
+    EB_PROGRESS pfnProgress = nullptr;
+    void* pContext = nullptr;
+    const std::atomic<int>* pStop = nullptr;
+    std::atomic<uint16_t> nStop{0};
+};
+
+void RelayProgress(void* pContext, int nHits, int nTotal, int nDone)
+{
+    ScanRelay* p = static_cast<ScanRelay*>(pContext);
+    if (p->pfnProgress)
+        p->pfnProgress(p->pContext, nHits, nTotal, nDone);
+    if (p->pStop->load() != 0)
+        p->nStop.store(1);
+}
+
+MDICT_HIT ToSideRecord(const MDictHit& h)
+{
+    MDICT_HIT r;
+    r.instance = h.nInstance;
+    r.keyBlock = h.nKeyBlock;
+    r.keyPos = h.nKeyPos;
+    r.recordOffset = h.nRecord;
+    return r;
+}
+
+MDictHit FromSideRecord(const MDICT_HIT& r)
+{
+    MDictHit h;
+    h.nInstance = r.instance;
+    h.nKeyBlock = r.keyBlock;
+    h.nKeyPos = r.keyPos;
+    h.nRecord = r.recordOffset;
+    return h;
+}
+
+// "file://" URL of a folder, ending in '/': the path as it stands, as the
+// page builder writes the folders of its pictures (so a host that maps the
+// data folder's URLs finds both), with the characters that would end the
+// quoted attribute or the tag written as entities.
+std::string FolderUrl(const std::filesystem::path& folder)
+{
+    std::string url = "file://";
+    for (char c : folder.string()) {
+        switch (c) {
+        case '&': url += "&amp;"; break;
+        case '"': url += "&quot;"; break;
+        case '\'': url += "&#39;"; break;
+        case '<': url += "&lt;"; break;
+        case '>': url += "&gt;"; break;
+        default: url += c; break;
+        }
+    }
+    if (url.back() != '/')
+        url += '/';
+    return url;
+}
+
+}  // namespace
 
 CFormatMDict::CFormatMDict() = default;
 
 CFormatMDict::~CFormatMDict() = default;
 
-int CFormatMDict::ReadCatalogRecord(const std::filesystem::path&, SUBBOOK_INFO&)
+int CFormatMDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
-    return 0;   // placeholder: the record is read once the format's reader exists
+    const std::filesystem::path& file = path;
+    CMDict header;
+    if (!header.OpenHeader(file))
+        return 0;
+    info = SUBBOOK_INFO();
+    info.bookType = 0;
+    info.charCode = 1;
+    info.indexPage = 1;
+    const std::string name = Utf16ToUtf8(ToU16Path(file.stem()));
+    const size_t nTitle = Utf8Head(name, kCatalogTitleBytes);
+    std::memcpy(info.title, name.data(), nTitle);
+    info.title[nTitle] = 0;
+    const size_t nDir = Utf8Head(name, kCatalogDirBytes);
+    std::memcpy(info.dirName, name.data(), nDir);
+    info.dirName[nDir] = 0;
+    return 1;
 }
 
-int CFormatMDict::Open(const std::filesystem::path&)
+int CFormatMDict::Open(const std::filesystem::path& path)
 {
-    return 0;   // placeholder: opening needs the format's reader
+    Close();
+    auto pBook = std::make_unique<CMDictBook>();
+    if (!pBook->Open(path))
+        return 0;
+    m_pBook = std::move(pBook);
+    return 1;
 }
 
 void CFormatMDict::Close()
 {
-    // placeholder: nothing is open until the format's reader exists
+    m_pBook.reset();
+    m_hits.clear();
+    m_bTruncated = 0;
 }
 
 int CFormatMDict::IsOpen() const
 {
-    return 0;   // placeholder: never open yet
+    return m_pBook && m_pBook->IsOpen() ? 1 : 0;
 }
 
-int CFormatMDict::WordSearch(const char16_t*, int, int)
+int CFormatMDict::WordSearch(const char16_t* szQuery, int nMethod, int nLimit)
 {
-    return 0;   // placeholder: no hits until the format's search is built
+    m_hits.clear();
+    m_bTruncated = 0;
+    if (!IsOpen() || !szQuery || (nMethod != kSearchForward && nMethod != kSearchExact))
+        return 0;
+    return m_pBook->Search(Utf16ToUtf8(szQuery), nMethod == kSearchExact, nLimit, &m_hits, &m_bTruncated);
 }
 
-int CFormatMDict::FullTextSearch(const char16_t*, EB_PROGRESS, void*, int, const std::atomic<int>&)
+int CFormatMDict::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
+                                 const std::atomic<int>& stop)
 {
-    return 0;   // placeholder: no hits until the format's scan is built
+    m_hits.clear();
+    m_bTruncated = 0;
+    if (!IsOpen() || !szQuery || stop.load() != 0)
+        return 0;
+    ScanRelay relay;
+    relay.pfnProgress = pfnProgress;
+    relay.pContext = pContext;
+    relay.pStop = &stop;
+    return m_pBook->FullTextSearch(Utf16ToUtf8(szQuery), nLimit, &m_bTruncated, &relay.nStop, RelayProgress,
+                                   &relay, &m_hits);
 }
 
 int CFormatMDict::IsTruncated() const
 {
-    return 0;   // placeholder: no search ran
+    return m_bTruncated;
 }
 
-int CFormatMDict::DeliverHits(CItemList*)
+int CFormatMDict::DeliverHits(CItemList* pList)
 {
-    return 0;   // placeholder: no hits to deliver
+    if (!pList || m_hits.empty())
+        return 0;
+    const int nHits = int(m_hits.size());
+    const int nFirst = pList->GetMDictCount();
+    std::vector<MDICT_HIT> records;
+    records.reserve(m_hits.size());
+    for (const MDictHit& h : m_hits)
+        records.push_back(ToSideRecord(h));
+    const int nStart = pList->GetCount();
+    if (pList->SetCount(nStart + nHits) != nStart + nHits ||
+        pList->AppendMDict(records.data(), nHits) != nFirst + nHits) {
+        pList->SetCount(nStart);
+        m_hits.clear();
+        return 0;
+    }
+    HIT_ITEM* pHits = pList->GetHits();
+    for (int i = 0; i < nHits; ++i) {
+        HIT_ITEM& hit = pHits[nStart + i];
+        hit = HIT_ITEM();
+        hit.head.page = hit.text.page = uint32_t(nFirst + i);
+        hit.valid = 1;
+    }
+    m_hits.clear();
+    return nHits;
 }
 
-int CFormatMDict::GetHitText(const CItemList&, uint32_t, char16_t*, int, int, int)
+const MDICT_HIT* CFormatMDict::SideRecord(const CItemList& list, uint32_t k) const
 {
-    return 0;   // placeholder: entry text comes with the format's reader
+    const MDICT_HIT* p = list.GetMDict();
+    if (!IsOpen() || !p || k >= uint32_t(list.GetMDictCount()) || p[k].instance != m_pBook->Instance())
+        return nullptr;
+    return p + k;
 }
 
-int CFormatMDict::GetTextAt(uint32_t, int, char16_t*, int)
+int CFormatMDict::Deliver(const std::string& text, char16_t* pBuffer, int nCapacity)
 {
-    return 0;   // placeholder: entry text comes with the format's reader
+    if (!pBuffer || nCapacity < 1)
+        return 0;
+    std::string s = text;
+    if (!s.empty() && !m_resources.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_resources, ec);
+        m_pBook->ExtractResources(&s, m_resources, FolderUrl(m_resources));
+    }
+    std::u16string wide = Utf8ToUtf16(s);
+    // The URLs of the resources may have made the text longer than the
+    // buffer: it is cut there, never inside a surrogate pair.
+    wide = Utf16Head(wide, size_t(nCapacity - 1));
+    wide.copy(pBuffer, wide.size());
+    pBuffer[wide.size()] = 0;
+    return int(wide.size());
 }
 
-int CFormatMDict::GetTitle(const CItemList&, uint32_t, char16_t*, int)
+int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
+                             int bHead)
 {
-    return 0;   // placeholder: headwords come with the format's reader
+    const MDICT_HIT* pFirst = SideRecord(list, k);
+    if (!pFirst || nCapacity < 1)
+        return 0;
+    // The records of this dictionary from k on: those of the next
+    // dictionary of a search of all dictionaries are not read here.
+    std::vector<MDictHit> run;
+    const MDICT_HIT* pEnd = list.GetMDict() + list.GetMDictCount();
+    for (const MDICT_HIT* p = pFirst; p < pEnd && p->instance == pFirst->instance; ++p) {
+        run.push_back(FromSideRecord(*p));
+        if (bOneEntry)
+            break;
+    }
+    std::string text;
+    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead != 0, size_t(nCapacity), &text);
+    return Deliver(text, pBuffer, nCapacity);
 }
 
-int CFormatMDict::GetInformation(char16_t*, int)
+int CFormatMDict::GetTextAt(uint32_t nPage, int, char16_t* pBuffer, int nCapacity)
 {
-    return 0;   // placeholder: the information dump comes with the format's reader
+    if (!IsOpen() || nCapacity < 1)
+        return 0;
+    std::string text;
+    m_pBook->GetTextAt(nPage, size_t(nCapacity), &text);
+    return Deliver(text, pBuffer, nCapacity);
 }
 
-int CFormatMDict::GetCopyright(char16_t*, int)
+int CFormatMDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)
 {
-    return 0;   // placeholder: the description comes with the format's reader
+    const MDICT_HIT* p = SideRecord(list, k);
+    std::string head;
+    if (!p || !pBuffer || nCapacity < 1 || !m_pBook->GetTitle(FromSideRecord(*p), &head))
+        return 0;
+    const std::u16string wide = Utf16Head(Utf8ToUtf16(head), size_t(nCapacity - 1));
+    wide.copy(pBuffer, wide.size());
+    pBuffer[wide.size()] = 0;
+    return int(wide.size());
+}
+
+int CFormatMDict::GetInformation(char16_t* pBuffer, int nCapacity)
+{
+    if (!IsOpen() || !pBuffer || nCapacity < 1)
+        return 0;
+    const std::u16string wide =
+        Utf16Head(Utf8ToUtf16(m_pBook->DumpInfo(kInformationBytes)), size_t(nCapacity - 1));
+    wide.copy(pBuffer, wide.size());
+    pBuffer[wide.size()] = 0;
+    return int(wide.size());
+}
+
+int CFormatMDict::GetCopyright(char16_t* pBuffer, int nCapacity)
+{
+    if (!IsOpen())
+        return 0;
+    const std::string description = m_pBook->Description();
+    return description.empty() ? 0 : Deliver(description, pBuffer, nCapacity);
 }
 
 int CFormatMDict::GetMenu(char16_t*, int)
 {
-    return 0;   // placeholder: a menu page comes with the format's reader
+    return 0;   // an MDict dictionary has no menu page
 }
 
 int CFormatMDict::HaveSearchMethod(int nMethod) const
 {
     // MDict dictionaries offer forward and exact searches only.
     return nMethod == kSearchForward || nMethod == kSearchExact ? 1 : 0;
+}
+
+void CFormatMDict::SetResourceFolder(const std::filesystem::path& folder)
+{
+    m_resources = folder;
 }

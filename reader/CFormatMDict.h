@@ -1,20 +1,31 @@
 // CFormatMDict.h -- an MDict dictionary (.mdx with its .mdd files) behind the
-// book reader: opening it, its searches and hits, and the tagged text of its
-// entries, for COtherFormats, which switches on the dictionary type and calls
-// this class for type kDictTypeMDict. Will own up to three MDict readers
-// (formats/): .mdx, .mdd, .1.mdd; until that reader is built every operation
-// but HaveSearchMethod answers its failure value. One thread at a time, like
-// its book reader.
+// book reader: opening it, its searches and hits, and the entry texts, for
+// COtherFormats, which switches on the dictionary type and calls this class
+// for type kDictTypeMDict. Owns one CMDictBook (the .mdx and up to two
+// resource files) while open and the hits of its last search until they are
+// delivered. Texts leave as UTF-16.
+// Side records: a hit of this dictionary is an MDICT_HIT of the hit list
+// (the fields of MDictHit); records whose instance is not the open .mdx's
+// (another MDict dictionary, or this one before a reopen) are not read.
+// Resources: while a resource folder is set, every text that this class
+// returns has the resources it refers to written into that folder and its
+// references pointing at them by file:// URL.
+// One thread at a time, like its book reader; the stop flag given to
+// FullTextSearch may be set from any thread.
 #pragma once
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
+#include "formats/MDictHit.h"
 
+class CMDictBook;
 struct SUBBOOK_INFO;
 
 class CFormatMDict
@@ -25,26 +36,49 @@ public:
     CFormatMDict(const CFormatMDict&) = delete;
     CFormatMDict& operator=(const CFormatMDict&) = delete;
 
-    // The one subbook record of the dictionary at path (title, directory
-    // name) for the group's catalog. 1, or 0 when the file is not one.
+    // The one subbook record of the dictionary at path for the group's
+    // catalog: title the file's base name in UTF-8 (whole characters, at
+    // most 79 bytes), directory name its first 8 bytes. 1, or 0 when the
+    // file's header cannot be read.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
 
+    // Opens the .mdx and its resource files; 1/0, closing what was open.
     int Open(const std::filesystem::path& path);
     void Close();
     int IsOpen() const;
 
+    // Forward (prefix) and exact searches; any other method finds nothing.
     int WordSearch(const char16_t* szQuery, int nMethod, int nLimit);
+    // Substring search of the record texts; ends early when stop is set.
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                        const std::atomic<int>& stop);
     int IsTruncated() const;
+    // Appends the pending hits to pList (side records and hits whose pages
+    // number them); the pending hits are released.
     int DeliverHits(CItemList* pList);
 
+    // The entry text of side record k (and the following records of the
+    // same headword unless bOneEntry). Lengths in UTF-16 units.
     int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
                    int bHead);
+    // The text of the record at offset nPage (GetPage of a hit).
     int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     int GetInformation(char16_t* pBuffer, int nCapacity);
+    // The description of the .mdx header; 0 when it has none.
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
     int HaveSearchMethod(int nMethod) const;
+
+    // Folder that resources of the following texts go to (empty: none).
+    void SetResourceFolder(const std::filesystem::path& folder);
+
+private:
+    const MDICT_HIT* SideRecord(const CItemList& list, uint32_t k) const;
+    int Deliver(const std::string& text, char16_t* pBuffer, int nCapacity);
+
+    std::unique_ptr<CMDictBook> m_pBook;   // owned; null while closed
+    std::vector<MDictHit> m_hits;          // hits of the last search, not yet delivered
+    int m_bTruncated = 0;
+    std::filesystem::path m_resources;
 };

@@ -5,6 +5,8 @@
 // string in any buffer they are given.
 #include "reader/COtherFormats.h"
 
+#include "text/PathText.h"
+
 namespace {
 
 // Starts a text operation: 1 when the buffer can take text, after writing
@@ -342,4 +344,9 @@ int COtherFormats::HaveSearchMethod(int nMethod) const
     default:
         return 0;
     }
+}
+
+void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
+{
+    m_mdict.SetResourceFolder(folder);
 }

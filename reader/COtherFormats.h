@@ -81,6 +81,10 @@ public:
     // 1 when the open dictionary offers search method nMethod.
     int HaveSearchMethod(int nMethod) const;
 
+    // Folder that the resources of the texts above are written to, where
+    // the format has resources (MDict); empty for none.
+    void SetResourceFolder(const std::filesystem::path& folder);
+
 private:
     int m_nType = kDictTypeData;
     std::atomic<int> m_nStop{0};

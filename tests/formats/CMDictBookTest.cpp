@@ -119,6 +119,33 @@ TEST(CMDictBook, ResourcesFromBothResourceFiles)
     EXPECT_EQ(nFiles, 3u);   // no temporary files left
 }
 
+TEST(CMDictBook, ResourceReferencesBecomeUrlsOfTheFolder)
+{
+    const std::vector<MDictBuildEntry> res = {{"\\img\\a b.png", "A"}, {"\\s#1.wav", "S"}, {"\\x.css", "C"}};
+    BookFiles f({{"w", "x"}}, res, {});
+    CMDictBook book;
+    ASSERT_TRUE(book.Open(f.mdx));
+    struct Case { const char* szName; std::string in; std::string out; };
+    const std::string u = "file:///data/files/002/";
+    const Case kCases[] = {
+        {"image", "<img src=\"img/a b.png\">", "<img src=\"" + u + "img_a%20b.png\">"},
+        {"image after file://", "<img src='file://img/a b.png'>", "<img src='" + u + "img_a%20b.png'>"},
+        {"sound link, scheme replaced", "<a href=\"sound://s#1.wav\">", "<a href=\"" + u + "s%231.wav\">"},
+        {"style sheet", "<link href=\"x.css\" rel=s>", "<link href=\"" + u + "x.css\" rel=s>"},
+        {"two in a row", "<img src=\"x.css\"><img src=\"x.css\">",
+         "<img src=\"" + u + "x.css\"><img src=\"" + u + "x.css\">"},
+        {"web address left alone", "<img src=\"http://h/y.png\">", "<img src=\"http://h/y.png\">"},
+        {"plain link left alone", "<a href=\"entry://w\">", "<a href=\"entry://w\">"},
+    };
+    qxtest::CTempDir out;
+    for (const Case& c : kCases) {
+        std::string text = c.in;
+        book.ExtractResources(&text, out.Path(), u);
+        EXPECT_EQ(text, c.out) << c.szName;
+    }
+    EXPECT_EQ(MDictUrlName("a&b\"<'>%"), "a&amp;b&quot;&lt;&#39;&gt;%25");
+}
+
 TEST(CMDictBook, ResourceNamesNeverLeaveTheFolder)
 {
     const std::vector<MDictBuildEntry> res = {{"\\..\\evil.png", "E"}, {"\\a\\..\\b.png", "E"}, {"\\ok.png", "K"}};
