@@ -116,8 +116,7 @@ int CGaijiImages::IsCurrent(uint64_t key, const std::u16string& szFontPath, int 
     char szName[10];
     FileName(int((key >> 16) & 1), unsigned(key & 0xFFFF), szName);
     FILE_STATE seen;
-    if (!LookAt(m_szFolder + szName, seen) || seen.dev != r.dev || seen.ino != r.ino || seen.size != r.size ||
-        seen.mtime != r.mtime) {
+    if (!LookAt(m_szFolder + szName, seen) || !(seen == r.file)) {
         m_files.erase(it);
         return 0;
     }
@@ -162,10 +161,7 @@ void CGaijiImages::Write(CHtmlWriter& writer, const WEBKIT_MEDIA& media, int bWi
     r.szFontPath = pFont->GetPath();
     r.nHeight = nHeight;
     r.colours = media.colours;
-    r.dev = state.dev;
-    r.ino = state.ino;
-    r.size = state.size;
-    r.mtime = state.mtime;
+    r.file = state;
     r.checked = Clock::now();
     m_now = r.checked;
     m_bNow = true;

@@ -62,23 +62,21 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct RECORD
-    {
-        std::u16string szFontPath;
-        int nHeight = 0;
-        BMP_COLOURS colours;
-        dev_t dev = 0;
-        ino_t ino = 0;
-        off_t size = 0;
-        int64_t mtime = 0;   // nanoseconds
-        Clock::time_point checked;
-    };
     struct FILE_STATE
     {
         dev_t dev = 0;
         ino_t ino = 0;
         off_t size = 0;
-        int64_t mtime = 0;
+        int64_t mtime = 0;   // nanoseconds
+        bool operator==(const FILE_STATE&) const = default;
+    };
+    struct RECORD
+    {
+        std::u16string szFontPath;
+        int nHeight = 0;
+        BMP_COLOURS colours;
+        FILE_STATE file;             // as it was left
+        Clock::time_point checked;   // when it was last looked at
     };
 
     // 1 when the file of key was drawn from this source and is as it was left.
