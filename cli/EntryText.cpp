@@ -1,10 +1,10 @@
 // EntryText.cpp -- HTML of entry pages to terminal text.
 // The reduction knows the markup the page builder writes: <br/>, <div>,
 // <p>, <hr/>, <table> rows and cells, <span class="head"> around headings,
-// <img> for pictures and gaiji, <script> and <style> whose content is no
-// text. Anything else is dropped as a tag and keeps its content. Control
-// characters, written or as entities, are dropped: the text goes to a
-// terminal.
+// <img> for pictures and gaiji (told apart by the files they show),
+// <script> and <style> whose content is no text. Anything else is dropped
+// as a tag and keeps its content. Control characters, written or as
+// entities, are dropped: the text goes to a terminal.
 #include "EntryText.h"
 
 #include <charconv>
@@ -115,6 +115,60 @@ size_t SkipElement(const std::string& html, size_t i, const std::string& name)
     return html.size();
 }
 
+bool IsUpperHex(const std::string& s)
+{
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    return !s.empty();
+}
+
+bool IsDigits(const std::string& s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return !s.empty();
+}
+
+// The last nBack-th component of a "/"-separated path (0: the file name).
+std::string PathComponent(const std::string& path, int nBack)
+{
+    size_t end = path.size();
+    for (;;) {
+        const size_t slash = end == 0 ? std::string::npos : path.rfind('/', end - 1);
+        const size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (nBack-- == 0)
+            return path.substr(start, end - start);
+        if (slash == std::string::npos)
+            return "";
+        end = slash;
+    }
+}
+
+// What a picture without alt text stands for, by the file it shows. The page
+// builder draws a gaiji it has no character for as the book's glyph,
+// "files/NNN/hXXXX.bmp" or "zXXXX.bmp" (NNN the dictionary's number), or
+// as "Templates/XXXX.png" of an S-EBXA book; sounds and movies carry the
+// icons "files/sound.png" and "files/movie.png".
+std::string PictureText(const std::string& src)
+{
+    const std::string name = PathComponent(src, 0);
+    const std::string parent = PathComponent(src, 1);
+    if (name.size() == 9 && (name[0] == 'h' || name[0] == 'z') && IsUpperHex(name.substr(1, 4)) &&
+        name.compare(5, 4, ".bmp") == 0 && parent.size() == 3 && IsDigits(parent) &&
+        PathComponent(src, 2) == "files")
+        return "[?]";
+    if (name.size() == 8 && IsUpperHex(name.substr(0, 4)) && name.compare(4, 4, ".png") == 0 &&
+        parent == "Templates")
+        return "[?]";
+    if (parent == "files" && name == "sound.png")
+        return "[sound]";
+    if (parent == "files" && name == "movie.png")
+        return "[movie]";
+    return "[picture]";
+}
+
 void NewLine(std::string& out)
 {
     if (!out.empty() && out.back() != '\n')
@@ -154,10 +208,7 @@ std::string HtmlToText(const std::string& html, bool bMarkHeadings)
                     out += '\t';
             } else if (name == "img") {
                 std::string alt = Attribute(t, "alt");
-                if (alt.empty())
-                    AppendChar(out, 0x3013);
-                else
-                    out += alt;
+                out += alt.empty() ? PictureText(Attribute(t, "src")) : alt;
             } else if (name == "span") {
                 bool bHead = bMarkHeadings && Attribute(t, "class") == "head";
                 spans.push_back(bHead);

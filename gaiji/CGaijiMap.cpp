@@ -144,9 +144,18 @@ int CGaijiMap::GetUnicode(const GAIJI_MAP* pMap, int nKind, uint16_t code, uint3
     if (!pMap || !codePoints || nKind < kGaijiHalf || nKind > kGaijiThird)
         return 0;
     const std::vector<GAIJI_ENTRY>& list = pMap->lists[nKind];
-    auto it = std::lower_bound(list.begin(), list.end(), code,
-                               [](const GAIJI_ENTRY& e, uint16_t c) { return e.code < c; });
-    if (it == list.end() || it->code != code)
+    if (list.empty())
+        return 0;
+    // A binary search whose steps compile to conditional moves: the codes a
+    // page asks for come in no order, and mispredicted branches of an
+    // ordinary search cost more than the rest of a look-up.
+    const GAIJI_ENTRY* it = list.data();
+    for (size_t n = list.size(); n > 1;) {
+        const size_t nHalf = n / 2;
+        it = it[nHalf].code <= code ? it + nHalf : it;
+        n -= nHalf;
+    }
+    if (it->code != code)
         return 0;
     if (pAlt && nAltSize > 0)
         std::memcpy(pAlt, it->alternate, std::min<size_t>(nAltSize, kGaijiAltSize));

@@ -46,13 +46,48 @@ int CHtmlWriter::AppendBytes(const char* szText)
     return AppendBytes(szText, std::strlen(szText));
 }
 
+char16_t CHtmlWriter::CharUnit(const char* p, size_t n)
+{
+    char16_t out[4];
+    return Cp932ToUtf16(out, 4, p, n) == 1 && out[0] != 0 ? out[0] : kNoUnit;
+}
+
 int CHtmlWriter::AppendSjis(const char* pText, size_t n)
 {
     if (n == 0)
         return 1;
     // A Shift_JIS run never converts to more units than it has bytes.
     m_scratch.resize(n + 1);
-    size_t nUnits = Cp932ToUtf16(m_scratch.data(), n + 1, pText, n);
+    // Character by character through the units already known: the text
+    // between two tags or gaiji is often a few characters, and a call of
+    // the converter costs more than converting them. Code page 932 keeps
+    // no state between characters, so this gives what the converter gives
+    // for the run, as long as every character is one unit; a run holding
+    // anything else (a stray lead byte, a byte the converter rejects) is
+    // converted whole.
+    if (m_units.empty())
+        m_units.assign(kUnitTable, 0);
+    size_t nUnits = 0;
+    bool bWhole = false;
+    for (size_t i = 0; i < n && !bWhole;) {
+        const uint8_t b = uint8_t(pText[i]);
+        const bool bLead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const size_t nLen = bLead ? 2 : 1;
+        if (n - i < nLen) {
+            bWhole = true;
+            break;
+        }
+        const size_t nKey = bLead ? (size_t(b) << 8) | uint8_t(pText[i + 1]) : b;
+        char16_t u = m_units[nKey];
+        if (u == 0)
+            u = m_units[nKey] = CharUnit(pText + i, nLen);
+        if (u == kNoUnit)
+            bWhole = true;
+        m_scratch[nUnits++] = u;
+        i += nLen;
+    }
+    if (bWhole)
+        nUnits = Cp932ToUtf16(m_scratch.data(), n + 1, pText, n);
     return AppendUtf16(m_scratch.data(), nUnits);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CHtmlWriter
 {
@@ -48,6 +49,15 @@ public:
 
 private:
     bool Fits(size_t n) const { return m_nCap > 0 && n < m_nCap - m_nCount; }
+    // The one UTF-16 unit of the Shift_JIS character of n bytes at p, or
+    // kNoUnit when the converter gives anything else for it.
+    static char16_t CharUnit(const char* p, size_t n);
+
+    // Units of Shift_JIS characters, indexed by the byte of a single-byte
+    // character or lead byte << 8 | trail byte of a double-byte one: 0 not
+    // yet converted, kNoUnit not one unit. Filled as characters are met.
+    static constexpr size_t kUnitTable = 0x10000;
+    static constexpr char16_t kNoUnit = 0xFFFF;
 
     char16_t* m_pOut = nullptr;   // borrowed: the caller's output buffer
     size_t m_nCap = 0;
@@ -56,4 +66,5 @@ private:
     size_t m_nAnchors = 0;
     size_t m_nOverflow = 0;       // anchors pushed onto the full stack
     std::u16string m_scratch;     // one converted Shift_JIS run
+    std::vector<char16_t> m_units;   // kUnitTable entries once a run was converted
 };

@@ -12,6 +12,8 @@
 // for the files written and in the links, so that links and files agree
 // and no name reaches outside its folder. Every file goes through
 // WriteDerivedFile: a temporary name, then rename; same bytes are reused.
+// Gaiji images go through the page builder's CGaijiImages, which draws
+// and writes each code once.
 #include "html/CMediaTags.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "gaiji/CGaijiMap.h"
+#include "html/CGaijiImages.h"
 #include "html/CHtmlWriter.h"
 #include "html/CWebkit.h"
 #include "html/DerivedFiles.h"
@@ -40,27 +43,6 @@ namespace {
 
 constexpr size_t kNameField = 8;
 constexpr char kMediaAnchor[] = "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('";
-
-// A path inside an attribute: quotes and markup characters as entities.
-std::u16string EscapedPath(const std::u16string& path)
-{
-    std::u16string out;
-    for (char16_t c : path) {
-        if (c == u'"')
-            out += u"&quot;";
-        else if (c == u'&')
-            out += u"&amp;";
-        else if (c == u'<')
-            out += u"&lt;";
-        else if (c == u'>')
-            out += u"&gt;";
-        else if (c == u'\'')
-            out += u"&#39;";
-        else
-            out += c;
-    }
-    return out;
-}
 
 void AddAscii(std::u16string& out, const char* sz)
 {
@@ -112,7 +94,7 @@ void CMediaTags::AppendWithPath(const char* szHead, const std::u16string& path, 
 {
     std::u16string piece;
     AddAscii(piece, szHead);
-    piece += EscapedPath(path);
+    piece += EscapedAttributePath(path);
     const size_t nMarkPos = m_writer.Count() + piece.size() + size_t(nMark < 0 ? 0 : nMark);
     AddAscii(piece, szTail);
     if (m_writer.AppendUtf16(piece.data(), piece.size()) && nMark >= 0)
@@ -158,23 +140,14 @@ void CMediaTags::ThirdKind(unsigned code)
 void CMediaTags::GaijiImage(int bWide, unsigned code)
 {
     const WEBKIT_MEDIA* m = m_pMedia;
-    if (!m)
+    if (!m || !m->pGaijiImages)
         return;
-    const int nSize = m->nFontSize;
-    char szHead[80], szTail[64], szName[16], szDict[16];
-    std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" width=\"%d\" src=\"file://", nSize,
-                  bWide ? nSize : nSize / 2);
-    std::snprintf(szDict, sizeof szDict, "%03d", m_book.nDictNo);
-    std::snprintf(szName, sizeof szName, "%c%04X.bmp", bWide ? 'z' : 'h', code & 0xFFFFu);
-    std::snprintf(szTail, sizeof szTail, "/files/%s/%s\"/>", szDict, szName);
-    AppendWithPath(szHead, m->szDataPath, szTail, -1);
-
     const bool bEpwing = m_book.nType == kDictTypeEPWING;
     int bNarrow[4] = {1, 0, 0, 0};
     if (bEpwing)
         for (int i = 0; i < 4; ++i)
             bNarrow[i] = m->pFontReader[2 * i] != nullptr;
-    const int nHeight = GaijiGlyphHeight(nSize, bNarrow);
+    const int nHeight = GaijiGlyphHeight(m->nFontSize, bNarrow);
     const int nWidth = bWide ? nHeight : nHeight / 2;
     CEBReader* r = m->pReader;
     if (bEpwing) {
@@ -182,12 +155,7 @@ void CMediaTags::GaijiImage(int bWide, unsigned code)
         if (!r)
             r = m->pFontReader[bWide ? 1 : 0];
     }
-    if (!r || m->szDataPath.empty())
-        return;
-    const std::vector<uint8_t> bmp = GaijiBmp(r->Glyphs(), r->Cursor(), r->GetFont(0), r->GetFont(1),
-                                              bEpwing ? 1 : 0, bWide, nHeight, uint16_t(code), m->colours);
-    if (!bmp.empty())
-        WriteDerivedFile(ToFsPath(FilesFolder()) / szDict, szName, bmp.data(), bmp.size());
+    m->pGaijiImages->Write(m_writer, *m, bWide, code, r, bEpwing ? 1 : 0, nHeight);
 }
 
 void CMediaTags::Picture(const char* p, size_t n, int bBlock, int bInMap)
@@ -232,7 +200,7 @@ void CMediaTags::Picture(const char* p, size_t n, int bBlock, int bInMap)
     } else if (bInMap) {
         AppendFilesUrl("<p><img usemap=\"#gmap\" src=\"file://", szName, "\"/></p>");
     } else {
-        const std::u16string url = EscapedPath(m->szDataPath);
+        const std::u16string url = EscapedAttributePath(m->szDataPath);
         std::u16string piece;
         AddAscii(piece, "<p class=\"resizeimage\"><a href=\"javascript:void(0)\" "
                         "onclick=\"window.external.notify('image,file://");

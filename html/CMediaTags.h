@@ -12,6 +12,7 @@
 #include "html/GaijiHtml.h"
 
 class CEBReader;
+class CGaijiImages;
 class CGaijiMap;
 class CHtmlWriter;
 struct GAIJI_MAP;
@@ -31,6 +32,8 @@ struct WEBKIT_MEDIA
     int bUseUnicode = 0;                   // gaiji as mapped characters when the map has them
     int nFontSize = 16;                    // height of gaiji pictures
     BMP_COLOURS colours;                   // of gaiji bitmaps
+    CGaijiImages* pGaijiImages = nullptr;  // borrowed from the page builder: gaiji drawn
+                                           // as glyphs (null: none are shown)
     std::u16string szDataPath;             // data folder: files go below its "files"
 };
 

@@ -149,10 +149,12 @@ int CWebkit::ConvertBook(const WEBKIT_BOOK& book, int nAreaKind, const char* pTe
     media.bUseUnicode = opt.bUseUnicode;
     media.nFontSize = opt.nFontSize;
     media.colours = BMP_COLOURS{m_fgR, m_fgG, m_fgB, m_bgR, m_bgG, m_bgB};
+    media.pGaijiImages = &m_gaijiImages;
     if (!IsValidUtf16(opt.szDataPath))
         media.szDataPath.clear();   // a data folder that names no file gets no files
     else if (media.szDataPath != opt.szDataPath)
         media.szDataPath = opt.szDataPath;
+    m_gaijiImages.Begin(media, book.nDictNo);
     set.pMedia = &media;
     set.bWikipedia = opt.bWikipedia && book.nType == kDictTypeEPWING && EqualsNoCaseAscii(book.szDir, "WIKIP");
     if (book.bSingleFile) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "html/CGaijiImages.h"
 #include "html/CGb2312Table.h"
 #include "html/CHighlighter.h"
 #include "html/CHtmlWriter.h"
@@ -74,6 +75,9 @@ public:
     // web addresses. Returns the new length; the HTML is 0-terminated there.
     int HighlightKeys(char16_t* pHtml, int nLen, int nCap, const char16_t* szQuery);
 
+    // The gaiji drawn as glyphs: their elements and bitmap files.
+    CGaijiImages& GaijiImages() { return m_gaijiImages; }
+
     // The GB 2312 table, which the gaiji map loader may write into.
     CGb2312Table& Gb2312Table() { return m_gb2312; }
 
@@ -94,6 +98,7 @@ private:
     int m_fgR = 0, m_fgG = 0, m_fgB = 0;
     int m_bgR = 255, m_bgG = 255, m_bgB = 255;
     CGb2312Table m_gb2312;
+    CGaijiImages m_gaijiImages;
     CHtmlWriter m_writer;             // the output of the conversion running
     CHighlighter m_highlighter;       // the words of the last highlighted query
     WEBKIT_MEDIA m_media;             // the media of the conversion running

@@ -20,3 +20,8 @@ constexpr int kDerivedFailed = 0;
 // *pbRenamed (may be null) tells whether the name had to be changed.
 int WriteDerivedFile(const std::filesystem::path& folder, const std::string& name, const uint8_t* pData, size_t n,
                      bool* pbRenamed = nullptr);
+
+// A path as the value of an HTML attribute: quotes, '&', '<' and '>' as
+// entities (a folder name may hold any character; '>' would end the tag
+// for the highlighting pass).
+std::u16string EscapedAttributePath(const std::u16string& path);

@@ -16,9 +16,18 @@ std::string CodePointEntities(const uint32_t* pPoints, int n)
     for (int i = 0; pPoints && i < n; ++i) {
         if (pPoints[i] == 0 || pPoints[i] == kNothing)
             continue;
+        // Written by hand: this runs for every mapped gaiji of a page.
         char sz[16];
-        std::snprintf(sz, sizeof sz, "&#%u;", unsigned(pPoints[i]));
-        out += sz;
+        int k = int(sizeof sz);
+        sz[--k] = ';';
+        for (uint32_t v = pPoints[i]; k > 2; v /= 10) {
+            sz[--k] = char('0' + v % 10);
+            if (v < 10)
+                break;
+        }
+        sz[--k] = '#';
+        sz[--k] = '&';
+        out.append(sz + k, sizeof sz - size_t(k));
     }
     return out;
 }

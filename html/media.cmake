@@ -4,5 +4,6 @@ qx_subsystem(html SOURCES
   html/DerivedFiles.cpp
   html/MediaBytes.cpp
   html/GaijiHtml.cpp
+  html/CGaijiImages.cpp
   html/CMediaTags.cpp
 )

@@ -87,9 +87,19 @@ int Char(TAGGED_OUT& out, uint16_t sjis)
 int LineBreak(TAGGED_OUT& out) { return Append(out, kLineBreak); }
 
 int Gb2312(TAGGED_OUT& out, uint16_t code) { return AppendFormat(out, "&g%04X;", code | 0x8080u); }
-int NarrowGaiji(TAGGED_OUT& out, uint16_t code) { return AppendFormat(out, "&h%04X;", unsigned(code)); }
-int WideGaiji(TAGGED_OUT& out, uint16_t code) { return AppendFormat(out, "&z%04X;", unsigned(code)); }
-int ExtChar(TAGGED_OUT& out, uint16_t code) { return AppendFormat(out, "&c%04X;", unsigned(code)); }
+// "&" letter, code in four upper-case hex digits, ";": written by hand,
+// as a page of gaiji holds one for every character.
+static int CodeEntity(TAGGED_OUT& out, char letter, uint16_t code)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    const char piece[7] = {'&', letter, kHex[code >> 12], kHex[(code >> 8) & 15], kHex[(code >> 4) & 15],
+                           kHex[code & 15], ';'};
+    return Append(out, piece, sizeof piece);
+}
+
+int NarrowGaiji(TAGGED_OUT& out, uint16_t code) { return CodeEntity(out, 'h', code); }
+int WideGaiji(TAGGED_OUT& out, uint16_t code) { return CodeEntity(out, 'z', code); }
+int ExtChar(TAGGED_OUT& out, uint16_t code) { return CodeEntity(out, 'c', code); }
 
 int Unicode(TAGGED_OUT& out, uint32_t codePoint)
 {

@@ -301,3 +301,33 @@ TEST(CGaijiMap, PathsWithLoneSurrogates)
 }
 
 }  // namespace
+
+// Lists of every length up to 40 holding the even codes 2, 4, ...: each code
+// of the list is found with its value, every other code (below, between and
+// above them) is not.
+TEST(CGaijiMap, LookUpFindsExactlyTheListedCodes)
+{
+    CTempDir dir;
+    CGaijiMap map(U16(dir.Path()));
+    for (uint16_t nLen = 1; nLen <= 40; ++nLen) {
+        SCOPED_TRACE(nLen);
+        GAIJI_MAP rec;
+        for (uint16_t i = 1; i <= nLen; ++i) {
+            GAIJI_ENTRY e;
+            e.code = uint16_t(2 * i);
+            e.codePoints[0] = 0x4E00u + i;
+            rec.lists[kGaijiFull].push_back(e);
+        }
+        FinishGaijiMap(rec);
+        for (uint16_t code = 0; code <= 2 * nLen + 2; ++code) {
+            uint32_t cp[4];
+            const bool bListed = code % 2 == 0 && code >= 2 && code <= 2 * nLen;
+            ASSERT_EQ(Lookup(map, &rec, kGaijiFull, code, cp), bListed ? 1 : 0) << code;
+            if (bListed) {
+                EXPECT_EQ(cp[0], 0x4E00u + code / 2);
+            }
+        }
+        uint32_t cp[4];
+        EXPECT_EQ(Lookup(map, &rec, kGaijiHalf, 2, cp), 0) << "empty list";
+    }
+}

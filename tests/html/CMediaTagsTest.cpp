@@ -361,3 +361,94 @@ TEST_F(CMediaTagsTest, ExternalPictureFiles)
                                         "\"/></p></div>");
     }
 }
+
+// Colour pictures of every kind the graphics file holds, each written under
+// the name of its kind: a JPEG stream, and "data" blocks of BMP, PNG, GIF
+// (a gif only as a block picture) and anything else (jpg).
+TEST_F(CMediaTagsTest, ColourPicturesOfEveryKind)
+{
+    CTempDir dir;
+    std::vector<uint8_t> honmong(3 * kPage, 0);
+    auto put = [&](size_t nPos, std::vector<uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), honmong.begin() + long(kPage + nPos));
+    };
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0xAA,
+                                       0xBB, 0xFF, 0xDA, 0x11, 0x22, 0xFF, 0xD9};
+    put(0x000, jpeg);
+    put(0x100, {'d', 'a', 't', 'a', 6, 0, 0, 0, 'G', 'I', 'F', '8', '9', 'a'});
+    put(0x200, {'d', 'a', 't', 'a', 3, 0, 0, 0, 'B', 'M', 7});
+    put(0x300, {'d', 'a', 't', 'a', 5, 0, 0, 0, 0x89, 'P', 'N', 'G', 1});
+    put(0x400, {'d', 'a', 't', 'a', 2, 0, 0, 0, 'x', 'y'});
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "HONMONG", honmong));
+    CEBReader main, graphics;
+    CBookBuilder book(CBookBuilder::kEPWING);
+    book.AddSubbook("A", "A").Text().AddArea(0x00, {1});
+    ASSERT_TRUE(book.Write(dir.Path() / "book"));
+    ASSERT_EQ(main.OpenBook((dir.Path() / "book" / "A" / "DATA" / "HONMON").u16string(), 1, 0), 1);
+    ASSERT_EQ(graphics.OpenBook((dir.Path() / "HONMONG").u16string(), 1, 0), 1);
+    m_book.nType = kDictTypeEPWING;
+    m_book.media.pReader = &main;
+    m_book.media.pGraphicReader = &graphics;
+    const std::string url = "file://" + D() + "/files/";
+    struct Case
+    {
+        const char* szName;
+        const char* szTag;
+        const char* szFile;
+        std::vector<uint8_t> bytes;
+    };
+    const Case kCases[] = {
+        {"JPEG stream, block", "</FIG[00000002:0000](0000*0000:1)>", "000000020000.jpg", jpeg},
+        {"GIF block", "</FIG[00000002:0100](0000*0000:1)>", "000000020100.gif", {'G', 'I', 'F', '8', '9', 'a'}},
+        {"GIF inline is named jpg", "</INL[00000002:0100](0000*0000:1)>", "000000020100.jpg",
+         {'G', 'I', 'F', '8', '9', 'a'}},
+        {"BMP inline", "</INL[00000002:0200](0000*0000:1)>", "000000020200.bmp", {'B', 'M', 7}},
+        {"PNG block", "</FIG[00000002:0300](0000*0000:1)>", "000000020300.png", {0x89, 'P', 'N', 'G', 1}},
+        {"anything else is jpg", "</FIG[00000002:0400](0000*0000:1)>", "000000020400.jpg", {'x', 'y'}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        const std::string html = Convert(c.szTag);
+        EXPECT_NE(html.find("src=\"" + url + c.szFile + "\""), std::string::npos) << html;
+        EXPECT_TRUE(ReadFileBytes(m_data / "files" / c.szFile) == c.bytes);
+    }
+}
+
+// EPWING sounds: PCM without a header (the book holds the chunks after
+// "WAVE"), and a sound whose start page a sound map names, which plays the
+// mapped file.
+TEST_F(CMediaTagsTest, EpwingPcmWithoutHeaderAndMappedFiles)
+{
+    CTempDir dir;
+    std::vector<uint8_t> honmons(4 * kPage, 0x11);
+    const uint8_t chunks[] = {'f', 'm', 't', ' ', 0x10, 0, 0, 0};
+    std::copy(std::begin(chunks), std::end(chunks), honmons.begin() + long(kPage));   // page 2
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "HONMONS", honmons));
+    CEBReader sound;
+    ASSERT_EQ(sound.OpenBook((dir.Path() / "HONMONS").u16string(), 1, 0), 1);
+    CBookBuilder book(CBookBuilder::kEPWING);
+    book.AddSubbook("A", "A").Text().AddArea(0x00, {1});
+    ASSERT_TRUE(book.Write(dir.Path() / "book"));
+    CEBReader main;
+    ASSERT_EQ(main.OpenBook((dir.Path() / "book" / "A" / "DATA" / "HONMON").u16string(), 1, 0), 1);
+    m_book.nType = kDictTypeEPWING;
+    m_book.media.pReader = &main;
+    m_book.media.pSoundReader = &sound;
+    const std::string url = "file://" + D() + "/files/";
+    EXPECT_NE(Convert("<WAV>w</WAV[00000002:0000][00000002:0007](1:0:0:0:0)>").find(url + "000000020000.wav"),
+              std::string::npos);
+    std::vector<uint8_t> want = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    want.insert(want.end(), std::begin(chunks), std::end(chunks));
+    EXPECT_TRUE(ReadFileBytes(m_data / "files" / "000000020000.wav") == want);
+
+    // The main reader's sound map sends a sound starting on page 42 to its file.
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "Sounds" / "WaveFile.map", TextBytes("ABCD0001\t42\n")));
+    const std::vector<uint8_t> mapped = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E', 1, 2, 3, 4};
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "Sounds" / "ABCD0001", mapped));
+    ASSERT_TRUE(WriteFileBytes(dir.Path() / "BOOK.IDX", {0}));
+    main.Sound().LoadSoundMap(dir.Path() / "BOOK.IDX");
+    ASSERT_EQ(main.Sound().HaveSoundMap(), 1);
+    EXPECT_NE(Convert("<WAV>w</WAV[0000002A:0000][0000002A:0010](1:1:0:0:1)>").find(url + "0000002A0000.wav"),
+              std::string::npos);
+    EXPECT_TRUE(ReadFileBytes(m_data / "files" / "0000002A0000.wav") == mapped);
+}
