@@ -97,15 +97,14 @@ int CGaijiImages::LookAt(const std::string& path, FILE_STATE& state)
     return 1;
 }
 
-int CGaijiImages::IsCurrent(uint64_t key, const std::u16string& szFontPath, int nHeight, const BMP_COLOURS& colours)
+int CGaijiImages::IsCurrent(uint64_t key, const std::filesystem::path& fontPath, int nHeight, const BMP_COLOURS& colours)
 {
     auto it = m_files.find(key);
     if (it == m_files.end())
         return 0;
     RECORD& r = it->second;
     // memcmp rather than the string's compare, which goes unit by unit.
-    if (r.nHeight != nHeight || !SameColours(r.colours, colours) || r.szFontPath.size() != szFontPath.size() ||
-        std::memcmp(r.szFontPath.data(), szFontPath.data(), szFontPath.size() * sizeof(char16_t)) != 0)
+    if (r.nHeight != nHeight || !SameColours(r.colours, colours) || r.fontPath.native() != fontPath.native())
         return 0;
     if (!m_bNow) {
         m_now = Clock::now();
@@ -158,7 +157,7 @@ void CGaijiImages::Write(CHtmlWriter& writer, const WEBKIT_MEDIA& media, int bWi
         return;
     }
     RECORD& r = m_files[key];
-    r.szFontPath = pFont->GetPath();
+    r.fontPath = pFont->GetPath();
     r.nHeight = nHeight;
     r.colours = media.colours;
     r.file = state;

@@ -72,7 +72,7 @@ private:
     };
     struct RECORD
     {
-        std::u16string szFontPath;
+        std::filesystem::path fontPath;
         int nHeight = 0;
         BMP_COLOURS colours;
         FILE_STATE file;             // as it was left
@@ -80,7 +80,7 @@ private:
     };
 
     // 1 when the file of key was drawn from this source and is as it was left.
-    int IsCurrent(uint64_t key, const std::u16string& szFontPath, int nHeight, const BMP_COLOURS& colours);
+    int IsCurrent(uint64_t key, const std::filesystem::path& fontPath, int nHeight, const BMP_COLOURS& colours);
     static int LookAt(const std::string& path, FILE_STATE& state);
 
     std::unordered_map<uint64_t, RECORD> m_files;   // by dictionary, kind and code
