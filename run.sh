@@ -3,6 +3,7 @@
 #   ./run.sh demo    install, build, look words up in the sample books the build makes
 #   ./run.sh test    install, build, run every test (plain and sanitizer builds)
 #   ./run.sh build   install and build only (build/release)
+#   ./run.sh serve   install, build, and open the web viewer on the sample dictionaries
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -23,6 +24,11 @@ case "${1:-}" in
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
     bash samples/demo.sh build/release/quillex
     ;;
+  serve)
+    bash tools/setup.sh
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
+    bash samples/serve.sh build/release/quillex
+    ;;
   test)
     bash tools/setup.sh
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
@@ -33,7 +39,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh demo|test|build" >&2
+    echo "usage: ./run.sh demo|test|build|serve" >&2
     exit 2
     ;;
 esac

@@ -46,3 +46,28 @@ cp "$books/QXDEMO/ANIMALS/DATA/HONMON" "$work/HONMON"
 "$tool" zcheck "$work/z/HONMON.ebz"
 "$tool" uncompress --out "$work/back" "$work/z/HONMON.ebz"
 cmp "$work/HONMON" "$work/back/HONMON.org" && echo "restored file is identical"
+
+glossary=${3:-$(dirname "$tool")/samples/glossary}
+if [ -d "$glossary" ]; then
+  gdata="$work/glossary-data"
+  echo
+  echo "== the project's glossary in every format the engine reads (samples/glossary)"
+  "$tool" dsl index "$glossary/dsl/glossary.dsl"
+  "$tool" list --dicts "$glossary" --data "$gdata"
+
+  echo
+  echo "== \"gaiji\" looked up in every one of them (exact search)"
+  "$tool" search --dicts "$glossary" --data "$gdata" --all --method exact gaiji
+
+  echo
+  echo "== its entry in the EPWING book: a link, and two gaiji of the book's own font"
+  echo "   (é named by the book's GLOSSARY.map, the quill drawn from the font: [?] here)"
+  "$tool" show --dicts "$glossary" --data "$gdata" --all --method exact --hit 1 gaiji
+
+  echo
+  echo "== the same word looked up by its reading in kana"
+  "$tool" search --dicts "$glossary" --data "$gdata" --all --method exact がいじ
+
+  echo
+  echo "== to read them in a browser: ./run.sh serve   (the web viewer at http://127.0.0.1:8080/)"
+fi
