@@ -104,11 +104,11 @@ fs::path ExecutableFolder()
 
 }  // namespace
 
-CGaijiMap::CGaijiMap(const std::u16string& dataFolder, GB2312_SINK sink) : m_sink(std::move(sink))
+CGaijiMap::CGaijiMap(const fs::path& dataFolder, GB2312_SINK sink) : m_sink(std::move(sink))
 {
     m_maps.reserve(16);
-    m_szDataFolder = ToU16Path(ToFsPath(dataFolder) / "");
-    m_szDBPath = m_szDataFolder + kDBName;
+    m_dataFolder = dataFolder;
+    m_dbPath = dataFolder / kDBName;
     LoadDB();
     if (ScanMapFolder() || m_bDBDamaged)
         SaveDB();
@@ -171,7 +171,7 @@ int CGaijiMap::GetUnicode(const GAIJI_MAP* pMap, int nKind, uint16_t code, uint3
 
 void CGaijiMap::LoadDB()
 {
-    const fs::path path = ToFsPath(m_szDBPath);
+    const fs::path& path = m_dbPath;
     std::error_code ec;
     if (!fs::exists(path, ec))
         return;
@@ -183,7 +183,7 @@ void CGaijiMap::LoadDB()
 
 int CGaijiMap::ScanMapFolder()
 {
-    fs::path folder = FindNoCase(ToFsPath(m_szDataFolder), kMapFolder);
+    fs::path folder = FindNoCase(m_dataFolder, kMapFolder);
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) {
         const fs::path exeFolder = ExecutableFolder();
@@ -200,16 +200,16 @@ int CGaijiMap::ScanMapFolder()
     std::sort(files.begin(), files.end());
     int bChanged = 0;
     for (const fs::path& file : files)
-        bChanged |= ConsiderFile(ToU16Path(file), ToU16Path(file.filename()));
+        bChanged |= ConsiderFile(file, ToU16Path(file.filename()));
     return bChanged;
 }
 
-int CGaijiMap::ConsiderFile(const std::u16string& path, const std::u16string& fileName)
+int CGaijiMap::ConsiderFile(const fs::path& path, const std::u16string& fileName)
 {
     std::string name = U16ToCp932String(fileName.substr(0, fileName.size() - 4));
     if (name.size() > kGaijiNameSize - 1)
         name.resize(kGaijiNameSize - 1);
-    const uint64_t nTime = FileTimeOf(ToFsPath(path));
+    const uint64_t nTime = FileTimeOf(path);
     GAIJI_MAP* pOld = FindRecord(name.c_str());
     if (pOld && pOld->create_time >= nTime)
         return 0;
@@ -219,10 +219,10 @@ int CGaijiMap::ConsiderFile(const std::u16string& path, const std::u16string& fi
     return 1;
 }
 
-void CGaijiMap::ParseFile(const std::string& name, const std::u16string& path, uint64_t nTime)
+void CGaijiMap::ParseFile(const std::string& name, const fs::path& path, uint64_t nTime)
 {
     std::vector<char> text;
-    if (!ReadWholeFile(ToFsPath(path), text))
+    if (!ReadWholeFile(path, text))
         return;
     auto map = std::make_unique<GAIJI_MAP>();
     std::memcpy(map->dir, name.data(), std::min(name.size(), size_t(kGaijiNameSize - 1)));
@@ -234,9 +234,9 @@ void CGaijiMap::ParseFile(const std::string& name, const std::u16string& path, u
     m_maps.push_back(std::move(map));
 }
 
-int CGaijiMap::MergeMapFile(const std::u16string& path)
+int CGaijiMap::MergeMapFile(const fs::path& path)
 {
-    fs::path file = ToFsPath(path);
+    fs::path file = path;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         file = FindNoCase(file.parent_path(), file.filename().string());
@@ -247,22 +247,22 @@ int CGaijiMap::MergeMapFile(const std::u16string& path)
     if (!fs::is_regular_file(file, ec) || !HasMapExtension(fileName))
         return 0;
     const int nBefore = int(m_maps.size());
-    ConsiderFile(ToU16Path(file), fileName);
+    ConsiderFile(file, fileName);
     return int(m_maps.size()) > nBefore ? 1 : 0;
 }
 
-int CGaijiMap::MergeBookMap(const std::u16string& folder, const std::string& mapName)
+int CGaijiMap::MergeBookMap(const fs::path& folder, const std::string& mapName)
 {
     if (mapName.empty())
         return 0;
     const std::string safe = SafeFileName(mapName) + ".map";
-    return MergeMapFile(ToU16Path(ToFsPath(folder) / safe));
+    return MergeMapFile(folder / safe);
 }
 
 int CGaijiMap::SaveDB()
 {
     const std::vector<uint8_t> bytes = WriteGaijiDB(m_maps);
-    const fs::path path = ToFsPath(m_szDBPath);
+    const fs::path& path = m_dbPath;
     fs::path temp = path;
     temp += ".tmp";
     {

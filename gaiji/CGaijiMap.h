@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     // newer than their cached copies, and rewrites the cache when it parsed
     // any or the cache was damaged. sink receives the GB 2312 table updates
     // (may be empty); it must stay callable while the map lives.
-    explicit CGaijiMap(const std::u16string& dataFolder, GB2312_SINK sink = {});
+    explicit CGaijiMap(const std::filesystem::path& dataFolder, GB2312_SINK sink = {});
     virtual ~CGaijiMap();
     CGaijiMap(const CGaijiMap&) = delete;
     CGaijiMap& operator=(const CGaijiMap&) = delete;
@@ -47,16 +48,16 @@ public:
     // invalid). The name must end in ".MAP" (case ignored); a path that does
     // not exist as written is looked for in its folder ignoring case. 1 when
     // a new record was made, else 0.
-    int MergeMapFile(const std::u16string& path);
+    int MergeMapFile(const std::filesystem::path& path);
     // The book-local map of a book: folder + mapName + ".map", the name
     // reduced to letters, digits, '_', '-' and inner '.' first so that it
     // cannot reach outside folder. As MergeMapFile.
-    int MergeBookMap(const std::u16string& folder, const std::string& mapName);
+    int MergeBookMap(const std::filesystem::path& folder, const std::string& mapName);
     // Writes the cache file from the valid records (to a temporary name,
     // then renamed over the old file). 1, or 0 when it cannot be written.
     int SaveDB();
     // The cache file's path.
-    const std::u16string& GetDBPath() const { return m_szDBPath; }
+    const std::filesystem::path& GetDBPath() const { return m_dbPath; }
     // Records made so far, valid or not, and one of them (null out of range).
     int GetMapCount() const { return int(m_maps.size()); }
     const GAIJI_MAP* GetMap(int n) const;
@@ -66,11 +67,11 @@ private:
     void LoadDB();
     int ScanMapFolder();
     // Parses the file if it is new or newer than its record; 1 when it tried.
-    int ConsiderFile(const std::u16string& path, const std::u16string& fileName);
-    void ParseFile(const std::string& name, const std::u16string& path, uint64_t nTime);
+    int ConsiderFile(const std::filesystem::path& path, const std::u16string& fileName);
+    void ParseFile(const std::string& name, const std::filesystem::path& path, uint64_t nTime);
 
-    std::u16string m_szDataFolder;   // ends in a separator
-    std::u16string m_szDBPath;
+    std::filesystem::path m_dataFolder;
+    std::filesystem::path m_dbPath;
     std::vector<std::unique_ptr<GAIJI_MAP>> m_maps;   // in the order made; never moved
     int m_bAcceptCombining = 0;
     int m_bDBDamaged = 0;   // a cache file was there but unusable

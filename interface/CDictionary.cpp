@@ -72,7 +72,7 @@ bool MergeBookMaps(CEBGroup& group, CGaijiMap& map)
         for (char& c : name)
             if (c >= 'a' && c <= 'z')
                 c = char(c - 'a' + 'A');
-        bChanged |= map.MergeBookMap(ToU16Path(pEntry->szPath.parent_path()), name) == 1;
+        bChanged |= map.MergeBookMap(pEntry->szPath.parent_path(), name) == 1;
     }
     return bChanged;
 }
@@ -165,9 +165,10 @@ int CDictionary::SetDataPath(const char16_t* path)
     if (pOpt->szDataPath.empty())
         return 0;
     CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
-    if (!pGaijiMap && pWebkit) {
+    // A data folder that names no file (a lone surrogate) gets no map.
+    if (!pGaijiMap && pWebkit && IsValidUtf16(pOpt->szDataPath)) {
         CWebkit* pPages = pWebkit.get();   // the map writes into its GB 2312 table
-        pGaijiMap = std::make_unique<CGaijiMap>(pOpt->szDataPath, [pPages](int nRow, int nCell, uint32_t nValue) {
+        pGaijiMap = std::make_unique<CGaijiMap>(ToFsPath(pOpt->szDataPath), [pPages](int nRow, int nCell, uint32_t nValue) {
             pPages->Gb2312Table().Set(nRow, nCell, nValue);
         });
     }
@@ -483,5 +484,5 @@ void CDictionary::ClearGaijiCache()
     if (!pGaijiMap)
         return;
     std::error_code ec;
-    std::filesystem::remove(ToFsPath(pGaijiMap->GetDBPath()), ec);
+    std::filesystem::remove(pGaijiMap->GetDBPath(), ec);
 }

@@ -288,15 +288,16 @@ TEST(CGaijiMap, SaveFailsWhenTheFolderIsMissing)
 
 namespace {
 
-// Paths the host hands over may hold a lone surrogate: nothing is found, nothing breaks.
-TEST(CGaijiMap, PathsWithLoneSurrogates)
+// Paths the host hands over may hold a lone surrogate; made into paths at
+// the engine's boundary they name no file: nothing is found, nothing breaks.
+TEST(CGaijiMap, PathsMadeFromLoneSurrogates)
 {
     CTempDir dir;
     const std::u16string bad = U16(dir.Path()) + u"/d" + char16_t(0xDC00);
-    CGaijiMap map(bad);
+    CGaijiMap map(ToFsPath(bad));
     EXPECT_EQ(map.GetMapCount(), 0);
-    EXPECT_EQ(map.MergeMapFile(bad + u"/X.MAP"), 0);
-    EXPECT_EQ(map.MergeBookMap(bad, "X"), 0);
+    EXPECT_EQ(map.MergeMapFile(ToFsPath(bad + u"/X.MAP")), 0);
+    EXPECT_EQ(map.MergeBookMap(ToFsPath(bad), "X"), 0);
     EXPECT_EQ(map.SaveDB(), 0);
 }
 
