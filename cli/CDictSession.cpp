@@ -140,20 +140,27 @@ std::string CDictSession::Handle(const std::string& line)
     return "500 syntax error, command not recognized\r\n";
 }
 
+bool CDictSession::DatabasesOf(const std::string& db, std::vector<int>& order) const
+{
+    order.clear();
+    if (db == "*" || db == "!") {
+        for (size_t i = 0; i < m_pBackend->Databases().size(); ++i)
+            order.push_back(int(i));
+        return true;
+    }
+    const int k = m_pBackend->FindDatabase(db);
+    if (k >= 0)
+        order.push_back(k);
+    return k >= 0;
+}
+
 std::string CDictSession::Define(const std::string& db, const std::string& word)
 {
     const std::vector<DICT_DATABASE>& dbs = m_pBackend->Databases();
     std::vector<int> order;
+    if (!DatabasesOf(db, order))
+        return kNoDatabase;
     const bool bFirst = db == "!";
-    if (db == "*" || bFirst) {
-        for (size_t i = 0; i < dbs.size(); ++i)
-            order.push_back(int(i));
-    } else {
-        int k = m_pBackend->FindDatabase(db);
-        if (k < 0)
-            return kNoDatabase;
-        order.push_back(k);
-    }
     std::string bodies;
     size_t nFound = 0;
     for (int k : order) {
@@ -177,16 +184,9 @@ std::string CDictSession::Match(const std::string& db, const std::string& strate
 {
     const std::vector<DICT_DATABASE>& dbs = m_pBackend->Databases();
     std::vector<int> order;
+    if (!DatabasesOf(db, order))
+        return kNoDatabase;
     const bool bFirst = db == "!";
-    if (db == "*" || bFirst) {
-        for (size_t i = 0; i < dbs.size(); ++i)
-            order.push_back(int(i));
-    } else {
-        int k = m_pBackend->FindDatabase(db);
-        if (k < 0)
-            return kNoDatabase;
-        order.push_back(k);
-    }
     const DICT_STRATEGY* pStrategy = CDictBackend::FindStrategy(strategy);
     if (!pStrategy)
         return "551 invalid strategy, use \"SHOW STRAT\" for a list of strategies\r\n";

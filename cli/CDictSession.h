@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CDictBackend;
 
@@ -38,6 +39,9 @@ public:
     bool IsClosed() const { return m_bClosed; }
 
 private:
+    // The databases a command's database word names, in order ("*" and "!"
+    // all of them); false for a name of none.
+    bool DatabasesOf(const std::string& db, std::vector<int>& order) const;
     std::string Define(const std::string& db, const std::string& word);
     std::string Match(const std::string& db, const std::string& strategy, const std::string& word);
     std::string Show(const std::string& what, const std::string& db, size_t nWords);
