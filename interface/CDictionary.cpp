@@ -28,6 +28,7 @@
 #include "common/CItemList.h"
 #include "search/CSearch.h"
 #include "text/JCode.h"
+#include "userdict/CSQLIO.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +123,7 @@ void CDictionary::FinalizeDictionary()
     pOpt.reset();
     pColorTbl.reset();
     pProfile.reset();
+    SQLClose();
     nTextLen = 0;
     nMaxTextBuf = 0;
 }

@@ -23,6 +23,7 @@ class CEBDictProf;
 class CColorTbl;
 class CWebkit;
 class CSearch;
+class CSQLIO;
 struct DICT_ENTRY;
 struct HIT_ITEM;
 
@@ -204,6 +205,12 @@ private:
     // Hit text of side record k of a dictionary of another format into
     // pText through the reader's format seam; returns its length.
     int OtherText(DICT_ENTRY* pEntry, uint32_t k);
+    // Text of user side record k into pText (capacity nBufPages pages, the
+    // phonetic option), highlighted when the options ask; returns its length.
+    int UserText(DICT_ENTRY* pEntry, uint32_t k);
+    // The entry of the current dictionary when it is an open user
+    // dictionary; null otherwise.
+    DICT_ENTRY* CurrentUserEntry();
     // The entry at curAddr of pEntry's dictionary into pText (book text
     // through ConvertBookText, other formats through OtherText); sets
     // nCurType and returns nTextLen.
@@ -230,6 +237,7 @@ private:
     std::unique_ptr<CColorTbl> pColorTbl;
     std::unique_ptr<CWebkit> pWebkit;       // borrows pOpt: destroyed before it
     std::unique_ptr<CSearch> pSearch;       // borrows pOpt: destroyed before it
+    std::unique_ptr<CSQLIO> pUserDict;      // the user dictionary open for editing, or null
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
     std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
     std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters

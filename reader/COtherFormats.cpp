@@ -5,6 +5,8 @@
 // string in any buffer they are given.
 #include "reader/COtherFormats.h"
 
+#include "text/PathText.h"
+
 namespace {
 
 // Starts a text operation: 1 when the buffer can take text, after writing
@@ -66,7 +68,7 @@ int COtherFormats::Open(int nType, const std::u16string& path)
         bOpened = m_pdic.Open(path);
         break;
     case kDictTypeUser:
-        bOpened = m_user.Open(path);
+        bOpened = m_user.Open(ToFsPath(path));
         break;
     case kDictTypeStarDict:
         bOpened = m_star.Open(path);
@@ -342,4 +344,21 @@ int COtherFormats::HaveSearchMethod(int nMethod) const
     default:
         return 0;
     }
+}
+
+int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
+{
+    if (m_nType == kDictTypeUser)
+        return m_user.SearchById(szKey, pRowId);
+    if (pRowId)
+        *pRowId = -1;
+    return -1;
+}
+
+int COtherFormats::GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    const int n = m_nType == kDictTypeUser ? m_user.GetRowText(nRowId, pBuffer, nCapacity, bPhonetic) : 0;
+    return EndText(pBuffer, nCapacity, n);
 }

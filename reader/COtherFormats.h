@@ -80,6 +80,13 @@ public:
     // 1 when the open dictionary offers search method nMethod.
     int HaveSearchMethod(int nMethod) const;
 
+    // User dictionaries only (other types: -1 and 0). Entries by id key
+    // ("row(N)" for a row id): the number found, *pRowId the first one's row
+    // id, -1 when none. The text of the entry with row id nRowId, with
+    // pronunciations when bPhonetic.
+    int SearchById(const char16_t* szKey, int* pRowId);
+    int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+
 private:
     int m_nType = kDictTypeData;
     std::atomic<int> m_nStop{0};
