@@ -200,6 +200,7 @@ void CFormatUserDict::Close()
     m_nContentType = 0;
     m_nIndexMask = 0;
     m_bTruncated = 0;
+    m_nHits = 0;
 }
 
 int CFormatUserDict::IsOpen() const
@@ -210,6 +211,7 @@ int CFormatUserDict::IsOpen() const
 int CFormatUserDict::WordSearch(const char16_t* szQuery, int nMethod, int nLimit)
 {
     m_bTruncated = 0;
+    m_nHits = 0;
     if (!m_pStore || !szQuery)
         return 0;
     int nMode = -1;
@@ -232,16 +234,19 @@ int CFormatUserDict::WordSearch(const char16_t* szQuery, int nMethod, int nLimit
     }
     if (nMode < 0)
         return 0;
-    return m_pStore->Search(szQuery, nMode, nLimit, &m_bTruncated);
+    m_nHits = m_pStore->Search(szQuery, nMode, nLimit, &m_bTruncated);
+    return m_nHits;
 }
 
 int CFormatUserDict::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext,
                                     int nLimit, const std::atomic<int>& stop)
 {
     m_bTruncated = 0;
+    m_nHits = 0;
     if (!m_pStore || !szQuery)
         return 0;
-    return m_pStore->SearchText(szQuery, nLimit, &m_bTruncated, stop, pfnProgress, pContext);
+    m_nHits = m_pStore->SearchText(szQuery, nLimit, &m_bTruncated, stop, pfnProgress, pContext);
+    return m_nHits;
 }
 
 int CFormatUserDict::IsTruncated() const
@@ -253,8 +258,12 @@ int CFormatUserDict::DeliverHits(CItemList* pList)
 {
     const SQL_HIT* pRecords = nullptr;
     int n = 0;
-    if (!pList || !m_pStore || m_pStore->GetHits(&pRecords, &n) != 0 || n <= 0)
+    // Only the hits of the last search, once: a search that did not run
+    // leaves the store's hits of an earlier one.
+    if (!pList || !m_pStore || m_nHits <= 0 || m_pStore->GetHits(&pRecords, &n) != 0 || n <= 0)
         return 0;
+    n = std::min(n, m_nHits);
+    m_nHits = 0;
     std::vector<USER_HIT> side(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         side[size_t(i)].bookNo = pRecords[i].bookno;

@@ -88,4 +88,5 @@ private:
     int m_nContentType = 0;
     int m_nIndexMask = 0;
     int m_bTruncated = 0;
+    int m_nHits = 0;   // hits of the last search not yet delivered
 };

@@ -175,6 +175,17 @@ TEST(CFormatUserDictTest, HitsGoToTheUserSideListAfterEarlierOnes)
     // A limit stops the search and marks it truncated.
     EXPECT_EQ(dict.WordSearch(u"al", kSearchForward, 1), 1);
     EXPECT_EQ(dict.IsTruncated(), 1);
+
+    // Hits are delivered once; a search that does not run (a method the
+    // mask does not offer) delivers none of the earlier ones.
+    list.Clear();
+    ASSERT_EQ(dict.WordSearch(u"alps", kSearchExact, 0), 1);
+    EXPECT_EQ(dict.DeliverHits(&list), 1);
+    EXPECT_EQ(dict.DeliverHits(&list), 0);
+    ASSERT_EQ(dict.WordSearch(u"al", kSearchForward, 0), 2);
+    EXPECT_EQ(dict.WordSearch(u"al", kSearchBackward, 0), 0);
+    EXPECT_EQ(dict.DeliverHits(&list), 0);
+    EXPECT_EQ(list.GetCount(), 1);
 }
 
 TEST(CFormatUserDictTest, EntryLayout)
