@@ -59,8 +59,6 @@ constexpr int kContentDslIndex = 4;
 // Room kept beside the three texts of an entry, and the least text read.
 constexpr size_t kEntrySlack = 50;
 constexpr int kMinTextRead = 16000;
-// Longest card read from a DSL source, in bytes.
-constexpr uint64_t kMaxCardBytes = 63999;
 // Size of the store's information dump, in bytes.
 constexpr int kDumpBytes = 8192;
 // Title bytes of the catalog record, and of its directory name.
@@ -88,26 +86,6 @@ std::u16string_view PoolHeadword(const CItemList& list, uint32_t k)
         return {};
     return std::u16string_view(reinterpret_cast<const char16_t*>(pPool + h.poolOffset),
                                h.headLength / 2);
-}
-
-// "[OFFSET:LENGTH]" of a DSL index card; 1 and the two numbers when well formed.
-int ParseCardRange(std::u16string_view s, uint64_t* pnOffset, uint64_t* pnLength)
-{
-    if (s.size() < 5 || s.front() != u'[')
-        return 0;
-    uint64_t n[2] = {0, 0};
-    size_t i = 1;
-    for (int part = 0; part < 2; ++part) {
-        const size_t nStart = i;
-        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && i - nStart < 19)
-            n[part] = n[part] * 10 + uint64_t(s[i++] - u'0');
-        if (i == nStart || i >= s.size() || s[i] != (part == 0 ? u':' : u']'))
-            return 0;
-        ++i;
-    }
-    *pnOffset = n[0];
-    *pnLength = n[1];
-    return 1;
 }
 
 // Cuts s to at most nMax units, before a character reference or tag that
@@ -181,7 +159,7 @@ int CFormatUserDict::Open(const fs::path& path)
         FieldText(pHeader->filename, std::size(pHeader->filename), kMaxWordUnits);
     if (pHeader->contenttype == kContentDslIndex && !field.empty()) {
         auto pSource = std::make_unique<CUserDslSource>();
-        if (!pSource->Open(path.parent_path(), field))
+        if (!pSource->Open(path, field))
             return 0;   // the store is released with pStore
         m_pSource = std::move(pSource);
     }
@@ -290,7 +268,7 @@ int CFormatUserDict::DeliverHits(CItemList* pList)
     return n;
 }
 
-void CFormatUserDict::AppendContent(std::u16string& out, const std::u16string& meaning, int nCapacity)
+void CFormatUserDict::AppendContent(std::u16string& out, const std::u16string& meaning)
 {
     switch (m_nContentType) {
     case kContentPlain:
@@ -301,17 +279,13 @@ void CFormatUserDict::AppendContent(std::u16string& out, const std::u16string& m
         AppendUserMarkup(out, meaning);
         break;
     case kContentDsl:
-        break;  // not yet implemented: DSL conversion
+        CUserDslSource::AppendDsl(out, meaning);
+        break;
     case kContentDslIndex: {
-        uint64_t nOffset = 0;
-        uint64_t nLength = 0;
-        if (!m_pSource || !ParseCardRange(meaning, &nOffset, &nLength) || nLength < 1 ||
-            nLength > kMaxCardBytes)
-            break;
-        const std::u16string card = m_pSource->ReadCard(nOffset, nLength);
-        (void)card;
-        (void)nCapacity;
-        break;  // not yet implemented: DSL conversion of the card
+        std::u16string card;
+        if (m_pSource && m_pSource->ReadMeaning(meaning, card))
+            CUserDslSource::AppendDsl(out, card);
+        break;
     }
     default:
         // Other content types are shown as plain text.
@@ -343,7 +317,7 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
         AppendUserPlain(piece, row.phonetic, false);
         piece += u"</PHO>/\r<BR>";
     }
-    AppendContent(piece, meaning, nCapacity);
+    AppendContent(piece, meaning);
     piece += u"\r<BR>";
     if (row.level > 0)
         piece += u"【レベル】" + Number(row.level) + u"\r<BR>";

@@ -79,7 +79,7 @@ private:
     // nCapacity units (terminator included); 1 appended, 0 not.
     int AppendEntry(int nRowId, std::u16string& out, int nCapacity, int bPhonetic);
     // The entry text of a card: by the store's content type.
-    void AppendContent(std::u16string& out, const std::u16string& meaning, int nCapacity);
+    void AppendContent(std::u16string& out, const std::u16string& meaning);
     // Ends a text operation: copies text into the buffer; its length.
     static int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity);
 

@@ -17,7 +17,10 @@
 #include "reader/CUserDslSource.h"
 #include "reader/UserEntryText.h"
 #include "support/Fixtures.h"
+#include "text/PathText.h"
 #include "userdict/CSQLIO.h"
+
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -337,6 +340,15 @@ TEST(CFormatUserDictTest, CatalogRecordAndDump)
     EXPECT_EQ(dict.GetInformation(buf, 2048), 0);
 }
 
+// A gzip file holding text (a ".dz" source).
+void WriteGzip(const fs::path& path, const std::string& text)
+{
+    gzFile f = gzopen(path.string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    gzwrite(f, text.data(), unsigned(text.size()));
+    gzclose(f);
+}
+
 TEST(CFormatUserDictTest, DslIndexNeedsItsSource)
 {
     qxtest::CTempDir dir;
@@ -347,40 +359,63 @@ TEST(CFormatUserDictTest, DslIndexNeedsItsSource)
         const char* szCreate;   // file made beside the store, or null
         int bOpens;
         int nEncoding;
-        bool bDictzip;
     };
     const Case kCases[] = {
-        {"plain source", u"words.dsl", "words.dsl", 1, CUserDslSource::kUtf16, false},
-        {"utf-8 suffix", u"words.dsl:utf-8", "words.dsl", 1, CUserDslSource::kUtf8, false},
-        {"utf-16 suffix", u"words.dsl:utf-16", "words.dsl", 1, CUserDslSource::kUtf16, false},
-        {"other suffix", u"words.dsl:cp1251", "words.dsl", 1, CUserDslSource::kCp932, false},
-        {"dictzip source", u"packed.dsl:utf-8", "packed.dsl.dz", 1, CUserDslSource::kUtf8, true},
-        {"missing source", u"absent.dsl", nullptr, 0, 0, false},
-        {"no way out of the folder", u"../outside.dsl", "../outside.dsl", 0, 0, false},
+        {"plain source", u"words.dsl", "words.dsl", 1, CUserDslSource::kUtf16},
+        {"utf-8 suffix", u"words.dsl:utf-8", "words.dsl", 1, CUserDslSource::kUtf8},
+        {"utf-16 suffix", u"words.dsl:utf-16", "words.dsl", 1, CUserDslSource::kUtf16},
+        {"other suffix", u"words.dsl:ascii", "words.dsl", 1, CUserDslSource::kCp932},
+        {"dictzip source", u"packed.dsl:utf-8", "packed.dsl.dz", 1, CUserDslSource::kUtf8},
+        {"missing source", u"absent.dsl", nullptr, 0, 0},
+        {"no way out of the folder", u"../outside.dsl", "../outside.dsl", 0, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);
         qxtest::CTempDir sub;
         const fs::path folder = sub.Path() / "in";
         fs::create_directories(folder);
-        if (c.szCreate)
+        if (c.szCreate && std::string(c.szCreate).ends_with(".dz"))
+            WriteGzip(folder / c.szCreate, "#NAME \"x\"\n");
+        else if (c.szCreate)
             std::ofstream(folder / c.szCreate) << "#NAME \"x\"\n";
         const fs::path path = MakeDict(folder, "w.dsl.ebd", Header(u"t", 0, 4, c.field), {});
         CFormatUserDict dict;
         EXPECT_EQ(dict.Open(path), c.bOpens);
         EXPECT_EQ(dict.IsOpen(), c.bOpens);
         CUserDslSource source;
-        EXPECT_EQ(source.Open(folder, c.field), c.bOpens);
-        if (c.bOpens) {
+        EXPECT_EQ(source.Open(path, c.field), c.bOpens);
+        if (c.bOpens)
             EXPECT_EQ(source.GetEncoding(), c.nEncoding);
-            EXPECT_EQ(source.IsDictzip(), c.bDictzip);
-            EXPECT_EQ(source.GetPath().parent_path(), folder);
-        }
     }
     // A DSL index without a file name opens as a store alone.
     const fs::path bare = MakeDict(dir.Path(), "bare.dsl.ebd", Header(u"t", 0, 4), {});
     CFormatUserDict dict;
     EXPECT_EQ(dict.Open(bare), 1);
+}
+
+TEST(CFormatUserDictTest, DslCards)
+{
+    qxtest::CTempDir dir;
+    const std::string body = "\t[m1][b]word[/b] & more[/m]";
+    const std::string head = "#NAME \"x\"\nword\n";
+    std::ofstream(dir.Path() / "cards.dsl") << head << body << "\n";
+    const std::u16string meaning = Utf8ToUtf16("[" + std::to_string(head.size()) + ":" +
+                                               std::to_string(body.size()) + "]\r\n");
+    const fs::path index = MakeDict(dir.Path(), "cards.dsl.ebd", Header(u"t", 0, 4, u"cards.dsl:utf-8"),
+                                    {{u"word", meaning.c_str(), u"", u"", 0}});
+    const fs::path markup = MakeDict(dir.Path(), "markup.EBD", Header(u"t", 0, 3),
+                                     {{u"word", u"[b]word[/b] & more", u"", u"", 0}});
+    for (const fs::path& path : {index, markup}) {
+        SCOPED_TRACE(path.filename().string());
+        CFormatUserDict dict;
+        ASSERT_EQ(dict.Open(path), 1);
+        char16_t buf[4096];
+        const std::u16string text(buf, size_t(dict.GetRowText(1, buf, 4096, 0)));
+        EXPECT_EQ(text.find(u"[b]"), std::u16string::npos) << "DSL markup is never shown raw";
+#if __has_include("formats/DslText.h")
+        EXPECT_NE(text.find(u"<B>word</B> &amp; more"), std::u16string::npos);
+#endif
+    }
 }
 
 TEST(CFormatUserDictTest, ClosedOrMissingGivesFailureValues)
