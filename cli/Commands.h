@@ -8,4 +8,5 @@ class CCommandTable;
 
 void AddListCommands(CCommandTable& table);     // list, text (ListCommands.cpp)
 void AddSearchCommands(CCommandTable& table);   // search, show (SearchCommands.cpp)
-void AddZipCommands(CCommandTable& table);      // zinfo, zcheck, compress, uncompress (ZipCommands.cpp)
+void AddZipCommands(CCommandTable& table);
+void AddUserDictCommands(CCommandTable& table); // userdict create|add|delete|import|export|list (UserDictCommands.cpp)      // zinfo, zcheck, compress, uncompress (ZipCommands.cpp)

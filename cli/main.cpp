@@ -5,6 +5,7 @@
 //   quillex --version | --help
 //   quillex COMMAND --help
 //   quillex list|text|search|show|zinfo|zcheck|compress|uncompress ...
+//   quillex userdict create|add|delete|import|export|list ...
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
@@ -49,5 +50,6 @@ int main(int argc, char** argv)
     AddListCommands(table);
     AddSearchCommands(table);
     AddZipCommands(table);
+    AddUserDictCommands(table);
     return table.Run(argc, argv);
 }
