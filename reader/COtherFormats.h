@@ -63,7 +63,8 @@ public:
     // (a terminating 0 included); lengths without the 0.
     // Text of hit k of the list (k: the side-record number the hit carries),
     // with the following entries of the same key unless bOneEntry; bHead
-    // writes the headword first.
+    // writes the headword first (user dictionaries, which always show it:
+    // writes pronunciations).
     int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
                    int bHead);
     // Text at an address of the format (page and offset as the host got them
