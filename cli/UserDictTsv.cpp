@@ -95,6 +95,8 @@ std::string ParseTsvLine(std::string_view line, TSV_ENTRY& e)
     for (size_t i = 0; i < kFields - 1; ++i) {
         if (!Unescape(fields[i], *texts[i]))
             return std::string(kNames[i]) + " has a backslash that is not \\\\, \\t, \\n or \\r";
+        if (fields[i].find('\r') != std::string_view::npos)
+            return std::string(kNames[i]) + " has a CR (written \\r)";
         if (std::string why = CheckText(kNames[i], *texts[i], kMax[i]); !why.empty())
             return why;
     }

@@ -4,7 +4,8 @@
 //   then        one entry per line, the eight fields in that order
 // Lines end in LF (the last one may lack it). UTF-8 text. In a field "\\"
 // stands for a backslash, "\t" for a tab, "\n" for LF and "\r" for CR; any
-// other backslash is an error, so that every value has exactly one form.
+// other backslash, and a bare CR, is an error, so that every value has
+// exactly one form.
 // level is a decimal integer without leading zeros or sign "+". keyword is
 // written empty when it equals the headword (the dictionary stores the
 // headword in place of an empty keyword). Exporting what was imported gives

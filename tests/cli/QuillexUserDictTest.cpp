@@ -78,6 +78,7 @@ TEST_F(QuillexUserDict, BadLinesWriteNothing)
         {"empty headword", kHeader + "\tx\t\t\t\t\t\t0\n", "headword is empty"},
         {"level with a zero", kHeader + "a\t\t\t\t\t\t\t01\n", "level is not a decimal number"},
         {"CR LF lines", kHeader + "a\t\t\t\t\t\t\t1\r\n", "level is not a decimal number"},
+        {"bare CR", kHeader + "a\rb\t\t\t\t\t\t\t1\n", "headword has a CR (written \\r)"},
         {"long id key", kHeader + "a\t\t\t\t\t" + std::string(33, 'k') + "\t\t1\n", "idkey is longer than 32"},
         {"not UTF-8", kHeader + "a\xff\t\t\t\t\t\t\t1\n", "headword is not UTF-8"},
     };

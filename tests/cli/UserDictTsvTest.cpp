@@ -44,6 +44,7 @@ TEST(UserDictTsvTest, RefusedLines)
         "a\t\t\t\t\t\t\t1x",                   // not a number
         "a\t\t\t\t\t\t\t99999999999",          // out of range
         "a\\q\t\t\t\t\t\t\t0",                 // unknown escape
+        "a\rb\t\t\t\t\t\t\t0",                  // bare CR (written \r)
     };
     for (const char* sz : kBad) {
         TSV_ENTRY e;
