@@ -5,6 +5,7 @@
 //   quillex --version | --help
 //   quillex COMMAND --help
 //   quillex list|text|search|show|zinfo|zcheck|compress|uncompress|serve|dictd ...
+//   quillex userdict create|add|delete|import|export|list ...
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
@@ -50,5 +51,7 @@ int main(int argc, char** argv)
     AddSearchCommands(table);
     AddZipCommands(table);
     AddServerCommands(table);
+    AddUserDictCommands(table);
+//   quillex userdict create|add|delete|import|export|list ...
     return table.Run(argc, argv);
 }

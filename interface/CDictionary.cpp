@@ -29,6 +29,7 @@
 #include "common/CItemList.h"
 #include "search/CSearch.h"
 #include "text/JCode.h"
+#include "userdict/CSQLIO.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +148,7 @@ void CDictionary::FinalizeDictionary()
     pColorTbl.reset();
     pGaijiMap.reset();
     pProfile.reset();
+    SQLClose();
     nTextLen = 0;
     nMaxTextBuf = 0;
 }

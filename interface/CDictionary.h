@@ -24,6 +24,7 @@ class CEBDictProf;
 class CColorTbl;
 class CWebkit;
 class CSearch;
+class CSQLIO;
 struct DICT_ENTRY;
 struct HIT_ITEM;
 
@@ -210,6 +211,12 @@ private:
     // Before a text of an MDict dictionary: its resources go to the data
     // folder's "files/NNN", NNN = nDict (none without a data folder).
     void PrepareResources(DICT_ENTRY* pEntry, int nDict);
+    // Text of user side record k into pText (capacity nBufPages pages, the
+    // phonetic option), highlighted when the options ask; returns its length.
+    int UserText(DICT_ENTRY* pEntry, uint32_t k);
+    // The entry of the current dictionary when it is an open user
+    // dictionary; null otherwise.
+    DICT_ENTRY* CurrentUserEntry();
     // The entry at curAddr of pEntry's dictionary into pText (book text
     // through ConvertBookText, other formats through OtherText); sets
     // nCurType and returns nTextLen.
@@ -240,6 +247,7 @@ private:
     std::unique_ptr<CSearch> pSearch;       // borrows pOpt: destroyed before it
     std::u16string m_szCatalog;             // the path GetCatalog gave last
     std::u16string m_szDictPath;            // the path GetDictPath gave last
+    std::unique_ptr<CSQLIO> pUserDict;      // the user dictionary open for editing, or null
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
     std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
     std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters

@@ -130,6 +130,8 @@ int CDictionary::TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink)
     nCurType = pEntry->nType;
     if (IsBookType(nCurType))
         ConvertBookText(pEntry, bMoveToLink);
+    else if (nCurType == kDictTypeUser)
+        nTextLen = curAddr.offs == 0 ? UserText(pEntry, curAddr.page) : 0;
     else
         nTextLen = OtherText(pEntry, curAddr.page);
     return nTextLen;

@@ -1,100 +1,193 @@
-// CDictionaryUserDict.cpp -- user dictionaries through CDictionary: access
-// by id key and row id, the editor's forwarding to the store, and DSL
-// indexes. The store is not part of the engine yet: every operation gives
-// its failure value.
+// CDictionaryUserDict.cpp -- user dictionaries through CDictionary: the text
+// of their hits, access by id key and row id, and the editor's forwarding to
+// the store it opens (pUserDict). Dictionaries of the group are read through
+// their reader's format seam; the editor's store is separate from them and
+// may name the same file.
 #include "interface/CDictionary.h"
 
-// ---- user dictionaries ----
+#include <algorithm>
+#include <new>
 
-int CDictionary::SearchByID(const char16_t*, int* row_id)
+#include "interface/NonBookHighlight.h"
+#include "library/CEBGroup.h"
+#include "library/CEBXOpt.h"
+#include "library/DictEntry.h"
+#include "reader/CEBReader.h"
+#include "search/CSearch.h"
+#include "userdict/CSQLIO.h"
+
+// ---- user dictionaries of the group ----
+
+DICT_ENTRY* CDictionary::CurrentUserEntry()
+{
+    DICT_ENTRY* pEntry = CurrentEntry();
+    return pEntry && pEntry->nType == kDictTypeUser ? pEntry : nullptr;
+}
+
+int CDictionary::UserText(DICT_ENTRY* pEntry, uint32_t k)
+{
+    const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
+    if (!pList)
+        return 0;
+    const int bOneEntry = pOpt->bContinuous ? 0 : 1;
+    const int nCap = std::min(nBufPages * kPageSize, nMaxTextBuf);
+    int nLen = pEntry->pReader->Formats().GetHitText(*pList, k, pText.data(), nCap, bOneEntry,
+                                                     pOpt->bPDicPhonetic);
+    if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
+        nLen = HighlightNonBookText(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+    return nLen;
+}
+
+int CDictionary::SearchByID(const char16_t* idkey, int* row_id)
 {
     if (row_id)
         *row_id = -1;
-    return -1;  // not yet implemented: user dictionary store
+    DICT_ENTRY* pEntry = idkey ? CurrentUserEntry() : nullptr;
+    if (!pEntry)
+        return -1;
+    int id = -1;
+    const int n = pEntry->pReader->Formats().SearchById(idkey, &id);
+    if (n < 1)
+        return -1;
+    if (row_id)
+        *row_id = id;
+    return n;
 }
 
-char16_t* CDictionary::GetTextByRowId(int, int* len)
+char16_t* CDictionary::GetTextByRowId(int row_id, int* len)
 {
     if (len)
         *len = 0;
-    return nullptr;  // not yet implemented: user dictionary store
+    DICT_ENTRY* pEntry = CurrentUserEntry();
+    if (!pEntry)
+        return nullptr;
+    char16_t* p = ClearText();
+    if (!p)
+        return nullptr;
+    if (curAddr.offs == 0) {
+        const int nCap = std::min(nBufPages * kPageSize, nMaxTextBuf);
+        nTextLen = pEntry->pReader->Formats().GetRowText(row_id, p, nCap, pOpt->bPDicPhonetic);
+    }
+    if (len)
+        *len = nTextLen;
+    return p;
 }
 
-int CDictionary::SQLCreateDB(const char16_t*, SQL_HEADER*)
+// ---- the editor's store ----
+
+int CDictionary::SQLCreateDB(const char16_t* path, SQL_HEADER* header)
 {
-    return -1;  // not yet implemented: user dictionary store
+    CSQLIO* pStore = new (std::nothrow) CSQLIO();
+    if (!pStore)
+        return -1;
+    const int result = pStore->CreateDB(path, header);
+    delete pStore;
+    return result;
 }
 
-int CDictionary::SQLOpen(const char16_t*)
+int CDictionary::SQLOpen(const char16_t* path)
 {
-    return -1;  // not yet implemented: user dictionary store
+    SQLClose();
+    pUserDict.reset(new (std::nothrow) CSQLIO());
+    if (!pUserDict)
+        return -1;
+    return pUserDict->Open(path);
 }
 
-void CDictionary::SQLClose() {}
-
-int CDictionary::SQLGetHeader(SQL_HEADER*)
+void CDictionary::SQLClose()
 {
-    return -1;  // not yet implemented: user dictionary store
+    if (pUserDict)
+        pUserDict->Close();
+    pUserDict.reset();
 }
 
-int CDictionary::SQLUpdateHeader(SQL_HEADER*)
+int CDictionary::SQLGetHeader(SQL_HEADER* header)
 {
-    return -1;  // not yet implemented: user dictionary store
+    const SQL_HEADER* pHeader = pUserDict ? pUserDict->GetHeader() : nullptr;
+    if (!pHeader || !header)
+        return -1;
+    *header = *pHeader;
+    return 0;
+}
+
+int CDictionary::SQLUpdateHeader(SQL_HEADER* header)
+{
+    return pUserDict ? pUserDict->UpdateHeader(header) : -1;
 }
 
 int CDictionary::SQLBegin()
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->Begin() : -1;
 }
 
 int CDictionary::SQLCommit()
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->Commit() : -1;
 }
 
-int CDictionary::SQLInsert(const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-                           const char16_t*, const char16_t*, const char16_t*, int, int, int*)
+int CDictionary::SQLInsert(const char16_t* headword, const char16_t* meaning, const char16_t* phonetic,
+                           const char16_t* keyword, const char16_t* kanaword, const char16_t* idkey,
+                           const char16_t* no, int level, int searchMask, int* id)
 {
-    return -1;  // not yet implemented: user dictionary store
+    if (!pUserDict) {
+        if (id)
+            *id = -1;
+        return -1;
+    }
+    return pUserDict->Insert(headword, meaning, phonetic, keyword, kanaword, idkey, no, level,
+                             searchMask, id);
 }
 
-int CDictionary::SQLDelete(int)
+int CDictionary::SQLDelete(int row_id)
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->Delete(row_id) : -1;
 }
 
-int CDictionary::SQLUpdate(int, const char16_t*, const char16_t*, const char16_t*,
-                           const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-                           int, int)
+int CDictionary::SQLUpdate(int row_id, const char16_t* headword, const char16_t* meaning,
+                           const char16_t* phonetic, const char16_t* keyword,
+                           const char16_t* kanaword, const char16_t* idkey, const char16_t* no,
+                           int level, int searchMask)
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->Update(row_id, headword, meaning, phonetic, keyword, kanaword,
+                                         idkey, no, level, searchMask)
+                     : -1;
 }
 
-int CDictionary::SQLRead(int, char16_t*, int, char16_t*, int, char16_t*, int, char16_t*, int,
-                         char16_t*, int, char16_t*, int, char16_t*, int, int*)
+int CDictionary::SQLRead(int row_id, char16_t* headword, int nHeadword, char16_t* meaning,
+                         int nMeaning, char16_t* phonetic, int nPhonetic, char16_t* keyword,
+                         int nKeyword, char16_t* kanaword, int nKanaword, char16_t* idkey,
+                         int nIdkey, char16_t* no, int nNo, int* level)
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->Read(row_id, headword, nHeadword, meaning, nMeaning, phonetic,
+                                       nPhonetic, keyword, nKeyword, kanaword, nKanaword, idkey,
+                                       nIdkey, no, nNo, level)
+                     : -1;
 }
 
-int CDictionary::SQLInsertIndex(int, int, const char16_t*, const char16_t*)
+int CDictionary::SQLInsertIndex(int row_id, int attribute, const char16_t* tag, const char16_t* keyword)
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->InsertIndex(row_id, attribute, tag, keyword) : -1;
 }
 
-int CDictionary::SQLDeleteIndex(int)
+int CDictionary::SQLDeleteIndex(int row_id)
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->DeleteIndex(row_id) : -1;
 }
 
 int CDictionary::SQLFindFirst()
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->FindFirst() : -1;
 }
 
-int CDictionary::SQLReadNext(int*, char16_t*, int, char16_t*, int, char16_t*, int, char16_t*,
-                             int, char16_t*, int, char16_t*, int, char16_t*, int, int*)
+int CDictionary::SQLReadNext(int* row_id, char16_t* headword, int nHeadword, char16_t* meaning,
+                             int nMeaning, char16_t* phonetic, int nPhonetic, char16_t* keyword,
+                             int nKeyword, char16_t* kanaword, int nKanaword, char16_t* idkey,
+                             int nIdkey, char16_t* no, int nNo, int* level)
 {
-    return -1;  // not yet implemented: user dictionary store
+    return pUserDict ? pUserDict->ReadNext(row_id, headword, nHeadword, meaning, nMeaning, phonetic,
+                                           nPhonetic, keyword, nKeyword, kanaword, nKanaword, idkey,
+                                           nIdkey, no, nNo, level)
+                     : -1;
 }
 
 int CDictionary::CreateDSLIndex(const char16_t*, int, int)

@@ -189,7 +189,9 @@ int Dictionary::SQLUpdate(int row_id, const std::u16string& headword,
 
 namespace {
 
-// The seven text outputs of a read, each with its capacity.
+// The seven text outputs of a read, each with its capacity in characters;
+// the store is given the buffer's whole size, the NUL's place included, so
+// that a field of exactly the capacity comes back whole.
 struct ReadBuffers
 {
     OutBuf headword{kHeadwordCap};
@@ -226,11 +228,11 @@ int Dictionary::SQLRead(int row_id, std::u16string& headword, std::u16string& me
     int nLevel = 0;
     int result = -1;
     if (pDictionary)
-        result = pDictionary->SQLRead(row_id, b.headword.data(), b.headword.nCap,
-                                      b.meaning.data(), b.meaning.nCap, b.phonetic.data(),
-                                      b.phonetic.nCap, b.keyword.data(), b.keyword.nCap,
-                                      b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
-                                      b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
+        result = pDictionary->SQLRead(row_id, b.headword.data(), b.headword.nCap + 1,
+                                      b.meaning.data(), b.meaning.nCap + 1, b.phonetic.data(),
+                                      b.phonetic.nCap + 1, b.keyword.data(), b.keyword.nCap + 1,
+                                      b.kanaword.data(), b.kanaword.nCap + 1, b.idkey.data(),
+                                      b.idkey.nCap + 1, b.no.data(), b.no.nCap + 1, &nLevel);
     b.CopyOut(headword, meaning, phonetic, keyword, kanaword, idkey, no);
     level = nLevel;
     return result;
@@ -260,11 +262,11 @@ int Dictionary::SQLReadNext(int& row_id, std::u16string& headword, std::u16strin
     int nLevel = 0;
     int result = -1;
     if (pDictionary)
-        result = pDictionary->SQLReadNext(&id, b.headword.data(), b.headword.nCap,
-                                          b.meaning.data(), b.meaning.nCap, b.phonetic.data(),
-                                          b.phonetic.nCap, b.keyword.data(), b.keyword.nCap,
-                                          b.kanaword.data(), b.kanaword.nCap, b.idkey.data(),
-                                          b.idkey.nCap, b.no.data(), b.no.nCap, &nLevel);
+        result = pDictionary->SQLReadNext(&id, b.headword.data(), b.headword.nCap + 1,
+                                          b.meaning.data(), b.meaning.nCap + 1, b.phonetic.data(),
+                                          b.phonetic.nCap + 1, b.keyword.data(), b.keyword.nCap + 1,
+                                          b.kanaword.data(), b.kanaword.nCap + 1, b.idkey.data(),
+                                          b.idkey.nCap + 1, b.no.data(), b.no.nCap + 1, &nLevel);
     row_id = id;
     b.CopyOut(headword, meaning, phonetic, keyword, kanaword, idkey, no);
     level = nLevel;

@@ -1,21 +1,27 @@
 // CFormatUserDict.h -- a user dictionary (.EBD, DSL dictionaries included)
 // behind the book reader: opening it, its searches and hits, and the tagged
-// text of its entries, for COtherFormats, which switches on the dictionary type
-// and calls this class for type kDictTypeUser. Will own the user-dictionary
-// store (userdict/) and, for a DSL index, its source file; until that reader is
-// built every operation but HaveSearchMethod answers its failure value. One
-// thread at a time, like its book reader.
+// text of its entries, for COtherFormats, which switches on the dictionary
+// type and calls this class for type kDictTypeUser.
+// Owns the user-dictionary store (userdict/CSQLIO) while open and, for a DSL
+// index, the name and encoding of its DSL source. The hit records and pool of
+// the last search live in the store until the next search or Close. One
+// thread at a time, like its book reader; the stop flag of a text scan may be
+// set from another thread.
+// Failure values: 0 for tests, counts and text lengths; -1 for SearchById.
 #pragma once
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
+class CSQLIO;
+class CUserDslSource;
 
 class CFormatUserDict
 {
@@ -29,22 +35,58 @@ public:
     // name) for the group's catalog. 1, or 0 when the file is not one.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
 
+    // Opens the store at path (closing what was open). A DSL index also
+    // needs its source beside the store (the header's file name field).
+    // 1/0; on failure nothing is open.
     int Open(const std::filesystem::path& path);
     void Close();
     int IsOpen() const;
 
+    // Searches by method (forward, backward, exact, keyword, cross); a method
+    // that the index mask does not offer finds nothing. nLimit 0: no limit.
     int WordSearch(const char16_t* szQuery, int nMethod, int nLimit);
+    // Entries whose headword or meaning holds the query.
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                        const std::atomic<int>& stop);
     int IsTruncated() const;
+    // Appends the hits of the last search to pList (side records in the
+    // user side list); the number appended.
     int DeliverHits(CItemList* pList);
 
+    // Text of side record k and of the following records of the same
+    // dictionary (only k with bOneEntry); bPhonetic writes pronunciations.
     int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                   int bHead);
+                   int bPhonetic);
+    // Text of the entry with row id nPage (nOffset must be 0).
     int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // Text of the entry with row id nRowId.
+    int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // The headword of side record k, plain text made safe for the page.
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
+    // The header as text (the store's dump).
     int GetInformation(char16_t* pBuffer, int nCapacity);
+    // User dictionaries have neither a copyright page nor a menu page: 0.
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
+    // Forward and exact always; the others by the header's index mask.
     int HaveSearchMethod(int nMethod) const;
+    // Entries by id key ("row(N)" for a row id): the number found and
+    // *pRowId the first one's row id; -1 (and *pRowId -1) when none.
+    int SearchById(const char16_t* szKey, int* pRowId);
+
+private:
+    // Appends the entry of row nRowId to out when the whole of it fits in
+    // nCapacity units (terminator included); 1 appended, 0 not.
+    int AppendEntry(int nRowId, std::u16string& out, int nCapacity, int bPhonetic);
+    // The entry text of a card: by the store's content type.
+    void AppendContent(std::u16string& out, const std::u16string& meaning);
+    // Ends a text operation: copies text into the buffer; its length.
+    static int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity);
+
+    std::unique_ptr<CSQLIO> m_pStore;
+    std::unique_ptr<CUserDslSource> m_pSource;   // DSL index only
+    int m_nContentType = 0;
+    int m_nIndexMask = 0;
+    int m_bTruncated = 0;
+    int m_nHits = 0;   // hits of the last search not yet delivered
 };

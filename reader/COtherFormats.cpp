@@ -350,3 +350,20 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
 {
     m_mdict.SetResourceFolder(folder);
 }
+
+int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
+{
+    if (m_nType == kDictTypeUser)
+        return m_user.SearchById(szKey, pRowId);
+    if (pRowId)
+        *pRowId = -1;
+    return -1;
+}
+
+int COtherFormats::GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    const int n = m_nType == kDictTypeUser ? m_user.GetRowText(nRowId, pBuffer, nCapacity, bPhonetic) : 0;
+    return EndText(pBuffer, nCapacity, n);
+}

@@ -64,7 +64,8 @@ public:
     // (a terminating 0 included); lengths without the 0.
     // Text of hit k of the list (k: the side-record number the hit carries),
     // with the following entries of the same key unless bOneEntry; bHead
-    // writes the headword first.
+    // writes the headword first (user dictionaries, which always show it:
+    // writes pronunciations).
     int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
                    int bHead);
     // Text at an address of the format (page and offset as the host got them
@@ -84,6 +85,12 @@ public:
     // Folder that the resources of the texts above are written to, where
     // the format has resources (MDict); empty for none.
     void SetResourceFolder(const std::filesystem::path& folder);
+    // User dictionaries only (other types: -1 and 0). Entries by id key
+    // ("row(N)" for a row id): the number found, *pRowId the first one's row
+    // id, -1 when none. The text of the entry with row id nRowId, with
+    // pronunciations when bPhonetic.
+    int SearchById(const char16_t* szKey, int* pRowId);
+    int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
 
 private:
     int m_nType = kDictTypeData;

@@ -136,6 +136,9 @@ public:
     // stopped before the end.
     int SearchText(const char16_t* query, int maxHit, int* pTruncated,
                    const std::atomic<uint16_t>* pStop, EB_PROGRESS progress, void* progressArg);
+    // The same with the book reader's stop flag.
+    int SearchText(const char16_t* query, int maxHit, int* pTruncated,
+                   const std::atomic<int>& stop, EB_PROGRESS progress, void* progressArg);
     // The hits of the last search: -1 when there are none. The records and
     // the pool stay valid until the next search, FindFirst or Close.
     int GetHits(const SQL_HIT** ppRecords, int* pCount) const;
@@ -161,6 +164,10 @@ private:
     void ClearHits();
     int AddHit(int64_t nRowId, std::u16string_view headword);
     int CollectHits(CSqlStmt& stmt, int maxHit, int* pTruncated);
+    // The body of SearchText for a stop flag of type T.
+    template <typename T>
+    int ScanText(const char16_t* query, int maxHit, int* pTruncated, const std::atomic<T>* pStop,
+                 EB_PROGRESS progress, void* progressArg);
     static void RowFrom(CSqlStmt& stmt, int nFirst, SQL_ROW* pRow);
     static void CopyRow(const SQL_ROW& row, char16_t* headword, int nHeadCap, char16_t* meaning,
                         int nMeaningCap, char16_t* phonetic, int nPhoneticCap, char16_t* keyword,

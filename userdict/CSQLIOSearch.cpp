@@ -30,9 +30,11 @@ constexpr size_t kMaxIdKeyUnits = 32;
 constexpr int kStopPollSteps = 1000;
 
 // SQLite's progress handler: a non-zero result interrupts the statement.
+// T is the type of the caller's stop flag.
+template <typename T>
 int StopRequested(void* pFlag)
 {
-    return static_cast<const std::atomic<uint16_t>*>(pFlag)->load(std::memory_order_relaxed) != 0;
+    return static_cast<const std::atomic<T>*>(pFlag)->load(std::memory_order_relaxed) != 0;
 }
 
 // 1 and *pnRow set when key is "row(" decimal digits ")".
@@ -153,6 +155,19 @@ int CSQLIO::SearchById(const char16_t* key)
 int CSQLIO::SearchText(const char16_t* query, int maxHit, int* pTruncated,
                        const std::atomic<uint16_t>* pStop, EB_PROGRESS progress, void* progressArg)
 {
+    return ScanText(query, maxHit, pTruncated, pStop, progress, progressArg);
+}
+
+int CSQLIO::SearchText(const char16_t* query, int maxHit, int* pTruncated,
+                       const std::atomic<int>& stop, EB_PROGRESS progress, void* progressArg)
+{
+    return ScanText(query, maxHit, pTruncated, &stop, progress, progressArg);
+}
+
+template <typename T>
+int CSQLIO::ScanText(const char16_t* query, int maxHit, int* pTruncated, const std::atomic<T>* pStop,
+                     EB_PROGRESS progress, void* progressArg)
+{
     ClearHits();
     if (pTruncated)
         *pTruncated = 0;
@@ -168,8 +183,8 @@ int CSQLIO::SearchText(const char16_t* query, int maxHit, int* pTruncated,
     // The flag is also looked at between rows, so that a scan that finds
     // nothing for a long time can still be stopped.
     if (pStop)
-        sqlite3_progress_handler(m_pDb, kStopPollSteps, StopRequested,
-                                 const_cast<std::atomic<uint16_t>*>(pStop));
+        sqlite3_progress_handler(m_pDb, kStopPollSteps, StopRequested<T>,
+                                 const_cast<std::atomic<T>*>(pStop));
     bool bStopped = false;
     int rc;
     while ((rc = stmt.Step()) == SQLITE_ROW) {

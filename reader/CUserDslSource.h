@@ -1,0 +1,47 @@
+// CUserDslSource.h -- the DSL side of a user dictionary behind the book
+// reader: the source file of a DSL index (content type 4), found beside the
+// store from the header's file name field and read card by card, and the
+// conversion of DSL markup (content types 3 and 4) into entry text. The
+// source reader and the conversion are those of formats/DslText.h; until
+// that is part of the tree a DSL index opens when its source exists but its
+// cards and DSL markup give no text.
+// Owns the open source. One thread at a time.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CUserDslSource
+{
+public:
+    // Encodings of the field's ":" suffix.
+    enum : int { kUtf16 = 0, kUtf8 = 1, kCp932 = 2 };
+
+    CUserDslSource();
+    virtual ~CUserDslSource();
+    CUserDslSource(const CUserDslSource&) = delete;
+    CUserDslSource& operator=(const CUserDslSource&) = delete;
+
+    // Opens the source named by field (a file name with an optional
+    // ":encoding" suffix: "utf-16", "utf-8", anything else code page 932)
+    // in the folder of the store at indexPath: the name itself, else the
+    // name + ".dz" (dictzip). A name that holds a folder is refused, so the
+    // field cannot lead out of that folder. 1 open, 0 not (then nothing is
+    // held).
+    int Open(const std::filesystem::path& indexPath, std::u16string_view field);
+    void Close();
+    int GetEncoding() const { return m_nEncoding; }
+
+    // The card that a DSL index's meaning ("[offset:length]") names, in
+    // UTF-16; 1, or 0 (out empty) when it cannot be read.
+    int ReadMeaning(std::u16string_view meaning, std::u16string& out);
+
+    // Appends the DSL markup of card as entry text.
+    static void AppendDsl(std::u16string& out, std::u16string_view card);
+
+private:
+    struct SOURCE;
+    std::unique_ptr<SOURCE> m_pSource;
+    int m_nEncoding = kUtf16;
+};

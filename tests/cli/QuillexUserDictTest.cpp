@@ -1,0 +1,157 @@
+// QuillexUserDictTest.cpp -- the userdict commands of the quillex tool run as
+// a user runs them: create, add, delete, list, import and export (a TSV file
+// comes back byte for byte, escapes and SQL-looking values included), bad
+// TSV lines refused before anything is written, and a dictionary made here
+// searched with --dict.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ToolRun.h"
+#include "support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qxtest::ReadText;
+using qxtest::RunResult;
+using qxtest::RunTool;
+
+const std::string kHeader = "headword\tmeaning\tphonetic\tkeyword\tkana\tidkey\tno\tlevel\n";
+
+void Write(const fs::path& p, const std::string& s)
+{
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+class QuillexUserDict : public ::testing::Test
+{
+protected:
+    RunResult Run(const std::vector<std::string>& args) { return RunTool(args, tmp.Path()); }
+    std::string P(const char* name) const { return (tmp.Path() / name).string(); }
+    qxtest::CTempDir tmp;
+};
+
+TEST_F(QuillexUserDict, ImportExportRoundTripsByteForByte)
+{
+    const std::string tsv = kHeader +
+        "apple\ta fruit\\nred or green\tap-l\t\tりんご\tA-001\t1\t0\n"
+        "tab\\there\tback\\\\slash and \\r CR\t\tkey\t\t\t\t3\n"
+        "it's\t'); DROP TABLE book; --\t\"q\"\t\t\t%_;\t\t-2\n"
+        "100%\t<script>alert(1)</script>\t\t\t\t\t\t12\n"
+        "\u4e2d\u6587\t\u6f22\u5b57 \U0001F600\t\t\t\t\t\t7\n";
+    Write(tmp.Path() / "in.tsv", tsv);
+    ASSERT_EQ(Run({"userdict", "create", P("w.EBD"), "--title", "Words"}).nStatus, 0);
+    RunResult r = Run({"userdict", "import", P("w.EBD"), P("in.tsv")});
+    ASSERT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("5 entries imported"), std::string::npos);
+    ASSERT_EQ(Run({"userdict", "export", P("w.EBD"), P("out.tsv")}).nStatus, 0);
+    EXPECT_EQ(ReadText(tmp.Path() / "out.tsv"), tsv);
+    r = Run({"userdict", "export", P("w.EBD")});
+    EXPECT_EQ(r.out, tsv) << "standard output";
+
+    // Importing the export into a fresh dictionary gives it back again.
+    ASSERT_EQ(Run({"userdict", "create", P("copy.EBD"), "--title", "Copy"}).nStatus, 0);
+    ASSERT_EQ(Run({"userdict", "import", P("copy.EBD"), P("out.tsv")}).nStatus, 0);
+    EXPECT_EQ(Run({"userdict", "export", P("copy.EBD"), "-"}).out, tsv);
+}
+
+TEST_F(QuillexUserDict, BadLinesWriteNothing)
+{
+    ASSERT_EQ(Run({"userdict", "create", P("w.EBD"), "--title", "Words"}).nStatus, 0);
+    struct Case
+    {
+        const char* szName;
+        std::string text;
+        const char* szErr;
+    };
+    const std::vector<Case> kCases = {
+        {"no header", "apple\tx\t\t\t\t\t\t0\n", ":1: the first line"},
+        {"empty file", "", "column names are missing"},
+        {"seven fields", kHeader + "apple\tx\t\t\t\t\t0\n", ":2: expected 8 fields, found 7"},
+        {"bad escape", kHeader + "ok\t\t\t\t\t\t\t0\na\\x\t\t\t\t\t\t\t0\n", ":3: headword has a backslash"},
+        {"trailing backslash", kHeader + "a\tb\\\t\t\t\t\t\t0\n", "meaning has a backslash"},
+        {"empty headword", kHeader + "\tx\t\t\t\t\t\t0\n", "headword is empty"},
+        {"level with a zero", kHeader + "a\t\t\t\t\t\t\t01\n", "level is not a decimal number"},
+        {"CR LF lines", kHeader + "a\t\t\t\t\t\t\t1\r\n", "level is not a decimal number"},
+        {"bare CR", kHeader + "a\rb\t\t\t\t\t\t\t1\n", "headword has a CR (written \\r)"},
+        {"long id key", kHeader + "a\t\t\t\t\t" + std::string(33, 'k') + "\t\t1\n", "idkey is longer than 32"},
+        {"not UTF-8", kHeader + "a\xff\t\t\t\t\t\t\t1\n", "headword is not UTF-8"},
+    };
+    for (const Case& c : kCases) {
+        Write(tmp.Path() / "bad.tsv", c.text);
+        RunResult r = Run({"userdict", "import", P("w.EBD"), P("bad.tsv")});
+        EXPECT_EQ(r.nStatus, 1) << c.szName;
+        EXPECT_NE(r.err.find(c.szErr), std::string::npos) << c.szName << ": " << r.err;
+    }
+    EXPECT_EQ(Run({"userdict", "export", P("w.EBD")}).out, kHeader) << "nothing was written";
+}
+
+TEST_F(QuillexUserDict, EditAndSearchWithDict)
+{
+    ASSERT_EQ(Run({"userdict", "create", P("w.EBD"), "--title", "Words", "--content", "html"}).nStatus, 0);
+    RunResult r = Run({"userdict", "add", P("w.EBD"), "apple", "--meaning", "<b>red</b><script>x()</script>",
+                       "--level", "2", "--kana", "りんご"});
+    ASSERT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    ASSERT_EQ(Run({"userdict", "add", P("w.EBD"), "apricot", "--meaning", "orange"}).out, "2\n");
+    ASSERT_EQ(Run({"userdict", "add", P("w.EBD"), "banana"}).out, "3\n");
+    EXPECT_EQ(Run({"userdict", "delete", P("w.EBD"), "3"}).nStatus, 0);
+    r = Run({"userdict", "delete", P("w.EBD"), "3"});
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.err.find("no entry 3"), std::string::npos);
+    EXPECT_EQ(Run({"userdict", "list", P("w.EBD")}).out, "1\tapple\n2\tapricot\n");
+
+    r = Run({"search", "--dict", P("w.EBD"), "ap"});
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("apple\tWords [User]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("apricot"), std::string::npos) << r.out;
+    r = Run({"show", "--dict", P("w.EBD"), "--html", "--method", "exact", "りんご"});
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("<b>red</b>"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("【レベル】2"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("script"), std::string::npos) << r.out;
+
+    // An indexed DSL dictionary's name: its title alone.
+    ASSERT_EQ(Run({"userdict", "create", P("d.dsl.ebd"), "--title", "Dsl"}).nStatus, 0);
+    ASSERT_EQ(Run({"userdict", "add", P("d.dsl.ebd"), "apex"}).nStatus, 0);
+    r = Run({"search", "--dict", P("d.dsl.ebd"), "ap"});
+    EXPECT_NE(r.out.find("apex\tDsl\n"), std::string::npos) << r.out;
+}
+
+TEST_F(QuillexUserDict, Failures)
+{
+    Write(tmp.Path() / "junk.EBD", "not a database");
+    struct Case
+    {
+        const char* szName;
+        std::vector<std::string> args;
+        int nStatus;
+        const char* szErr;
+    };
+    const std::vector<Case> kCases = {
+        {"create without title", {"userdict", "create", P("n.EBD")}, 2, "needs --title"},
+        {"bad content", {"userdict", "create", P("n.EBD"), "--title", "t", "--content", "pdf"}, 2,
+         "plain, html or xml"},
+        {"create over a file", {"userdict", "create", P("junk.EBD"), "--title", "t"}, 1, "already exists"},
+        {"not a dictionary", {"userdict", "list", P("junk.EBD")}, 1, "not a user dictionary"},
+        {"missing dictionary", {"userdict", "add", P("none.EBD"), "x"}, 1, "not a user dictionary"},
+        {"add without headword", {"userdict", "add", P("junk.EBD")}, 2, "needs a HEADWORD"},
+        {"delete row 0", {"userdict", "delete", P("junk.EBD"), "0"}, 2, "row id from 1"},
+        {"import missing file", {"userdict", "import", P("junk.EBD"), P("none.tsv")}, 1, "cannot read"},
+        {"no subcommand", {"userdict"}, 2, ""},
+    };
+    for (const Case& c : kCases) {
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.szErr), std::string::npos) << c.szName << ": " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(tmp.Path() / "none.EBD")) << "no file made by a failed open";
+    EXPECT_EQ(ReadText(tmp.Path() / "junk.EBD"), "not a database");
+}
+
+}  // namespace
