@@ -220,7 +220,7 @@ int CCatalog::ReadOtherFormat(int nKind, const std::u16string& path)
         return 0;
     m_nKind = nKind;
     m_bSingleFile = 1;
-    if (!COtherFormats::ReadCatalogRecord(nKind, path, m_subbooks[0]))
+    if (!COtherFormats::ReadCatalogRecord(nKind, ToFsPath(path), m_subbooks[0]))
         return 0;
     m_szCatalogPath = path;
     m_nCount = 1;

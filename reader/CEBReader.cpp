@@ -245,7 +245,7 @@ int CEBReader::OpenFormat(int nType, const std::u16string& path)
     Close();
     m_state.bSebxa = 0;
     m_areas.Clear();
-    if (!m_formats.Open(nType, path))
+    if (!m_formats.Open(nType, ToFsPath(path)))
         return 0;
     m_szPath = path;
     m_state.nType = nType;

@@ -10,12 +10,12 @@ CFormatMDict::CFormatMDict() = default;
 
 CFormatMDict::~CFormatMDict() = default;
 
-int CFormatMDict::ReadCatalogRecord(const std::u16string&, SUBBOOK_INFO&)
+int CFormatMDict::ReadCatalogRecord(const std::filesystem::path&, SUBBOOK_INFO&)
 {
     return 0;   // placeholder: the record is read once the format's reader exists
 }
 
-int CFormatMDict::Open(const std::u16string&)
+int CFormatMDict::Open(const std::filesystem::path&)
 {
     return 0;   // placeholder: opening needs the format's reader
 }

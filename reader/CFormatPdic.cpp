@@ -10,12 +10,12 @@ CFormatPdic::CFormatPdic() = default;
 
 CFormatPdic::~CFormatPdic() = default;
 
-int CFormatPdic::ReadCatalogRecord(const std::u16string&, SUBBOOK_INFO&)
+int CFormatPdic::ReadCatalogRecord(const std::filesystem::path&, SUBBOOK_INFO&)
 {
     return 0;   // placeholder: the record is read once the format's reader exists
 }
 
-int CFormatPdic::Open(const std::u16string&)
+int CFormatPdic::Open(const std::filesystem::path&)
 {
     return 0;   // placeholder: opening needs the format's reader
 }

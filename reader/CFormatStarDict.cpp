@@ -9,12 +9,12 @@ CFormatStarDict::CFormatStarDict() = default;
 
 CFormatStarDict::~CFormatStarDict() = default;
 
-int CFormatStarDict::ReadCatalogRecord(const std::u16string&, SUBBOOK_INFO&)
+int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path&, SUBBOOK_INFO&)
 {
     return 0;   // placeholder: the record is read once the format's reader exists
 }
 
-int CFormatStarDict::Open(const std::u16string&)
+int CFormatStarDict::Open(const std::filesystem::path&)
 {
     return 0;   // placeholder: opening needs the format's reader
 }

@@ -10,12 +10,12 @@ CFormatUserDict::CFormatUserDict() = default;
 
 CFormatUserDict::~CFormatUserDict() = default;
 
-int CFormatUserDict::ReadCatalogRecord(const std::u16string&, SUBBOOK_INFO&)
+int CFormatUserDict::ReadCatalogRecord(const std::filesystem::path&, SUBBOOK_INFO&)
 {
     return 0;   // placeholder: the record is read once the format's reader exists
 }
 
-int CFormatUserDict::Open(const std::u16string&)
+int CFormatUserDict::Open(const std::filesystem::path&)
 {
     return 0;   // placeholder: opening needs the format's reader
 }

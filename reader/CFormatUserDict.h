@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "common/CItemList.h"
@@ -26,9 +27,9 @@ public:
 
     // The one subbook record of the dictionary at path (title, directory
     // name) for the group's catalog. 1, or 0 when the file is not one.
-    static int ReadCatalogRecord(const std::u16string& path, SUBBOOK_INFO& info);
+    static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
 
-    int Open(const std::u16string& path);
+    int Open(const std::filesystem::path& path);
     void Close();
     int IsOpen() const;
 

@@ -41,7 +41,7 @@ int COtherFormats::Serves(int nType)
            nType == kDictTypeMDict;
 }
 
-int COtherFormats::ReadCatalogRecord(int nType, const std::u16string& path, SUBBOOK_INFO& info)
+int COtherFormats::ReadCatalogRecord(int nType, const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
     switch (nType) {
     case kDictTypePDIC:
@@ -57,7 +57,7 @@ int COtherFormats::ReadCatalogRecord(int nType, const std::u16string& path, SUBB
     }
 }
 
-int COtherFormats::Open(int nType, const std::u16string& path)
+int COtherFormats::Open(int nType, const std::filesystem::path& path)
 {
     Close();
     int bOpened = 0;

@@ -11,6 +11,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "common/CItemList.h"
@@ -34,11 +35,11 @@ public:
     static int Serves(int nType);
     // The one subbook record of a one-dictionary file of type nType, for the
     // group's catalog. 1, or 0 for another type or a file that is not one.
-    static int ReadCatalogRecord(int nType, const std::u16string& path, SUBBOOK_INFO& info);
+    static int ReadCatalogRecord(int nType, const std::filesystem::path& path, SUBBOOK_INFO& info);
 
     // Opens the dictionary at path as type nType, closing what was open. 1/0;
     // on failure nothing is open.
-    int Open(int nType, const std::u16string& path);
+    int Open(int nType, const std::filesystem::path& path);
     void Close();
     int IsOpen() const;
     int GetType() const { return m_nType; }
