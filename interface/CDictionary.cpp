@@ -114,6 +114,7 @@ void CDictionary::FinalizeDictionary()
     pRawText.shrink_to_fit();
     pText.clear();
     pText.shrink_to_fit();
+    std::vector<char16_t>().swap(pWork);
     if (pGroup && pGroup->IsModified())
         pGroup->Save();
     pGroup.reset();

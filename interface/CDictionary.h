@@ -204,6 +204,13 @@ private:
     // Hit text of side record k of a dictionary of another format into
     // pText through the reader's format seam; returns its length.
     int OtherText(DICT_ENTRY* pEntry, uint32_t k);
+    // The text at an address of a dictionary of another format (page and
+    // offs as GetPage and GetOffs report them) into pText; its length.
+    int OtherTextAt(DICT_ENTRY* pEntry, uint32_t page, int offs);
+    // pWork, allocated at its first use: the tagged text of the formats that
+    // are turned into HTML, WorkCapacity() units.
+    char16_t* WorkBuffer();
+    int WorkCapacity() const;
     // The entry at curAddr of pEntry's dictionary into pText (book text
     // through ConvertBookText, other formats through OtherText); sets
     // nCurType and returns nTextLen.
@@ -233,6 +240,7 @@ private:
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
     std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
     std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters
+    std::vector<char16_t> pWork;            // nBufPages * 2048 characters once used
     int nTextLen = 0;
     int nPages = 0;
     int nContPages = 0;

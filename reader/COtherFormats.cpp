@@ -343,3 +343,14 @@ int COtherFormats::HaveSearchMethod(int nMethod) const
         return 0;
     }
 }
+
+int COtherFormats::TextIsTagged() const
+{
+    return m_nType == kDictTypePDIC ? 1 : 0;
+}
+
+void COtherFormats::SetTextOptions(int bPhonetic, int nEntryLimit)
+{
+    m_pdic.SetTextOptions(bPhonetic, nEntryLimit);
+    m_star.SetTextOptions(bPhonetic, nEntryLimit);
+}
