@@ -1,8 +1,9 @@
 // BookOptions.cpp -- the dictionary options shared by the commands, and the
 // group they open. The engine reads the group file from the data folder, so
 // a --group file is named relative to that folder wherever it lies; --dicts
-// folders are scanned when the group is empty; --dict files are added to the
-// group after it is opened.
+// folders are scanned for books when the group is empty, and the dictionary
+// files of the other formats below them are added to the group when it does
+// not hold them yet; --dict files are added to the group after it is opened.
 #include "BookOptions.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "CliArgs.h"
+#include "FormatFiles.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -72,6 +74,14 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
     if (books.dicts.size() > 1)
         d.SetDictionaryPath2(Utf8ToUtf16(AbsolutePath(books.dicts[1]).string()));
     int n = d.SelectGroup(Utf8ToUtf16(groupName), !books.dicts.empty());
+    if (!books.dicts.empty()) {
+        // The engine's scan finds books; the other formats are added here.
+        std::vector<fs::path> folders;
+        for (const std::string& folder : books.dicts)
+            folders.push_back(AbsolutePath(folder));
+        if (AddFormatFiles(d, folders) > 0)
+            n = d.GetDictionaryCount();
+    }
     for (const std::string& file : books.dictFiles) {
         if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
             std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
