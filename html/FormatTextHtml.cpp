@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -17,9 +18,9 @@ constexpr size_t kMaxEntity = 8;
 constexpr int kMaxIndent = 2;
 // Room kept for the end tags written at the end.
 constexpr size_t kCloseReserve = 256;
-// Most elements of one kind open at once; deeper ones are dropped, so the
-// end tags always fit the reserve.
-constexpr int kMaxOpen = 4;
+// Most elements open at once; deeper ones are dropped, so the end tags
+// always fit the reserve.
+constexpr size_t kMaxOpen = 16;
 
 char16_t Upper(char16_t c)
 {
@@ -31,9 +32,14 @@ bool EqualsNoCase(std::u16string_view t, std::string_view w)
     if (t.size() != w.size())
         return false;
     for (size_t i = 0; i < w.size(); ++i)
-        if (Upper(t[i]) != char16_t(w[i]))
+        if (Upper(t[i]) != Upper(char16_t(uint8_t(w[i]))))
             return false;
     return true;
+}
+
+bool IsLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 bool StartsNoCase(std::u16string_view t, std::string_view w)
@@ -76,7 +82,8 @@ public:
                 i += (c == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') ? 2 : 1;
             } else if (c == u'<') {
                 const size_t nEnd = in.find(u'>', i + 1);
-                if (nEnd == std::u16string_view::npos || nEnd - i > kMaxTag) {
+                if (nEnd == std::u16string_view::npos || nEnd - i > kMaxTag || nEnd == i + 1 ||
+                    !(IsLetter(in[i + 1]) || in[i + 1] == u'/')) {
                     Put("&lt;");
                     ++i;
                 } else {
@@ -129,6 +136,14 @@ private:
         return 0;
     }
 
+    // Element kinds on the stack of open elements.
+    enum : int
+    {
+        kDiv = 100,
+        kHead = 101,
+        kCol = 102,
+    };
+
     void Tag(std::u16string_view t)
     {
         if (StartsNoCase(t, "INDENT=")) {
@@ -137,10 +152,10 @@ private:
                 level = level * 10 + (t[k] - u'0');
             Indent(std::clamp(level, 1, kMaxIndent));
         } else if (EqualsNoCase(t, "HEAD")) {
-            if (!m_bHead)
-                m_bHead = Put("<b><span class=\"head\">");
+            if (!IsOpen(kHead))
+                Open(kHead, "<b><span class=\"head\">");
         } else if (EqualsNoCase(t, "/HEAD")) {
-            CloseHead();
+            CloseTo(kHead);
         } else if (StartsNoCase(t, "COL=")) {
             int v[6];
             bool bOk = t.size() >= 10;
@@ -150,12 +165,10 @@ private:
                 char s[48];
                 std::snprintf(s, sizeof s, "<span style=\"color:#%X%X%X%X%X%X;\">", v[4], v[5], v[2], v[3], v[0],
                               v[1]);
-                if (m_nCol < kMaxOpen && Put(s))
-                    ++m_nCol;
+                Open(kCol, s);
             }
         } else if (EqualsNoCase(t, "/COL")) {
-            if (m_nCol > 0 && Put("</span>"))
-                --m_nCol;
+            CloseTo(kCol);
         } else if (EqualsNoCase(t, "BR")) {
             Put("<BR>");
         } else {
@@ -164,12 +177,10 @@ private:
             for (size_t k = 0; k < kSimple.size(); ++k) {
                 if (!EqualsNoCase(name, kSimple[k].szOpen))
                     continue;
-                if (bEnd) {
-                    if (m_nOpen[k] > 0 && PutElement(kSimple[k].szHtml, true))
-                        --m_nOpen[k];
-                } else if (m_nOpen[k] < kMaxOpen && PutElement(kSimple[k].szHtml, false)) {
-                    ++m_nOpen[k];
-                }
+                if (bEnd)
+                    CloseTo(int(k));
+                else
+                    Open(int(k), std::string("<") + kSimple[k].szHtml + ">");
                 return;
             }
             // <URL>, <PHO>, their ends and anything else: no markup.
@@ -178,45 +189,64 @@ private:
 
     void Indent(int level)
     {
-        CloseHead();
-        if (level > m_nIndent) {
+        // The heading does not straddle a division.
+        CloseTo(kHead);
+        if (level > 1 && !IsOpen(kDiv)) {
             char s[24];
             std::snprintf(s, sizeof s, "<div class=\"i%d\">", level);
-            if (!Put(s))
+            Open(kDiv, s);
+        } else if (level == 1) {
+            CloseTo(kDiv);
+        }
+    }
+
+    // The end tag of element kind nKind.
+    static std::string EndTag(int nKind)
+    {
+        switch (nKind) {
+        case kDiv: return "</div>";
+        case kHead: return "</span></b>";
+        case kCol: return "</span>";
+        default: return std::string("</") + kSimple[size_t(nKind)].szHtml + ">";
+        }
+    }
+
+    bool IsOpen(int nKind) const
+    {
+        return std::find(m_open.begin(), m_open.end(), nKind) != m_open.end();
+    }
+
+    // Opens an element unless too many are open already.
+    void Open(int nKind, const std::string& tag)
+    {
+        if (m_open.size() < kMaxOpen && Put(tag))
+            m_open.push_back(nKind);
+    }
+
+    // Closes the innermost open element of kind nKind and every element
+    // opened inside it; nothing when none is open.
+    void CloseTo(int nKind)
+    {
+        if (!IsOpen(nKind))
+            return;
+        while (!m_open.empty()) {
+            const int k = m_open.back();
+            if (!Put(EndTag(k)))
                 return;
-        } else if (level < m_nIndent) {
-            if (!Put("</div>"))
+            m_open.pop_back();
+            if (k == nKind)
                 return;
         }
-        m_nIndent = level;
-    }
-
-    void CloseHead()
-    {
-        if (m_bHead && Put("</span></b>"))
-            m_bHead = false;
-    }
-
-    bool PutElement(const char* szName, bool bEnd)
-    {
-        std::string s = bEnd ? "</" : "<";
-        s += szName;
-        s += '>';
-        return Put(s);
     }
 
     // The end tags of what is still open, in the room kept for them.
     void Finish()
     {
         m_bFinishing = true;
-        CloseHead();
-        for (; m_nCol > 0; --m_nCol)
-            Put("</span>");
-        for (size_t k = kSimple.size(); k-- > 0;)
-            for (; m_nOpen[k] > 0; --m_nOpen[k])
-                PutElement(kSimple[k].szHtml, true);
-        for (; m_nIndent > 1; --m_nIndent)
-            Put("</div>");
+        while (!m_open.empty()) {
+            Put(EndTag(m_open.back()));
+            m_open.pop_back();
+        }
         if (m_nCap > 0)
             m_pOut[m_nLen] = 0;
     }
@@ -226,7 +256,7 @@ private:
     bool Fits(size_t n)
     {
         const size_t nReserve = 1 + (m_bFinishing ? 0 : kCloseReserve);
-        if (m_bFull || m_nCap < nReserve || m_nCap - nReserve - m_nLen < n) {
+        if ((m_bFull && !m_bFinishing) || m_nCap < nReserve || m_nCap - nReserve - m_nLen < n) {
             if (!m_bFinishing)
                 m_bFull = true;
             return false;
@@ -257,10 +287,7 @@ private:
     size_t m_nLen = 0;
     bool m_bFull = false;
     bool m_bFinishing = false;
-    bool m_bHead = false;
-    int m_nIndent = 1;
-    int m_nCol = 0;
-    std::array<int, kSimple.size()> m_nOpen{};
+    std::vector<int> m_open;    // kinds of the open elements, innermost last
 };
 
 }  // namespace

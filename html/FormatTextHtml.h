@@ -12,9 +12,10 @@
 // Text:  CR (with an LF after it) and a lone LF become "<BR>"; the entities
 //        &amp; &lt; &gt; &quot; stay; any other "&" and a "<" that starts no
 //        tag become "&amp;" and "&lt;", a ">" outside a tag "&gt;".
-// Every element it opens is closed at the end, an end tag without its start
-// is dropped, and a piece that does not fit is left out whole together with
-// everything after it.
+// Every element it opens is closed at the end; an end tag also closes the
+// elements opened inside its element, one without its start is dropped; at
+// most 16 elements are open at once (deeper ones are dropped); a piece that
+// does not fit is left out whole together with everything after it.
 #pragma once
 #include <cstddef>
 
