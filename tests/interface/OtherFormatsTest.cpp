@@ -181,6 +181,17 @@ TEST(OtherFormatsTest, PdicNeighboursAndPhoneticOption)
     // stays free of raw tags either way.
     g.d.SetPDicPhonetic(1);
     ExpectNoRawTags(g.d.GetText(), "phonetic");
+
+    // Highlighting marks the query in the text, not in the markup, and
+    // never in the text at an address.
+    g.d.SetHighlight(1);
+    g.d.SelectSearchMethod(2);
+    ASSERT_EQ(g.d.SearchWord(u"Arabic"), 1);
+    g.d.SelectItem(0);
+    const std::u16string html = g.d.GetText();
+    EXPECT_NE(html.find(u"<span class=\"head\"><span class=\"key\">Arabic</span></span>"), std::u16string::npos)
+        << Narrow(html);
+    EXPECT_EQ(g.d.GetTextByAddr(0, g.d.GetPage(), g.d.GetOffs()).find(u"class=\"key\""), std::u16string::npos);
 }
 
 TEST(OtherFormatsTest, EveryStarDictHeadwordIsFoundAndShownAsHtml)
