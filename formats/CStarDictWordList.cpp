@@ -67,6 +67,8 @@ int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, std::vect
 
 void CStarDictWordList::Clear()
 {
+    std::vector<uint64_t>().swap(m_keys);
+    m_nLookups = 0;
     m_offsets.clear();
     m_offsets.shrink_to_fit();
     m_p = nullptr;
@@ -94,6 +96,19 @@ int64_t CStarDictWordList::IndexOfOffset(uint32_t nOffset) const
 
 int CStarDictWordList::Compare(uint32_t i, std::string_view query, bool bExact) const
 {
+    // With keys, most answers need no byte of the word itself: over the
+    // query's first (up to 8) bytes, holding no NUL, the key orders as the
+    // bytes do; a short query decides a match by its key alone.
+    const size_t nHead = std::min<size_t>(query.size(), 8);
+    if (!m_keys.empty() && std::memchr(query.data(), 0, nHead) == nullptr) {
+        const uint64_t nQuery = Key(reinterpret_cast<const uint8_t*>(query.data()), nHead);
+        const uint64_t nMask = nHead == 8 ? ~uint64_t(0) : ~(~uint64_t(0) >> (8 * nHead));
+        const uint64_t nWord = bExact ? m_keys[i] : (m_keys[i] & nMask);
+        if (nWord != nQuery)
+            return nWord < nQuery ? -1 : 1;
+        if (query.size() < 8)
+            return 0;   // exact: the word ends where the query does
+    }
     const uint8_t* w = m_p + m_offsets[i];
     const uint8_t* q = reinterpret_cast<const uint8_t*>(query.data());
     for (size_t k = 0; k < query.size(); ++k) {
@@ -105,9 +120,44 @@ int CStarDictWordList::Compare(uint32_t i, std::string_view query, bool bExact) 
     return bExact && w[query.size()] != 0 ? 1 : 0;
 }
 
+uint64_t CStarDictWordList::Key(const uint8_t* s, size_t n)
+{
+    uint64_t k = 0;
+    size_t i = 0;
+    for (; i < 8 && i < n && s[i] != 0; ++i)
+        k = (k << 8) | uint64_t(Fold(s[i]));
+    return k << (8 * (8 - i));
+}
+
+void CStarDictWordList::BuildKeys() const
+{
+    m_keys.resize(m_offsets.size());
+    for (size_t i = 0; i < m_offsets.size(); ++i) {
+        // Every word ends with its NUL inside the bytes (the invariant).
+        m_keys[i] = Key(m_p + m_offsets[i], m_n - m_offsets[i]);
+    }
+}
+
 uint32_t CStarDictWordList::LowerBound(std::string_view query, bool bExact) const
 {
     uint32_t nLo = 0, nHi = Count();
+    // Keys order entries as Compare does over their first 8 bytes: a key
+    // below the query's means the entry sorts before it, one above means it
+    // does not. A query holding a NUL has no key of that meaning.
+    const bool bKeyed = query.find('\0') == std::string_view::npos &&
+                        (!m_keys.empty() || (++m_nLookups >= kKeyedAfter && (BuildKeys(), true)));
+    if (bKeyed) {
+        const uint64_t nKey = Key(reinterpret_cast<const uint8_t*>(query.data()), query.size());
+        while (nLo < nHi) {
+            const uint32_t nMid = nLo + (nHi - nLo) / 2;
+            const uint64_t k = m_keys[nMid];
+            if (k < nKey || (k == nKey && Compare(nMid, query, bExact) < 0))
+                nLo = nMid + 1;
+            else
+                nHi = nMid;
+        }
+        return nLo;
+    }
     while (nLo < nHi) {
         const uint32_t nMid = nLo + (nHi - nLo) / 2;
         if (Compare(nMid, query, bExact) < 0)

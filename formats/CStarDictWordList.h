@@ -5,6 +5,11 @@
 // object is used); owns the table of entry offsets.
 // Invariant: for every entry i, Word(i) is NUL-terminated inside the bytes
 // and its nTail tail bytes follow the NUL inside the bytes.
+// After kKeyedAfter lookups the list keeps a key per entry (its first 8
+// bytes, ASCII letters folded, as one big-endian number): the binary search
+// then compares keys held together in memory and reads a word only where
+// the keys are equal. The key table is a cache: Build, Adopt and Clear drop
+// it; LowerBound, a const lookup, builds it (one thread at a time).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,9 +50,20 @@ public:
     // First entry whose Compare is >= 0 (Count() when none).
     uint32_t LowerBound(std::string_view query, bool bExact) const;
 
+    // Lookups after which the key table is built (a dictionary opened for
+    // one lookup never pays for it).
+    static constexpr uint32_t kKeyedAfter = 32;
+
 private:
+    // The key of the first 8 bytes of s (fewer when s ends first; a NUL
+    // ends s as it ends a word).
+    static uint64_t Key(const uint8_t* s, size_t n);
+    void BuildKeys() const;
+
     const uint8_t* m_p = nullptr;
     size_t m_n = 0;
     size_t m_nTail = 0;
     std::vector<uint32_t> m_offsets;
+    mutable std::vector<uint64_t> m_keys;    // empty until kKeyedAfter lookups
+    mutable uint32_t m_nLookups = 0;
 };
