@@ -92,3 +92,10 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
         std::fprintf(stderr, "quillex: no dictionaries found\n");
     return n;
 }
+
+void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup)
+{
+    if (bScratchGroup)
+        d.ClearGroup();
+    d.FinalizeDictionary();
+}

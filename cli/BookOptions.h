@@ -32,3 +32,8 @@ int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSou
 // opens the group and adds the --dict files; returns the number of
 // dictionaries, -1 when there is no data folder.
 int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d);
+
+// Ends the engine. A group kept in the scratch folder (bScratchGroup) goes
+// with the folder at the end of the run, so it is dropped without writing
+// its group file.
+void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup);

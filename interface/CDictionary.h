@@ -9,6 +9,7 @@
 // and stay valid until the next call that writes them. Failures are results
 // (1/0, -1, 0 counts, null or empty text); nothing is thrown or printed.
 #pragma once
+#include "common/NoInitAllocator.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -238,9 +239,9 @@ private:
     std::unique_ptr<CWebkit> pWebkit;       // borrows pOpt: destroyed before it
     std::unique_ptr<CSearch> pSearch;       // borrows pOpt: destroyed before it
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
-    std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
-    std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters
-    std::vector<char16_t> pWork;            // nBufPages * 2048 characters once used
+    std::vector<char, CNoInitAllocator<char>> pRawText;      // nMaxTextBuf + 10 bytes
+    std::vector<char16_t, CNoInitAllocator<char16_t>> pText; // nMaxTextBuf + 10 characters
+    std::vector<char16_t, CNoInitAllocator<char16_t>> pWork; // nBufPages * 2048 characters once used
     int nTextLen = 0;
     int nPages = 0;
     int nContPages = 0;

@@ -172,7 +172,7 @@ int CDictionary::OtherTextAt(DICT_ENTRY* pEntry, uint32_t page, int offs)
 char16_t* CDictionary::WorkBuffer()
 {
     if (pWork.size() < size_t(WorkCapacity()))
-        pWork.assign(size_t(WorkCapacity()), 0);
+        pWork.resize(size_t(WorkCapacity()));
     return pWork.data();
 }
 

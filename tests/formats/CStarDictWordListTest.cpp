@@ -83,3 +83,46 @@ TEST(CStarDictWordListTest, KeyedSearchAgreesWithTheByteWalk)
 }
 
 }  // namespace
+
+namespace {
+
+// An adopted table is checked on a sample only: an offset the sample does
+// not see may point anywhere, and reads there give an empty word instead of
+// leaving the bytes.
+TEST(CStarDictWordListTest, AdoptedTableWithAStrayOffsetStaysInsideTheBytes)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> table;
+    for (int i = 0; i < 200; ++i) {
+        table.push_back(uint32_t(bytes.size()));
+        const std::string w = "w" + std::to_string(1000 + i);
+        bytes.insert(bytes.end(), w.begin(), w.end());
+        bytes.push_back(0);
+        bytes.insert(bytes.end(), 8, 0x7F);
+    }
+    CStarDictWordList good;
+    ASSERT_EQ(good.Adopt(bytes.data(), bytes.size(), 8, table.data(), uint32_t(table.size())), 1);
+    EXPECT_EQ(good.Word(199), "w1199");
+
+    const size_t nStep = table.size() / CStarDictWordList::kAdoptSamples;
+    ASSERT_GT(nStep, 1u);
+    const size_t nStray = 2;   // neither a sampled entry nor the one after one
+    ASSERT_NE(nStray % nStep, 0u);
+    ASSERT_NE((nStray - 1) % nStep, 0u);
+    std::vector<uint32_t> bad = table;
+    bad[nStray] = 0xFFFFFF00u;
+    CStarDictWordList list;
+    ASSERT_EQ(list.Adopt(bytes.data(), bytes.size(), 8, bad.data(), uint32_t(bad.size())), 1);
+    EXPECT_EQ(list.Word(uint32_t(nStray)), "");
+    EXPECT_NE(list.Tail(uint32_t(nStray)), nullptr);
+    for (int k = 0; k < 40; ++k)   // past the key table's threshold too
+        EXPECT_LE(list.LowerBound("w1100", true), 200u);
+
+    std::vector<uint32_t> other = table;
+    other[nStep] += 1;   // a sampled entry off its boundary
+    CStarDictWordList refused;
+    EXPECT_EQ(refused.Adopt(bytes.data(), bytes.size(), 8, other.data(), uint32_t(other.size())), 0);
+    EXPECT_EQ(refused.Count(), 0u);
+}
+
+}  // namespace
