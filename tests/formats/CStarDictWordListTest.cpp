@@ -119,7 +119,7 @@ TEST(CStarDictWordListTest, AdoptedTableWithAStrayOffsetStaysInsideTheBytes)
         EXPECT_LE(list.LowerBound("w1100", true), 200u);
 
     std::vector<uint32_t> other = table;
-    other[nStep] += 1;   // a sampled entry off its boundary
+    other[nStep + 1] += 1;   // the entry after a sampled one off its boundary
     CStarDictWordList refused;
     EXPECT_EQ(refused.Adopt(bytes.data(), bytes.size(), 8, other.data(), uint32_t(other.size())), 0);
     EXPECT_EQ(refused.Count(), 0u);
