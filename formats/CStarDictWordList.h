@@ -66,7 +66,7 @@ public:
     // one lookup never pays for it).
     static constexpr uint32_t kKeyedAfter = 32;
     // Entries whose boundaries Adopt checks.
-    static constexpr size_t kAdoptSamples = 64;
+    static constexpr size_t kAdoptSamples = 16;
 
 private:
     // The key of the first 8 bytes of s (fewer when s ends first; a NUL

@@ -105,7 +105,7 @@ TEST(CStarDictWordListTest, AdoptedTableWithAStrayOffsetStaysInsideTheBytes)
     EXPECT_EQ(good.Word(199), "w1199");
 
     const size_t nStep = table.size() / CStarDictWordList::kAdoptSamples;
-    ASSERT_GT(nStep, 1u);
+    ASSERT_GT(nStep, 2u);
     const size_t nStray = 2;   // neither a sampled entry nor the one after one
     ASSERT_NE(nStray % nStep, 0u);
     ASSERT_NE((nStray - 1) % nStep, 0u);
