@@ -147,7 +147,7 @@ uint64_t CStarDictWordList::Key(const uint8_t* s, size_t n)
     size_t i = 0;
     for (; i < 8 && i < n && s[i] != 0; ++i)
         k = (k << 8) | uint64_t(Fold(s[i]));
-    return k << (8 * (8 - i));
+    return i == 0 ? 0 : k << (8 * (8 - i));
 }
 
 void CStarDictWordList::BuildKeys() const
