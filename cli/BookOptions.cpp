@@ -1,8 +1,9 @@
 // BookOptions.cpp -- the dictionary options shared by the commands, and the
 // group they open. The engine reads the group file from the data folder, so
 // a --group file is named relative to that folder wherever it lies; --dicts
-// folders are scanned when the group is empty; --dict files are added to the
-// group after it is opened.
+// folders are scanned for books when the group is empty, and the dictionary
+// files of the other formats below them are added to the group when it does
+// not hold them yet; --dict files are added to the group after it is opened.
 #include "BookOptions.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include "CliArgs.h"
+#include "FormatFiles.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -19,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kDefaultGroup[] = "TAVOLET.grp";
+// A folder that cannot exist (a path below a file that is not a folder).
+constexpr char kNoFolder[] = "/dev/null";
 constexpr size_t kMaxDictFolders = 2;
 
 }  // namespace
@@ -73,6 +77,14 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
     if (books.dicts.size() > 1)
         d.SetDictionaryPath2(Utf8ToUtf16(AbsolutePath(books.dicts[1]).string()));
     int n = d.SelectGroup(Utf8ToUtf16(groupName), !books.dicts.empty());
+    if (!books.dicts.empty()) {
+        // The engine's scan finds books; the other formats are added here.
+        std::vector<fs::path> folders;
+        for (const std::string& folder : books.dicts)
+            folders.push_back(AbsolutePath(folder));
+        if (AddFormatFiles(d, folders) > 0)
+            n = d.GetDictionaryCount();
+    }
     for (const std::string& file : books.dictFiles) {
         if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
             std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
@@ -128,11 +140,19 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
         return 0;
     }
     if (o.group.empty() && (!o.dicts.empty() || !o.dictFiles.empty())) {
-        if (scratch.Path().empty()) {
+        if (!pFolders) {
+            // A one-off search: the group of --dicts and --dict files only
+            // lives for the run. Its file is named where no file can be, so
+            // nothing is read from or written to disk for it (CloseGroup
+            // drops it unsaved).
+            o.group = (fs::path(kNoFolder) / kDefaultGroup).string();
+        } else if (scratch.Path().empty()) {
             std::fprintf(stderr, "quillex: cannot create a temporary folder\n");
             return 0;
+        } else {
+            // A server keeps the group for its run, edits included.
+            o.group = (scratch.Path() / kDefaultGroup).string();
         }
-        o.group = (scratch.Path() / kDefaultGroup).string();
     }
     int n = OpenGroup(o, scratch, d);
     if (pFolders) {
@@ -144,4 +164,11 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
             std::fprintf(stderr, "quillex: dictionary %d (%s): cannot be read\n", i,
                          Utf16ToUtf8(d.GetDictionaryName(i)).c_str());
     return n;
+}
+
+void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup)
+{
+    if (bScratchGroup)
+        d.ClearGroup();
+    d.FinalizeDictionary();
 }

@@ -44,8 +44,14 @@ struct BOOK_FOLDERS
 // dictd): checks the folders, chooses the data folder (--data, else
 // $XDG_DATA_HOME/quillex, else $HOME/.local/share/quillex, created when
 // missing) and the group file (--group; a scan of --dicts or --dict files
-// without --group goes to a file in the scratch folder, so that the data
-// folder's group file is not replaced by an ad-hoc scan). The number of
-// dictionaries, 0 or less on failure (with a message).
+// without --group is never written over the data folder's group file: for
+// a one-off search it stays in memory, for a server (pFolders given) it is
+// kept in the scratch folder for the run). The number of dictionaries, 0 or
+// less on failure (with a message).
 int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
                     BOOK_FOLDERS* pFolders = nullptr);
+
+// Ends the engine. A group kept in the scratch folder (bScratchGroup) goes
+// with the folder at the end of the run, so it is dropped without writing
+// its group file.
+void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup);

@@ -8,8 +8,10 @@
 
 namespace fs = std::filesystem;
 
-CScratchFolder::CScratchFolder()
+CScratchFolder::CScratchFolder(bool bMake)
 {
+    if (!bMake)
+        return;
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec)

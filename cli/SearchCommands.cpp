@@ -108,10 +108,10 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         return status;
     if (Query(opt).empty())
         return UsageError("search needs a QUERY");
-    CScratchFolder scratch;
+    CScratchFolder scratch(false);
     Quillex::Dictionary d;
     if (OpenSearchGroup(opt.books, scratch, d) <= 0) {
-        d.FinalizeDictionary();
+        CloseGroup(d, opt.books.group.empty());
         return kExitFailed;
     }
     int nHits = RunQuery(opt, d);
@@ -147,7 +147,7 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"hits", std::move(hits)}};
         std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     }
-    d.FinalizeDictionary();
+    CloseGroup(d, opt.books.group.empty());
     return nHits > 0 ? kExitOk : kExitFailed;
 }
 
@@ -163,18 +163,18 @@ int RunShow(const SEARCH_OPTIONS& opt)
         return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers, page from 1, offset 0-2047");
     if (!bAddr && Query(opt).empty())
         return UsageError("show needs a QUERY");
-    CScratchFolder scratch;
+    CScratchFolder scratch(false);
     Quillex::Dictionary d;
     int nDicts = OpenSearchGroup(opt.books, scratch, d);
     if (nDicts <= 0) {
-        d.FinalizeDictionary();
+        CloseGroup(d, opt.books.group.empty());
         return kExitFailed;
     }
     std::u16string page;
     if (bAddr) {
         if (int(addr.nDict) >= nDicts) {
             std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", addr.nDict, nDicts);
-            d.FinalizeDictionary();
+            CloseGroup(d, opt.books.group.empty());
             return kExitFailed;
         }
         page = d.GetTextByAddr(int(addr.nDict), addr.nPage, int(addr.nOffs));
@@ -182,19 +182,19 @@ int RunShow(const SEARCH_OPTIONS& opt)
         int nHits = RunQuery(opt, d);
         if (opt.nHit >= nHits || d.SelectItem(opt.nHit) < 0) {
             std::fprintf(stderr, "quillex: no hit %d (the search found %d)\n", opt.nHit, nHits);
-            d.FinalizeDictionary();
+            CloseGroup(d, opt.books.group.empty());
             return kExitFailed;
         }
         page = d.GetText();
     }
     if (page.empty()) {
         std::fprintf(stderr, "quillex: no text at that address\n");
-        d.FinalizeDictionary();
+        CloseGroup(d, opt.books.group.empty());
         return kExitFailed;
     }
     std::string html = Utf16ToUtf8(page);
     std::printf("%s\n", opt.bHtml ? html.c_str() : HtmlToText(html).c_str());
-    d.FinalizeDictionary();
+    CloseGroup(d, opt.books.group.empty());
     return kExitOk;
 }
 

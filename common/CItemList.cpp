@@ -78,7 +78,7 @@ static int AppendBlock(std::vector<REC>& recs, std::vector<uint8_t>* pPool, uint
 
 int CItemList::AppendPDic(const PDIC_HIT* records, int n, const uint8_t* pool, int poolSize)
 {
-    return AppendBlock(aPDic, &aPDicPool, &PDIC_HIT::poolOffset, records, n, pool, poolSize);
+    return AppendBlock(aPDic, &aPDicPool, &PDIC_HIT::nHeadOffs, records, n, pool, poolSize);
 }
 
 int CItemList::AppendUser(const USER_HIT* records, int n, const uint8_t* pool, int poolSize)

@@ -28,22 +28,23 @@ struct HIT_ITEM
 // format that fills a record owns the meaning of its fields; the hit list only
 // stores them and, for the pooled lists, shifts poolOffset when it joins pools.
 
-// PDIC: the record's place in the file and the texts of its entry.
+// PDIC: the record's place in the file and the texts of its entry. The
+// PDIC reader (formats/PDicHit.h) fills and reads these records as they are;
+// the pool it delivers them with holds the headword as stored (BOCU-1 or
+// Shift_JIS bytes, NUL-terminated) at nHeadOffs.
 struct PDIC_HIT
 {
-    uint32_t indexEntry = 0;     // index entry number (reported as the hit's page)
-    uint32_t blockNo = 0;        // data block number
-    uint32_t recordPos = 0;      // position of the record in the block buffer (the hit's offset)
-    uint32_t poolOffset = 0;     // offset of the headword in the PDIC pool
-    uint32_t transOffset = 0;    // translation offset in the block buffer
-    uint32_t exampleOffset = 0;
-    uint32_t pronOffset = 0;     // pronunciation offset
-    uint16_t headLength = 0;     // headword length
-    uint16_t reserved = 0;
-    uint32_t transLength = 0;
-    uint32_t exampleLength = 0;
-    uint16_t pronLength = 0;     // pronunciation length
-    uint16_t level = 0;
+    uint32_t nIndex = 0;          // 0: index entry number (the hit's page)
+    uint32_t nBlock = 0;          // 1: data block number
+    uint32_t nPos = 0;            // 2: record position in the block buffer (the hit's offset)
+    uint32_t nHeadOffs = 0;       // 3: headword offset in the PDIC pool
+    uint32_t nTransOffs = 0;      // 4: translation offset in the block buffer
+    uint32_t nExampleOffs = 0;    // 5
+    uint32_t nPronOffs = 0;       // 6: pronunciation offset
+    uint32_t nHeadLen = 0;        // 7: low 16 bits: headword length in bytes
+    uint32_t nTransLen = 0;       // 8
+    uint32_t nExampleLen = 0;     // 9
+    uint32_t nPronLevel = 0;      // 10: low 16 bits pronunciation length, high 16 bits level
 };
 
 // User dictionary: the row of the hit and its headword in the user pool.

@@ -99,13 +99,13 @@ void CStarDict::Close()
     m_nCurrent = -1;
     m_buffer.clear();
     m_buffer.shrink_to_fit();
-    ClearHits();
+    std::vector<STARDICT_HIT>().swap(m_hits);
 }
 
 void CStarDict::ClearHits()
 {
+    // The array keeps its room for the next search; Close frees it.
     m_hits.clear();
-    m_hits.shrink_to_fit();
 }
 
 int64_t CStarDict::FindFirst(std::string_view query, bool bExact, STARDICT_ENTRY* pEntry)

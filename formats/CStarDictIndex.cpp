@@ -10,10 +10,10 @@
 //
 // .idx.ebi layout (written by this reader beside the index): exactly one
 // u32 little-endian per entry, the byte offset of the entry within the
-// index, in file order; no header. It is used only when it holds exactly
-// wordcount offsets, each below idxfilesize, that fit the index's entry
-// boundaries (CStarDictWordList::Adopt); otherwise the index is walked again
-// and the file rewritten. An index holding fewer entries than wordcount gets
+// index, in file order; no header. It is mapped and used in place only when
+// it is not older than the index, holds exactly wordcount offsets and passes
+// CStarDictWordList::Adopt's checks; otherwise the index is walked again and
+// the file rewritten. An index holding fewer entries than wordcount gets
 // no offset file, since it could never match.
 #include "formats/CStarDictIndex.h"
 
@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <system_error>
 
 #include "storage/GzipWhole.h"
@@ -48,7 +49,8 @@ int CStarDictIndex::Load(const std::filesystem::path& idxPath, const std::filesy
         return 0;
     m_nTail = nOffsetBits == 64 ? 12 : 8;
     std::error_code ec;
-    if (std::filesystem::exists(idxPath, ec)) {
+    const bool bPlain = std::filesystem::exists(idxPath, ec);
+    if (bPlain) {
         if (!m_map.Open(idxPath))
             return 0;
         m_p = m_map.Data();
@@ -61,7 +63,7 @@ int CStarDictIndex::Load(const std::filesystem::path& idxPath, const std::filesy
     }
     if (m_n > nIdxFileSize)
         m_n = nIdxFileSize;
-    if (!LoadOffsetFile(ebiPath, nWordCount)) {
+    if (!LoadOffsetFile(ebiPath, bPlain ? idxPath : idxGzPath, nWordCount)) {
         if (m_list.Build(m_p, m_n, m_nTail, nWordCount) == 0) {
             Close();
             return 0;
@@ -75,6 +77,7 @@ int CStarDictIndex::Load(const std::filesystem::path& idxPath, const std::filesy
 void CStarDictIndex::Close()
 {
     m_list.Clear();
+    m_ebiMap.Close();
     m_map.Close();
     m_inflated.clear();
     m_inflated.shrink_to_fit();
@@ -84,43 +87,37 @@ void CStarDictIndex::Close()
     m_bWroteEbi = false;
 }
 
-int CStarDictIndex::LoadOffsetFile(const std::filesystem::path& ebiPath, uint32_t nWordCount)
+int CStarDictIndex::LoadOffsetFile(const std::filesystem::path& ebiPath, const std::filesystem::path& sourcePath,
+                                   uint32_t nWordCount)
 {
-    const int fd = ::open(ebiPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // The file is mapped and used in place, so it holds the host's numbers
+    // only on little-endian hosts; elsewhere the index is walked.
+    if constexpr (std::endian::native != std::endian::little)
         return 0;
-    struct stat st{};
-    const bool bSized = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) == uint64_t(nWordCount) * kEbiEntry;
-    std::vector<uint8_t> raw;
-    if (bSized) {
-        raw.resize(size_t(st.st_size));
-        size_t nDone = 0;
-        while (nDone < raw.size()) {
-            const ssize_t nGot = ::pread(fd, raw.data() + nDone, raw.size() - nDone, off_t(nDone));
-            if (nGot <= 0)
-                break;
-            nDone += size_t(nGot);
-        }
-        if (nDone != raw.size())
-            raw.clear();
-    }
-    ::close(fd);
-    if (raw.empty())
+    // An offset file older than the index it describes is not trusted.
+    struct stat src{};
+    struct stat ebi{};
+    if (::stat(sourcePath.c_str(), &src) != 0 || ::stat(ebiPath.c_str(), &ebi) != 0 ||
+        uint64_t(ebi.st_size) != uint64_t(nWordCount) * kEbiEntry ||
+        ebi.st_mtim.tv_sec < src.st_mtim.tv_sec ||
+        (ebi.st_mtim.tv_sec == src.st_mtim.tv_sec && ebi.st_mtim.tv_nsec < src.st_mtim.tv_nsec))
         return 0;
-    std::vector<uint32_t> offsets(nWordCount);
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        const uint8_t* q = raw.data() + i * kEbiEntry;
-        offsets[i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+    if (!m_ebiMap.Open(ebiPath) || m_ebiMap.Size() != size_t(nWordCount) * kEbiEntry) {
+        m_ebiMap.Close();
+        return 0;
     }
-    m_bFromEbi = m_list.Adopt(m_p, m_n, m_nTail, std::move(offsets)) == 1;
+    m_bFromEbi = m_list.Adopt(m_p, m_n, m_nTail, reinterpret_cast<const uint32_t*>(m_ebiMap.Data()),
+                              nWordCount) == 1;
+    if (!m_bFromEbi)
+        m_ebiMap.Close();
     return m_bFromEbi;
 }
 
 void CStarDictIndex::WriteOffsetFile(const std::filesystem::path& ebiPath)
 {
-    const std::vector<uint32_t>& offsets = m_list.Offsets();
-    std::vector<uint8_t> raw(offsets.size() * kEbiEntry);
-    for (size_t i = 0; i < offsets.size(); ++i) {
+    const uint32_t* offsets = m_list.Offsets();
+    std::vector<uint8_t> raw(size_t(m_list.Count()) * kEbiEntry);
+    for (size_t i = 0; i < m_list.Count(); ++i) {
         uint8_t* q = raw.data() + i * kEbiEntry;
         q[0] = uint8_t(offsets[i]);
         q[1] = uint8_t(offsets[i] >> 8);

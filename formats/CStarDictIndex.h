@@ -53,10 +53,12 @@ public:
     bool WroteOffsetFile() const { return m_bWroteEbi; }
 
 private:
-    int LoadOffsetFile(const std::filesystem::path& ebiPath, uint32_t nWordCount);
+    int LoadOffsetFile(const std::filesystem::path& ebiPath, const std::filesystem::path& sourcePath,
+                       uint32_t nWordCount);
     void WriteOffsetFile(const std::filesystem::path& ebiPath);
 
     CMappedFile m_map;               // the .idx, when it exists
+    CMappedFile m_ebiMap;            // the .ebi, while the word list uses it
     std::vector<uint8_t> m_inflated; // the .idx.gz inflated, otherwise
     const uint8_t* m_p = nullptr;    // the index bytes, in one of the two
     size_t m_n = 0;

@@ -9,3 +9,7 @@ qx_subsystem(html DEPENDS search SOURCES
   html/CTagConverter.cpp
   html/CWebkit.cpp
 )
+# Tagged text of the UTF-16 formats (PDIC) to HTML.
+qx_subsystem(html SOURCES
+  html/FormatTextHtml.cpp
+)

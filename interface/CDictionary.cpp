@@ -121,8 +121,14 @@ void CDictionary::InitializeDictionary()
     if (nBufPages <= kMinBufPages)
         nBufPages = kMinBufPages;
     nMaxTextBuf = int(double(nBufPages) * kPageSize * 1.5);
-    pRawText.assign(size_t(nMaxTextBuf) + kBufferSlack, 0);
-    pText.assign(size_t(nMaxTextBuf) + kBufferSlack, 0);
+    // Left unwritten: every text operation writes what it returns and its
+    // terminator (ClearText, GetTitle), so only the pages used are touched.
+    pRawText.clear();
+    pRawText.resize(size_t(nMaxTextBuf) + kBufferSlack);
+    pRawText[0] = 0;
+    pText.clear();
+    pText.resize(size_t(nMaxTextBuf) + kBufferSlack);
+    pText[0] = 0;
 
     nTextLen = 0;
     nCurType = 0;
@@ -139,6 +145,8 @@ void CDictionary::FinalizeDictionary()
     pRawText.shrink_to_fit();
     pText.clear();
     pText.shrink_to_fit();
+    pWork.clear();
+    pWork.shrink_to_fit();
     if (pGroup && pGroup->IsModified())
         pGroup->Save();
     pGroup.reset();

@@ -9,6 +9,7 @@
 // and stay valid until the next call that writes them. Failures are results
 // (1/0, -1, 0 counts, null or empty text); nothing is thrown or printed.
 #pragma once
+#include "common/NoInitAllocator.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -217,6 +218,13 @@ private:
     // The entry of the current dictionary when it is an open user
     // dictionary; null otherwise.
     DICT_ENTRY* CurrentUserEntry();
+    // The text at an address of a dictionary of another format (page and
+    // offs as GetPage and GetOffs report them) into pText; its length.
+    int OtherTextAt(DICT_ENTRY* pEntry, uint32_t page, int offs);
+    // pWork, allocated at its first use: the tagged text of the formats that
+    // are turned into HTML, WorkCapacity() units.
+    char16_t* WorkBuffer();
+    int WorkCapacity() const;
     // The entry at curAddr of pEntry's dictionary into pText (book text
     // through ConvertBookText, other formats through OtherText); sets
     // nCurType and returns nTextLen.
@@ -249,8 +257,9 @@ private:
     std::u16string m_szDictPath;            // the path GetDictPath gave last
     std::unique_ptr<CSQLIO> pUserDict;      // the user dictionary open for editing, or null
     std::u16string szQuery;                 // the last search query, at most kMaxQuery characters
-    std::vector<char> pRawText;             // nMaxTextBuf + 10 bytes
-    std::vector<char16_t> pText;            // nMaxTextBuf + 10 characters
+    std::vector<char, CNoInitAllocator<char>> pRawText;      // nMaxTextBuf + 10 bytes
+    std::vector<char16_t, CNoInitAllocator<char16_t>> pText; // nMaxTextBuf + 10 characters
+    std::vector<char16_t, CNoInitAllocator<char16_t>> pWork; // nBufPages * 2048 characters once used
     int nTextLen = 0;
     int nPages = 0;
     int nContPages = 0;

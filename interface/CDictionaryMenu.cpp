@@ -201,6 +201,10 @@ void CDictionary::DumpInfo(int dictno, char16_t* buf, int cap)
         return;
     if (IsBookType(pEntry->nType))
         return;  // not yet implemented: book information dump
+    // The other formats answer from their open reader, so they are opened
+    // for this (a book's dump reads its catalog record instead).
+    if (!pGroup->GetEntry(dictno, pEntry) || !pEntry || !pEntry->pReader)
+        return;
     pEntry->pReader->Formats().GetInformation(buf, cap);
 }
 

@@ -161,7 +161,7 @@ unsigned CDictionary::GetPage()
         return curAddr.page;
     case kDictTypePDIC:
         if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
-            return p->indexEntry;
+            return p->nIndex;
         return 0;
     case kDictTypeUser:
         if (const USER_HIT* p = pList ? SideRecord(pList->GetUser(), pList->GetUserCount(), i) : nullptr)
@@ -190,7 +190,7 @@ int CDictionary::GetOffs()
         return curAddr.offs;
     case kDictTypePDIC:
         if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
-            return int(p->recordPos);
+            return int(p->nPos);
         return 0;
     case kDictTypeStarDict:
         if (const STAR_HIT* p = pList ? SideRecord(pList->GetStar(), pList->GetStarCount(), i) : nullptr)

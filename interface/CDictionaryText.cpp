@@ -9,6 +9,7 @@
 #include "interface/CDictionary.h"
 
 #include "html/CWebkit.h"
+#include "html/FormatTextHtml.h"
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
@@ -142,9 +143,44 @@ int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
     if (!pList)
         return 0;
+    COtherFormats& formats = pEntry->pReader->Formats();
+    formats.SetTextOptions(pOpt->bPDicPhonetic, std::min(nPages, nContPages) * kPageSize);
     const int bOneEntry = pOpt->bContinuous ? 0 : 1;
     PrepareResources(pEntry, pOpt->nCurDict);
-    return pEntry->pReader->Formats().GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
+    int nLen = 0;
+    if (formats.TextIsTagged()) {
+        char16_t* pTagged = WorkBuffer();
+        const int nTagged = formats.GetHitText(*pList, k, pTagged, WorkCapacity(), bOneEntry, 1);
+        nLen = int(FormatTextToHtml(pTagged, size_t(nTagged), pText.data(), size_t(nMaxTextBuf)));
+    } else {
+        nLen = formats.GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
+    }
+    if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
+        nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+    return nLen;
+}
+
+int CDictionary::OtherTextAt(DICT_ENTRY* pEntry, uint32_t page, int offs)
+{
+    COtherFormats& formats = pEntry->pReader->Formats();
+    formats.SetTextOptions(pOpt->bPDicPhonetic, std::min(nPages, nContPages) * kPageSize);
+    if (!formats.TextIsTagged())
+        return formats.GetTextAt(page, offs, pText.data(), nMaxTextBuf);
+    char16_t* pTagged = WorkBuffer();
+    const int nTagged = formats.GetTextAt(page, offs, pTagged, WorkCapacity());
+    return int(FormatTextToHtml(pTagged, size_t(nTagged), pText.data(), size_t(nMaxTextBuf)));
+}
+
+char16_t* CDictionary::WorkBuffer()
+{
+    if (pWork.size() < size_t(WorkCapacity()))
+        pWork.resize(size_t(WorkCapacity()));
+    return pWork.data();
+}
+
+int CDictionary::WorkCapacity() const
+{
+    return nBufPages * kPageSize;
 }
 
 char16_t* CDictionary::GetText(int* len)
@@ -178,6 +214,11 @@ char16_t* CDictionary::NeighbourText(int* len, bool bNext)
     if (addr.page == 0 || addr == start)
         return p;
     curAddr = addr;
+    // The other formats have no neighbouring entries to show.
+    if (!IsBookType(pEntry->nType)) {
+        nCurType = pEntry->nType;
+        return p;
+    }
     const int nLen = TextAtCurrent(pEntry, true);
     if (len)
         *len = nLen;
@@ -204,8 +245,11 @@ char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* l
         nLen = TextAtCurrent(pEntry, false);
     } else {
         nCurType = pEntry->nType;
+        // The formats' offsets (a record position, a record size) may not
+        // fit the 16 bits of an address: the caller's value is used whole.
+        Position(*pEntry->pReader, curAddr);
         PrepareResources(pEntry, pOpt->nCurDict);
-        nLen = nTextLen = pEntry->pReader->Formats().GetTextAt(curAddr.page, curAddr.offs, p, nMaxTextBuf);
+        nLen = nTextLen = OtherTextAt(pEntry, curAddr.page, offs);
     }
     if (len)
         *len = nLen;

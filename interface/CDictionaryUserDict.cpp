@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <new>
 
-#include "interface/NonBookHighlight.h"
+#include "html/CWebkit.h"
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
@@ -34,7 +34,7 @@ int CDictionary::UserText(DICT_ENTRY* pEntry, uint32_t k)
     int nLen = pEntry->pReader->Formats().GetHitText(*pList, k, pText.data(), nCap, bOneEntry,
                                                      pOpt->bPDicPhonetic);
     if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
-        nLen = HighlightNonBookText(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+        nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
     return nLen;
 }
 

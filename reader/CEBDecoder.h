@@ -64,6 +64,9 @@ public:
     int GetHalfWidth() const { return m_nHalfWidth; }
     ADDRPTR GetTextStart() const { return m_textStart; }
     ADDRPTR GetTextEnd() const { return m_textEnd; }
+    // Forgets the range of the entry last decoded (both become (0, 0)), as
+    // before a search of a format that has no book text.
+    void ClearTextRange() { m_textStart = m_textEnd = ADDRPTR(); }
     size_t GetTextLength() const { return m_nTextLength; }
 
 private:

@@ -1,11 +1,15 @@
 // CFormatPdic.h -- a PDIC dictionary (.DIC) behind the book reader: opening it,
 // its searches and hits, and the tagged text of its entries, for COtherFormats,
 // which switches on the dictionary type and calls this class for type
-// kDictTypePDIC. Will own the PDIC reader (formats/); until that reader is
-// built every operation but HaveSearchMethod answers its failure value. One
-// thread at a time, like its book reader.
+// kDictTypePDIC. Owns the PDIC reader (formats/CPDicReader) while a
+// dictionary is open and the hits of its last search until they are
+// delivered. Entry text is tagged text (UTF-16): headings, indentation,
+// colours and addresses as tags, "&", "<" and ">" of the dictionary's own
+// text as entities; lines end with CR. One thread at a time, like its book
+// reader; the stop flag of a full-text search may be set from another.
 #pragma once
 #include <atomic>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
+class CPDicReader;
 
 class CFormatPdic
 {
@@ -46,4 +51,15 @@ public:
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
     int HaveSearchMethod(int nMethod) const;
+
+    // Entry text options: bPhonetic writes pronunciations; nEntryLimit (in
+    // units, 0 none) is the most text that entries after the first may fill.
+    void SetTextOptions(int bPhonetic, int nEntryLimit);
+
+private:
+    std::unique_ptr<CPDicReader> m_pReader;    // owned while open
+    int m_nHits = 0;                           // hits of the last search, kept in the reader
+    int m_bTruncated = 0;
+    int m_bPhonetic = 0;
+    int m_nEntryLimit = 0;
 };

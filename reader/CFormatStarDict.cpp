@@ -1,86 +1,313 @@
 // CFormatStarDict.cpp -- a StarDict dictionary (.ifo) behind the book reader.
 // Queries arrive in UTF-16 and are handed to the format as UTF-8; the text at
 // an address is addressed by data offset and size; the title is the headword of
-// the side record. Every operation below but HaveSearchMethod is a placeholder
-// that answers its failure value until the format's reader is built.
+// the side record.
+// Side records (STAR_HIT) carry the reader's instance number, the entry's
+// offset in the .idx and its record's offset and size in the data, so a hit
+// is read back without a search; a record of another instance (another
+// dictionary, or this one before it was reopened) is not this dictionary's.
+// The text of hit k holds the entries from k on that share its dictionary and
+// headword (one headword with several records), each under its headword.
 #include "reader/CFormatStarDict.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/CStarDict.h"
+#include "reader/CCatalog.h"
+#include "reader/FormatProgress.h"
+#include "text/Cp932.h"
+#include "text/PathText.h"
+
+namespace {
+
+// Most bytes the information dump fills.
+constexpr size_t kInfoBytes = 8192;
+// Most UTF-8 bytes of a query (longer words are cut at a character).
+constexpr size_t kQueryBytes = 256;
+
+constexpr std::string_view kHeadStart = "<b><div class=\"head\">";
+constexpr std::string_view kHeadEnd = "</div></b>";
+
+const STAR_HIT* SideRecord(const CItemList& list, uint32_t k)
+{
+    return list.GetStar() && k < uint32_t(list.GetStarCount()) ? &list.GetStar()[k] : nullptr;
+}
+
+// The query in UTF-8, cut at a character boundary to kQueryBytes.
+std::string QueryUtf8(const char16_t* szQuery)
+{
+    std::string q = Utf16ToUtf8(szQuery);
+    if (q.size() > kQueryBytes) {
+        size_t n = kQueryBytes;
+        while (n > 0 && (uint8_t(q[n]) & 0xC0) == 0x80)
+            --n;
+        q.resize(n);
+    }
+    return q;
+}
+
+// The headword as HTML text: & < > " as references.
+void AppendEscaped(std::string& out, std::string_view s)
+{
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+// Copies text into the caller's buffer (nCapacity units, 0 included).
+int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity)
+{
+    if (!pBuffer || nCapacity < 1)
+        return 0;
+    const size_t n = std::min(text.size(), size_t(nCapacity - 1));
+    std::copy_n(text.data(), n, pBuffer);
+    pBuffer[n] = 0;
+    return int(n);
+}
+
+}  // namespace
 
 CFormatStarDict::CFormatStarDict() = default;
 
 CFormatStarDict::~CFormatStarDict() = default;
 
-int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path&, SUBBOOK_INFO&)
+int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
-    return 0;   // placeholder: the record is read once the format's reader exists
+    CStarDict dict;
+    if (!dict.Init(path))
+        return 0;
+    info = SUBBOOK_INFO();
+    info.charCode = 1;
+    info.indexPage = 1;
+    // The book name in UTF-8, cut at a character to the record's 79 bytes.
+    std::string name = dict.BookName();
+    size_t n = std::min(name.size(), sizeof(info.title) - 2);
+    while (n > 0 && n < name.size() && (uint8_t(name[n]) & 0xC0) == 0x80)
+        --n;
+    std::memcpy(info.title, name.data(), n);
+    const std::u16string stem = ToU16Path(path.stem());
+    Utf16ToCp932(info.dirName, sizeof(info.dirName), stem.data(), stem.size());
+    return 1;
 }
 
-int CFormatStarDict::Open(const std::filesystem::path&)
+int CFormatStarDict::Open(const std::filesystem::path& path)
 {
-    return 0;   // placeholder: opening needs the format's reader
+    Close();
+    auto pDict = std::make_unique<CStarDict>();
+    if (!pDict->Open(path))
+        return 0;
+    m_pDict = std::move(pDict);
+    return 1;
 }
 
 void CFormatStarDict::Close()
 {
-    // placeholder: nothing is open until the format's reader exists
+    m_pDict.reset();
+    m_bTruncated = 0;
 }
 
 int CFormatStarDict::IsOpen() const
 {
-    return 0;   // placeholder: never open yet
+    return m_pDict ? 1 : 0;
 }
 
-int CFormatStarDict::WordSearch(const char16_t*, int, int)
+int CFormatStarDict::WordSearch(const char16_t* szQuery, int nMethod, int nLimit)
 {
-    return 0;   // placeholder: no hits until the format's search is built
+    m_bTruncated = 0;
+    if (!m_pDict || !szQuery)
+        return 0;
+    if (nMethod == kSearchCombined)
+        nMethod = kSearchForward;
+    if (nMethod != kSearchForward && nMethod != kSearchExact) {
+        m_pDict->ClearHits();
+        return 0;
+    }
+    int bLimit = 0;
+    const int n = m_pDict->Search(QueryUtf8(szQuery), nMethod, nLimit, &bLimit);
+    m_bTruncated = bLimit ? 1 : 0;
+    return std::max(0, n);
 }
 
-int CFormatStarDict::FullTextSearch(const char16_t*, EB_PROGRESS, void*, int, const std::atomic<int>&)
+int CFormatStarDict::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
+                                    const std::atomic<int>& stop)
 {
-    return 0;   // placeholder: no hits until the format's scan is built
+    m_bTruncated = 0;
+    if (!m_pDict || !szQuery)
+        return 0;
+    const std::string q = QueryUtf8(szQuery);
+    if (q.empty()) {
+        m_pDict->ClearHits();
+        return 0;
+    }
+    FORMAT_PROGRESS<uint16_t> relay(pfnProgress, pContext, stop);
+    int bLimit = 0;
+    const int n = m_pDict->FullTextSearch(q, nLimit, &bLimit, &relay.abort, &FORMAT_PROGRESS<uint16_t>::Relay,
+                                          &relay);
+    m_bTruncated = bLimit ? 1 : 0;
+    return std::max(0, n);
 }
 
 int CFormatStarDict::IsTruncated() const
 {
-    return 0;   // placeholder: no search ran
+    return m_bTruncated;
 }
 
-int CFormatStarDict::DeliverHits(CItemList*)
+int CFormatStarDict::DeliverHits(CItemList* pList)
 {
-    return 0;   // placeholder: no hits to deliver
+    if (!m_pDict || !pList)
+        return 0;
+    const std::vector<STARDICT_HIT>& hits = m_pDict->GetHits();
+    const int nCount = int(hits.size());
+    if (nCount <= 0)
+        return 0;
+    std::vector<STAR_HIT> records;
+    records.reserve(hits.size());
+    for (const STARDICT_HIT& h : hits) {
+        // Records lie below 4 GiB: an index with 64-bit offsets is refused.
+        records.push_back(STAR_HIT{h.nInstance, h.nIdxOffset, uint32_t(h.nDataOffset), h.nDataSize});
+    }
+    const int nOld = pList->GetCount();
+    const uint32_t nSide = uint32_t(pList->GetStarCount());
+    if (pList->SetCount(nOld + nCount) != nOld + nCount ||
+        pList->AppendStar(records.data(), nCount) != int(nSide) + nCount) {
+        pList->SetCount(nOld);
+        m_pDict->ClearHits();
+        return 0;
+    }
+    HIT_ITEM* pItems = pList->GetHits() + nOld;
+    for (int i = 0; i < nCount; ++i) {
+        pItems[i] = HIT_ITEM();
+        pItems[i].head.page = pItems[i].text.page = nSide + uint32_t(i);
+        pItems[i].valid = 1;
+    }
+    m_pDict->ClearHits();
+    return nCount;
 }
 
-int CFormatStarDict::GetHitText(const CItemList&, uint32_t, char16_t*, int, int, int)
+int CFormatStarDict::AppendEntry(const STAR_HIT& r, int bHead, std::u16string& out, size_t nCapacity)
 {
-    return 0;   // placeholder: entry text comes with the format's reader
+    if (out.size() + 1 >= nCapacity)
+        return 0;
+    std::string_view word;
+    if (bHead) {
+        if (r.instance != m_pDict->Instance())
+            return 0;
+        word = m_pDict->GetWord(r.idxOffset);
+        if (word.data() == nullptr)
+            return 0;
+    }
+    const char* pData = m_pDict->ReadData(r.dataOffset, r.dataSize);
+    if (!pData)
+        return 0;
+    // UTF-8 never takes fewer bytes than UTF-16 takes units, so the units
+    // left are enough bytes for the converted record.
+    const size_t nRoom = nCapacity - 1 - out.size();
+    std::string html;
+    if (bHead) {
+        html.append(kHeadStart);
+        AppendEscaped(html, word);
+        html.append(kHeadEnd);
+        if (html.size() > nRoom)
+            return 0;
+    }
+    std::vector<char> record(nRoom - html.size() + 1, 0);
+    const size_t nRecord = m_pDict->ConvertRecord(pData, r.dataSize, record.data(), record.size());
+    html.append(record.data(), std::min(nRecord, record.size() - 1));
+    const std::u16string text = Utf8ToUtf16(html);
+    if (text.size() > nRoom)
+        return 0;
+    out += text;
+    return 1;
 }
 
-int CFormatStarDict::GetTextAt(uint32_t, int, char16_t*, int)
+int CFormatStarDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
+                                int)
 {
-    return 0;   // placeholder: entry text comes with the format's reader
+    const STAR_HIT* pFirst = SideRecord(list, k);
+    if (!m_pDict || !pFirst || pFirst->instance != m_pDict->Instance() || nCapacity < 1)
+        return 0;
+    const std::string_view key = m_pDict->GetWord(pFirst->idxOffset);
+    std::u16string out;
+    const size_t nCap = size_t(nCapacity);
+    for (uint32_t i = k; i < uint32_t(list.GetStarCount()); ++i) {
+        const STAR_HIT& r = list.GetStar()[i];
+        if (i > k) {
+            if (bOneEntry || r.instance != pFirst->instance || m_pDict->GetWord(r.idxOffset) != key)
+                break;
+            if (m_nEntryLimit > 0 && out.size() >= size_t(m_nEntryLimit))
+                break;
+        }
+        AppendEntry(r, 1, out, nCap);   // a record that cannot be read is skipped
+    }
+    return Deliver(out, pBuffer, nCapacity);
 }
 
-int CFormatStarDict::GetTitle(const CItemList&, uint32_t, char16_t*, int)
+int CFormatStarDict::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity)
 {
-    return 0;   // placeholder: headwords come with the format's reader
+    if (!m_pDict || nOffset <= 0 || nCapacity < 1)
+        return 0;
+    std::u16string out;
+    AppendEntry(STAR_HIT{m_pDict->Instance(), 0, nPage, uint32_t(nOffset)}, 0, out, size_t(nCapacity));
+    return Deliver(out, pBuffer, nCapacity);
 }
 
-int CFormatStarDict::GetInformation(char16_t*, int)
+int CFormatStarDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)
 {
-    return 0;   // placeholder: the information dump comes with the format's reader
+    const STAR_HIT* pHit = SideRecord(list, k);
+    if (!m_pDict || !pHit || pHit->instance != m_pDict->Instance())
+        return 0;
+    std::string_view word = m_pDict->GetWord(pHit->idxOffset);
+    if (word.size() > 255) {
+        size_t n = 255;
+        while (n > 0 && (uint8_t(word[n]) & 0xC0) == 0x80)
+            --n;
+        word = word.substr(0, n);
+    }
+    return Deliver(Utf8ToUtf16(word), pBuffer, nCapacity);
 }
 
-int CFormatStarDict::GetCopyright(char16_t*, int)
+int CFormatStarDict::GetInformation(char16_t* pBuffer, int nCapacity)
 {
-    return 0;   // placeholder: the copyright page will be the dictionary's name (.ifo bookname)
+    if (!m_pDict)
+        return 0;
+    std::vector<char> info(kInfoBytes, 0);
+    const size_t n = m_pDict->DumpInfo(info.data(), info.size());
+    return Deliver(Utf8ToUtf16(std::string_view(info.data(), std::min(n, info.size() - 1))), pBuffer, nCapacity);
+}
+
+int CFormatStarDict::GetCopyright(char16_t* pBuffer, int nCapacity)
+{
+    if (!m_pDict)
+        return 0;
+    // The dictionary's name, at most 260 characters.
+    std::u16string name = Utf16Head(Utf8ToUtf16(m_pDict->BookName()), 260);
+    std::string html;
+    AppendEscaped(html, Utf16ToUtf8(name));
+    return Deliver(Utf8ToUtf16(html), pBuffer, nCapacity);
 }
 
 int CFormatStarDict::GetMenu(char16_t*, int)
 {
-    return 0;   // placeholder: a menu page comes with the format's reader
+    return 0;   // a StarDict dictionary has no menu
 }
 
 int CFormatStarDict::HaveSearchMethod(int nMethod) const
 {
     // StarDict dictionaries offer forward and exact searches only.
     return nMethod == kSearchForward || nMethod == kSearchExact ? 1 : 0;
+}
+
+void CFormatStarDict::SetTextOptions(int, int nEntryLimit)
+{
+    m_nEntryLimit = nEntryLimit;
 }

@@ -1,11 +1,14 @@
 // CFormatStarDict.h -- a StarDict dictionary (.ifo) behind the book reader:
 // opening it, its searches and hits, and the tagged text of its entries, for
 // COtherFormats, which switches on the dictionary type and calls this class for
-// type kDictTypeStarDict. Will own the StarDict reader (formats/); until that
-// reader is built every operation but HaveSearchMethod answers its failure
-// value. One thread at a time, like its book reader.
+// type kDictTypeStarDict. Owns the StarDict reader (formats/CStarDict) while
+// a dictionary is open; its hits stay there until DeliverHits copies them
+// into the hit list. Entry text is HTML (the records' own markup made safe
+// by the reader), returned in UTF-16. One thread at a time, like its book
+// reader; the stop flag of a full-text search may be set from another.
 #pragma once
 #include <atomic>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
+class CStarDict;
 
 class CFormatStarDict
 {
@@ -46,4 +50,18 @@ public:
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
     int HaveSearchMethod(int nMethod) const;
+
+    // nEntryLimit (in units, 0 none): the most text that the entries after
+    // the first of a hit's text may fill.
+    void SetTextOptions(int bPhonetic, int nEntryLimit);
+
+private:
+    // Appends the entry of side record r (headword, then its converted
+    // record when bHead; the record alone otherwise) to pOut when it fits
+    // in nCapacity units with the terminating 0. 1 when appended.
+    int AppendEntry(const STAR_HIT& r, int bHead, std::u16string& out, size_t nCapacity);
+
+    std::unique_ptr<CStarDict> m_pDict;    // owned while open
+    int m_bTruncated = 0;
+    int m_nEntryLimit = 0;
 };

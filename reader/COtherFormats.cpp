@@ -367,3 +367,14 @@ int COtherFormats::GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int 
     const int n = m_nType == kDictTypeUser ? m_user.GetRowText(nRowId, pBuffer, nCapacity, bPhonetic) : 0;
     return EndText(pBuffer, nCapacity, n);
 }
+
+int COtherFormats::TextIsTagged() const
+{
+    return m_nType == kDictTypePDIC ? 1 : 0;
+}
+
+void COtherFormats::SetTextOptions(int bPhonetic, int nEntryLimit)
+{
+    m_pdic.SetTextOptions(bPhonetic, nEntryLimit);
+    m_star.SetTextOptions(bPhonetic, nEntryLimit);
+}

@@ -81,6 +81,13 @@ public:
     int GetMenu(char16_t* pBuffer, int nCapacity);
     // 1 when the open dictionary offers search method nMethod.
     int HaveSearchMethod(int nMethod) const;
+    // 1 when the entry text of the open format is tagged text that the page
+    // builder still turns into HTML (PDIC); 0 when it is HTML already.
+    int TextIsTagged() const;
+    // Options of the entry text: bPhonetic writes pronunciations (PDIC);
+    // nEntryLimit (units, 0 none) bounds the text that the entries after the
+    // first of a hit may fill.
+    void SetTextOptions(int bPhonetic, int nEntryLimit);
 
     // Folder that the resources of the texts above are written to, where
     // the format has resources (MDict); empty for none.

@@ -21,6 +21,11 @@
 namespace {
 
 constexpr size_t kSlotCapacity = 65535;
+// The gzip header's fixed part with the extra field's length (bytes 10-11),
+// the FEXTRA flag bit of byte 3, and the room read for a name and comment.
+constexpr size_t kDzFixedPart = 12;
+constexpr uint8_t kDzFlagExtra = 4;
+constexpr size_t kDzNameRoom = 4096;
 constexpr size_t kTrailer = 8;
 
 // 1 when exactly n bytes were read at nOffset.
@@ -55,10 +60,26 @@ int CDictzip::Open(const std::filesystem::path& path, int bAcceptPlain)
         return 0;
     }
     const uint64_t nFileSize = uint64_t(st.st_size);
-    std::vector<uint8_t> head(nFileSize < kDzHeaderMax ? size_t(nFileSize) : kDzHeaderMax);
+    // The header is read as far as it reaches: the fixed part with the
+    // extra field's length first, then the extra field (the chunk table)
+    // and room for a file name and comment; never more than kDzHeaderMax.
+    const size_t nMax = nFileSize < kDzHeaderMax ? size_t(nFileSize) : kDzHeaderMax;
+    size_t nHead = nMax < kDzFixedPart ? nMax : kDzFixedPart;
+    std::vector<uint8_t> head(nHead);
     if (!ReadAt(fd, 0, head.data(), head.size())) {
         ::close(fd);
         return 0;
+    }
+    if (nHead == kDzFixedPart && (head[3] & kDzFlagExtra) != 0)
+        nHead += size_t(head[10]) | size_t(head[11]) << 8;
+    nHead = nHead + kDzNameRoom < nMax ? nHead + kDzNameRoom : nMax;
+    if (nHead > head.size()) {
+        const size_t nHave = head.size();
+        head.resize(nHead);
+        if (!ReadAt(fd, nHave, head.data() + nHave, nHead - nHave)) {
+            ::close(fd);
+            return 0;
+        }
     }
     DZ_HEADER header;
     const int nKind = ParseDictzipHeader(head.data(), head.size(), nFileSize, &header);

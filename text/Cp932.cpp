@@ -74,6 +74,23 @@ size_t LengthToZero(const T* p, size_t n)
     return i;
 }
 
+// ASCII is the same in code page 932 and UTF-16 (the converter maps 0x5C
+// and 0x7E to themselves): such text, the common case of file names and
+// titles, is copied without starting a converter. Returns false, writing
+// nothing, when the text holds anything else.
+template <typename TIn, typename TOut>
+bool CopyAscii(const TIn* pIn, size_t nIn, TOut* pOut, size_t nCap, size_t* pnWritten)
+{
+    for (size_t i = 0; i < nIn; ++i)
+        if (uint32_t(pIn[i]) >= 0x80)
+            return false;
+    const size_t n = nIn < nCap - 1 ? nIn : nCap - 1;
+    for (size_t i = 0; i < n; ++i)
+        pOut[i] = TOut(pIn[i]);
+    *pnWritten = n;
+    return true;
+}
+
 }  // namespace
 
 size_t Cp932ToUtf16(char16_t* pOut, size_t nCap, const char* pIn, size_t nIn)
@@ -82,9 +99,12 @@ size_t Cp932ToUtf16(char16_t* pOut, size_t nCap, const char* pIn, size_t nIn)
         return 0;
     size_t nWritten = 0;
     if (pIn != nullptr) {
-        size_t nBytes = Run(Converters().toUtf16, pIn, LengthToZero(pIn, nIn),
-                            reinterpret_cast<char*>(pOut), (nCap - 1) * sizeof(char16_t), 1);
-        nWritten = nBytes / sizeof(char16_t);
+        const size_t nLen = LengthToZero(pIn, nIn);
+        if (!CopyAscii(reinterpret_cast<const unsigned char*>(pIn), nLen, pOut, nCap, &nWritten)) {
+            size_t nBytes = Run(Converters().toUtf16, pIn, nLen, reinterpret_cast<char*>(pOut),
+                                (nCap - 1) * sizeof(char16_t), 1);
+            nWritten = nBytes / sizeof(char16_t);
+        }
     }
     pOut[nWritten] = 0;
     return nWritten;
@@ -95,9 +115,12 @@ size_t Utf16ToCp932(char* pOut, size_t nCap, const char16_t* pIn, size_t nIn)
     if (pOut == nullptr || nCap == 0)
         return 0;
     size_t nWritten = 0;
-    if (pIn != nullptr)
-        nWritten = Run(Converters().fromUtf16, reinterpret_cast<const char*>(pIn),
-                       LengthToZero(pIn, nIn) * sizeof(char16_t), pOut, nCap - 1, sizeof(char16_t));
+    if (pIn != nullptr) {
+        const size_t nLen = LengthToZero(pIn, nIn);
+        if (!CopyAscii(pIn, nLen, pOut, nCap, &nWritten))
+            nWritten = Run(Converters().fromUtf16, reinterpret_cast<const char*>(pIn), nLen * sizeof(char16_t),
+                           pOut, nCap - 1, sizeof(char16_t));
+    }
     pOut[nWritten] = 0;
     return nWritten;
 }

@@ -18,8 +18,8 @@ USER_HIT UserRec(uint32_t rowId, uint32_t poolOffset)
 PDIC_HIT PDicRec(uint32_t page, uint32_t poolOffset)
 {
     PDIC_HIT r{};
-    r.indexEntry = page;
-    r.poolOffset = poolOffset;
+    r.nIndex = page;
+    r.nHeadOffs = poolOffset;
     return r;
 }
 
@@ -54,9 +54,9 @@ TEST(CItemListTest, PDicBlocksShiftTheirPoolWordOnly)
     list.AppendPDic(first, 1, pool, 5);
     EXPECT_EQ(list.AppendPDic(second, 1, pool, 3), 2);
     EXPECT_EQ(list.GetPDicPoolSize(), 8);
-    EXPECT_EQ(list.GetPDic()[0].poolOffset, 2u);
-    EXPECT_EQ(list.GetPDic()[1].poolOffset, 6u);
-    EXPECT_EQ(list.GetPDic()[1].indexEntry, 2u);
+    EXPECT_EQ(list.GetPDic()[0].nHeadOffs, 2u);
+    EXPECT_EQ(list.GetPDic()[1].nHeadOffs, 6u);
+    EXPECT_EQ(list.GetPDic()[1].nIndex, 2u);
 }
 
 TEST(CItemListTest, BadAppendsChangeNothing)

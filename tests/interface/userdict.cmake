@@ -2,4 +2,3 @@
 # a group, and direct SQL on the files to plant failures and look at rows.
 qx_add_test(UserDictionaryTest SOURCES tests/interface/UserDictionaryTest.cpp tests/userdict/UserDictDb.cpp
   USES interface)
-qx_add_test(NonBookHighlightTest SOURCES tests/interface/NonBookHighlightTest.cpp USES interface)

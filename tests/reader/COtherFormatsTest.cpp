@@ -73,7 +73,7 @@ TEST(COtherFormatsTest, AFileThatDoesNotOpenLeavesNothingOpen)
     for (int nType : {kDictTypePDIC, kDictTypeUser, kDictTypeStarDict, kDictTypeMDict, kDictTypeEB}) {
         SCOPED_TRACE(nType);
         COtherFormats formats;
-        EXPECT_EQ(formats.Open(nType, u"/nonexistent/dictionary"), 0);
+        EXPECT_EQ(formats.Open(nType, std::filesystem::path("/nonexistent/dictionary")), 0);
         EXPECT_EQ(formats.IsOpen(), 0);
 
         CEBReader reader;

@@ -1,0 +1,75 @@
+// FormatFiles.cpp -- finding and adding the dictionary files of the other
+// formats below the --dicts folders. The walk stops three levels down, as
+// the engine's catalog scan does, and does not follow folder links, so a
+// link back up cannot make it run for ever.
+#include "FormatFiles.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "quillex/Dictionary.h"
+#include "text/PathText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxDepth = 3;
+const char* const kExtensions[] = {".ifo", ".mdx", ".dic", ".ebd"};
+
+bool IsFormatFile(const fs::path& p)
+{
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
+}
+
+void Walk(const fs::path& folder, int depth, std::vector<fs::path>& out)
+{
+    std::error_code ec;
+    std::vector<fs::path> files, folders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (it->is_symlink(e2) && it->is_directory(e2))
+            continue;
+        if (it->is_directory(e2))
+            folders.push_back(it->path());
+        else if (it->is_regular_file(e2) && IsFormatFile(it->path()))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    out.insert(out.end(), files.begin(), files.end());
+    if (depth > 0)
+        for (const fs::path& f : folders)
+            Walk(f, depth - 1, out);
+}
+
+}  // namespace
+
+std::vector<fs::path> FindFormatFiles(const fs::path& folder)
+{
+    std::vector<fs::path> out;
+    Walk(folder, kMaxDepth, out);
+    return out;
+}
+
+int AddFormatFiles(Quillex::Dictionary& d, const std::vector<fs::path>& folders)
+{
+    std::set<std::u16string> held;
+    for (int i = 0; i < d.GetDictionaryCount(); ++i)
+        held.insert(d.GetDictionaryPath(i));
+    int nAdded = 0;
+    for (const fs::path& folder : folders) {
+        for (const fs::path& file : FindFormatFiles(folder)) {
+            const std::u16string path = ToU16Path(file);
+            if (held.count(path) == 0 && d.AddCatalog(path) == 1) {
+                held.insert(path);
+                ++nAdded;
+            }
+        }
+    }
+    return nAdded;
+}

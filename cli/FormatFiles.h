@@ -1,0 +1,19 @@
+// FormatFiles.h -- the dictionaries of the formats that are not books
+// (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries .ebd) below the
+// --dicts folders. The engine's own scan finds books only; the tool adds
+// these files to the group with AddCatalog after the group is opened.
+#pragma once
+#include <filesystem>
+#include <vector>
+
+namespace Quillex {
+class Dictionary;
+}
+
+// The files of those extensions (case ignored) in each folder and up to
+// three folder levels below it, sorted by path within a folder.
+std::vector<std::filesystem::path> FindFormatFiles(const std::filesystem::path& folder);
+
+// Adds every file FindFormatFiles names below the folders that the group
+// does not hold yet; returns the number added.
+int AddFormatFiles(Quillex::Dictionary& d, const std::vector<std::filesystem::path>& folders);

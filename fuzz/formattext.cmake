@@ -1,0 +1,1 @@
+qx_add_fuzz(fuzz_FormatTextHtml USES html CORPUS tests/data/formattext)

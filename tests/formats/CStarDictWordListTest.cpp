@@ -1,0 +1,128 @@
+// CStarDictWordListTest.cpp -- the binary search of a StarDict word list
+// before and after it keeps its key table: every query, exact and prefix,
+// gives the same lower bound and the same comparisons as a plain byte walk
+// over the words (ASCII letters folded), for words that share their first
+// 8 bytes, end inside them, differ only in case or hold bytes above 0x7F.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "formats/CStarDictWordList.h"
+
+namespace {
+
+int Fold(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+
+// The order of word against query as the list defines it.
+int Reference(const std::string& word, const std::string& query, bool bExact)
+{
+    for (size_t k = 0; k < query.size(); ++k) {
+        const int w = k < word.size() ? Fold(word[k]) : 0;
+        const int d = w - Fold(query[k]);
+        if (d != 0 || k >= word.size())
+            return d != 0 ? d : -1;
+    }
+    return bExact && word.size() > query.size() ? 1 : 0;
+}
+
+int Sign(int n)
+{
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+TEST(CStarDictWordListTest, KeyedSearchAgreesWithTheByteWalk)
+{
+    std::vector<std::string> words = {
+        "a", "A", "ab", "abcdefg", "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefghij", "abcdefgz", "abd",
+        "b", "ba", "Bab", "babel", "babylon", "c", "zebra", "zebras", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9s",
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe5\xad\x97",
+    };
+    std::stable_sort(words.begin(), words.end(), [](const std::string& x, const std::string& y) {
+        return Reference(x, y, true) < 0;
+    });
+    std::vector<uint8_t> bytes;
+    for (const std::string& w : words) {
+        bytes.insert(bytes.end(), w.begin(), w.end());
+        bytes.push_back(0);
+        bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0, 0, 1});
+    }
+    CStarDictWordList list;
+    ASSERT_EQ(list.Build(bytes.data(), bytes.size(), 8, 1000), words.size());
+
+    std::vector<std::string> queries = words;
+    for (const std::string& w : words)
+        for (size_t n = 1; n < w.size(); ++n)
+            queries.push_back(w.substr(0, n));
+    for (const char* q : {"", "aa", "abcdefgha", "ABCDEFGHIJ", "zz", "\xc3", "\xff", "0", "abcdefgh\xff"})
+        queries.emplace_back(q);
+
+    // Two rounds: the first without keys (at most kKeyedAfter lookups each
+    // pass), the second with the key table built.
+    for (int round = 0; round < 2; ++round) {
+        for (int pass = 0; pass < (round == 0 ? 1 : 2); ++pass) {
+            for (const std::string& q : queries) {
+                for (bool bExact : {true, false}) {
+                    SCOPED_TRACE("query '" + q + (bExact ? "' exact" : "' prefix") + " round " +
+                                 std::to_string(round));
+                    uint32_t nWant = 0;
+                    while (nWant < words.size() && Reference(words[nWant], q, bExact) < 0)
+                        ++nWant;
+                    EXPECT_EQ(list.LowerBound(q, bExact), nWant);
+                    for (uint32_t i = 0; i < words.size(); ++i)
+                        EXPECT_EQ(Sign(list.Compare(i, q, bExact)), Sign(Reference(words[i], q, bExact)))
+                            << words[i];
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An adopted table is checked on a sample only: an offset the sample does
+// not see may point anywhere, and reads there give an empty word instead of
+// leaving the bytes.
+TEST(CStarDictWordListTest, AdoptedTableWithAStrayOffsetStaysInsideTheBytes)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> table;
+    for (int i = 0; i < 200; ++i) {
+        table.push_back(uint32_t(bytes.size()));
+        const std::string w = "w" + std::to_string(1000 + i);
+        bytes.insert(bytes.end(), w.begin(), w.end());
+        bytes.push_back(0);
+        bytes.insert(bytes.end(), 8, 0x7F);
+    }
+    CStarDictWordList good;
+    ASSERT_EQ(good.Adopt(bytes.data(), bytes.size(), 8, table.data(), uint32_t(table.size())), 1);
+    EXPECT_EQ(good.Word(199), "w1199");
+
+    const size_t nStep = table.size() / CStarDictWordList::kAdoptSamples;
+    ASSERT_GT(nStep, 2u);
+    const size_t nStray = 2;   // neither a sampled entry nor the one after one
+    ASSERT_NE(nStray % nStep, 0u);
+    ASSERT_NE((nStray - 1) % nStep, 0u);
+    std::vector<uint32_t> bad = table;
+    bad[nStray] = 0xFFFFFF00u;
+    CStarDictWordList list;
+    ASSERT_EQ(list.Adopt(bytes.data(), bytes.size(), 8, bad.data(), uint32_t(bad.size())), 1);
+    EXPECT_EQ(list.Word(uint32_t(nStray)), "");
+    EXPECT_NE(list.Tail(uint32_t(nStray)), nullptr);
+    for (int k = 0; k < 40; ++k)   // past the key table's threshold too
+        EXPECT_LE(list.LowerBound("w1100", true), 200u);
+
+    std::vector<uint32_t> other = table;
+    other[nStep + 1] += 1;   // the entry after a sampled one off its boundary
+    CStarDictWordList refused;
+    EXPECT_EQ(refused.Adopt(bytes.data(), bytes.size(), 8, other.data(), uint32_t(other.size())), 0);
+    EXPECT_EQ(refused.Count(), 0u);
+}
+
+}  // namespace
