@@ -14,6 +14,8 @@ tool="$build/quillex"
 load="$build/dict_load"
 work=$(mktemp -d)
 chmod 755 "$work"
+# dictd gives up root for its own user, which must be able to write its log.
+mkdir "$work/dictd" && chmod 1777 "$work/dictd"
 qpid=""; dpid=""
 trap 'kill $qpid $dpid 2>/dev/null; rm -rf "$work"' EXIT
 for p in /usr/sbin/dictd /usr/share/dictd/gcide.index; do
@@ -31,22 +33,22 @@ cat > "$work/dictd.conf" <<CONF
 global {
   listen_to 127.0.0.1
   port $port_d
-  pid_file $work/dictd.pid
+  pid_file $work/dictd/dictd.pid
 }
 access { allow * }
 database gcide { data /usr/share/dictd/gcide.dict.dz index /usr/share/dictd/gcide.index }
 CONF
-/usr/sbin/dictd -d nodetach -c "$work/dictd.conf" -L "$work/dictd.log" > "$work/dictd.out" 2>&1 &
+/usr/sbin/dictd -d nodetach -c "$work/dictd.conf" -L "$work/dictd/dictd.log" > "$work/dictd.out" 2>&1 &
 dpid=$!
 sleep 2
 for conns in 1 16; do
     n=$lookups
     [ "$conns" = 1 ] && n=$((lookups / 4))
-    q=$("$load" 127.0.0.1 "$port_q" "$conns" "$n" '*' "$work/words")
-    d=$("$load" 127.0.0.1 "$port_d" "$conns" "$n" gcide "$work/words")
+    q=$("$load" 127.0.0.1 "$port_q" "$conns" "$n" '*' "$work/words" || true)
+    d=$("$load" 127.0.0.1 "$port_d" "$conns" "$n" gcide "$work/words" || true)
     qr=$(echo "$q" | sed -n 's/.*: \([0-9]*\) lookups\/s.*/\1/p')
     dr=$(echo "$d" | sed -n 's/.*: \([0-9]*\) lookups\/s.*/\1/p')
     echo "quillex dictd, $conns connection(s): $q"
     echo "Debian dictd,  $conns connection(s): $d"
-    echo "ratio (quillex / dictd): $(awk "BEGIN { if ($dr > 0) printf \"%.2f\", $qr / $dr; else print \"-\" }") (target at least 1)"
+    echo "ratio (quillex / dictd): $(awk "BEGIN { if (${dr:-0} > 0) printf \"%.2f\", ${qr:-0} / ${dr:-0}; else print \"-\" }") (target at least 1)"
 done
