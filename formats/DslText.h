@@ -83,6 +83,7 @@ public:
 private:
     struct FILE_SOURCE;
 
+    static std::unique_ptr<FILE_SOURCE> OpenFile(const std::filesystem::path& path, int nEncoding);
     int ReadFrom(FILE_SOURCE& src, uint64_t nOffset, uint64_t nLength, std::u16string& out);
     FILE_SOURCE* Included(const std::u16string& name);
 

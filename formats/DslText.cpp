@@ -1,0 +1,410 @@
+// DslText.cpp -- DSL card markup to tagged entry text.
+//
+// Written for each piece of the card body:
+//   line end (CR, LF or CR LF)   "<br/>" CR LF; the blanks and TABs that
+//                                 indent the next line are dropped, and no
+//                                 "<br/>" is written before a line that opens
+//                                 an indentation block ("[m…]")
+//   "\" x                        x as text
+//   "{{" … "}}"                  nothing (comment)
+//   "@"                          nothing
+//   TAB                          a blank
+//   "<", ">", "&"                "&lt;", "&gt;", "&amp;"
+//   "<<" word ">>"               a reference, as "[ref]"
+//   [b] [i] [u] [sub] [sup]      <B> <I> <U> <SUB> <SUP> and their ends
+//   [c colour]                   <font color="colour"> (a colour name or
+//                                 #hex; [c] alone is green; anything else
+//                                 gives <font>); [/c] </font>
+//   [p] … [/p]                   <I><font color="green"> … </font></I>
+//   [ex], [com]                  <font color="gray">; their ends </font>
+//   [s]name[/s]                  an image (.bmp .jpg .jpeg .png .tiff .tif)
+//                                 <IMG SRC="name"/>, else a sound link
+//                                 <A HREF="name">&#x266A;</a>
+//   [ref …]word[/ref]            <A HREF="#target">word</a>; target is the
+//                                 tag's target="…" or the word
+//   [url …]text[/url]            <A HREF="address">text</a> for http, https,
+//                                 ftp and mailto addresses (no scheme: http)
+//   [mN]                         closes an open block, <div class="iN+1">;
+//                                 [m] is [m1]
+//   [/m]                         </div> CR LF when a block is open; a line
+//                                 end right after it is skipped
+//   [br]                         "<br/>" CR LF
+//   [']x[/']                     x and a combining acute accent (stress)
+//   [trn] [!trs] [*] [lang …] [t] and any other tag: nothing (the text
+//                                 between them stays)
+// Tags are compared ignoring case. Names and words taken by [s], [ref] and
+// [url] hold at most 255 units. Attribute values are escaped, quotes
+// included. Trailing line ends and blanks of the card are not shown.
+#include "formats/DslText.h"
+
+#include <algorithm>
+
+#include "text/AsciiCase.h"
+
+namespace {
+
+constexpr size_t kMargin = 16;
+constexpr size_t kMaxName = 255;
+
+class CTaggedOut
+{
+public:
+    explicit CTaggedOut(size_t nLimit) : m_nLimit(nLimit) {}
+    virtual ~CTaggedOut() = default;
+
+    void Put(std::u16string_view s)
+    {
+        if (m_bFull)
+            return;
+        if (s.size() > m_nLimit - m_text.size()) {
+            m_bFull = true;
+            return;
+        }
+        m_text.append(s);
+    }
+    // One character of text, escaped.
+    void PutChar(char16_t c)
+    {
+        switch (c) {
+        case u'<': Put(u"&lt;"); break;
+        case u'>': Put(u"&gt;"); break;
+        case u'&': Put(u"&amp;"); break;
+        case u'\t': Put(u" "); break;
+        default: Put(std::u16string_view(&c, 1)); break;
+        }
+    }
+    bool Full() const { return m_bFull; }
+    std::u16string& Text() { return m_text; }
+
+private:
+    std::u16string m_text;
+    size_t m_nLimit;
+    bool m_bFull = false;
+};
+
+// s escaped for a double-quoted attribute.
+std::u16string Attr(std::u16string_view s)
+{
+    std::u16string out;
+    for (char16_t c : s) {
+        switch (c) {
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        case u'&': out += u"&amp;"; break;
+        case u'"': out += u"&quot;"; break;
+        case u'\r': case u'\n': case u'\t': out += u' '; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::u16string Lower(std::u16string_view s)
+{
+    std::u16string out(s);
+    for (char16_t& c : out)
+        c = ToLowerAscii(c);
+    return out;
+}
+
+bool EndsNoCase(std::u16string_view s, std::u16string_view suffix)
+{
+    return s.size() >= suffix.size() && Lower(s.substr(s.size() - suffix.size())) == suffix;
+}
+
+bool IsHex(char16_t c) { return (c >= u'0' && c <= u'9') || (ToLowerAscii(c) >= u'a' && ToLowerAscii(c) <= u'f'); }
+bool IsLetter(char16_t c) { return ToLowerAscii(c) >= u'a' && ToLowerAscii(c) <= u'z'; }
+
+// The colour of a [c …] tag as it may stand in an attribute, or empty.
+std::u16string Colour(std::u16string_view v)
+{
+    while (!v.empty() && v.front() == u' ')
+        v.remove_prefix(1);
+    while (!v.empty() && v.back() == u' ')
+        v.remove_suffix(1);
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"')
+        v = v.substr(1, v.size() - 2);
+    if (v.empty() || v.size() > 32)
+        return u"";
+    if (v[0] == u'#') {
+        const size_t n = v.size() - 1;
+        if ((n == 3 || n == 6) && std::all_of(v.begin() + 1, v.end(), IsHex))
+            return std::u16string(v);
+        return u"";
+    }
+    return std::all_of(v.begin(), v.end(), IsLetter) ? std::u16string(v) : u"";
+}
+
+// The value of name="…" in a tag's arguments, or empty.
+std::u16string AttrValue(std::u16string_view args, std::u16string_view name)
+{
+    const std::u16string low = Lower(args);
+    size_t p = low.find(name);
+    if (p == std::u16string::npos)
+        return u"";
+    p += name.size();
+    while (p < args.size() && args[p] == u' ')
+        ++p;
+    if (p >= args.size() || args[p] != u'=')
+        return u"";
+    ++p;
+    while (p < args.size() && args[p] == u' ')
+        ++p;
+    if (p < args.size() && args[p] == u'"') {
+        const size_t e = args.find(u'"', p + 1);
+        return std::u16string(args.substr(p + 1, (e == std::u16string_view::npos ? args.size() : e) - p - 1));
+    }
+    const size_t e = args.find(u' ', p);
+    return std::u16string(args.substr(p, (e == std::u16string_view::npos ? args.size() : e) - p));
+}
+
+// Plain text of a word taken from between tags: markup, braces and
+// comments dropped, escapes resolved.
+std::u16string PlainWord(std::u16string_view s)
+{
+    std::u16string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c == u'\\' && i + 1 < s.size()) {
+            out += s[++i];
+        } else if (c == u'[') {
+            const size_t e = s.find(u']', i);
+            if (e == std::u16string_view::npos)
+                break;
+            i = e;
+        } else if (c == u'{' || c == u'}') {
+            continue;
+        } else if (c == u'\r' || c == u'\n' || c == u'\t') {
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out.size() > kMaxName ? out.substr(0, kMaxName) : out;
+}
+
+// An address a link may carry, or empty.
+std::u16string UrlTarget(std::u16string_view s)
+{
+    std::u16string u(s);
+    while (!u.empty() && u.front() == u' ')
+        u.erase(0, 1);
+    while (!u.empty() && u.back() == u' ')
+        u.pop_back();
+    if (u.empty())
+        return u"";
+    const std::u16string low = Lower(u);
+    const size_t colon = low.find(u':');
+    if (colon != std::u16string::npos && colon < 10 &&
+        std::all_of(low.begin(), low.begin() + colon, IsLetter)) {
+        const std::u16string scheme = low.substr(0, colon);
+        if (scheme != u"http" && scheme != u"https" && scheme != u"ftp" && scheme != u"mailto")
+            return u"";
+        return u;
+    }
+    return u"http://" + u;
+}
+
+class CConverter
+{
+public:
+    CConverter(std::u16string_view card, size_t nLimit) : m_s(card), m_out(nLimit) {}
+    virtual ~CConverter() = default;
+
+    std::u16string& Run();
+
+private:
+    // Index of the first unit after the end tag `end` (e.g. u"[/s]") from
+    // i on, with *pEnd at its start; npos when missing.
+    size_t FindEnd(size_t i, std::u16string_view end, size_t* pEnd) const
+    {
+        const std::u16string low = Lower(m_s.substr(i));
+        const size_t p = low.find(end);
+        if (p == std::u16string::npos)
+            return std::u16string_view::npos;
+        *pEnd = i + p;
+        return i + p + end.size();
+    }
+    void SkipIndent()
+    {
+        while (m_i < m_s.size() && (m_s[m_i] == u' ' || m_s[m_i] == u'\t'))
+            ++m_i;
+    }
+    bool BlockFollows() const
+    {
+        size_t j = m_i;
+        while (j < m_s.size() && (m_s[j] == u' ' || m_s[j] == u'\t'))
+            ++j;
+        return j + 2 < m_s.size() && m_s[j] == u'[' && ToLowerAscii(m_s[j + 1]) == u'm' &&
+               (m_s[j + 2] == u']' || (m_s[j + 2] >= u'0' && m_s[j + 2] <= u'9'));
+    }
+    void SkipLineEnd()
+    {
+        if (m_i < m_s.size() && m_s[m_i] == u'\r')
+            ++m_i;
+        if (m_i < m_s.size() && m_s[m_i] == u'\n')
+            ++m_i;
+    }
+    void Tag(size_t nClose);
+    void Link(std::u16string_view href, std::u16string_view text)
+    {
+        m_out.Put(u"<A HREF=\"" + Attr(href) + u"\">");
+        for (char16_t c : text)
+            m_out.PutChar(c);
+        m_out.Put(u"</a>");
+    }
+
+    std::u16string_view m_s;
+    CTaggedOut m_out;
+    size_t m_i = 0;
+    bool m_bBlock = false;
+};
+
+std::u16string& CConverter::Run()
+{
+    while (!m_s.empty() && (m_s.back() == u'\r' || m_s.back() == u'\n' || m_s.back() == u' ' ||
+                            m_s.back() == u'\t'))
+        m_s.remove_suffix(1);
+    SkipIndent();
+    while (m_i < m_s.size() && !m_out.Full()) {
+        const char16_t c = m_s[m_i];
+        if (c == u'\r' || c == u'\n') {
+            SkipLineEnd();
+            m_out.Put(BlockFollows() ? u"\r\n" : u"<br/>\r\n");
+            SkipIndent();
+        } else if (c == u'\\' && m_i + 1 < m_s.size()) {
+            m_out.PutChar(m_s[m_i + 1]);
+            m_i += 2;
+        } else if (c == u'{' && m_i + 1 < m_s.size() && m_s[m_i + 1] == u'{') {
+            const size_t e = m_s.find(u"}}", m_i + 2);
+            m_i = e == std::u16string_view::npos ? m_s.size() : e + 2;
+        } else if (c == u'@') {
+            ++m_i;
+        } else if (c == u'<' && m_i + 1 < m_s.size() && m_s[m_i + 1] == u'<' &&
+                   m_s.find(u">>", m_i + 2) != std::u16string_view::npos &&
+                   m_s.find(u">>", m_i + 2) - m_i - 2 <= kMaxName) {
+            const size_t e = m_s.find(u">>", m_i + 2);
+            const std::u16string word = PlainWord(m_s.substr(m_i + 2, e - m_i - 2));
+            Link(u"#" + word, word);
+            m_i = e + 2;
+        } else if (c == u'[') {
+            const size_t e = m_s.find(u']', m_i + 1);
+            if (e == std::u16string_view::npos) {
+                m_out.PutChar(c);
+                ++m_i;
+            } else {
+                Tag(e);
+            }
+        } else {
+            m_out.PutChar(c);
+            ++m_i;
+        }
+    }
+    if (m_bBlock)
+        m_out.Put(u"</div>\r\n");
+    return m_out.Text();
+}
+
+void CConverter::Tag(size_t nClose)
+{
+    const std::u16string_view raw = m_s.substr(m_i + 1, nClose - m_i - 1);
+    m_i = nClose + 1;
+    const size_t sp = raw.find(u' ');
+    const std::u16string name = Lower(raw.substr(0, sp));
+    const std::u16string_view args = sp == std::u16string_view::npos ? u"" : raw.substr(sp + 1);
+
+    struct SIMPLE { std::u16string_view tag, out; };
+    static constexpr SIMPLE kSimple[] = {
+        {u"b", u"<B>"}, {u"/b", u"</B>"}, {u"i", u"<I>"}, {u"/i", u"</I>"},
+        {u"u", u"<U>"}, {u"/u", u"</U>"}, {u"sub", u"<SUB>"}, {u"/sub", u"</SUB>"},
+        {u"sup", u"<SUP>"}, {u"/sup", u"</SUP>"}, {u"/c", u"</font>"},
+        {u"p", u"<I><font color=\"green\">"}, {u"/p", u"</font></I>"},
+        {u"ex", u"<font color=\"gray\">"}, {u"/ex", u"</font>"},
+        {u"com", u"<font color=\"gray\">"}, {u"/com", u"</font>"},
+        {u"br", u"<br/>\r\n"}, {u"/'", u"\u0301"},
+    };
+    for (const SIMPLE& t : kSimple)
+        if (name == t.tag) {
+            m_out.Put(t.out);
+            return;
+        }
+    if (name == u"c") {
+        const std::u16string col = args.empty() ? u"green" : Colour(args);
+        m_out.Put(col.empty() ? u"<font>" : u"<font color=\"" + col + u"\">");
+        return;
+    }
+    if (name == u"/m") {
+        if (m_bBlock)
+            m_out.Put(u"</div>\r\n");
+        m_bBlock = false;
+        SkipLineEnd();
+        return;
+    }
+    if (name.size() >= 1 && name[0] == u'm' &&
+        std::all_of(name.begin() + 1, name.end(), [](char16_t d) { return d >= u'0' && d <= u'9'; }) &&
+        name.size() <= 3) {
+        const int n = name.size() == 1 ? 1 : std::stoi(std::string(name.begin() + 1, name.end()));
+        if (m_bBlock)
+            m_out.Put(u"</div>\r\n");
+        const std::string cls = std::to_string(n + 1);
+        m_out.Put(u"<div class=\"i" + std::u16string(cls.begin(), cls.end()) + u"\">");
+        m_bBlock = true;
+        return;
+    }
+    if (name == u"s" || name == u"ref" || name == u"url") {
+        const std::u16string end = u"[/" + name + u"]";
+        size_t nEnd = 0;
+        const size_t nAfter = FindEnd(m_i, end, &nEnd);
+        if (nAfter == std::u16string_view::npos)
+            return;   // no end tag: the tag alone is dropped
+        const std::u16string word = PlainWord(m_s.substr(m_i, nEnd - m_i));
+        m_i = nAfter;
+        if (name == u"s") {
+            static constexpr std::u16string_view kImages[] = {u".bmp", u".jpg", u".jpeg", u".png", u".tiff", u".tif"};
+            const bool bImage = std::any_of(std::begin(kImages), std::end(kImages),
+                                            [&](std::u16string_view x) { return EndsNoCase(word, x); });
+            if (bImage)
+                m_out.Put(u"<IMG SRC=\"" + Attr(word) + u"\"/>");
+            else
+                m_out.Put(u"<A HREF=\"" + Attr(word) + u"\">&#x266A;</a>");
+        } else if (name == u"ref") {
+            std::u16string target = PlainWord(AttrValue(args, u"target"));
+            Link(u"#" + (target.empty() ? word : target), word);
+        } else {
+            std::u16string target = AttrValue(args, u"target");
+            const std::u16string href = UrlTarget(PlainWord(target.empty() ? word : target));
+            if (href.empty()) {
+                for (char16_t c : word)
+                    m_out.PutChar(c);
+            } else {
+                Link(href, word);
+            }
+        }
+        return;
+    }
+    // Any other tag ([trn], [!trs], [*], [lang …], [t], ['], unknown ones):
+    // dropped, its text stays.
+}
+
+}  // namespace
+
+std::u16string DslToTaggedText(std::u16string_view card)
+{
+    CConverter conv(card, size_t(-1) / 2);
+    return std::move(conv.Run());
+}
+
+size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap)
+{
+    if (!pOut || nCap == 0)
+        return 0;
+    if (nCap <= kMargin) {
+        pOut[0] = 0;
+        return 0;
+    }
+    CConverter conv(card, nCap - kMargin);
+    const std::u16string& text = conv.Run();
+    std::copy(text.begin(), text.end(), pOut);
+    pOut[text.size()] = 0;
+    return text.size();
+}
