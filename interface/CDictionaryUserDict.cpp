@@ -1,7 +1,6 @@
 // CDictionaryUserDict.cpp -- user dictionaries through CDictionary: access
-// by id key and row id, the editor's forwarding to the store, and DSL
-// indexes. The store is not part of the engine yet: every operation gives
-// its failure value.
+// by id key and row id and the editor's forwarding to the store. The store
+// is not part of the engine yet: every operation gives its failure value.
 #include "interface/CDictionary.h"
 
 // ---- user dictionaries ----
@@ -95,9 +94,4 @@ int CDictionary::SQLReadNext(int*, char16_t*, int, char16_t*, int, char16_t*, in
                              int, char16_t*, int, char16_t*, int, char16_t*, int, int*)
 {
     return -1;  // not yet implemented: user dictionary store
-}
-
-int CDictionary::CreateDSLIndex(const char16_t*, int, int)
-{
-    return -1;  // not yet implemented: DSL indexer
 }
