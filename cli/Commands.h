@@ -8,4 +8,5 @@ class CCommandTable;
 
 void AddListCommands(CCommandTable& table);     // list, text (ListCommands.cpp)
 void AddSearchCommands(CCommandTable& table);   // search, show (SearchCommands.cpp)
+void AddDslCommands(CCommandTable& table);      // dsl index (DslCommands.cpp)
 void AddZipCommands(CCommandTable& table);      // zinfo, zcheck, compress, uncompress (ZipCommands.cpp)

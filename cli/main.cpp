@@ -49,5 +49,6 @@ int main(int argc, char** argv)
     AddListCommands(table);
     AddSearchCommands(table);
     AddZipCommands(table);
+    AddDslCommands(table);
     return table.Run(argc, argv);
 }
