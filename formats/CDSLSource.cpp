@@ -81,6 +81,8 @@ std::unique_ptr<CDSLSource::FILE_SOURCE> CDSLSource::OpenFile(const std::filesys
     return src;
 }
 
+CDSLSource::CDSLSource() = default;
+
 CDSLSource::~CDSLSource() { Close(); }
 
 int CDSLSource::ParseFileName(std::u16string_view field, std::u16string* pName)

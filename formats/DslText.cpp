@@ -195,7 +195,8 @@ std::u16string UrlTarget(std::u16string_view s)
         return u"";
     const std::u16string low = Lower(u);
     const size_t colon = low.find(u':');
-    if (colon != std::u16string::npos && colon < 10 &&
+    const size_t slash = low.find(u'/');
+    if (colon != std::u16string::npos && colon > 0 && (slash == std::u16string::npos || colon < slash) &&
         std::all_of(low.begin(), low.begin() + colon, IsLetter)) {
         const std::u16string scheme = low.substr(0, colon);
         if (scheme != u"http" && scheme != u"https" && scheme != u"ftp" && scheme != u"mailto")
@@ -238,12 +239,15 @@ private:
         return j + 2 < m_s.size() && m_s[j] == u'[' && ToLowerAscii(m_s[j + 1]) == u'm' &&
                (m_s[j + 2] == u']' || (m_s[j + 2] >= u'0' && m_s[j + 2] <= u'9'));
     }
-    void SkipLineEnd()
+    // Skips one CR, LF or CR LF; true when there was one.
+    bool SkipLineEnd()
     {
+        const size_t nStart = m_i;
         if (m_i < m_s.size() && m_s[m_i] == u'\r')
             ++m_i;
         if (m_i < m_s.size() && m_s[m_i] == u'\n')
             ++m_i;
+        return m_i != nStart;
     }
     void Tag(size_t nClose);
     void Link(std::u16string_view href, std::u16string_view text)
@@ -337,7 +341,8 @@ void CConverter::Tag(size_t nClose)
         if (m_bBlock)
             m_out.Put(u"</div>\r\n");
         m_bBlock = false;
-        SkipLineEnd();
+        if (SkipLineEnd())
+            SkipIndent();
         return;
     }
     if (name.size() >= 1 && name[0] == u'm' &&

@@ -44,7 +44,7 @@ std::u16string DslToTaggedText(std::u16string_view card);
 class CDSLSource
 {
 public:
-    CDSLSource() = default;
+    CDSLSource();
     virtual ~CDSLSource();
     CDSLSource(const CDSLSource&) = delete;
     CDSLSource& operator=(const CDSLSource&) = delete;
