@@ -5,8 +5,8 @@
 // space, and loses its enclosing double quotes; it is cut at 255 units.
 // The header ends at the first non-empty line that does not start with "#".
 //
-// Body lines are not decoded: only their first character decides, so an
-// 8-bit body line costs no conversion. Headword lines are decoded (UTF-8
+// Body lines are neither copied nor decoded: only their first character
+// decides, so they are skipped in the read buffer. Headword lines are decoded (UTF-8
 // through the converter that turns bad bytes into U+FFFD) and split by
 // DslHeadwordForms.
 #include "formats/CDSLIndexer.h"
@@ -238,6 +238,18 @@ int CDSLIndexer::Walk(const std::filesystem::path& path, int nEncoding, std::u16
         const uint64_t nPos = reader.GetPos();
         if (bMain)
             m_nFileDone = reader.FilePos();
+        const int nFirst = reader.PeekFirst(bWide);
+        if (nFirst < 0)
+            break;
+        if (nFirst == ' ' || nFirst == '\t') {
+            // A body line: only where it starts matters.
+            if (!card.bBody) {
+                card.bBody = true;
+                card.nBodyStart = nPos;
+            }
+            reader.SkipLine(bWide);
+            continue;
+        }
         if (!NextLine(reader, bWide, narrow, line))
             break;
         char16_t c0;

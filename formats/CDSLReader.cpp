@@ -5,6 +5,7 @@
 // is 64 KiB: indexing reads every byte once, and larger reads are fewer.
 #include "formats/CDSLReader.h"
 
+#include <cstring>
 #include <system_error>
 #include <zlib.h>
 
@@ -64,15 +65,7 @@ void CDSLReader::Close()
 int CDSLReader::Fill()
 {
     m_nHead = m_nFill = 0;
-    if (m_bEnd)
-        return 0;
-    size_t n = 0;
-    if (m_pFile) {
-        n = std::fread(m_buf.data(), 1, m_buf.size(), m_pFile);
-    } else if (m_pGz) {
-        const int r = gzread(static_cast<gzFile>(m_pGz), m_buf.data(), unsigned(m_buf.size()));
-        n = r > 0 ? size_t(r) : 0;
-    }
+    const size_t n = ReadMore(m_buf.data(), m_buf.size());
     if (n == 0) {
         m_bEnd = true;
         return 0;
@@ -118,11 +111,97 @@ int CDSLReader::ReadLine(std::string& line)
         m_nHead = i;
         c = Get();
     }
-    while ((c = Peek()) == '\r' || c == '\n')
-        Get();
+    SkipLineEnds(false);
     if (line.size() >= 3 && uint8_t(line[0]) == 0xEF && uint8_t(line[1]) == 0xBB &&
         uint8_t(line[2]) == 0xBF)
         line.erase(0, 3);
+    return 1;
+}
+
+size_t CDSLReader::ReadMore(uint8_t* p, size_t n)
+{
+    if (m_bEnd)
+        return 0;
+    if (m_pFile)
+        return std::fread(p, 1, n, m_pFile);
+    if (m_pGz) {
+        const int r = gzread(static_cast<gzFile>(m_pGz), p, unsigned(n));
+        return r > 0 ? size_t(r) : 0;
+    }
+    return 0;
+}
+
+size_t CDSLReader::Ensure(size_t n)
+{
+    if (m_nFill - m_nHead >= n)
+        return m_nFill - m_nHead;
+    const size_t nKept = m_nFill - m_nHead;
+    std::memmove(m_buf.data(), m_buf.data() + m_nHead, nKept);
+    m_nHead = 0;
+    m_nFill = nKept;
+    while (m_nFill < n) {
+        const size_t nGot = ReadMore(m_buf.data() + m_nFill, m_buf.size() - m_nFill);
+        if (nGot == 0) {
+            m_bEnd = true;
+            break;
+        }
+        m_nFill += nGot;
+    }
+    return m_nFill - m_nHead;
+}
+
+void CDSLReader::SkipLineEnds(bool bWide)
+{
+    const size_t nUnit = bWide ? 2 : 1;
+    while (Ensure(nUnit) >= nUnit) {
+        const uint8_t* p = m_buf.data() + m_nHead;
+        const bool bEnd = (p[0] == '\r' || p[0] == '\n') && (!bWide || p[1] == 0);
+        if (!bEnd)
+            break;
+        m_nHead += nUnit;
+        m_nPos += nUnit;
+    }
+}
+
+int CDSLReader::PeekFirst(bool bWide)
+{
+    const size_t nUnit = bWide ? 2 : 1;
+    if (Ensure(nUnit) < nUnit)
+        return -1;
+    const uint8_t* p = m_buf.data() + m_nHead;
+    return bWide ? int(p[0] | (p[1] << 8)) : int(p[0]);
+}
+
+int CDSLReader::SkipLine(bool bWide)
+{
+    const size_t nUnit = bWide ? 2 : 1;
+    if (Ensure(nUnit) < nUnit) {
+        m_nPos += m_nFill - m_nHead;   // an odd last byte
+        m_nHead = m_nFill;
+        return 0;
+    }
+    for (;;) {
+        if (Ensure(nUnit) < nUnit)
+            break;
+        const uint8_t* p = m_buf.data() + m_nHead;
+        const size_t nAvail = (m_nFill - m_nHead) / nUnit * nUnit;
+        size_t i = 0;
+        if (bWide) {
+            while (i < nAvail && !((p[i] == '\r' || p[i] == '\n') && p[i + 1] == 0))
+                i += 2;
+        } else {
+            // Two vectorised scans beat one byte loop on long lines.
+            const void* pLf = std::memchr(p, '\n', nAvail);
+            const size_t nLf = pLf ? size_t(static_cast<const uint8_t*>(pLf) - p) : nAvail;
+            const void* pCr = std::memchr(p, '\r', nLf);
+            i = pCr ? size_t(static_cast<const uint8_t*>(pCr) - p) : nLf;
+        }
+        m_nHead += i;
+        m_nPos += i;
+        if (i < nAvail)
+            break;
+    }
+    SkipLineEnds(bWide);
     return 1;
 }
 
@@ -131,14 +210,13 @@ int CDSLReader::ReadLineW(std::u16string& line)
     line.clear();
     bool bAny = false;
     for (;;) {
-        const int lo = Get();
-        if (lo < 0)
+        if (Ensure(2) < 2)
             break;
-        const int hi = Get();
-        if (hi < 0)
-            break;
+        const uint8_t* p = m_buf.data() + m_nHead;
+        m_nHead += 2;
+        m_nPos += 2;
         bAny = true;
-        const char16_t u = char16_t(lo | (hi << 8));
+        const char16_t u = char16_t(p[0] | (p[1] << 8));
         if (u == u'\r' || u == u'\n')
             break;
         if (!(u == 0xFEFF && line.empty()))
@@ -146,32 +224,6 @@ int CDSLReader::ReadLineW(std::u16string& line)
     }
     if (!bAny)
         return 0;
-    // Consume the rest of a run of CR and LF units; the buffer may split a
-    // unit, so look at two bytes only when both are at hand.
-    for (;;) {
-        if (m_nFill - m_nHead < 2 && m_nHead < m_nFill) {
-            // Move the odd byte to the front and read more behind it.
-            const uint8_t b = m_buf[m_nHead];
-            size_t n = 0;
-            m_buf[0] = b;
-            if (m_pFile)
-                n = std::fread(m_buf.data() + 1, 1, m_buf.size() - 1, m_pFile);
-            else if (m_pGz) {
-                const int r = gzread(static_cast<gzFile>(m_pGz), m_buf.data() + 1, unsigned(m_buf.size() - 1));
-                n = r > 0 ? size_t(r) : 0;
-            }
-            m_nHead = 0;
-            m_nFill = 1 + n;
-        } else if (m_nHead == m_nFill && !Fill()) {
-            break;
-        }
-        if (m_nFill - m_nHead < 2)
-            break;
-        const char16_t u = char16_t(m_buf[m_nHead] | (m_buf[m_nHead + 1] << 8));
-        if (u != u'\r' && u != u'\n')
-            break;
-        m_nHead += 2;
-        m_nPos += 2;
-    }
+    SkipLineEnds(true);
     return 1;
 }

@@ -33,6 +33,13 @@ public:
     // dropped.
     int ReadLineW(std::u16string& line);
 
+    // The first character of the next line (a byte, or with bWide a
+    // UTF-16 unit), -1 at the end; nothing is consumed.
+    int PeekFirst(bool bWide);
+    // Consumes the next line and the run of line ends after it without
+    // copying it: 1, or 0 at the end.
+    int SkipLine(bool bWide);
+
     // Up to n raw bytes into p; the number read.
     size_t ReadBytes(uint8_t* p, size_t n);
 
@@ -44,6 +51,12 @@ public:
 
 private:
     int Fill();
+    // Makes at least n (at most a few) bytes available unless the stream
+    // ends first; the number available.
+    size_t Ensure(size_t n);
+    size_t ReadMore(uint8_t* p, size_t n);
+    // Consumes a run of CR and LF characters.
+    void SkipLineEnds(bool bWide);
     // The next byte, or -1 at the end.
     int Get()
     {

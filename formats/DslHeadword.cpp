@@ -103,6 +103,16 @@ int ReadPieces(std::u16string_view line, std::vector<PIECE>& pieces)
 void DslHeadwordForms(std::u16string_view line, std::u16string& display,
                       std::vector<std::u16string>& keys)
 {
+    // Most headwords are plain words: nothing to resolve.
+    const bool bPlain = !line.empty() && !IsBlank(line.front()) && !IsBlank(line.back()) &&
+                        line.find_first_of(u"\\{}()[]\t\u00A0") == std::u16string_view::npos &&
+                        line.find(u"  ") == std::u16string_view::npos;
+    if (bPlain) {
+        display.assign(line);
+        if (std::find(keys.begin(), keys.end(), line) == keys.end())
+            keys.emplace_back(line);
+        return;
+    }
     std::vector<PIECE> pieces;
     const int nGroups = ReadPieces(line, pieces);
 
