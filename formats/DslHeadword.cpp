@@ -135,8 +135,8 @@ void DslHeadwordForms(std::u16string_view line, std::u16string& display,
         for (const PIECE& p : pieces) {
             if (p.bUnsorted || p.bBracket)
                 continue;
-            const bool bKeep = mask == ~uint32_t(0) || (p.nGroup < 32 && (mask >> p.nGroup) & 1);
-            if (p.nGroup >= 0 && !bKeep)
+            const bool bKeep = p.nGroup < 0 || mask == ~uint32_t(0) || (p.nGroup < 32 && (mask >> p.nGroup) & 1);
+            if (!bKeep)
                 continue;
             PutCollapsed(key, p.c);
         }
