@@ -12,10 +12,11 @@
 #include "formats/CDSLIndexer.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <memory>
 #include <system_error>
 
 #include "formats/CDSLReader.h"
+#include "formats/CDslCodePage.h"
 #include "formats/DslHeadword.h"
 #include "formats/DslText.h"
 #include "storage/FileFind.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr size_t kMaxHeaderValue = 255;
+constexpr size_t kMaxHeaderLines = 256;
 
 struct KEYWORD
 {
@@ -106,6 +108,31 @@ int CDSLIndexer::DetectEncoding(const uint8_t* p, size_t n)
     return kDslUtf8;
 }
 
+void CDSLIndexer::ParseHeaderLine(std::u16string& line)
+{
+    TrimTrailing(line);
+    std::u16string* fields[] = {&m_info.name, &m_info.indexLanguage, &m_info.contentsLanguage, nullptr,
+                                &m_info.sourceCodePage};
+    for (const KEYWORD& k : kKeywords) {
+        if (!StartsNoCase(line, k.name))
+            continue;
+        std::u16string value = line.size() > k.name.size() ? line.substr(k.name.size() + 1) : u"";
+        while (!value.empty() && (value[0] == u' ' || value[0] == u'\t'))
+            value.erase(0, 1);
+        if (!value.empty() && value[0] == u'"') {
+            value.erase(0, 1);
+            if (!value.empty() && value.back() == u'"')
+                value.pop_back();
+        }
+        value = Utf16Head(value, kMaxHeaderValue);
+        if (k.nField == 3)
+            m_info.includes.push_back(value);
+        else
+            *fields[k.nField] = value;
+        return;
+    }
+}
+
 int CDSLIndexer::ReadHeader(const std::filesystem::path& path)
 {
     m_info = DSL_INFO();
@@ -122,39 +149,46 @@ int CDSLIndexer::ReadHeader(const std::filesystem::path& path)
     if (!reader.Open(path))
         return -1;
     const bool bWide = m_info.nEncoding == kDslUtf16;
+    // The header lines are kept until the code page is known (at most
+    // kMaxHeaderLines of them; a longer header is read, not kept).
     std::string narrow;
     std::u16string line;
-    std::u16string* fields[] = {&m_info.name, &m_info.indexLanguage, &m_info.contentsLanguage,
-                                nullptr, &m_info.sourceCodePage};
+    std::vector<std::string> narrowLines;
+    std::vector<std::u16string> wideLines;
     while (NextLine(reader, bWide, narrow, line)) {
-        if (!bWide)
-            line = Decode(narrow);
-        if (line.empty())
+        if (bWide ? line.empty() : narrow.empty())
             continue;
-        if (line[0] != u'#')
+        if ((bWide ? line[0] : char16_t(uint8_t(narrow[0]))) != u'#')
             break;
-        TrimTrailing(line);
-        for (const KEYWORD& k : kKeywords) {
-            if (!StartsNoCase(line, k.name))
-                continue;
-            std::u16string value = line.size() > k.name.size() ? line.substr(k.name.size() + 1) : u"";
-            while (!value.empty() && (value[0] == u' ' || value[0] == u'\t'))
-                value.erase(0, 1);
-            if (!value.empty() && value[0] == u'"') {
-                value.erase(0, 1);
-                if (!value.empty() && value.back() == u'"')
-                    value.pop_back();
+        if (narrowLines.size() + wideLines.size() >= kMaxHeaderLines)
+            continue;
+        if (bWide)
+            wideLines.push_back(line);
+        else
+            narrowLines.push_back(narrow);
+    }
+    for (const std::string& n : narrowLines)
+        wideLines.push_back(Decode(n));
+    for (std::u16string& l : wideLines)
+        ParseHeaderLine(l);
+    if (!bWide && !m_info.sourceCodePage.empty()) {
+        m_info.codePage = DslCodePageOf(m_info.sourceCodePage);
+        CDslCodePage codePage(m_info.codePage);
+        if (!m_info.codePage.empty() && codePage.IsOpen()) {
+            // Read the values again in their own code page.
+            m_info.nEncoding = kDslCodePage;
+            const std::string keep = m_info.codePage;
+            m_info.includes.clear();
+            for (const std::string& n : narrowLines) {
+                std::u16string l = codePage.Decode(n);
+                ParseHeaderLine(l);
             }
-            value = Utf16Head(value, kMaxHeaderValue);
-            if (k.nField == 3)
-                m_info.includes.push_back(value);
-            else
-                *fields[k.nField] = value;
-            break;
+            m_info.codePage = keep;
+        } else {
+            m_info.nEncoding = kDslCp932;
+            m_info.codePage.clear();
         }
     }
-    if (!bWide && !m_info.sourceCodePage.empty())
-        m_info.nEncoding = kDslCp932;
 
     std::u16string file = ToU16Path(path.filename());
     if (file.size() > 3 && file[file.size() - 3] == u'.' && ToLowerAscii(file[file.size() - 2]) == u'd' &&
@@ -164,6 +198,8 @@ int CDSLIndexer::ReadHeader(const std::filesystem::path& path)
         file += u":utf-8";
     else if (m_info.nEncoding == kDslCp932)
         file += u":ascii";
+    else if (m_info.nEncoding == kDslCodePage)
+        file += u":cp" + Utf8ToUtf16(m_info.codePage.substr(2));
     m_info.fileField = file;
     std::error_code ec;
     const uintmax_t nSize = std::filesystem::file_size(path, ec);
@@ -187,7 +223,7 @@ int CDSLIndexer::CreateIndex(const DSL_CARD_SINK& sink)
         return -1;
     m_nHeadwords = 0;
     int nCards = 0;
-    if (!Walk(m_path, m_info.nEncoding, u"", sink, &nCards))
+    if (!Walk(m_path, m_info, u"", sink, &nCards))
         return -1;
     const std::filesystem::path folder = m_path.parent_path();
     for (const std::u16string& name : m_info.includes) {
@@ -199,16 +235,20 @@ int CDSLIndexer::CreateIndex(const DSL_CARD_SINK& sink)
         CDSLIndexer probe;
         if (probe.ReadHeader(file) != 0)
             continue;
-        if (!Walk(file, probe.Info().nEncoding, name, sink, &nCards))
+        if (!Walk(file, probe.Info(), name, sink, &nCards))
             return -1;
     }
     m_nFileDone = m_nFileSize;
     return nCards;
 }
 
-int CDSLIndexer::Walk(const std::filesystem::path& path, int nEncoding, std::u16string_view include,
+int CDSLIndexer::Walk(const std::filesystem::path& path, const DSL_INFO& info, std::u16string_view include,
                       const DSL_CARD_SINK& sink, int* pCards)
 {
+    const int nEncoding = info.nEncoding;
+    std::unique_ptr<CDslCodePage> pCodePage;
+    if (nEncoding == kDslCodePage)
+        pCodePage = std::make_unique<CDslCodePage>(info.codePage);
     CDSLReader reader;
     if (!reader.Open(path))
         return 1;   // an included file that vanished adds nothing
@@ -276,7 +316,9 @@ int CDSLIndexer::Walk(const std::filesystem::path& path, int nEncoding, std::u16
         }
         if (c0 == u'#')
             continue;
-        if (!bWide)
+        if (pCodePage)
+            line = pCodePage->Decode(narrow);
+        else if (!bWide)
             line = Decode(narrow);
         TrimTrailing(line);
         std::vector<std::u16string> keys;

@@ -5,8 +5,10 @@
 //
 // Source as read here: UTF-16 little-endian when the file starts with FF FE
 // or, without a mark, when its second byte is 0 and its first is not;
-// otherwise UTF-8 (a byte order mark at a line's start is dropped), marked
-// "ascii" when the header names a #SOURCE_CODE_PAGE. Lines end at a run of
+// otherwise UTF-8 (a byte order mark at a line's start is dropped), unless
+// the header names a #SOURCE_CODE_PAGE: a Windows code page the format
+// names ("Cyrillic": 1251) is read as such, any other value marks the
+// source "ascii" (indexed as UTF-8, shown through code page 932). Lines end at a run of
 // CR and LF. Header lines start with "#"; a line starting with a blank or a
 // TAB is a body line; any other line is a headword line. Headword lines
 // followed by body lines make a card; its body runs from the start of its
@@ -32,9 +34,11 @@ struct DSL_INFO
     std::u16string contentsLanguage;   // #CONTENTS_LANGUAGE
     std::u16string sourceCodePage;     // #SOURCE_CODE_PAGE
     std::vector<std::u16string> includes;   // #INCLUDE values, in order
-    int nEncoding = 0;                 // kDslUtf16, kDslUtf8 or kDslCp932 (DslText.h)
+    int nEncoding = 0;                 // kDslUtf16, kDslUtf8, kDslCp932, kDslCodePage (DslText.h)
+    std::string codePage;              // kDslCodePage: the iconv name ("CP1251")
     // The source's file name without folder and without a final ".dz",
-    // followed for 8-bit sources by ":utf-8" or ":ascii".
+    // followed for 8-bit sources by ":utf-8", ":ascii" or the code page
+    // (":cp1251").
     std::u16string fileField;
 };
 
@@ -77,7 +81,9 @@ public:
     static int DetectEncoding(const uint8_t* p, size_t n);
 
 private:
-    int Walk(const std::filesystem::path& path, int nEncoding, std::u16string_view include,
+    // One "#" line of the header (trailing white space is cut off first).
+    void ParseHeaderLine(std::u16string& line);
+    int Walk(const std::filesystem::path& path, const DSL_INFO& info, std::u16string_view include,
              const DSL_CARD_SINK& sink, int* pCards);
 
     std::filesystem::path m_path;

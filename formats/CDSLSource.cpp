@@ -3,6 +3,7 @@
 // inflates only the chunks a card touches); a ".dz" that is plain gzip,
 // without a chunk table, is read through zlib's gzip stream, which seeks by
 // inflating, so nothing bigger than a card is ever held.
+// An 8-bit source in a Windows code page is decoded through iconv.
 // Meanings: "[" offset ":" length [":" name] "]", decimal numbers.
 #include "formats/DslText.h"
 
@@ -10,6 +11,7 @@
 #include <zlib.h>
 
 #include "formats/CDSLIndexer.h"
+#include "formats/CDslCodePage.h"
 #include "storage/CDictzip.h"
 #include "storage/FileFind.h"
 #include "text/AsciiCase.h"
@@ -21,6 +23,7 @@ struct CDSLSource::FILE_SOURCE
     CDictzip dz;              // plain or dictzip
     gzFile gz = nullptr;      // gzip without a chunk table
     int nEncoding = kDslUtf16;
+    std::unique_ptr<CDslCodePage> pCodePage;   // kDslCodePage only
 
     ~FILE_SOURCE()
     {
@@ -66,10 +69,16 @@ int ReadNumber(std::u16string_view s, size_t* pi, uint64_t* pn)
 
 }  // namespace
 
-std::unique_ptr<CDSLSource::FILE_SOURCE> CDSLSource::OpenFile(const std::filesystem::path& path, int nEncoding)
+std::unique_ptr<CDSLSource::FILE_SOURCE> CDSLSource::OpenFile(const std::filesystem::path& path, int nEncoding,
+                                                              const std::string& codePage)
 {
     auto src = std::make_unique<CDSLSource::FILE_SOURCE>();
     src->nEncoding = nEncoding;
+    if (nEncoding == kDslCodePage) {
+        src->pCodePage = std::make_unique<CDslCodePage>(codePage);
+        if (!src->pCodePage->IsOpen())
+            return nullptr;
+    }
     if (!src->dz.Open(path, EndsWithDz(path) ? 0 : 1))
         return nullptr;
     if (src->dz.Kind() == kDzGzip) {
@@ -85,8 +94,10 @@ CDSLSource::CDSLSource() = default;
 
 CDSLSource::~CDSLSource() { Close(); }
 
-int CDSLSource::ParseFileName(std::u16string_view field, std::u16string* pName)
+int CDSLSource::ParseFileName(std::u16string_view field, std::u16string* pName, std::string* pCodePage)
 {
+    if (pCodePage)
+        pCodePage->clear();
     const size_t colon = field.rfind(u':');
     int nEncoding = kDslUtf16;
     if (colon != std::u16string_view::npos) {
@@ -95,6 +106,13 @@ int CDSLSource::ParseFileName(std::u16string_view field, std::u16string* pName)
         for (char16_t& c : low)
             c = ToLowerAscii(c);
         nEncoding = low == u"utf-16" ? kDslUtf16 : low == u"utf-8" ? kDslUtf8 : kDslCp932;
+        const bool bCodePage = low.size() > 2 && low.size() <= 7 && low.compare(0, 2, u"cp") == 0 &&
+                               low.find_first_not_of(u"0123456789", 2) == std::u16string::npos;
+        if (bCodePage) {
+            nEncoding = kDslCodePage;
+            if (pCodePage)
+                *pCodePage = "CP" + Utf16ToUtf8(low.substr(2));
+        }
         field = field.substr(0, colon);
     }
     if (pName)
@@ -106,25 +124,26 @@ int CDSLSource::OpenForIndex(const std::filesystem::path& indexPath, std::u16str
 {
     Close();
     std::u16string name;
-    const int nEncoding = ParseFileName(field, &name);
+    std::string codePage;
+    const int nEncoding = ParseFileName(field, &name, &codePage);
     if (!IsPlainName(name))
         return 0;
     std::filesystem::path folder = indexPath.parent_path();
     if (folder.empty())
         folder = ".";
     std::filesystem::path file = FindFileNoCase(folder, Utf16ToUtf8(name));
-    if (!file.empty() && Open(file, nEncoding))
+    if (!file.empty() && Open(file, nEncoding, codePage))
         return 1;
     file = FindFileNoCase(folder, Utf16ToUtf8(name + u".dz"));
-    return !file.empty() && Open(file, nEncoding) ? 1 : 0;
+    return !file.empty() && Open(file, nEncoding, codePage) ? 1 : 0;
 }
 
-int CDSLSource::Open(const std::filesystem::path& path, int nEncoding)
+int CDSLSource::Open(const std::filesystem::path& path, int nEncoding, const std::string& codePage)
 {
     Close();
-    if (nEncoding < kDslUtf16 || nEncoding > kDslCp932)
+    if (nEncoding < kDslUtf16 || nEncoding > kDslCodePage)
         return 0;
-    m_pMain = OpenFile(path, nEncoding);
+    m_pMain = OpenFile(path, nEncoding, codePage);
     if (!m_pMain)
         return 0;
     m_nEncoding = nEncoding;
@@ -181,7 +200,7 @@ CDSLSource::FILE_SOURCE* CDSLSource::Included(const std::u16string& name)
     const std::filesystem::path file = FindFileNoCase(m_folder, Utf16ToUtf8(name));
     CDSLIndexer probe;
     if (!file.empty() && probe.ReadHeader(file) == 0)
-        src = OpenFile(file, probe.Info().nEncoding);
+        src = OpenFile(file, probe.Info().nEncoding, probe.Info().codePage);
     FILE_SOURCE* p = src.get();
     m_included.emplace(name, std::move(src));
     return p;
@@ -232,6 +251,9 @@ int CDSLSource::ReadFrom(FILE_SOURCE& src, uint64_t nOffset, uint64_t nLength, s
         break;
     case kDslUtf8:
         out = Utf8ToUtf16(bytes);
+        break;
+    case kDslCodePage:
+        out = src.pCodePage->Decode(bytes);
         break;
     default:
         out = Cp932ToU16String(bytes);

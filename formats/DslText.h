@@ -26,6 +26,7 @@ enum : int {
     kDslUtf16 = 0,   // UTF-16 little-endian
     kDslUtf8 = 1,    // UTF-8
     kDslCp932 = 2,   // 8-bit text shown through code page 932 ("ascii")
+    kDslCodePage = 3,   // 8-bit text in the Windows code page its header names
 };
 
 // Longest card body read back, in bytes (exclusive).
@@ -50,10 +51,12 @@ public:
     CDSLSource& operator=(const CDSLSource&) = delete;
 
     // Parses the file name field of a DSL index's header ("name.dsl",
-    // "name.dsl:utf-8", "name.dsl:ascii"): *pName gets the name without the
-    // suffix, the result is the encoding (no suffix or "utf-16": 0,
-    // "utf-8": 1, any other: 2).
-    static int ParseFileName(std::u16string_view field, std::u16string* pName);
+    // "name.dsl:utf-8", "name.dsl:ascii", "name.dsl:cp1251"): *pName gets
+    // the name without the suffix, the result is the encoding (no suffix or
+    // "utf-16": 0, "utf-8": 1, "cp" and digits: 3 with *pCodePage set to
+    // its iconv name, any other: 2).
+    static int ParseFileName(std::u16string_view field, std::u16string* pName,
+                             std::string* pCodePage = nullptr);
 
     // Opens the source of the DSL index at indexPath whose header carries
     // the file name field `field`: the named file in the index's folder, or
@@ -61,8 +64,9 @@ public:
     // success, 0 when neither opens or the name is empty or holds a folder.
     int OpenForIndex(const std::filesystem::path& indexPath, std::u16string_view field);
     // Opens path (a ".dz" ending, any case, is read through the dictzip
-    // reader) with the given encoding (kDslUtf16, kDslUtf8, kDslCp932).
-    int Open(const std::filesystem::path& path, int nEncoding);
+    // reader) with the given encoding (kDslUtf16, kDslUtf8, kDslCp932, or
+    // kDslCodePage with the iconv name of the code page).
+    int Open(const std::filesystem::path& path, int nEncoding, const std::string& codePage = "");
     void Close();
     int IsOpen() const { return m_pMain ? 1 : 0; }
     int Encoding() const { return m_nEncoding; }
@@ -83,7 +87,8 @@ public:
 private:
     struct FILE_SOURCE;
 
-    static std::unique_ptr<FILE_SOURCE> OpenFile(const std::filesystem::path& path, int nEncoding);
+    static std::unique_ptr<FILE_SOURCE> OpenFile(const std::filesystem::path& path, int nEncoding,
+                                                 const std::string& codePage);
     int ReadFrom(FILE_SOURCE& src, uint64_t nOffset, uint64_t nLength, std::u16string& out);
     FILE_SOURCE* Included(const std::u16string& name);
 

@@ -4,6 +4,7 @@ qx_subsystem(formats DEPENDS common text storage LIBS ZLIB::ZLIB SOURCES
   formats/CDSLIndexer.cpp
   formats/CDSLReader.cpp
   formats/CDSLSource.cpp
+  formats/CDslCodePage.cpp
   formats/DslHeadword.cpp
   formats/DslText.cpp
 )

@@ -116,7 +116,11 @@ TEST(CDSLIndexer, Encodings)
         {"UTF-16 without a mark", Utf16Bytes(body, false), "x.dsl", kDslUtf16},
         {"UTF-8 with a mark", utf8Bom, "x.dsl:utf-8", kDslUtf8},
         {"UTF-8 without a mark", Bytes(body), "x.dsl:utf-8", kDslUtf8},
-        {"8-bit with a code page", Bytes("#SOURCE_CODE_PAGE \"Latin\"\ncat\n\tx\n"), "x.dsl:ascii", kDslCp932},
+        {"8-bit in a code page the format names",
+         Bytes("#NAME \"\xcf\xf0\xe8\"\n#SOURCE_CODE_PAGE \"Cyrillic\"\n\xef\xf0\xe8\xe2\xe5\xf2\n\t[b]\xec\xe8\xf0[/b]\n"),
+         "x.dsl:cp1251", kDslCodePage},
+        {"8-bit with another code page value", Bytes("#SOURCE_CODE_PAGE \"Klingon\"\ncat\n\tx\n"), "x.dsl:ascii",
+         kDslCp932},
     };
     for (const ENCODING_CASE& c : kCases) {
         qxtest::CTempDir dir;
@@ -128,9 +132,12 @@ TEST(CDSLIndexer, Encodings)
         EXPECT_EQ(Utf16ToUtf8(info.fileField), c.szField) << c.szName;
         EXPECT_EQ(info.nEncoding, c.nEncoding) << c.szName;
         CDSLSource source;
-        ASSERT_EQ(source.Open(path, info.nEncoding), 1) << c.szName;
+        ASSERT_EQ(source.OpenForIndex(dir.Path() / "x.dsl.ebd", info.fileField), 1) << c.szName;
         std::u16string text;
         ASSERT_EQ(source.ReadCard(cards[0].nOffset, cards[0].nLength, text), 1) << c.szName;
+        if (c.nEncoding == kDslCodePage) {
+            EXPECT_EQ(Utf16ToUtf8(info.name), "При") << c.szName;
+        }
         if (c.nEncoding != kDslCp932) {
             EXPECT_EQ(cards[0].headword, "привет") << c.szName;
             EXPECT_EQ(Utf16ToUtf8(DslToTaggedText(text)), "<B>мир</B>") << c.szName;
@@ -194,7 +201,7 @@ TEST(CDSLIndexer, FixtureSources)
         DSL_INFO info;
         ASSERT_GT(Index(p, cards, &info), 0) << p;
         CDSLSource source;
-        ASSERT_EQ(source.Open(p, info.nEncoding), 1) << p;
+        ASSERT_EQ(source.Open(p, info.nEncoding, info.codePage), 1) << p;
         for (const CARD& c : cards) {
             EXPECT_FALSE(c.keys.empty()) << p;
             std::u16string text;

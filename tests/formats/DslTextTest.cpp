@@ -158,6 +158,10 @@ TEST(CDSLSource, ParseMeaning)
     EXPECT_EQ(CDSLSource::ParseFileName(u"a.dsl:utf-8", &name), kDslUtf8);
     EXPECT_EQ(CDSLSource::ParseFileName(u"a.dsl:ascii", &name), kDslCp932);
     EXPECT_EQ(name, u"a.dsl");
+    std::string codePage;
+    EXPECT_EQ(CDSLSource::ParseFileName(u"a.dsl:cp1251", &name, &codePage), kDslCodePage);
+    EXPECT_EQ(codePage, "CP1251");
+    EXPECT_EQ(CDSLSource::ParseFileName(u"a.dsl:cpx", &name, &codePage), kDslCp932);
 }
 
 }  // namespace
