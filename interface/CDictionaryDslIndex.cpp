@@ -5,8 +5,9 @@
 // over the target only once every card is written and committed, so a run
 // that is killed or fails never leaves a ".dsl.ebd" that opens as complete,
 // and an index that existed before a failed run stays as it was.
-// Cards are written in groups through CSQLIO::InsertMany, all inside one
-// transaction. Progress (0-100, the share of the source read) is published
+// Cards are written in groups through CSQLIO::InsertAll, all inside one
+// transaction and without savepoints: a failed write fails the whole run,
+// and the temporary file is removed. Progress (0-100, the share of the source read) is published
 // through the counters that getPercent reads.
 #include "interface/CDictionary.h"
 
@@ -61,16 +62,30 @@ fs::path IndexPathOf(const fs::path& source)
     return source.parent_path() / (name + ".ebd");
 }
 
-std::u16string Meaning(const DSL_CARD& card)
+void AppendNumber(std::u16string& s, uint64_t n)
 {
-    std::string s = "[" + std::to_string(card.nOffset) + ":" + std::to_string(card.nLength);
-    std::u16string m(s.begin(), s.end());
+    char16_t digits[24];
+    size_t i = 0;
+    do {
+        digits[i++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (i)
+        s += digits[--i];
+}
+
+// "[offset:length]\r\n", with ":name" before the "]" for an included file.
+void SetMeaning(std::u16string& m, const DSL_CARD& card)
+{
+    m = u"[";
+    AppendNumber(m, card.nOffset);
+    m += u':';
+    AppendNumber(m, card.nLength);
     if (!card.include.empty()) {
         m += u':';
         m += card.include;
     }
     m += u"]\r\n";
-    return m;
 }
 
 void RemoveDb(const fs::path& path)
@@ -114,14 +129,17 @@ int CDictionary::CreateDSLIndex(const char16_t* pszFileName, int indexmask, int 
 
     nProgressTotal = 100;
     nProgressDone = 0;
-    std::vector<PENDING_CARD> pending;
-    pending.reserve(kGroupCards);
+    // The group's cards are kept in place from group to group, so their
+    // strings keep their storage.
+    std::vector<PENDING_CARD> pending(kGroupCards);
+    size_t nPending = 0;
     std::vector<SQL_ENTRY> entries;
     entries.reserve(kGroupCards);
     bool bFailed = false;
     const auto flush = [&] {
         entries.clear();
-        for (const PENDING_CARD& p : pending) {
+        for (size_t i = 0; i < nPending; ++i) {
+            const PENDING_CARD& p = pending[i];
             SQL_ENTRY e;
             e.headword = p.headword;
             e.meaning = p.meaning;
@@ -131,22 +149,23 @@ int CDictionary::CreateDSLIndex(const char16_t* pszFileName, int indexmask, int 
             e.nExtra = int(p.extra.size());
             entries.push_back(e);
         }
-        if (!entries.empty() && db.InsertMany(entries.data(), int(entries.size()), nullptr) == 0)
+        if (!entries.empty() && db.InsertAll(entries.data(), int(entries.size())) < 0)
             bFailed = true;
-        pending.clear();
+        nPending = 0;
         nProgressDone = indexer.Percent();
     };
     const int nCards = indexer.CreateIndex([&](const DSL_CARD& card) {
-        PENDING_CARD& p = pending.emplace_back();
+        PENDING_CARD& p = pending[nPending++];
         p.headword = card.headword;
-        p.meaning = Meaning(card);
+        SetMeaning(p.meaning, card);
         p.keys = *card.pKeys;
+        p.extra.clear();
         for (size_t i = 1; i < p.keys.size(); ++i) {
             p.extra.push_back({kAttrWord, u"", p.keys[i]});
             if (indexmask & kAttrEndWord)
                 p.extra.push_back({kAttrEndWord, u"", p.keys[i]});
         }
-        if (pending.size() == kGroupCards)
+        if (nPending == kGroupCards)
             flush();
         return bFailed ? 0 : 1;
     });
