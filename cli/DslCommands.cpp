@@ -46,18 +46,17 @@ int IndexOne(Quillex::Dictionary& dict, const std::string& file, int nMask, bool
     const auto t0 = std::chrono::steady_clock::now();
     int nResult = -1;
     if (bTerminal) {
-        std::thread worker([&] { nResult = dict.CreateDSLIndex(path, nMask, kDslIndexContent); });
-        // join() below is the only wait; the flag tells the loop to stop.
+        // getPercent may be called while another thread indexes.
         std::atomic<bool> bDone{false};
-        std::thread watcher([&] {
-            worker.join();
+        std::thread worker([&] {
+            nResult = dict.CreateDSLIndex(path, nMask, kDslIndexContent);
             bDone = true;
         });
         while (!bDone) {
             DrawBar(file, dict.getPercent());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        watcher.join();
+        worker.join();
         std::fprintf(stderr, "\r%s\r", std::string(file.size() + kBarWidth + 8, ' ').c_str());
     } else {
         nResult = dict.CreateDSLIndex(path, nMask, kDslIndexContent);
