@@ -78,6 +78,28 @@ bool IsPlainName(std::u16string_view name)
            name.find(u'\0') == std::u16string_view::npos;
 }
 
+// line with each "~" (not escaped) made the first headword's key, whose
+// own special characters are escaped so that they stay plain text.
+std::u16string ExpandTilde(const std::u16string& line, const std::u16string& first)
+{
+    std::u16string out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\\' && i + 1 < line.size()) {
+            out += line[i];
+            out += line[++i];
+        } else if (line[i] == u'~') {
+            for (char16_t c : first) {
+                if (std::u16string_view(u"\\{}()[]~").find(c) != std::u16string_view::npos)
+                    out += u'\\';
+                out += c;
+            }
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
 struct CARD_STATE
 {
     std::u16string firstDisplay;
@@ -321,6 +343,8 @@ int CDSLIndexer::Walk(const std::filesystem::path& path, const DSL_INFO& info, s
         else if (!bWide)
             line = Decode(narrow);
         TrimTrailing(line);
+        if (card.nHeadwords > 0 && !card.keys.empty() && line.find(u'~') != std::u16string::npos)
+            line = ExpandTilde(line, card.keys[0]);
         std::vector<std::u16string> keys;
         DslHeadwordForms(line, display, keys);
         if (keys.empty())

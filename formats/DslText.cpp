@@ -8,6 +8,7 @@
 //   "\" x                        x as text
 //   "{{" … "}}"                  nothing (comment)
 //   "@"                          nothing
+//   "~"                          the headword, when the caller gives it
 //   TAB                          a blank
 //   "<", ">", "&"                "&lt;", "&gt;", "&amp;"
 //   "<<" word ">>"               a reference, as "[ref]"
@@ -209,7 +210,10 @@ std::u16string UrlTarget(std::u16string_view s)
 class CConverter
 {
 public:
-    CConverter(std::u16string_view card, size_t nLimit) : m_s(card), m_out(nLimit) {}
+    CConverter(std::u16string_view card, size_t nLimit, std::u16string_view headword)
+        : m_s(card), m_headword(headword), m_out(nLimit)
+    {
+    }
     virtual ~CConverter() = default;
 
     std::u16string& Run();
@@ -259,6 +263,7 @@ private:
     }
 
     std::u16string_view m_s;
+    std::u16string_view m_headword;
     CTaggedOut m_out;
     size_t m_i = 0;
     bool m_bBlock = false;
@@ -283,6 +288,10 @@ std::u16string& CConverter::Run()
             const size_t e = m_s.find(u"}}", m_i + 2);
             m_i = e == std::u16string_view::npos ? m_s.size() : e + 2;
         } else if (c == u'@') {
+            ++m_i;
+        } else if (c == u'~' && !m_headword.empty()) {
+            for (char16_t h : m_headword)
+                m_out.PutChar(h);
             ++m_i;
         } else if (c == u'<' && m_i + 1 < m_s.size() && m_s[m_i + 1] == u'<' &&
                    m_s.find(u">>", m_i + 2) != std::u16string_view::npos &&
@@ -393,13 +402,13 @@ void CConverter::Tag(size_t nClose)
 
 }  // namespace
 
-std::u16string DslToTaggedText(std::u16string_view card)
+std::u16string DslToTaggedText(std::u16string_view card, std::u16string_view headword)
 {
-    CConverter conv(card, size_t(-1) / 2);
+    CConverter conv(card, size_t(-1) / 2, headword);
     return std::move(conv.Run());
 }
 
-size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap)
+size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap, std::u16string_view headword)
 {
     if (!pOut || nCap == 0)
         return 0;
@@ -407,7 +416,7 @@ size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap)
         pOut[0] = 0;
         return 0;
     }
-    CConverter conv(card, nCap - kMargin);
+    CConverter conv(card, nCap - kMargin, headword);
     const std::u16string& text = conv.Run();
     std::copy(text.begin(), text.end(), pOut);
     pOut[text.size()] = 0;

@@ -38,9 +38,12 @@ inline constexpr uint64_t kDslMaxCardBytes = 64000;
 // fit is dropped whole. Returns the units written, terminator excluded (0
 // when nCap is too small to hold anything). Markup the conversion does not
 // know is dropped; text is escaped for HTML.
-size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap);
+// A "~" of the card stands for headword when one is given (the card's
+// headword as shown), else it is shown as it is.
+size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap,
+                       std::u16string_view headword = {});
 // The same without a capacity.
-std::u16string DslToTaggedText(std::u16string_view card);
+std::u16string DslToTaggedText(std::u16string_view card, std::u16string_view headword = {});
 
 class CDSLSource
 {

@@ -79,12 +79,13 @@ TEST(CDSLIndexer, CardsAndKeys)
         "orphan\n"        // no body: joins the next card
         "colo(u)r\n  body two\n"
         "#COMMENT between cards\n"
+        "green\n~ tea\n\tcolour\n"
         "dog\n\tlast body";   // no final line break
     const fs::path path = dir.Path() / "a.dsl";
     ASSERT_TRUE(qxtest::WriteFileBytes(path, Bytes(src)));
     std::vector<CARD> cards;
     DSL_INFO info;
-    ASSERT_EQ(Index(path, cards, &info), 3);
+    ASSERT_EQ(Index(path, cards, &info), 4);
     EXPECT_EQ(Utf16ToUtf8(info.name), "Test");
     EXPECT_EQ(Utf16ToUtf8(info.fileField), "a.dsl:utf-8");
     EXPECT_EQ(cards[0].headword, "cat");
@@ -93,9 +94,10 @@ TEST(CDSLIndexer, CardsAndKeys)
     EXPECT_EQ(cards[1].headword, "orphan");
     EXPECT_EQ(cards[1].keys, (std::vector<std::string>{"orphan", "colour", "color"}));
     EXPECT_EQ(src.substr(cards[1].nOffset, cards[1].nLength), "  body two\n");
-    EXPECT_EQ(cards[2].headword, "dog");
-    EXPECT_EQ(cards[2].nOffset + cards[2].nLength, src.size());
-    EXPECT_EQ(src.substr(cards[2].nOffset), "\tlast body");
+    EXPECT_EQ(cards[2].keys, (std::vector<std::string>{"green", "green tea"}));
+    EXPECT_EQ(cards[3].headword, "dog");
+    EXPECT_EQ(cards[3].nOffset + cards[3].nLength, src.size());
+    EXPECT_EQ(src.substr(cards[3].nOffset), "\tlast body");
 }
 
 struct ENCODING_CASE

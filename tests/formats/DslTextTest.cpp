@@ -74,6 +74,13 @@ TEST(DslToTaggedText, Table)
     }
 }
 
+TEST(DslToTaggedText, TildeIsTheHeadword)
+{
+    EXPECT_EQ(DslToTaggedText(u"a ~ of \\~", u"cup"), u"a cup of ~");
+    EXPECT_EQ(DslToTaggedText(u"a ~ <", u"x&y"), u"a x&amp;y &lt;");
+    EXPECT_EQ(DslToTaggedText(u"a ~"), u"a ~");
+}
+
 TEST(DslToTaggedText, CapacityDropsPiecesWhole)
 {
     const std::u16string card = u"[b]abc[/b][m1]defghijklmnopqrstuvwxyz";

@@ -90,7 +90,7 @@ std::vector<ENTRY> CheckIndex(const fs::path& index, const std::string& what)
         e.headword = row.headword;
         std::u16string card;
         EXPECT_EQ(source.ReadMeaning(row.meaning, card), 1) << what << ": " << Utf16ToUtf8(row.headword);
-        e.text = DslToTaggedText(card);
+        e.text = DslToTaggedText(card, row.headword);
         EXPECT_EQ(RawTag(e.text), u"") << what << ": " << Utf16ToUtf8(row.headword) << ": "
                                         << Utf16ToUtf8(e.text);
         EXPECT_EQ(RawTag(row.headword), u"") << what;
