@@ -4,13 +4,17 @@
 // The index is built under a temporary name in the same folder and renamed
 // over the target only once every card is written and committed, so a run
 // that is killed or fails never leaves a ".dsl.ebd" that opens as complete,
-// and an index that existed before a failed run stays as it was.
+// and an index that existed before a failed run stays as it was. The
+// temporary name carries the process id; a later run removes those of
+// processes that are gone.
 // Cards are written in groups through CSQLIO::InsertAll, all inside one
 // transaction and without savepoints: a failed write fails the whole run,
 // and the temporary file is removed. Progress (0-100, the share of the source read) is published
 // through the counters that getPercent reads.
 #include "interface/CDictionary.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -95,6 +99,35 @@ void RemoveDb(const fs::path& path)
     fs::remove(fs::path(path.string() + "-journal"), ec);
 }
 
+// The temporary index of process pid beside target: "name.dsl.ebd.PID.part".
+fs::path TempPathOf(const fs::path& target, long pid)
+{
+    return target.string() + "." + std::to_string(pid) + ".part";
+}
+
+// Removes the temporary indexes that runs which no longer exist left
+// beside target (a run that was killed cannot remove its own).
+void RemoveStaleTemps(const fs::path& target)
+{
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code ec;
+    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+    std::vector<fs::path> stale;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".part"))
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::stol(digits);
+        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            stale.push_back(it->path());
+    }
+    for (const fs::path& p : stale)
+        RemoveDb(p);
+}
+
 }  // namespace
 
 int CDictionary::CreateDSLIndex(const char16_t* pszFileName, int indexmask, int contenttype)
@@ -116,7 +149,8 @@ int CDictionary::CreateDSLIndex(const char16_t* pszFileName, int indexmask, int 
     header.contenttype = contenttype;
 
     const fs::path target = IndexPathOf(source);
-    const fs::path temp = target.string() + "." + std::to_string(getpid()) + ".part";
+    RemoveStaleTemps(target);
+    const fs::path temp = TempPathOf(target, long(getpid()));
     const std::u16string tempName = ToU16Path(temp);
     CSQLIO db;
     if (db.CreateDB(tempName.c_str(), &header) != 0)

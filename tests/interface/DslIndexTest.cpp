@@ -261,13 +261,12 @@ TEST_F(DslIndexTest, KilledRunLeavesNoIndexAndKeepsTheOldOne)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was stopped";
         EXPECT_EQ(CountEntries(index), 10) << nSignal;
     }
-    // A full run replaces the old index; no temporary file stays.
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir.Path()))
-        if (e.path().extension() == ".part" || e.path().string().ends_with("-journal"))
-            fs::remove(e.path(), ec);
+    // A full run replaces the old index and removes what the killed runs
+    // left behind.
     ASSERT_EQ(Index(big), 0);
     EXPECT_EQ(CountEntries(index), 400000);
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        EXPECT_TRUE(e.path().extension() != ".part" && !e.path().string().ends_with("-journal")) << e.path();
 }
 
 }  // namespace
