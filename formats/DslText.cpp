@@ -37,6 +37,7 @@
 // [url] hold at most 255 units. Attribute values are escaped, quotes
 // included. Trailing line ends and blanks of the card are not shown.
 #include "formats/DslText.h"
+#include "formats/DslTextValues.h"
 
 #include <algorithm>
 
@@ -45,7 +46,6 @@
 namespace {
 
 constexpr size_t kMargin = 16;
-constexpr size_t kMaxName = 255;
 
 class CTaggedOut
 {
@@ -83,130 +83,6 @@ private:
     bool m_bFull = false;
 };
 
-// s escaped for a double-quoted attribute.
-std::u16string Attr(std::u16string_view s)
-{
-    std::u16string out;
-    for (char16_t c : s) {
-        switch (c) {
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'&': out += u"&amp;"; break;
-        case u'"': out += u"&quot;"; break;
-        case u'\r': case u'\n': case u'\t': out += u' '; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
-std::u16string Lower(std::u16string_view s)
-{
-    std::u16string out(s);
-    for (char16_t& c : out)
-        c = ToLowerAscii(c);
-    return out;
-}
-
-bool EndsNoCase(std::u16string_view s, std::u16string_view suffix)
-{
-    return s.size() >= suffix.size() && Lower(s.substr(s.size() - suffix.size())) == suffix;
-}
-
-bool IsHex(char16_t c) { return (c >= u'0' && c <= u'9') || (ToLowerAscii(c) >= u'a' && ToLowerAscii(c) <= u'f'); }
-bool IsLetter(char16_t c) { return ToLowerAscii(c) >= u'a' && ToLowerAscii(c) <= u'z'; }
-
-// The colour of a [c …] tag as it may stand in an attribute, or empty.
-std::u16string Colour(std::u16string_view v)
-{
-    while (!v.empty() && v.front() == u' ')
-        v.remove_prefix(1);
-    while (!v.empty() && v.back() == u' ')
-        v.remove_suffix(1);
-    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"')
-        v = v.substr(1, v.size() - 2);
-    if (v.empty() || v.size() > 32)
-        return u"";
-    if (v[0] == u'#') {
-        const size_t n = v.size() - 1;
-        if ((n == 3 || n == 6) && std::all_of(v.begin() + 1, v.end(), IsHex))
-            return std::u16string(v);
-        return u"";
-    }
-    return std::all_of(v.begin(), v.end(), IsLetter) ? std::u16string(v) : u"";
-}
-
-// The value of name="…" in a tag's arguments, or empty.
-std::u16string AttrValue(std::u16string_view args, std::u16string_view name)
-{
-    const std::u16string low = Lower(args);
-    size_t p = low.find(name);
-    if (p == std::u16string::npos)
-        return u"";
-    p += name.size();
-    while (p < args.size() && args[p] == u' ')
-        ++p;
-    if (p >= args.size() || args[p] != u'=')
-        return u"";
-    ++p;
-    while (p < args.size() && args[p] == u' ')
-        ++p;
-    if (p < args.size() && args[p] == u'"') {
-        const size_t e = args.find(u'"', p + 1);
-        return std::u16string(args.substr(p + 1, (e == std::u16string_view::npos ? args.size() : e) - p - 1));
-    }
-    const size_t e = args.find(u' ', p);
-    return std::u16string(args.substr(p, (e == std::u16string_view::npos ? args.size() : e) - p));
-}
-
-// Plain text of a word taken from between tags: markup, braces and
-// comments dropped, escapes resolved.
-std::u16string PlainWord(std::u16string_view s)
-{
-    std::u16string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c == u'\\' && i + 1 < s.size()) {
-            out += s[++i];
-        } else if (c == u'[') {
-            const size_t e = s.find(u']', i);
-            if (e == std::u16string_view::npos)
-                break;
-            i = e;
-        } else if (c == u'{' || c == u'}') {
-            continue;
-        } else if (c == u'\r' || c == u'\n' || c == u'\t') {
-            out += u' ';
-        } else {
-            out += c;
-        }
-    }
-    return out.size() > kMaxName ? out.substr(0, kMaxName) : out;
-}
-
-// An address a link may carry, or empty.
-std::u16string UrlTarget(std::u16string_view s)
-{
-    std::u16string u(s);
-    while (!u.empty() && u.front() == u' ')
-        u.erase(0, 1);
-    while (!u.empty() && u.back() == u' ')
-        u.pop_back();
-    if (u.empty())
-        return u"";
-    const std::u16string low = Lower(u);
-    const size_t colon = low.find(u':');
-    const size_t slash = low.find(u'/');
-    if (colon != std::u16string::npos && colon > 0 && (slash == std::u16string::npos || colon < slash) &&
-        std::all_of(low.begin(), low.begin() + colon, IsLetter)) {
-        const std::u16string scheme = low.substr(0, colon);
-        if (scheme != u"http" && scheme != u"https" && scheme != u"ftp" && scheme != u"mailto")
-            return u"";
-        return u;
-    }
-    return u"http://" + u;
-}
-
 class CConverter
 {
 public:
@@ -223,7 +99,7 @@ private:
     // i on, with *pEnd at its start; npos when missing.
     size_t FindEnd(size_t i, std::u16string_view end, size_t* pEnd) const
     {
-        const std::u16string low = Lower(m_s.substr(i));
+        const std::u16string low = DslLower(m_s.substr(i));
         const size_t p = low.find(end);
         if (p == std::u16string::npos)
             return std::u16string_view::npos;
@@ -256,7 +132,7 @@ private:
     void Tag(size_t nClose);
     void Link(std::u16string_view href, std::u16string_view text)
     {
-        m_out.Put(u"<A HREF=\"" + Attr(href) + u"\">");
+        m_out.Put(u"<A HREF=\"" + DslAttr(href) + u"\">");
         for (char16_t c : text)
             m_out.PutChar(c);
         m_out.Put(u"</a>");
@@ -295,9 +171,9 @@ std::u16string& CConverter::Run()
             ++m_i;
         } else if (c == u'<' && m_i + 1 < m_s.size() && m_s[m_i + 1] == u'<' &&
                    m_s.find(u">>", m_i + 2) != std::u16string_view::npos &&
-                   m_s.find(u">>", m_i + 2) - m_i - 2 <= kMaxName) {
+                   m_s.find(u">>", m_i + 2) - m_i - 2 <= kDslMaxName) {
             const size_t e = m_s.find(u">>", m_i + 2);
-            const std::u16string word = PlainWord(m_s.substr(m_i + 2, e - m_i - 2));
+            const std::u16string word = DslPlainWord(m_s.substr(m_i + 2, e - m_i - 2));
             Link(u"#" + word, word);
             m_i = e + 2;
         } else if (c == u'[') {
@@ -323,7 +199,7 @@ void CConverter::Tag(size_t nClose)
     const std::u16string_view raw = m_s.substr(m_i + 1, nClose - m_i - 1);
     m_i = nClose + 1;
     const size_t sp = raw.find(u' ');
-    const std::u16string name = Lower(raw.substr(0, sp));
+    const std::u16string name = DslLower(raw.substr(0, sp));
     const std::u16string_view args = sp == std::u16string_view::npos ? u"" : raw.substr(sp + 1);
 
     struct SIMPLE { std::u16string_view tag, out; };
@@ -342,7 +218,7 @@ void CConverter::Tag(size_t nClose)
             return;
         }
     if (name == u"c") {
-        const std::u16string col = args.empty() ? u"green" : Colour(args);
+        const std::u16string col = args.empty() ? u"green" : DslColour(args);
         m_out.Put(col.empty() ? u"<font>" : u"<font color=\"" + col + u"\">");
         return;
     }
@@ -371,22 +247,22 @@ void CConverter::Tag(size_t nClose)
         const size_t nAfter = FindEnd(m_i, end, &nEnd);
         if (nAfter == std::u16string_view::npos)
             return;   // no end tag: the tag alone is dropped
-        const std::u16string word = PlainWord(m_s.substr(m_i, nEnd - m_i));
+        const std::u16string word = DslPlainWord(m_s.substr(m_i, nEnd - m_i));
         m_i = nAfter;
         if (name == u"s") {
             static constexpr std::u16string_view kImages[] = {u".bmp", u".jpg", u".jpeg", u".png", u".tiff", u".tif"};
             const bool bImage = std::any_of(std::begin(kImages), std::end(kImages),
-                                            [&](std::u16string_view x) { return EndsNoCase(word, x); });
+                                            [&](std::u16string_view x) { return DslEndsNoCase(word, x); });
             if (bImage)
-                m_out.Put(u"<IMG SRC=\"" + Attr(word) + u"\"/>");
+                m_out.Put(u"<IMG SRC=\"" + DslAttr(word) + u"\"/>");
             else
-                m_out.Put(u"<A HREF=\"" + Attr(word) + u"\">&#x266A;</a>");
+                m_out.Put(u"<A HREF=\"" + DslAttr(word) + u"\">&#x266A;</a>");
         } else if (name == u"ref") {
-            std::u16string target = PlainWord(AttrValue(args, u"target"));
+            std::u16string target = DslPlainWord(DslAttrValue(args, u"target"));
             Link(u"#" + (target.empty() ? word : target), word);
         } else {
-            std::u16string target = AttrValue(args, u"target");
-            const std::u16string href = UrlTarget(PlainWord(target.empty() ? word : target));
+            std::u16string target = DslAttrValue(args, u"target");
+            const std::u16string href = DslUrlTarget(DslPlainWord(target.empty() ? word : target));
             if (href.empty()) {
                 for (char16_t c : word)
                     m_out.PutChar(c);

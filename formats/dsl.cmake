@@ -7,4 +7,5 @@ qx_subsystem(formats DEPENDS common text storage LIBS ZLIB::ZLIB SOURCES
   formats/CDslCodePage.cpp
   formats/DslHeadword.cpp
   formats/DslText.cpp
+  formats/DslTextValues.cpp
 )
