@@ -34,13 +34,6 @@ struct CDSLSource::FILE_SOURCE
 
 namespace {
 
-bool EndsWithDz(const std::filesystem::path& path)
-{
-    const std::string s = path.filename().string();
-    return s.size() >= 3 && s[s.size() - 3] == '.' && ToLowerAscii(s[s.size() - 2]) == 'd' &&
-           ToLowerAscii(s[s.size() - 1]) == 'z';
-}
-
 bool IsPlainName(std::u16string_view name)
 {
     return !name.empty() && name != u"." && name != u".." &&
@@ -79,7 +72,9 @@ std::unique_ptr<CDSLSource::FILE_SOURCE> CDSLSource::OpenFile(const std::filesys
         if (!src->pCodePage->IsOpen())
             return nullptr;
     }
-    if (!src->dz.Open(path, EndsWithDz(path) ? 0 : 1))
+    // A ".dz" that is not compressed at all is read as it is, as the
+    // indexer's gzip stream reads it.
+    if (!src->dz.Open(path, 1))
         return nullptr;
     if (src->dz.Kind() == kDzGzip) {
         src->dz.Close();
