@@ -8,6 +8,7 @@ class CCommandTable;
 
 void AddListCommands(CCommandTable& table);     // list, text (ListCommands.cpp)
 void AddSearchCommands(CCommandTable& table);   // search, show (SearchCommands.cpp)
+void AddDslCommands(CCommandTable& table);      // dsl index (DslCommands.cpp)
 void AddZipCommands(CCommandTable& table);      // zinfo, zcheck, compress, uncompress (ZipCommands.cpp)
 void AddServerCommands(CCommandTable& table);   // serve, dictd (ServerCommands.cpp)
 void AddUserDictCommands(CCommandTable& table); // userdict create|add|delete|import|export|list (UserDictCommands.cpp)

@@ -6,6 +6,7 @@
 //   quillex COMMAND --help
 //   quillex list|text|search|show|zinfo|zcheck|compress|uncompress|serve|dictd ...
 //   quillex userdict create|add|delete|import|export|list ...
+//   quillex dsl index FILE...
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
@@ -52,6 +53,6 @@ int main(int argc, char** argv)
     AddZipCommands(table);
     AddServerCommands(table);
     AddUserDictCommands(table);
-//   quillex userdict create|add|delete|import|export|list ...
+    AddDslCommands(table);
     return table.Run(argc, argv);
 }

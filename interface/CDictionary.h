@@ -176,7 +176,12 @@ public:
                     int nMeaning, char16_t* phonetic, int nPhonetic, char16_t* keyword,
                     int nKeyword, char16_t* kanaword, int nKanaword, char16_t* idkey, int nIdkey,
                     char16_t* no, int nNo, int* level);
+    // Indexes a DSL source into "name.dsl.ebd" beside it; 0, or -1. While
+    // it runs getPercent gives the share of the source read.
     int CreateDSLIndex(const char16_t* pszFileName, int indexmask, int contenttype);
+    // Cards and headword lines written by the last successful CreateDSLIndex;
+    // -1 (and zeros) when it failed or wrote no card.
+    int DSLIndexCounts(int* pCards, int* pHeadwords) const;
 
 private:
     // Scans szDictPath, then szDictPath2, for books (depth 3), each when
@@ -270,4 +275,6 @@ private:
     ADDRPTR curAddr;
     std::atomic<int> nProgressTotal{0};     // total of the running full-text scan
     std::atomic<int> nProgressDone{0};      // progress of the running full-text scan
+    int nDslCards = 0;                      // cards of the last CreateDSLIndex
+    int nDslHeadwords = 0;                  // headword lines of the last CreateDSLIndex
 };

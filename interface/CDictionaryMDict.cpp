@@ -21,7 +21,7 @@ void CDictionary::PrepareResources(DICT_ENTRY* pEntry, int nDict)
     std::filesystem::path folder;
     // A data folder that names no file (a lone surrogate) gets no folder.
     if (pOpt && !pOpt->szDataPath.empty() && IsValidUtf16(pOpt->szDataPath) && nDict >= 0) {
-        char szDict[8];
+        char szDict[16];
         std::snprintf(szDict, sizeof szDict, "%03d", nDict);
         folder = ToFsPath(pOpt->szDataPath) / "files" / szDict;
     }

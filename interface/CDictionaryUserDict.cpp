@@ -189,8 +189,3 @@ int CDictionary::SQLReadNext(int* row_id, char16_t* headword, int nHeadword, cha
                                            nIdkey, no, nNo, level)
                      : -1;
 }
-
-int CDictionary::CreateDSLIndex(const char16_t*, int, int)
-{
-    return -1;  // not yet implemented: DSL indexer
-}

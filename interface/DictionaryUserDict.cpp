@@ -279,4 +279,13 @@ int Dictionary::CreateDSLIndex(const std::u16string& pszFileName, int indexmask,
                        : -1;
 }
 
+int Dictionary::DSLIndexCounts(int& cards, int& headwords)
+{
+    int nCards = 0, nHeadwords = 0;
+    const int result = pDictionary ? pDictionary->DSLIndexCounts(&nCards, &nHeadwords) : -1;
+    cards = nCards;
+    headwords = nHeadwords;
+    return result;
+}
+
 }  // namespace Quillex

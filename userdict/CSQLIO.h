@@ -84,6 +84,12 @@ public:
     // null) get each row id or -1. Returns the number of entries written; an
     // entry that fails is left out whole and the others are kept.
     int InsertMany(const SQL_ENTRY* pEntries, int n, int* pIds);
+    // Adds n entries with their index rows inside the caller's open
+    // transaction, without a savepoint per entry: for a store that is
+    // discarded whole when anything fails. Returns n, or -1 at the first
+    // entry that cannot be written (part of it may be written: the caller
+    // must not commit the transaction then); -1 when no transaction is open.
+    int InsertAll(const SQL_ENTRY* pEntries, int n);
     // Rewrites entry id and rebuilds its index rows; -1 when there is none.
     int Update(int id, const char16_t* headword, const char16_t* meaning, const char16_t* phonetic,
                const char16_t* keyword, const char16_t* kana, const char16_t* idkey,

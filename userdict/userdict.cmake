@@ -1,6 +1,7 @@
 # The user dictionary store over SQLite 3. Includes common/ and text/ only.
 qx_subsystem(userdict DEPENDS common text LIBS SQLite::SQLite3 SOURCES
   userdict/CSQLIO.cpp
+  userdict/CSQLIOBulk.cpp
   userdict/CSQLIOEdit.cpp
   userdict/CSQLIOSchema.cpp
   userdict/CSQLIOSearch.cpp

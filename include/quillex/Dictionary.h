@@ -185,6 +185,9 @@ public:
                     std::u16string& kanaword, std::u16string& idkey, std::u16string& no,
                     int& level);
     int CreateDSLIndex(const std::u16string& pszFileName, int indexmask, int contenttype);
+    // Cards and headword lines written by the last successful CreateDSLIndex;
+    // -1 (counts 0) when it failed or wrote no card.
+    int DSLIndexCounts(int& cards, int& headwords);
 
     // 11. Book compression (no group needed).
     int zCompress(const std::u16string& infname, const std::u16string& outfname, int level,

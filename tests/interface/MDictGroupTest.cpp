@@ -32,7 +32,6 @@ constexpr int kBookSubbooks = 2;             // epwing/basic: test, chimei
 constexpr const char* kReference = "en-de-v20-zlib.mdx";   // the one with a .mdd
 
 std::string Narrow(const std::u16string& s) { return Utf16ToUtf8(s); }
-std::u16string Wide(const std::string& s) { return Utf8ToUtf16(s); }
 
 // The part of an entry text after its headword ("<p></p>..."), which is
 // what the text at an address shows.

@@ -384,8 +384,9 @@ TEST(CFormatUserDictTest, DslIndexNeedsItsSource)
         EXPECT_EQ(dict.IsOpen(), c.bOpens);
         CUserDslSource source;
         EXPECT_EQ(source.Open(path, c.field), c.bOpens);
-        if (c.bOpens)
+        if (c.bOpens) {
             EXPECT_EQ(source.GetEncoding(), c.nEncoding);
+        }
     }
     // A DSL index without a file name opens as a store alone.
     const fs::path bare = MakeDict(dir.Path(), "bare.dsl.ebd", Header(u"t", 0, 4), {});

@@ -1,0 +1,6 @@
+﻿#NAME "BOM"
+
+word
+	\[x\] {{c}} [trn]t[/trn]
+last
+	no end
