@@ -19,11 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "reader/CBookView.h"
 #include "reader/CEBDecoder.h"
-#include "text/PathText.h"
 #include "text/StemWord.h"
 
 namespace {
@@ -291,9 +289,37 @@ int CEBIndexSearch::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void*
     return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
 }
 
-int CEBIndexSearch::SearchFullText(const char*, int)
+namespace {
+
+struct FTS_ADD
 {
-    return 0;   // not yet implemented: search through the book's full-text index
+    CEBHitStore* pHits;
+    int cond;
+    int mode;
+};
+
+int AddFullTextHit(void* pContext, const ADDRPTR& entry)
+{
+    FTS_ADD* p = static_cast<FTS_ADD*>(pContext);
+    if (p->pHits->IsStopped())
+        return -1;
+    return p->pHits->AddHit(entry, entry, p->cond, p->mode);
+}
+
+}  // namespace
+
+int CEBIndexSearch::SearchFullText(const char* szQuery, int cond, int mode)
+{
+    const AREA_INFO* pText = IsBook() && szQuery ? m_pBook->FindAreaById(0x00) : nullptr;
+    if (!pText || m_hits.IsStopped())
+        return 0;
+    FTS_ADD add{&m_hits, cond, mode};
+    m_fts.Search(m_pBook->BookFile().GetPath(), pText->firstPage, szQuery, m_hits.GetMaxHits(), AddFullTextHit,
+                 &add);
+    if (m_hits.IsOutOfMemory())
+        return NoMemory();
+    Finish(mode, 0);
+    return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
 }
 
 int CEBIndexSearch::SearchArea(const AREA_INFO& area, const char* szQuery, int cond)
@@ -361,10 +387,5 @@ int CEBIndexSearch::HaveGraphicMenu() const
 
 int CEBIndexSearch::HaveFullText() const
 {
-    if (!IsBook())
-        return 0;
-    std::error_code ec;
-    std::filesystem::path folder = ToFsPath(m_pBook->BookFile().GetPath()).parent_path();
-    return std::filesystem::is_regular_file(folder / "fts.db", ec) &&
-           std::filesystem::is_regular_file(folder / "fts.dat", ec);
+    return IsBook() ? CFtsBookSearch::HasIndex(m_pBook->BookFile().GetPath()) : 0;
 }
