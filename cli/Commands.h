@@ -9,3 +9,5 @@ class CCommandTable;
 void AddListCommands(CCommandTable& table);     // list, text (ListCommands.cpp)
 void AddSearchCommands(CCommandTable& table);   // search, show (SearchCommands.cpp)
 void AddZipCommands(CCommandTable& table);      // zinfo, zcheck, compress, uncompress (ZipCommands.cpp)
+void AddFtsCommands(CCommandTable& table);      // fts build, fts search, fts remove (FtsCommands.cpp)
+void AddInfoCommands(CCommandTable& table);     // info, hexdump, menu, copyright (InfoCommands.cpp)

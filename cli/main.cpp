@@ -5,6 +5,8 @@
 //   quillex --version | --help
 //   quillex COMMAND --help
 //   quillex list|text|search|show|zinfo|zcheck|compress|uncompress ...
+//   quillex fts build|search|remove ...
+//   quillex info|hexdump|menu|copyright ...
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
@@ -49,5 +51,7 @@ int main(int argc, char** argv)
     AddListCommands(table);
     AddSearchCommands(table);
     AddZipCommands(table);
+    AddFtsCommands(table);
+    AddInfoCommands(table);
     return table.Run(argc, argv);
 }
