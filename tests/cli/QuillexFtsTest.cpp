@@ -122,6 +122,35 @@ TEST(QuillexFts, CatalogStandsForItsSubbooks)
     }
 }
 
+// Ctrl-C while the build runs: the tool aborts the build through
+// fts_abort, says so, exits with 1 and leaves no index files.
+TEST(QuillexFts, InterruptLeavesNoIndex)
+{
+    qxtest::CTempDir tmp;
+    const ftstest::GEN_BOOK gen = ftstest::GenerateBook(400000, 0, 5);
+    qxtest::CTextFileBuilder file;
+    file.AddArea(0x00, gen.text);
+    const fs::path text = tmp.Path() / "DATA" / "HONMON";
+    ASSERT_TRUE(qxtest::WriteFileBytes(text, file.Build()));
+    const fs::path folder = text.parent_path();
+    // The shell sends SIGINT once the build has begun writing its files.
+    const std::string script =
+        qxtest::ShellQuote(QX_TOOL) + " fts build --quiet " + qxtest::ShellQuote(text.string()) + " >" +
+        qxtest::ShellQuote((tmp.Path() / "out.txt").string()) + " 2>" +
+        qxtest::ShellQuote((tmp.Path() / "err.txt").string()) + " & pid=$!; n=0; while [ ! -e " +
+        qxtest::ShellQuote((folder / "fts.dat.build").string()) +
+        " ] && [ $n -lt 2000 ]; do sleep 0.005; n=$((n+1)); done; kill -INT $pid; wait $pid; echo $? >" +
+        qxtest::ShellQuote((tmp.Path() / "rc.txt").string());
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::string err = qxtest::ReadText(tmp.Path() / "err.txt");
+    if (fs::exists(folder / "fts.db") && err.empty())
+        GTEST_SKIP() << "the build ended before the interrupt";
+    EXPECT_EQ(std::atoi(qxtest::ReadText(tmp.Path() / "rc.txt").c_str()), 1);
+    EXPECT_NE(err.find("interrupted, no index left"), std::string::npos) << err;
+    for (const char* szName : {"fts.db", "fts.dat", "fts.db.build", "fts.dat.build"})
+        EXPECT_FALSE(fs::exists(folder / szName)) << szName;
+}
+
 TEST(QuillexFts, BadOperands)
 {
     qxtest::CTempDir tmp;
