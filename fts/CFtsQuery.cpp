@@ -4,22 +4,41 @@
 // positions 0, 2, 4, ...; when L is odd the last bigram is the last two
 // characters and overlaps the one before by one character. Every character
 // of the text takes two bytes, so bigram k of a match at position p lies at
-// p + 4k (the overlapping last one at p + 4(k - 1) + 2). The positions of
-// the first bigram are the candidates; each other bigram's list is sorted
-// and searched by binary search from where the previous candidate's search
-// ended (candidates rise, so no list is walked more than once).
+// p + 4k (the overlapping last one at p + 4(k - 1) + 2). The intersection
+// starts from the two shortest lists, merged side by side into the
+// candidates p (position less its bigram's distance); each further list,
+// shortest first, keeps the candidates it holds, found by a galloping
+// search from where the previous candidate's search ended (candidates
+// rise, so no list is walked more than once and a long one is mostly
+// skipped). Candidates stay in ascending order, the order of the first
+// bigram's positions, so the first nMaxHit matches are those of a walk
+// along the first list.
 // A query of one character takes every n-gram that begins with it.
 // The entry of a match is the last entry start before it, or the match
-// itself when there is none.
+// itself when there is none. Entry starts are looked up in the database one
+// match at a time until the lookups since the open add up to a share of the
+// entry count (kLookupsPerLoad); then they are read once into memory, so
+// that a host that keeps the index open pays at most about twice what the
+// cheaper of the two ways would have cost it.
 //
-// The data file is hostile: a list is read only when its count word and
-// all its positions lie inside the file, so a damaged offset or count
-// contributes nothing and never makes a large allocation.
+// The data file is mapped read-only and its lists are used in place (on a
+// little-endian machine, for a list at an aligned offset). The file is
+// hostile: a list is used only when its count word and all its positions
+// lie inside the file, so a damaged offset or count contributes nothing and
+// never makes a large allocation; a list out of order is copied and sorted.
 #include "fts/CFtsQuery.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <new>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -27,29 +46,60 @@
 
 namespace {
 
-// A prepared statement, finalized when it goes out of scope.
-class CStatement
-{
-public:
-    CStatement(sqlite3* pDb, const char* szSql)
-    {
-        if (sqlite3_prepare_v2(pDb, szSql, -1, &m_p, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_p);
-            m_p = nullptr;
-        }
-    }
-    virtual ~CStatement() { sqlite3_finalize(m_p); }
-    CStatement(const CStatement&) = delete;
-    CStatement& operator=(const CStatement&) = delete;
-    sqlite3_stmt* Get() const { return m_p; }
+// Lookups since the open that pay for reading every entry start: one
+// lookup costs about as much as reading this many entry starts in a row.
+constexpr int64_t kLookupsPerLoad = 16;
+constexpr int64_t kNgramLookupsPerLoad = 32;
+constexpr char kCountTitles[] = "select max(rowid) from title_tbl;";
+constexpr char kCountNgrams[] = "select max(rowid) from ngram_tbl;";
+constexpr char kAllNgrams[] = "select ngram, offs from ngram_tbl;";
+constexpr char kAllTitles[] = "select offs from title_tbl order by offs;";
 
-private:
-    sqlite3_stmt* m_p = nullptr;
-};
+sqlite3_stmt* Prepare(sqlite3* pDb, const char* szSql)
+{
+    sqlite3_stmt* p = nullptr;
+    if (sqlite3_prepare_v2(pDb, szSql, -1, &p, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(p);
+        return nullptr;
+    }
+    return p;
+}
+
+int64_t CountRows(sqlite3* pDb, const char* szSql)
+{
+    int64_t n = 0;
+    if (sqlite3_stmt* p = Prepare(pDb, szSql)) {
+        if (sqlite3_step(p) == SQLITE_ROW)
+            n = std::max<int64_t>(0, sqlite3_column_int64(p, 0));
+        sqlite3_finalize(p);
+    }
+    return n;
+}
+
+void Rewind(sqlite3_stmt* p)
+{
+    sqlite3_reset(p);
+    sqlite3_clear_bindings(p);
+}
 
 uint32_t LE32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The first index from `from` on whose value is at least want (n when none).
+size_t Gallop(const uint32_t* a, size_t n, size_t from, uint64_t want)
+{
+    if (from >= n || a[from] >= want)
+        return from;
+    size_t lo = from;   // a[lo] < want
+    size_t step = 1;
+    while (lo + step < n && a[lo + step] < want) {
+        lo += step;
+        step *= 2;
+    }
+    const size_t hi = std::min(n, lo + step + 1);
+    return size_t(std::lower_bound(a + lo + 1, a + hi, want, [](uint32_t x, uint64_t w) { return x < w; }) - a);
 }
 
 }  // namespace
@@ -69,68 +119,159 @@ int CFtsQuery::Open(const std::u16string& dbPath)
         Close();
         return -1;
     }
-    // Entry starts are looked up once per hit: map the database into memory
-    // instead of reading its pages one system call at a time.
-    sqlite3_exec(m_pDb, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
+    // The database is read through SQLite's page cache, not mapped: a search
+    // touches few of its pages, and a fresh mapping of them all would fault
+    // on each one again at every open.
     const std::filesystem::path dat = db.parent_path() / FtsLayout::kDatName;
-    m_pDat = std::fopen(dat.c_str(), "rb");
-    if (!m_pDat || fseeko(m_pDat, 0, SEEK_END) != 0 || (m_nDatSize = ftello(m_pDat)) < 0) {
+    const int fd = ::open(dat.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st = {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         Close();
         return -1;
     }
+    m_nDatSize = int64_t(st.st_size);
+    if (m_nDatSize > 0) {
+        void* p = ::mmap(nullptr, size_t(m_nDatSize), PROT_READ, MAP_PRIVATE, fd, 0);
+        m_pMap = p == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(p);
+    }
+    ::close(fd);
+    if (m_nDatSize > 0 && !m_pMap) {
+        Close();
+        return -1;
+    }
+    // Statements that cannot be prepared (a database without the tables)
+    // leave their searches with nothing to find.
+    m_pSelectNgram = Prepare(m_pDb, FtsLayout::kSelectNgram);
+    m_pSelectPrefix = Prepare(m_pDb, FtsLayout::kSelectPrefix);
+    m_pSelectTitle = Prepare(m_pDb, FtsLayout::kSelectTitle);
+    m_nTitleRows = CountRows(m_pDb, kCountTitles);
+    m_nNgramRows = CountRows(m_pDb, kCountNgrams);
     return 0;
+}
+
+void CFtsQuery::Unmap()
+{
+    if (m_pMap)
+        ::munmap(const_cast<uint8_t*>(m_pMap), size_t(m_nDatSize));
+    m_pMap = nullptr;
+    m_nDatSize = 0;
 }
 
 void CFtsQuery::Close()
 {
+    for (sqlite3_stmt** pp : {&m_pSelectNgram, &m_pSelectPrefix, &m_pSelectTitle}) {
+        sqlite3_finalize(*pp);
+        *pp = nullptr;
+    }
     if (m_pDb)
         sqlite3_close(m_pDb);
     m_pDb = nullptr;
-    if (m_pDat)
-        std::fclose(m_pDat);
-    m_pDat = nullptr;
-    m_nDatSize = 0;
+    Unmap();
+    m_nTitleRows = 0;
+    m_nTitleLookups = 0;
+    m_nNgramRows = 0;
+    m_nNgramLookups = 0;
+    m_bNgramsLoaded = false;
+    std::unordered_map<std::u16string, std::vector<int64_t>>().swap(m_ngrams);
+    m_bTitlesLoaded = false;
+    std::vector<uint32_t>().swap(m_titles);
+    std::vector<uint32_t>().swap(m_titleAtPage);
     std::vector<FTS_HIT>().swap(m_hits);
 }
 
-bool CFtsQuery::ReadList(int64_t nOffs, std::vector<uint32_t>& list)
+const uint8_t* CFtsQuery::ListAt(int64_t nOffs, uint32_t* pnCount) const
 {
-    uint8_t count[4];
-    if (nOffs < FtsLayout::kHeaderSize || nOffs > m_nDatSize - 4 || fseeko(m_pDat, nOffs, SEEK_SET) != 0 ||
-        std::fread(count, 1, 4, m_pDat) != 4)
-        return false;
-    const uint32_t n = LE32(count);
+    *pnCount = 0;
+    if (!m_pMap || nOffs < FtsLayout::kHeaderSize || nOffs > m_nDatSize - 4)
+        return nullptr;
+    const uint32_t n = LE32(m_pMap + nOffs);
     if (uint64_t(n) > uint64_t(m_nDatSize - nOffs - 4) / 4)
+        return nullptr;
+    *pnCount = n;
+    return m_pMap + nOffs + 4;
+}
+
+bool CFtsQuery::AppendList(int64_t nOffs, std::vector<uint32_t>& list) const
+{
+    uint32_t n = 0;
+    const uint8_t* p = ListAt(nOffs, &n);
+    if (!p)
         return false;
     const size_t nOld = list.size();
-    try {
-        list.resize(nOld + n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    // Read straight into the list, then put each little-endian word in order.
-    uint8_t* pBytes = reinterpret_cast<uint8_t*>(list.data() + nOld);
-    if (n > 0 && std::fread(pBytes, 4, n, m_pDat) != n) {
-        list.resize(nOld);
-        return false;
-    }
+    list.resize(nOld + n);
     for (uint32_t i = 0; i < n; ++i)
-        list[nOld + i] = LE32(pBytes + size_t(i) * 4);
+        list[nOld + i] = LE32(p + size_t(i) * 4);
     return true;
 }
 
-void CFtsQuery::CollectLists(sqlite3_stmt* pStmt, std::vector<uint32_t>& list)
+bool CFtsQuery::LoadNgrams()
 {
+    sqlite3_stmt* pAll = Prepare(m_pDb, kAllNgrams);
+    if (!pAll)
+        return false;
+    std::unordered_map<std::u16string, std::vector<int64_t>> ngrams;
+    ngrams.reserve(size_t(std::min<int64_t>(m_nNgramRows, m_nDatSize / 4 + 1)));
+    int rc = SQLITE_ROW;
+    while (!m_bAbort.load(std::memory_order_relaxed) && (rc = sqlite3_step(pAll)) == SQLITE_ROW) {
+        const char16_t* p = static_cast<const char16_t*>(sqlite3_column_text16(pAll, 0));
+        if (!p)
+            continue;
+        const size_t n = size_t(sqlite3_column_bytes16(pAll, 0)) / 2;
+        ngrams[std::u16string(p, n)].push_back(sqlite3_column_int64(pAll, 1));
+    }
+    sqlite3_finalize(pAll);
+    if (rc != SQLITE_DONE)
+        return false;
+    m_ngrams.swap(ngrams);
+    m_bNgramsLoaded = true;
+    return true;
+}
+
+void CFtsQuery::CollectLists(const std::u16string& ngram, POSITIONS& list)
+{
+    std::vector<int64_t> offsets;
+    if (!m_bNgramsLoaded && ++m_nNgramLookups * kNgramLookupsPerLoad > m_nNgramRows)
+        LoadNgrams();
+    if (m_bNgramsLoaded) {
+        const auto it = m_ngrams.find(ngram);
+        if (it != m_ngrams.end())
+            offsets = it->second;
+    } else if (m_pSelectNgram) {
+        Rewind(m_pSelectNgram);
+        sqlite3_bind_text16(m_pSelectNgram, 1, ngram.data(), int(ngram.size() * 2), SQLITE_STATIC);
+        while (!m_bAbort.load(std::memory_order_relaxed) && sqlite3_step(m_pSelectNgram) == SQLITE_ROW)
+            offsets.push_back(sqlite3_column_int64(m_pSelectNgram, 0));
+        Rewind(m_pSelectNgram);
+    }
     int nRows = 0;
-    while (!m_bAbort.load() && sqlite3_step(pStmt) == SQLITE_ROW) {
-        ReadList(sqlite3_column_int64(pStmt, 0), list);
+    for (const int64_t nOffs : offsets) {
+        uint32_t n = 0;
+        const uint8_t* p = ListAt(nOffs, &n);
+        if (!p)
+            continue;
         ++nRows;
+        const bool bInPlace = std::endian::native == std::endian::little &&
+                              reinterpret_cast<uintptr_t>(p) % alignof(uint32_t) == 0;
+        if (nRows == 1 && bInPlace) {
+            list.p = reinterpret_cast<const uint32_t*>(p);
+            list.n = n;
+            continue;
+        }
+        if (nRows == 2 && list.owned.empty() && list.p)
+            list.owned.assign(list.p, list.p + list.n);
+        AppendList(nOffs, list.owned);
     }
     // One row per n-gram keeps its list in text order; more rows (or a
-    // damaged file) need sorting before the binary searches.
-    if (nRows > 1 || !std::is_sorted(list.begin(), list.end())) {
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
+    // damaged file) need sorting before the galloping searches.
+    if (nRows > 1 || !list.owned.empty() || !std::is_sorted(list.p, list.p + list.n)) {
+        if (list.owned.empty() && list.p)
+            list.owned.assign(list.p, list.p + list.n);
+        std::sort(list.owned.begin(), list.owned.end());
+        list.owned.erase(std::unique(list.owned.begin(), list.owned.end()), list.owned.end());
+        list.p = list.owned.data();
+        list.n = list.owned.size();
     }
 }
 
@@ -138,84 +279,157 @@ int CFtsQuery::SearchBigrams(const std::u16string& query, size_t nMaxHit, std::v
 {
     const size_t L = query.size();
     const size_t nBigrams = (L + 1) / 2;
-    if (nBigrams > size_t(FtsLayout::kMaxBigrams))
+    if (nBigrams > size_t(FtsLayout::kMaxBigrams) || !m_pSelectNgram)
         return 0;
-    CStatement select(m_pDb, FtsLayout::kSelectNgram);
-    if (!select.Get())
-        return 0;
-    std::vector<std::vector<uint32_t>> lists(nBigrams);
+    std::vector<POSITIONS> lists(nBigrams);
     std::vector<uint32_t> deltas(nBigrams);
     for (size_t k = 0; k < nBigrams; ++k) {
         const bool bOverlap = (L % 2) == 1 && k + 1 == nBigrams;
         const size_t nAt = bOverlap ? L - 2 : 2 * k;
         deltas[k] = bOverlap ? uint32_t(4 * (k - 1) + 2) : uint32_t(4 * k);
-        sqlite3_reset(select.Get());
-        sqlite3_clear_bindings(select.Get());
-        sqlite3_bind_text16(select.Get(), 1, query.data() + nAt, 4, SQLITE_TRANSIENT);
-        CollectLists(select.Get(), lists[k]);
-        if (lists[k].empty())
+        CollectLists(query.substr(nAt, 2), lists[k]);
+        if (lists[k].n == 0)
             return 0;
     }
-    // The candidates rise, and so does each position wanted from list k:
-    // the search in list k starts where the one before stopped.
-    std::vector<size_t> from(nBigrams, 0);
-    for (uint32_t p : lists[0]) {
-        if (m_bAbort.load() || matches.size() >= nMaxHit)
-            break;
-        bool bMatch = true;
-        for (size_t k = 1; k < nBigrams && bMatch; ++k) {
-            const uint64_t want = uint64_t(p) + deltas[k];
-            const std::vector<uint32_t>& list = lists[k];
-            const auto it = std::lower_bound(list.begin() + std::ptrdiff_t(from[k]), list.end(), want,
-                                             [](uint32_t a, uint64_t b) { return a < b; });
-            from[k] = size_t(it - list.begin());
-            bMatch = it != list.end() && *it == want;
+    // The two shortest lists are merged side by side (branch-free steps:
+    // lists of like length leave a galloping search nothing to skip); every
+    // other list is then searched for the few candidates left, galloping.
+    std::vector<size_t> order(nBigrams);
+    for (size_t k = 0; k < nBigrams; ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lists[a].n < lists[b].n; });
+    std::vector<uint32_t> cand;
+    const POSITIONS& first = lists[order[0]];
+    const uint32_t d0 = deltas[order[0]];
+    if (nBigrams == 1) {
+        cand.assign(first.p, first.p + std::min(first.n, nMaxHit));
+    } else {
+        const POSITIONS& second = lists[order[1]];
+        const uint64_t d1 = deltas[order[1]];
+        size_t i = 0, j = 0;
+        size_t nSteps = 0;
+        while (i < first.n && j < second.n) {
+            // a and b are the candidates p = position - delta of each list.
+            const uint64_t a = uint64_t(first.p[i]) + d1;
+            const uint64_t b = uint64_t(second.p[j]) + d0;
+            if (a == b && first.p[i] >= d0)
+                cand.push_back(first.p[i] - d0);
+            i += a <= b;
+            j += b <= a;
+            // Stopped: the candidates so far are still checked below.
+            if ((++nSteps & 0xFFF) == 0 && m_bAbort.load(std::memory_order_relaxed))
+                break;
         }
-        if (bMatch)
-            matches.push_back(p);
     }
+    for (size_t r = 2; r < nBigrams && !cand.empty(); ++r) {
+        const POSITIONS& list = lists[order[r]];
+        const uint32_t d = deltas[order[r]];
+        size_t from = 0, nKept = 0;
+        for (uint32_t p : cand) {
+            const uint64_t want = uint64_t(p) + d;
+            from = Gallop(list.p, list.n, from, want);
+            if (from >= list.n)
+                break;
+            if (list.p[from] == want)
+                cand[nKept++] = p;
+        }
+        cand.resize(nKept);
+    }
+    matches.assign(cand.begin(), cand.begin() + std::ptrdiff_t(std::min(cand.size(), nMaxHit)));
     return int(matches.size());
 }
 
 int CFtsQuery::SearchOneChar(char16_t c, size_t nMaxHit, std::vector<uint32_t>& matches)
 {
-    CStatement select(m_pDb, FtsLayout::kSelectPrefix);
-    if (!select.Get())
+    if (!m_pSelectPrefix)
         return 0;
     std::u16string pattern;
     if (c == u'%' || c == u'_' || c == u'\\')
         pattern += u'\\';
     pattern += c;
     pattern += u'%';
-    sqlite3_bind_text16(select.Get(), 1, pattern.data(), int(pattern.size() * 2), SQLITE_TRANSIENT);
-    std::vector<uint32_t> list;
-    while (matches.size() < nMaxHit && !m_bAbort.load() && sqlite3_step(select.Get()) == SQLITE_ROW) {
-        list.clear();
-        ReadList(sqlite3_column_int64(select.Get(), 0), list);
-        for (size_t i = 0; i < list.size() && matches.size() < nMaxHit; ++i)
-            matches.push_back(list[i]);
+    Rewind(m_pSelectPrefix);
+    sqlite3_bind_text16(m_pSelectPrefix, 1, pattern.data(), int(pattern.size() * 2), SQLITE_STATIC);
+    while (matches.size() < nMaxHit && !m_bAbort.load(std::memory_order_relaxed) &&
+           sqlite3_step(m_pSelectPrefix) == SQLITE_ROW) {
+        uint32_t n = 0;
+        const uint8_t* p = ListAt(sqlite3_column_int64(m_pSelectPrefix, 0), &n);
+        for (uint32_t i = 0; p && i < n && matches.size() < nMaxHit; ++i)
+            matches.push_back(LE32(p + size_t(i) * 4));
     }
+    Rewind(m_pSelectPrefix);
     return int(matches.size());
+}
+
+bool CFtsQuery::LoadTitles()
+{
+    sqlite3_stmt* pAll = Prepare(m_pDb, kAllTitles);
+    if (!pAll)
+        return false;
+    std::vector<uint32_t> titles;
+    titles.reserve(size_t(std::min<int64_t>(m_nTitleRows, m_nDatSize / 4 + 1)));
+    int rc = SQLITE_ROW;
+    while (!m_bAbort.load(std::memory_order_relaxed) && (rc = sqlite3_step(pAll)) == SQLITE_ROW) {
+        const int64_t v = sqlite3_column_int64(pAll, 0);
+        if (v >= 0 && v <= int64_t(UINT32_MAX))
+            titles.push_back(uint32_t(v));
+    }
+    sqlite3_finalize(pAll);
+    if (rc != SQLITE_DONE)
+        return false;
+    // The index gives them in order; a damaged one must not break the searches.
+    if (!std::is_sorted(titles.begin(), titles.end()))
+        std::sort(titles.begin(), titles.end());
+    // Page buckets: a lookup reads one small run of entry starts instead of
+    // binary-searching (cache miss after cache miss) the whole array.
+    const uint32_t nPages = titles.empty() ? 1 : titles.back() / FtsLayout::kPageSize + 2;
+    std::vector<uint32_t> atPage(nPages);
+    size_t k = 0;
+    for (uint32_t page = 0; page < nPages; ++page) {
+        while (k < titles.size() && titles[k] / FtsLayout::kPageSize < page)
+            ++k;
+        atPage[page] = uint32_t(k);
+    }
+    m_titles.swap(titles);
+    m_titleAtPage.swap(atPage);
+    m_bTitlesLoaded = true;
+    return true;
+}
+
+uint32_t CFtsQuery::LookUpTitle(uint32_t p)
+{
+    if (m_bTitlesLoaded) {
+        // The last entry start below p: in p's page, else the last one before it.
+        const size_t nPage = std::min<size_t>(p / FtsLayout::kPageSize, m_titleAtPage.size() - 1);
+        const size_t nLast = nPage + 1 < m_titleAtPage.size() ? m_titleAtPage[nPage + 1] : m_titles.size();
+        const auto it = std::lower_bound(m_titles.begin() + m_titleAtPage[nPage], m_titles.begin() + nLast, p);
+        return it == m_titles.begin() ? p : *(it - 1);
+    }
+    if (!m_pSelectTitle)
+        return p;
+    Rewind(m_pSelectTitle);
+    sqlite3_bind_int64(m_pSelectTitle, 1, p);
+    uint32_t nStart = p;
+    if (sqlite3_step(m_pSelectTitle) == SQLITE_ROW) {
+        const int64_t v = sqlite3_column_int64(m_pSelectTitle, 0);
+        if (v >= 0 && v < int64_t(p))
+            nStart = uint32_t(v);
+    }
+    Rewind(m_pSelectTitle);
+    return nStart;
 }
 
 void CFtsQuery::MakeHits(const std::vector<uint32_t>& matches)
 {
-    CStatement title(m_pDb, FtsLayout::kSelectTitle);
-    if (!title.Get())
+    if (!m_pSelectTitle)
         return;
+    m_nTitleLookups += int64_t(matches.size());
+    if (!m_bTitlesLoaded && m_nTitleLookups * kLookupsPerLoad > m_nTitleRows)
+        LoadTitles();
     m_hits.reserve(matches.size());
     for (uint32_t p : matches) {
-        sqlite3_reset(title.Get());
-        sqlite3_clear_bindings(title.Get());
-        sqlite3_bind_int64(title.Get(), 1, p);
-        int64_t nStart = p;
-        if (sqlite3_step(title.Get()) == SQLITE_ROW) {
-            const int64_t v = sqlite3_column_int64(title.Get(), 0);
-            if (v >= 0 && v < int64_t(p))
-                nStart = v;
-        }
         FTS_HIT hit;
-        hit.head = FtsLayout::ToAddress(uint32_t(nStart));
+        hit.head = FtsLayout::ToAddress(LookUpTitle(p));
         hit.text = FtsLayout::ToAddress(p);
         m_hits.push_back(hit);
     }
@@ -224,7 +438,7 @@ void CFtsQuery::MakeHits(const std::vector<uint32_t>& matches)
 int CFtsQuery::Search(std::u16string& query, int nMaxHit)
 {
     m_hits.clear();
-    if (!m_pDb || !m_pDat)
+    if (!m_pDb)
         return 0;
     m_bAbort.store(false);
     for (char16_t& c : query)

@@ -8,8 +8,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fts/FtsLayout.h"
@@ -39,24 +39,64 @@ public:
     int IsOpen() const { return m_pDb != nullptr; }
     // Stops a running search; cleared when the next search starts.
     void Abort() { m_bAbort.store(true); }
+    // 1 when the entry starts are held in memory (after enough lookups).
+    int HasTitleCache() const { return m_bTitlesLoaded ? 1 : 0; }
 
     // The hits of the last search; valid until the next Search or Close.
     const FTS_HIT* GetHits() const { return m_hits.empty() ? nullptr : m_hits.data(); }
     int GetHitCount() const { return int(m_hits.size()); }
 
 private:
-    // Appends the position list at byte offset nOffs of the data file;
-    // false (nothing appended) when it lies outside the file or cannot be read.
-    bool ReadList(int64_t nOffs, std::vector<uint32_t>& list);
-    // Every position list the rows of the bound statement name, sorted.
-    void CollectLists(sqlite3_stmt* pStmt, std::vector<uint32_t>& list);
+    // One position list: a view into the mapped data file, or into owned
+    // storage when it had to be copied (several rows, unaligned, unsorted).
+    struct POSITIONS
+    {
+        const uint32_t* p = nullptr;
+        size_t n = 0;
+        std::vector<uint32_t> owned;
+    };
+
+    // The count and positions of the list at byte offset nOffs, or nullptr
+    // (and *pnCount 0) when they do not lie inside the data file.
+    const uint8_t* ListAt(int64_t nOffs, uint32_t* pnCount) const;
+    // Appends the list at nOffs; false (nothing appended) when it lies
+    // outside the file.
+    bool AppendList(int64_t nOffs, std::vector<uint32_t>& list) const;
+    // The position list of the n-gram (the lists of all its rows), sorted.
+    void CollectLists(const std::u16string& ngram, POSITIONS& list);
+    // Reads every n-gram row into m_ngrams; false when that fails.
+    bool LoadNgrams();
     int SearchBigrams(const std::u16string& query, size_t nMaxHit, std::vector<uint32_t>& matches);
     int SearchOneChar(char16_t c, size_t nMaxHit, std::vector<uint32_t>& matches);
     void MakeHits(const std::vector<uint32_t>& matches);
+    // The entry start of position p by the prepared statement, or p.
+    uint32_t LookUpTitle(uint32_t p);
+    // Reads every entry start into m_titles; false when that fails.
+    bool LoadTitles();
+    void Unmap();
 
     sqlite3* m_pDb = nullptr;
-    std::FILE* m_pDat = nullptr;
+    // Prepared once per open: n-gram, n-gram prefix and entry start lookups.
+    sqlite3_stmt* m_pSelectNgram = nullptr;
+    sqlite3_stmt* m_pSelectPrefix = nullptr;
+    sqlite3_stmt* m_pSelectTitle = nullptr;
+    const uint8_t* m_pMap = nullptr;   // the data file, mapped read-only
     int64_t m_nDatSize = 0;
+    // Entry starts: looked up one by one until the lookups since the open
+    // would have paid for reading them all, then held in memory.
+    int64_t m_nTitleRows = 0;
+    int64_t m_nTitleLookups = 0;
+    bool m_bTitlesLoaded = false;
+    std::vector<uint32_t> m_titles;
+    // m_titleAtPage[n]: the index in m_titles of the first entry start at or
+    // after text page n (page = position / 2048), for pages 0 .. last + 1.
+    std::vector<uint32_t> m_titleAtPage;
+    // N-gram rows: looked up one by one, then (as the entry starts) all
+    // held in memory once the lookups would have paid for reading them.
+    int64_t m_nNgramRows = 0;
+    int64_t m_nNgramLookups = 0;
+    bool m_bNgramsLoaded = false;
+    std::unordered_map<std::u16string, std::vector<int64_t>> m_ngrams;
     std::atomic<bool> m_bAbort{false};
     std::vector<FTS_HIT> m_hits;
 };

@@ -133,13 +133,14 @@ TEST(QuillexFts, InterruptLeavesNoIndex)
     const fs::path text = tmp.Path() / "DATA" / "HONMON";
     ASSERT_TRUE(qxtest::WriteFileBytes(text, file.Build()));
     const fs::path folder = text.parent_path();
-    // The shell sends SIGINT once the build has begun writing its files.
+    // The shell sends SIGINT as soon as the build has begun writing its files
+    // (a busy loop of shell built-ins: no process to start between checks).
     const std::string script =
         qxtest::ShellQuote(QX_TOOL) + " fts build --quiet " + qxtest::ShellQuote(text.string()) + " >" +
         qxtest::ShellQuote((tmp.Path() / "out.txt").string()) + " 2>" +
         qxtest::ShellQuote((tmp.Path() / "err.txt").string()) + " & pid=$!; n=0; while [ ! -e " +
         qxtest::ShellQuote((folder / "fts.dat.build").string()) +
-        " ] && [ $n -lt 2000 ]; do sleep 0.005; n=$((n+1)); done; kill -INT $pid; wait $pid; echo $? >" +
+        " ] && [ $n -lt 5000000 ]; do n=$((n+1)); done; kill -INT $pid; wait $pid; echo $? >" +
         qxtest::ShellQuote((tmp.Path() / "rc.txt").string());
     ASSERT_EQ(std::system(script.c_str()), 0);
     const std::string err = qxtest::ReadText(tmp.Path() / "err.txt");
