@@ -52,7 +52,9 @@ TEST(DictionaryFullText, RealBooksIndexedWhileTheEngineRuns)
         const char* szFixture;
     };
     const Case kCases[] = {{"plain", "epwing/basic"}, {"EBZip", "epwing/ebzip"}};
-    const std::u16string kQueries[] = {u"TOKYO", u"t", u"東京", u"saitama", u"omega", u"xyzzy"};
+    const std::u16string kQueries[] = {u"TOKYO", u"t",         u"東京",    u"saitama",
+                                       u"omega", u"xyzzy",     u"T & TOKYO", u"T ^ TOKYO",
+                                       u"A & T", u"xyzzy & T"};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);
         if (!fs::exists(qxtest::FixturePath(std::string(c.szFixture) + "/CATALOGS")))
@@ -70,6 +72,8 @@ TEST(DictionaryFullText, RealBooksIndexedWhileTheEngineRuns)
         for (const std::u16string& q : kQueries)
             scanned.push_back(Hits(d, q));
         EXPECT_EQ(scanned[0], std::vector<std::string>{"1 2:48"});
+        EXPECT_EQ(scanned[6], std::vector<std::string>{"1 2:48"}) << "AND";
+        EXPECT_EQ(scanned[7], (std::vector<std::string>{"0 2:6", "0 2:40", "1 2:6", "1 2:84"})) << "NOT";
         for (int i = 0; i < 2; ++i) {
             EXPECT_FALSE(d.HaveSearchMethod(i, 10)) << i;
             d.fts_prepare();
