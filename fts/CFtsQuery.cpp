@@ -15,11 +15,10 @@
 // along the first list.
 // A query of one character takes every n-gram that begins with it.
 // The entry of a match is the last entry start before it, or the match
-// itself when there is none. Entry starts are looked up in the database one
-// match at a time until the lookups since the open add up to a share of the
-// entry count (kLookupsPerLoad); then they are read once into memory, so
-// that a host that keeps the index open pays at most about twice what the
-// cheaper of the two ways would have cost it.
+// itself when there is none (CFtsTitles). The n-gram rows are, like the
+// entry starts, looked up one at a time until the lookups since the open
+// would have paid for reading them all (kNgramLookupsPerLoad), then held
+// in memory.
 //
 // The data file is mapped read-only and its lists are used in place (on a
 // little-endian machine, for a list at an aligned offset). The file is
@@ -46,14 +45,10 @@
 
 namespace {
 
-// Lookups since the open that pay for reading every entry start: one
-// lookup costs about as much as reading this many entry starts in a row.
-constexpr int64_t kLookupsPerLoad = 16;
+// N-gram rows looked up since the open that pay for reading them all.
 constexpr int64_t kNgramLookupsPerLoad = 32;
-constexpr char kCountTitles[] = "select max(rowid) from title_tbl;";
 constexpr char kCountNgrams[] = "select max(rowid) from ngram_tbl;";
 constexpr char kAllNgrams[] = "select ngram, offs from ngram_tbl;";
-constexpr char kAllTitles[] = "select offs from title_tbl order by offs;";
 
 sqlite3_stmt* Prepare(sqlite3* pDb, const char* szSql)
 {
@@ -145,8 +140,7 @@ int CFtsQuery::Open(const std::u16string& dbPath)
     // leave their searches with nothing to find.
     m_pSelectNgram = Prepare(m_pDb, FtsLayout::kSelectNgram);
     m_pSelectPrefix = Prepare(m_pDb, FtsLayout::kSelectPrefix);
-    m_pSelectTitle = Prepare(m_pDb, FtsLayout::kSelectTitle);
-    m_nTitleRows = CountRows(m_pDb, kCountTitles);
+    m_titles.Open(m_pDb, &m_bAbort);
     m_nNgramRows = CountRows(m_pDb, kCountNgrams);
     return 0;
 }
@@ -161,7 +155,8 @@ void CFtsQuery::Unmap()
 
 void CFtsQuery::Close()
 {
-    for (sqlite3_stmt** pp : {&m_pSelectNgram, &m_pSelectPrefix, &m_pSelectTitle}) {
+    m_titles.Close();
+    for (sqlite3_stmt** pp : {&m_pSelectNgram, &m_pSelectPrefix}) {
         sqlite3_finalize(*pp);
         *pp = nullptr;
     }
@@ -169,15 +164,10 @@ void CFtsQuery::Close()
         sqlite3_close(m_pDb);
     m_pDb = nullptr;
     Unmap();
-    m_nTitleRows = 0;
-    m_nTitleLookups = 0;
     m_nNgramRows = 0;
     m_nNgramLookups = 0;
     m_bNgramsLoaded = false;
     std::unordered_map<std::u16string, std::vector<int64_t>>().swap(m_ngrams);
-    m_bTitlesLoaded = false;
-    std::vector<uint32_t>().swap(m_titles);
-    std::vector<uint32_t>().swap(m_titleAtPage);
     std::vector<FTS_HIT>().swap(m_hits);
 }
 
@@ -361,75 +351,15 @@ int CFtsQuery::SearchOneChar(char16_t c, size_t nMaxHit, std::vector<uint32_t>& 
     return int(matches.size());
 }
 
-bool CFtsQuery::LoadTitles()
-{
-    sqlite3_stmt* pAll = Prepare(m_pDb, kAllTitles);
-    if (!pAll)
-        return false;
-    std::vector<uint32_t> titles;
-    titles.reserve(size_t(std::min<int64_t>(m_nTitleRows, m_nDatSize / 4 + 1)));
-    int rc = SQLITE_ROW;
-    while (!m_bAbort.load(std::memory_order_relaxed) && (rc = sqlite3_step(pAll)) == SQLITE_ROW) {
-        const int64_t v = sqlite3_column_int64(pAll, 0);
-        if (v >= 0 && v <= int64_t(UINT32_MAX))
-            titles.push_back(uint32_t(v));
-    }
-    sqlite3_finalize(pAll);
-    if (rc != SQLITE_DONE)
-        return false;
-    // The index gives them in order; a damaged one must not break the searches.
-    if (!std::is_sorted(titles.begin(), titles.end()))
-        std::sort(titles.begin(), titles.end());
-    // Page buckets: a lookup reads one small run of entry starts instead of
-    // binary-searching (cache miss after cache miss) the whole array.
-    const uint32_t nPages = titles.empty() ? 1 : titles.back() / FtsLayout::kPageSize + 2;
-    std::vector<uint32_t> atPage(nPages);
-    size_t k = 0;
-    for (uint32_t page = 0; page < nPages; ++page) {
-        while (k < titles.size() && titles[k] / FtsLayout::kPageSize < page)
-            ++k;
-        atPage[page] = uint32_t(k);
-    }
-    m_titles.swap(titles);
-    m_titleAtPage.swap(atPage);
-    m_bTitlesLoaded = true;
-    return true;
-}
-
-uint32_t CFtsQuery::LookUpTitle(uint32_t p)
-{
-    if (m_bTitlesLoaded) {
-        // The last entry start below p: in p's page, else the last one before it.
-        const size_t nPage = std::min<size_t>(p / FtsLayout::kPageSize, m_titleAtPage.size() - 1);
-        const size_t nLast = nPage + 1 < m_titleAtPage.size() ? m_titleAtPage[nPage + 1] : m_titles.size();
-        const auto it = std::lower_bound(m_titles.begin() + m_titleAtPage[nPage], m_titles.begin() + nLast, p);
-        return it == m_titles.begin() ? p : *(it - 1);
-    }
-    if (!m_pSelectTitle)
-        return p;
-    Rewind(m_pSelectTitle);
-    sqlite3_bind_int64(m_pSelectTitle, 1, p);
-    uint32_t nStart = p;
-    if (sqlite3_step(m_pSelectTitle) == SQLITE_ROW) {
-        const int64_t v = sqlite3_column_int64(m_pSelectTitle, 0);
-        if (v >= 0 && v < int64_t(p))
-            nStart = uint32_t(v);
-    }
-    Rewind(m_pSelectTitle);
-    return nStart;
-}
-
 void CFtsQuery::MakeHits(const std::vector<uint32_t>& matches)
 {
-    if (!m_pSelectTitle)
+    if (!m_titles.IsOpen())
         return;
-    m_nTitleLookups += int64_t(matches.size());
-    if (!m_bTitlesLoaded && m_nTitleLookups * kLookupsPerLoad > m_nTitleRows)
-        LoadTitles();
+    m_titles.Expect(matches.size());
     m_hits.reserve(matches.size());
     for (uint32_t p : matches) {
         FTS_HIT hit;
-        hit.head = FtsLayout::ToAddress(LookUpTitle(p));
+        hit.head = FtsLayout::ToAddress(m_titles.EntryOf(p));
         hit.text = FtsLayout::ToAddress(p);
         m_hits.push_back(hit);
     }

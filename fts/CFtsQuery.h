@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fts/CFtsTitles.h"
 #include "fts/FtsLayout.h"
 
 struct sqlite3;
@@ -40,7 +41,7 @@ public:
     // Stops a running search; cleared when the next search starts.
     void Abort() { m_bAbort.store(true); }
     // 1 when the entry starts are held in memory (after enough lookups).
-    int HasTitleCache() const { return m_bTitlesLoaded ? 1 : 0; }
+    int HasTitleCache() const { return m_titles.IsLoaded(); }
 
     // The hits of the last search; valid until the next Search or Close.
     const FTS_HIT* GetHits() const { return m_hits.empty() ? nullptr : m_hits.data(); }
@@ -69,28 +70,15 @@ private:
     int SearchBigrams(const std::u16string& query, size_t nMaxHit, std::vector<uint32_t>& matches);
     int SearchOneChar(char16_t c, size_t nMaxHit, std::vector<uint32_t>& matches);
     void MakeHits(const std::vector<uint32_t>& matches);
-    // The entry start of position p by the prepared statement, or p.
-    uint32_t LookUpTitle(uint32_t p);
-    // Reads every entry start into m_titles; false when that fails.
-    bool LoadTitles();
     void Unmap();
 
     sqlite3* m_pDb = nullptr;
-    // Prepared once per open: n-gram, n-gram prefix and entry start lookups.
+    // Prepared once per open: the n-gram and n-gram prefix lookups.
     sqlite3_stmt* m_pSelectNgram = nullptr;
     sqlite3_stmt* m_pSelectPrefix = nullptr;
-    sqlite3_stmt* m_pSelectTitle = nullptr;
     const uint8_t* m_pMap = nullptr;   // the data file, mapped read-only
     int64_t m_nDatSize = 0;
-    // Entry starts: looked up one by one until the lookups since the open
-    // would have paid for reading them all, then held in memory.
-    int64_t m_nTitleRows = 0;
-    int64_t m_nTitleLookups = 0;
-    bool m_bTitlesLoaded = false;
-    std::vector<uint32_t> m_titles;
-    // m_titleAtPage[n]: the index in m_titles of the first entry start at or
-    // after text page n (page = position / 2048), for pages 0 .. last + 1.
-    std::vector<uint32_t> m_titleAtPage;
+    CFtsTitles m_titles;               // the entry starts
     // N-gram rows: looked up one by one, then (as the entry starts) all
     // held in memory once the lookups would have paid for reading them.
     int64_t m_nNgramRows = 0;

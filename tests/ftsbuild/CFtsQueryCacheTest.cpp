@@ -56,8 +56,9 @@ TEST(CFtsQueryCache, SameHitsBeforeAndAfterTheCache)
     std::vector<ANSWER> before;
     for (const std::u16string& s : queries) {
         before.push_back(Ask(q, s));
-        if (before.size() == 1)
+        if (before.size() == 1) {
             EXPECT_EQ(q.HasTitleCache(), 0) << "the first query looks its entry starts up one by one";
+        }
         // The match limit keeps the first matches in text order.
         const ANSWER first = Ask(q, s, 3);
         const size_t nFirst = std::min<size_t>(3, before.back().text.size());
