@@ -38,6 +38,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <sqlite3.h>
 
@@ -95,6 +98,50 @@ size_t Gallop(const uint32_t* a, size_t n, size_t from, uint64_t want)
     }
     const size_t hi = std::min(n, lo + step + 1);
     return size_t(std::lower_bound(a + lo + 1, a + hi, want, [](uint32_t x, uint64_t w) { return x < w; }) - a);
+}
+
+// The candidates p = a - dA = b - dB for a in A and b in B (both ascending),
+// in ascending order, into out. Values below their list's distance are no
+// candidates; the rest are compared after subtracting it, so nothing wraps.
+// SSE2: blocks of four of each list are compared all against all (four
+// rotations), and the block with the lower last value moves on.
+void MergeTwo(const uint32_t* A, size_t nA, uint32_t dA, const uint32_t* B, size_t nB, uint32_t dB,
+              const std::atomic<bool>& bAbort, std::vector<uint32_t>& out)
+{
+    size_t i = size_t(std::lower_bound(A, A + nA, dA) - A);
+    size_t j = size_t(std::lower_bound(B, B + nB, dB) - B);
+    size_t nSteps = 0;
+#if defined(__SSE2__)
+    const __m128i vdA = _mm_set1_epi32(int(dA));
+    const __m128i vdB = _mm_set1_epi32(int(dB));
+    while (i + 4 <= nA && j + 4 <= nB) {
+        const __m128i va = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A + i)), vdA);
+        const __m128i vb = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(B + j)), vdB);
+        __m128i m = _mm_cmpeq_epi32(va, vb);
+        m = _mm_or_si128(m, _mm_cmpeq_epi32(va, _mm_shuffle_epi32(vb, _MM_SHUFFLE(0, 3, 2, 1))));
+        m = _mm_or_si128(m, _mm_cmpeq_epi32(va, _mm_shuffle_epi32(vb, _MM_SHUFFLE(1, 0, 3, 2))));
+        m = _mm_or_si128(m, _mm_cmpeq_epi32(va, _mm_shuffle_epi32(vb, _MM_SHUFFLE(2, 1, 0, 3))));
+        for (unsigned mask = unsigned(_mm_movemask_ps(_mm_castsi128_ps(m))); mask != 0; mask &= mask - 1)
+            out.push_back(A[i + size_t(std::countr_zero(mask))] - dA);
+        const uint32_t a = A[i + 3] - dA;
+        const uint32_t b = B[j + 3] - dB;
+        i += a <= b ? 4 : 0;
+        j += b <= a ? 4 : 0;
+        // Stopped: the candidates so far are still checked by the caller.
+        if ((++nSteps & 0x3FF) == 0 && bAbort.load(std::memory_order_relaxed))
+            return;
+    }
+#endif
+    while (i < nA && j < nB) {
+        const uint32_t a = A[i] - dA;
+        const uint32_t b = B[j] - dB;
+        if (a == b)
+            out.push_back(a);
+        i += a <= b;
+        j += b <= a;
+        if ((++nSteps & 0xFFF) == 0 && bAbort.load(std::memory_order_relaxed))
+            return;
+    }
 }
 
 }  // namespace
@@ -281,9 +328,9 @@ int CFtsQuery::SearchBigrams(const std::u16string& query, size_t nMaxHit, std::v
         if (lists[k].n == 0)
             return 0;
     }
-    // The two shortest lists are merged side by side (branch-free steps:
-    // lists of like length leave a galloping search nothing to skip); every
-    // other list is then searched for the few candidates left, galloping.
+    // The two shortest lists are merged side by side (MergeTwo: lists of
+    // like length leave a galloping search nothing to skip); every other
+    // list is then searched for the few candidates left, galloping.
     std::vector<size_t> order(nBigrams);
     for (size_t k = 0; k < nBigrams; ++k)
         order[k] = k;
@@ -295,21 +342,7 @@ int CFtsQuery::SearchBigrams(const std::u16string& query, size_t nMaxHit, std::v
         cand.assign(first.p, first.p + std::min(first.n, nMaxHit));
     } else {
         const POSITIONS& second = lists[order[1]];
-        const uint64_t d1 = deltas[order[1]];
-        size_t i = 0, j = 0;
-        size_t nSteps = 0;
-        while (i < first.n && j < second.n) {
-            // a and b are the candidates p = position - delta of each list.
-            const uint64_t a = uint64_t(first.p[i]) + d1;
-            const uint64_t b = uint64_t(second.p[j]) + d0;
-            if (a == b && first.p[i] >= d0)
-                cand.push_back(first.p[i] - d0);
-            i += a <= b;
-            j += b <= a;
-            // Stopped: the candidates so far are still checked below.
-            if ((++nSteps & 0xFFF) == 0 && m_bAbort.load(std::memory_order_relaxed))
-                break;
-        }
+        MergeTwo(first.p, first.n, d0, second.p, second.n, deltas[order[1]], m_bAbort, cand);
     }
     for (size_t r = 2; r < nBigrams && !cand.empty(); ++r) {
         const POSITIONS& list = lists[order[r]];
