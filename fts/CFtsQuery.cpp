@@ -20,11 +20,12 @@
 // would have paid for reading them all (kNgramLookupsPerLoad), then held
 // in memory.
 //
-// The data file is mapped read-only and its lists are used in place (on a
-// little-endian machine, for a list at an aligned offset). The file is
-// hostile: a list is used only when its count word and all its positions
-// lie inside the file, so a damaged offset or count contributes nothing and
-// never makes a large allocation; a list out of order is copied and sorted.
+// Lists are read with pread straight into the arrays that are searched (a
+// mapping of the file would fault on each new page of every list, at a
+// greater cost than the copy). The file is hostile: a list is read only
+// when its count word and all its positions lie inside the file, so a
+// damaged offset or count contributes nothing and never makes a large
+// allocation; a list out of order is sorted.
 #include "fts/CFtsQuery.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@
 #include <unordered_map>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -165,24 +165,13 @@ int CFtsQuery::Open(const std::u16string& dbPath)
     // touches few of its pages, and a fresh mapping of them all would fault
     // on each one again at every open.
     const std::filesystem::path dat = db.parent_path() / FtsLayout::kDatName;
-    const int fd = ::open(dat.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = ::open(dat.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st = {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Close();
         return -1;
     }
     m_nDatSize = int64_t(st.st_size);
-    if (m_nDatSize > 0) {
-        void* p = ::mmap(nullptr, size_t(m_nDatSize), PROT_READ, MAP_PRIVATE, fd, 0);
-        m_pMap = p == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(p);
-    }
-    ::close(fd);
-    if (m_nDatSize > 0 && !m_pMap) {
-        Close();
-        return -1;
-    }
     // Statements that cannot be prepared (a database without the tables)
     // leave their searches with nothing to find.
     m_pSelectNgram = Prepare(m_pDb, FtsLayout::kSelectNgram);
@@ -190,14 +179,6 @@ int CFtsQuery::Open(const std::u16string& dbPath)
     m_titles.Open(m_pDb, &m_bAbort);
     m_nNgramRows = CountRows(m_pDb, kCountNgrams);
     return 0;
-}
-
-void CFtsQuery::Unmap()
-{
-    if (m_pMap)
-        ::munmap(const_cast<uint8_t*>(m_pMap), size_t(m_nDatSize));
-    m_pMap = nullptr;
-    m_nDatSize = 0;
 }
 
 void CFtsQuery::Close()
@@ -210,7 +191,10 @@ void CFtsQuery::Close()
     if (m_pDb)
         sqlite3_close(m_pDb);
     m_pDb = nullptr;
-    Unmap();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_nDatSize = 0;
     m_nNgramRows = 0;
     m_nNgramLookups = 0;
     m_bNgramsLoaded = false;
@@ -218,28 +202,39 @@ void CFtsQuery::Close()
     std::vector<FTS_HIT>().swap(m_hits);
 }
 
-const uint8_t* CFtsQuery::ListAt(int64_t nOffs, uint32_t* pnCount) const
+bool CFtsQuery::ReadFully(int64_t nOffs, void* pOut, size_t nBytes) const
 {
-    *pnCount = 0;
-    if (!m_pMap || nOffs < FtsLayout::kHeaderSize || nOffs > m_nDatSize - 4)
-        return nullptr;
-    const uint32_t n = LE32(m_pMap + nOffs);
-    if (uint64_t(n) > uint64_t(m_nDatSize - nOffs - 4) / 4)
-        return nullptr;
-    *pnCount = n;
-    return m_pMap + nOffs + 4;
+    uint8_t* p = static_cast<uint8_t*>(pOut);
+    while (nBytes > 0) {
+        const ssize_t n = ::pread(m_fd, p, nBytes, off_t(nOffs));
+        if (n <= 0)
+            return false;
+        p += n;
+        nOffs += n;
+        nBytes -= size_t(n);
+    }
+    return true;
 }
 
 bool CFtsQuery::AppendList(int64_t nOffs, std::vector<uint32_t>& list) const
 {
-    uint32_t n = 0;
-    const uint8_t* p = ListAt(nOffs, &n);
-    if (!p)
+    uint8_t count[4];
+    if (m_fd < 0 || nOffs < FtsLayout::kHeaderSize || nOffs > m_nDatSize - 4 || !ReadFully(nOffs, count, 4))
+        return false;
+    const uint32_t n = LE32(count);
+    if (uint64_t(n) > uint64_t(m_nDatSize - nOffs - 4) / 4)
         return false;
     const size_t nOld = list.size();
     list.resize(nOld + n);
-    for (uint32_t i = 0; i < n; ++i)
-        list[nOld + i] = LE32(p + size_t(i) * 4);
+    // Read straight into the list; a big-endian machine turns each word.
+    if (n > 0 && !ReadFully(nOffs + 4, list.data() + nOld, size_t(n) * 4)) {
+        list.resize(nOld);
+        return false;
+    }
+    if constexpr (std::endian::native != std::endian::little) {
+        for (size_t i = nOld; i < list.size(); ++i)
+            list[i] = LE32(reinterpret_cast<const uint8_t*>(&list[i]));
+    }
     return true;
 }
 
@@ -266,7 +261,7 @@ bool CFtsQuery::LoadNgrams()
     return true;
 }
 
-void CFtsQuery::CollectLists(const std::u16string& ngram, POSITIONS& list)
+void CFtsQuery::CollectLists(const std::u16string& ngram, std::vector<uint32_t>& list)
 {
     std::vector<int64_t> offsets;
     if (!m_bNgramsLoaded && ++m_nNgramLookups * kNgramLookupsPerLoad > m_nNgramRows)
@@ -282,33 +277,13 @@ void CFtsQuery::CollectLists(const std::u16string& ngram, POSITIONS& list)
             offsets.push_back(sqlite3_column_int64(m_pSelectNgram, 0));
         Rewind(m_pSelectNgram);
     }
-    int nRows = 0;
-    for (const int64_t nOffs : offsets) {
-        uint32_t n = 0;
-        const uint8_t* p = ListAt(nOffs, &n);
-        if (!p)
-            continue;
-        ++nRows;
-        const bool bInPlace = std::endian::native == std::endian::little &&
-                              reinterpret_cast<uintptr_t>(p) % alignof(uint32_t) == 0;
-        if (nRows == 1 && bInPlace) {
-            list.p = reinterpret_cast<const uint32_t*>(p);
-            list.n = n;
-            continue;
-        }
-        if (nRows == 2 && list.owned.empty() && list.p)
-            list.owned.assign(list.p, list.p + list.n);
-        AppendList(nOffs, list.owned);
-    }
+    for (const int64_t nOffs : offsets)
+        AppendList(nOffs, list);
     // One row per n-gram keeps its list in text order; more rows (or a
-    // damaged file) need sorting before the galloping searches.
-    if (nRows > 1 || !list.owned.empty() || !std::is_sorted(list.p, list.p + list.n)) {
-        if (list.owned.empty() && list.p)
-            list.owned.assign(list.p, list.p + list.n);
-        std::sort(list.owned.begin(), list.owned.end());
-        list.owned.erase(std::unique(list.owned.begin(), list.owned.end()), list.owned.end());
-        list.p = list.owned.data();
-        list.n = list.owned.size();
+    // damaged file) need sorting before the merge and galloping searches.
+    if (offsets.size() > 1 || !std::is_sorted(list.begin(), list.end())) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
     }
 }
 
@@ -318,14 +293,14 @@ int CFtsQuery::SearchBigrams(const std::u16string& query, size_t nMaxHit, std::v
     const size_t nBigrams = (L + 1) / 2;
     if (nBigrams > size_t(FtsLayout::kMaxBigrams) || !m_pSelectNgram)
         return 0;
-    std::vector<POSITIONS> lists(nBigrams);
+    std::vector<std::vector<uint32_t>> lists(nBigrams);
     std::vector<uint32_t> deltas(nBigrams);
     for (size_t k = 0; k < nBigrams; ++k) {
         const bool bOverlap = (L % 2) == 1 && k + 1 == nBigrams;
         const size_t nAt = bOverlap ? L - 2 : 2 * k;
         deltas[k] = bOverlap ? uint32_t(4 * (k - 1) + 2) : uint32_t(4 * k);
         CollectLists(query.substr(nAt, 2), lists[k]);
-        if (lists[k].n == 0)
+        if (lists[k].empty())
             return 0;
     }
     // The two shortest lists are merged side by side (MergeTwo: lists of
@@ -334,26 +309,26 @@ int CFtsQuery::SearchBigrams(const std::u16string& query, size_t nMaxHit, std::v
     std::vector<size_t> order(nBigrams);
     for (size_t k = 0; k < nBigrams; ++k)
         order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lists[a].n < lists[b].n; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lists[a].size() < lists[b].size(); });
     std::vector<uint32_t> cand;
-    const POSITIONS& first = lists[order[0]];
+    const std::vector<uint32_t>& first = lists[order[0]];
     const uint32_t d0 = deltas[order[0]];
     if (nBigrams == 1) {
-        cand.assign(first.p, first.p + std::min(first.n, nMaxHit));
+        cand.assign(first.begin(), first.begin() + std::ptrdiff_t(std::min(first.size(), nMaxHit)));
     } else {
-        const POSITIONS& second = lists[order[1]];
-        MergeTwo(first.p, first.n, d0, second.p, second.n, deltas[order[1]], m_bAbort, cand);
+        const std::vector<uint32_t>& second = lists[order[1]];
+        MergeTwo(first.data(), first.size(), d0, second.data(), second.size(), deltas[order[1]], m_bAbort, cand);
     }
     for (size_t r = 2; r < nBigrams && !cand.empty(); ++r) {
-        const POSITIONS& list = lists[order[r]];
+        const std::vector<uint32_t>& list = lists[order[r]];
         const uint32_t d = deltas[order[r]];
         size_t from = 0, nKept = 0;
         for (uint32_t p : cand) {
             const uint64_t want = uint64_t(p) + d;
-            from = Gallop(list.p, list.n, from, want);
-            if (from >= list.n)
+            from = Gallop(list.data(), list.size(), from, want);
+            if (from >= list.size())
                 break;
-            if (list.p[from] == want)
+            if (list[from] == want)
                 cand[nKept++] = p;
         }
         cand.resize(nKept);
@@ -373,12 +348,13 @@ int CFtsQuery::SearchOneChar(char16_t c, size_t nMaxHit, std::vector<uint32_t>& 
     pattern += u'%';
     Rewind(m_pSelectPrefix);
     sqlite3_bind_text16(m_pSelectPrefix, 1, pattern.data(), int(pattern.size() * 2), SQLITE_STATIC);
+    std::vector<uint32_t> list;
     while (matches.size() < nMaxHit && !m_bAbort.load(std::memory_order_relaxed) &&
            sqlite3_step(m_pSelectPrefix) == SQLITE_ROW) {
-        uint32_t n = 0;
-        const uint8_t* p = ListAt(sqlite3_column_int64(m_pSelectPrefix, 0), &n);
-        for (uint32_t i = 0; p && i < n && matches.size() < nMaxHit; ++i)
-            matches.push_back(LE32(p + size_t(i) * 4));
+        list.clear();
+        AppendList(sqlite3_column_int64(m_pSelectPrefix, 0), list);
+        for (size_t i = 0; i < list.size() && matches.size() < nMaxHit; ++i)
+            matches.push_back(list[i]);
     }
     Rewind(m_pSelectPrefix);
     return int(matches.size());

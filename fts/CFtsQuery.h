@@ -48,35 +48,24 @@ public:
     int GetHitCount() const { return int(m_hits.size()); }
 
 private:
-    // One position list: a view into the mapped data file, or into owned
-    // storage when it had to be copied (several rows, unaligned, unsorted).
-    struct POSITIONS
-    {
-        const uint32_t* p = nullptr;
-        size_t n = 0;
-        std::vector<uint32_t> owned;
-    };
-
-    // The count and positions of the list at byte offset nOffs, or nullptr
-    // (and *pnCount 0) when they do not lie inside the data file.
-    const uint8_t* ListAt(int64_t nOffs, uint32_t* pnCount) const;
-    // Appends the list at nOffs; false (nothing appended) when it lies
-    // outside the file.
+    // nBytes from byte nOffs of the data file; false when they cannot be read.
+    bool ReadFully(int64_t nOffs, void* pOut, size_t nBytes) const;
+    // Appends the position list at byte offset nOffs of the data file;
+    // false (nothing appended) when it lies outside the file or cannot be read.
     bool AppendList(int64_t nOffs, std::vector<uint32_t>& list) const;
     // The position list of the n-gram (the lists of all its rows), sorted.
-    void CollectLists(const std::u16string& ngram, POSITIONS& list);
+    void CollectLists(const std::u16string& ngram, std::vector<uint32_t>& list);
     // Reads every n-gram row into m_ngrams; false when that fails.
     bool LoadNgrams();
     int SearchBigrams(const std::u16string& query, size_t nMaxHit, std::vector<uint32_t>& matches);
     int SearchOneChar(char16_t c, size_t nMaxHit, std::vector<uint32_t>& matches);
     void MakeHits(const std::vector<uint32_t>& matches);
-    void Unmap();
 
     sqlite3* m_pDb = nullptr;
     // Prepared once per open: the n-gram and n-gram prefix lookups.
     sqlite3_stmt* m_pSelectNgram = nullptr;
     sqlite3_stmt* m_pSelectPrefix = nullptr;
-    const uint8_t* m_pMap = nullptr;   // the data file, mapped read-only
+    int m_fd = -1;                     // the data file, open for reading
     int64_t m_nDatSize = 0;
     CFtsTitles m_titles;               // the entry starts
     // N-gram rows: looked up one by one, then (as the entry starts) all
