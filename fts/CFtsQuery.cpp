@@ -198,7 +198,7 @@ void CFtsQuery::Close()
     m_nNgramRows = 0;
     m_nNgramLookups = 0;
     m_bNgramsLoaded = false;
-    std::unordered_map<std::u16string, std::vector<int64_t>>().swap(m_ngrams);
+    std::unordered_map<std::u16string, NGRAM_ROWS>().swap(m_ngrams);
     std::vector<FTS_HIT>().swap(m_hits);
 }
 
@@ -243,7 +243,7 @@ bool CFtsQuery::LoadNgrams()
     sqlite3_stmt* pAll = Prepare(m_pDb, kAllNgrams);
     if (!pAll)
         return false;
-    std::unordered_map<std::u16string, std::vector<int64_t>> ngrams;
+    std::unordered_map<std::u16string, NGRAM_ROWS> ngrams;
     ngrams.reserve(size_t(std::min<int64_t>(m_nNgramRows, m_nDatSize / 4 + 1)));
     int rc = SQLITE_ROW;
     while (!m_bAbort.load(std::memory_order_relaxed) && (rc = sqlite3_step(pAll)) == SQLITE_ROW) {
@@ -251,7 +251,7 @@ bool CFtsQuery::LoadNgrams()
         if (!p)
             continue;
         const size_t n = size_t(sqlite3_column_bytes16(pAll, 0)) / 2;
-        ngrams[std::u16string(p, n)].push_back(sqlite3_column_int64(pAll, 1));
+        ngrams[std::u16string(p, n)].offsets.push_back(sqlite3_column_int64(pAll, 1));
     }
     sqlite3_finalize(pAll);
     if (rc != SQLITE_DONE)
@@ -264,12 +264,15 @@ bool CFtsQuery::LoadNgrams()
 void CFtsQuery::CollectLists(const std::u16string& ngram, std::vector<uint32_t>& list)
 {
     std::vector<int64_t> offsets;
+    NGRAM_ROWS* pRows = nullptr;
     if (!m_bNgramsLoaded && ++m_nNgramLookups * kNgramLookupsPerLoad > m_nNgramRows)
         LoadNgrams();
     if (m_bNgramsLoaded) {
         const auto it = m_ngrams.find(ngram);
-        if (it != m_ngrams.end())
-            offsets = it->second;
+        if (it != m_ngrams.end()) {
+            pRows = &it->second;
+            offsets = pRows->offsets;
+        }
     } else if (m_pSelectNgram) {
         Rewind(m_pSelectNgram);
         sqlite3_bind_text16(m_pSelectNgram, 1, ngram.data(), int(ngram.size() * 2), SQLITE_STATIC);
@@ -277,13 +280,19 @@ void CFtsQuery::CollectLists(const std::u16string& ngram, std::vector<uint32_t>&
             offsets.push_back(sqlite3_column_int64(m_pSelectNgram, 0));
         Rewind(m_pSelectNgram);
     }
+    bool bRead = true;
     for (const int64_t nOffs : offsets)
-        AppendList(nOffs, list);
+        bRead = AppendList(nOffs, list) && bRead;
     // One row per n-gram keeps its list in text order; more rows (or a
     // damaged file) need sorting before the merge and galloping searches.
+    // A list found in order once is not checked again while the index is open.
+    if (pRows && pRows->bInOrder && bRead)
+        return;
     if (offsets.size() > 1 || !std::is_sorted(list.begin(), list.end())) {
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
+    } else if (pRows && bRead) {
+        pRows->bInOrder = true;
     }
 }
 
@@ -388,7 +397,11 @@ int CFtsQuery::Search(std::u16string& query, int nMaxHit)
     std::vector<uint32_t> matches;
     // One read transaction for the whole search: otherwise every statement
     // takes and drops the file lock and checks the database header again.
-    const bool bTransaction = sqlite3_exec(m_pDb, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A search of two characters or more that finds its n-grams and entry
+    // starts in memory reads nothing from the database at all.
+    const bool bInMemory = query.size() > 1 && m_bNgramsLoaded && m_titles.IsLoaded();
+    const bool bTransaction =
+        !bInMemory && sqlite3_exec(m_pDb, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
     try {
         if (query.size() == 1)
             SearchOneChar(query[0], size_t(nMaxHit), matches);

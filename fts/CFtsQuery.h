@@ -73,7 +73,12 @@ private:
     int64_t m_nNgramRows = 0;
     int64_t m_nNgramLookups = 0;
     bool m_bNgramsLoaded = false;
-    std::unordered_map<std::u16string, std::vector<int64_t>> m_ngrams;
+    struct NGRAM_ROWS
+    {
+        std::vector<int64_t> offsets;   // of its position lists in the data file
+        bool bInOrder = false;          // its one list was read and found in order
+    };
+    std::unordered_map<std::u16string, NGRAM_ROWS> m_ngrams;
     std::atomic<bool> m_bAbort{false};
     std::vector<FTS_HIT> m_hits;
 };
