@@ -374,12 +374,12 @@ void CFtsQuery::MakeHits(const std::vector<uint32_t>& matches)
     if (!m_titles.IsOpen())
         return;
     m_titles.Expect(matches.size());
-    m_hits.reserve(matches.size());
-    for (uint32_t p : matches) {
-        FTS_HIT hit;
-        hit.head = FtsLayout::ToAddress(m_titles.EntryOf(p));
-        hit.text = FtsLayout::ToAddress(p);
-        m_hits.push_back(hit);
+    std::vector<uint32_t> entries(matches.size());
+    m_titles.EntriesOf(matches.data(), matches.size(), entries.data());
+    m_hits.resize(matches.size());
+    for (size_t i = 0; i < matches.size(); ++i) {
+        m_hits[i].head = FtsLayout::ToAddress(entries[i]);
+        m_hits[i].text = FtsLayout::ToAddress(matches[i]);
     }
 }
 

@@ -105,6 +105,33 @@ bool CFtsTitles::Load()
     return true;
 }
 
+void CFtsTitles::EntriesOf(const uint32_t* pPositions, size_t n, uint32_t* pOut)
+{
+    if (!m_bLoaded) {
+        for (size_t i = 0; i < n; ++i)
+            pOut[i] = EntryOf(pPositions[i]);
+        return;
+    }
+    // Matches lie far apart, so each lookup misses the cache twice (its
+    // page bucket, then its run of entry starts). Asking for the memory of
+    // a batch ahead lets those misses overlap instead of following each other.
+    constexpr size_t kAhead = 16;
+    const size_t nLastPage = m_atPage.size() - 1;
+    for (size_t i = 0; i < n && i < kAhead; ++i)
+        __builtin_prefetch(&m_atPage[std::min<size_t>(pPositions[i] / FtsLayout::kPageSize, nLastPage)]);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(
+                &m_atPage[std::min<size_t>(pPositions[i + kAhead] / FtsLayout::kPageSize, nLastPage)]);
+        if (i + kAhead / 2 < n) {
+            const size_t k = m_atPage[std::min<size_t>(pPositions[i + kAhead / 2] / FtsLayout::kPageSize, nLastPage)];
+            if (k < m_titles.size())
+                __builtin_prefetch(&m_titles[k]);
+        }
+        pOut[i] = EntryOf(pPositions[i]);
+    }
+}
+
 uint32_t CFtsTitles::EntryOf(uint32_t p)
 {
     if (m_bLoaded) {

@@ -31,6 +31,8 @@ public:
     void Expect(size_t nLookups);
     // The last entry start below p, or p when there is none (or no table).
     uint32_t EntryOf(uint32_t p);
+    // EntryOf for each of n positions, into pOut (n values).
+    void EntriesOf(const uint32_t* pPositions, size_t n, uint32_t* pOut);
     int IsLoaded() const { return m_bLoaded ? 1 : 0; }
     int IsOpen() const { return m_pSelect != nullptr; }
 
