@@ -38,7 +38,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -100,17 +102,55 @@ size_t Gallop(const uint32_t* a, size_t n, size_t from, uint64_t want)
     return size_t(std::lower_bound(a + lo + 1, a + hi, want, [](uint32_t x, uint64_t w) { return x < w; }) - a);
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// AVX2, where the processor has it: blocks of eight compared all against
+// all (eight rotations). Moves i and j on; false when stopped.
+__attribute__((target("avx2"))) bool MergeBlocks8(const uint32_t* A, size_t nA, uint32_t dA, const uint32_t* B,
+                                                  size_t nB, uint32_t dB, const std::atomic<bool>& bAbort,
+                                                  std::vector<uint32_t>& out, size_t& i, size_t& j)
+{
+    const __m256i vdA = _mm256_set1_epi32(int(dA));
+    const __m256i vdB = _mm256_set1_epi32(int(dB));
+    const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    size_t nSteps = 0;
+    while (i + 8 <= nA && j + 8 <= nB) {
+        const __m256i va = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + i)), vdA);
+        __m256i vb = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(B + j)), vdB);
+        __m256i m = _mm256_cmpeq_epi32(va, vb);
+        for (int r = 1; r < 8; ++r) {
+            vb = _mm256_permutevar8x32_epi32(vb, rotate);
+            m = _mm256_or_si256(m, _mm256_cmpeq_epi32(va, vb));
+        }
+        for (unsigned mask = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(m))); mask != 0; mask &= mask - 1)
+            out.push_back(A[i + size_t(std::countr_zero(mask))] - dA);
+        const uint32_t a = A[i + 7] - dA;
+        const uint32_t b = B[j + 7] - dB;
+        i += a <= b ? 8 : 0;
+        j += b <= a ? 8 : 0;
+        if ((++nSteps & 0x1FF) == 0 && bAbort.load(std::memory_order_relaxed))
+            return false;
+    }
+    return true;
+}
+#endif
+
 // The candidates p = a - dA = b - dB for a in A and b in B (both ascending),
 // in ascending order, into out. Values below their list's distance are no
 // candidates; the rest are compared after subtracting it, so nothing wraps.
-// SSE2: blocks of four of each list are compared all against all (four
-// rotations), and the block with the lower last value moves on.
+// Blocks of eight (AVX2) or four (SSE2) of each list are compared all
+// against all, and the block with the lower last value moves on; the
+// scalar steps finish the tails.
 void MergeTwo(const uint32_t* A, size_t nA, uint32_t dA, const uint32_t* B, size_t nB, uint32_t dB,
               const std::atomic<bool>& bAbort, std::vector<uint32_t>& out)
 {
     size_t i = size_t(std::lower_bound(A, A + nA, dA) - A);
     size_t j = size_t(std::lower_bound(B, B + nB, dB) - B);
     size_t nSteps = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    if (bAvx2 && !MergeBlocks8(A, nA, dA, B, nB, dB, bAbort, out, i, j))
+        return;
+#endif
 #if defined(__SSE2__)
     const __m128i vdA = _mm_set1_epi32(int(dA));
     const __m128i vdB = _mm_set1_epi32(int(dB));
