@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -131,6 +130,8 @@ int main(int argc, char** argv)
     sqlite3_prepare_v2(db, "select rowid from t where instr(body, ?) > 0;", -1, &scan, nullptr);
     std::printf("\n%-6s %-8s %14s %10s %12s   %14s %12s   %s\n", "length", "", "book hits", "entries", "book us",
                 "FTS5 entries", "FTS5 us", "ratio book/FTS5");
+    std::vector<std::u16string> threes;   // the 3-character queries, for the cold runs below
+    double fts5ThreeUs = 0;
     for (size_t nLen : {2u, 3u, 6u}) {
         RESULT book5, sql;
         int nDone = 0;
@@ -141,14 +142,21 @@ int main(int argc, char** argv)
                 continue;
             const std::u16string sub = run.substr(rng() % (run.size() - nLen + 1), nLen);
             std::u16string q = sub;
+            if (nLen == 3)
+                threes.push_back(sub);
             auto q0 = Clock::now();
             const int n = fts.fts_search(q, 100000000);
-            std::set<uint32_t> heads;
-            for (int i = 0; i < n; ++i)
-                heads.insert(fts.GetHits()[i].head.page * 2048 + uint32_t(fts.GetHits()[i].head.offs));
+            // Matches come in text order, so their entries rise: count the changes.
+            long nEntries = 0;
+            uint32_t nLast = UINT32_MAX;
+            for (int i = 0; i < n; ++i) {
+                const uint32_t head = fts.GetHits()[i].head.page * 2048 + uint32_t(fts.GetHits()[i].head.offs);
+                nEntries += head != nLast;
+                nLast = head;
+            }
             book5.us += Seconds(q0) * 1e6;
             book5.hits += n;
-            book5.entries += long(heads.size());
+            book5.entries += nEntries;
 
             sqlite3_stmt* s = nLen >= 3 ? match : scan;
             const std::u16string pattern = nLen >= 3 ? u"\"" + sub + u"\"" : sub;
@@ -163,7 +171,24 @@ int main(int argc, char** argv)
         std::printf("%-6zu %-8s %14.1f %10.1f %12.0f   %14.1f %12.0f   %.2f\n", nLen, "mean", double(book5.hits) / nDone,
                     double(book5.entries) / nDone, book5.us / nDone, double(sql.hits) / nDone, sql.us / nDone,
                     book5.us / sql.us);
+        if (nLen == 3)
+            fts5ThreeUs = sql.us / nDone;
     }
+    // The book reader opens the index for each search and closes it after:
+    // the same 3-character queries, each with an open of its own.
+    double coldUs = 0;
+    for (const std::u16string& sub : threes) {
+        CEBFTS cold;
+        std::u16string q = sub;
+        const auto q0 = Clock::now();
+        if (cold.fts_open((dir / "DATA/fts.db").u16string()) == 0)
+            cold.fts_search(q, 100000000);
+        cold.fts_close();
+        coldUs += Seconds(q0) * 1e6;
+    }
+    if (!threes.empty())
+        std::printf("%-6s %-8s %14s %10s %12.0f   %14s %12.0f   %.2f\n", "3", "own open", "", "",
+                    coldUs / double(threes.size()), "", fts5ThreeUs, coldUs / double(threes.size()) / fts5ThreeUs);
     sqlite3_finalize(match);
     sqlite3_finalize(scan);
     sqlite3_close(db);

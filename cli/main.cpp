@@ -7,6 +7,8 @@
 //   quillex list|text|search|show|zinfo|zcheck|compress|uncompress|serve|dictd ...
 //   quillex userdict create|add|delete|import|export|list ...
 //   quillex dsl index FILE...
+//   quillex fts build|search|remove ...
+//   quillex info|hexdump|menu|copyright ...
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
@@ -54,5 +56,7 @@ int main(int argc, char** argv)
     AddServerCommands(table);
     AddUserDictCommands(table);
     AddDslCommands(table);
+    AddFtsCommands(table);
+    AddInfoCommands(table);
     return table.Run(argc, argv);
 }

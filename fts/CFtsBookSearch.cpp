@@ -21,9 +21,9 @@ CFtsBookSearch::CFtsBookSearch() = default;
 
 CFtsBookSearch::~CFtsBookSearch() = default;
 
-int CFtsBookSearch::HasIndex(const std::u16string& textFilePath)
+int CFtsBookSearch::HasIndex(const std::filesystem::path& textFilePath)
 {
-    const std::filesystem::path folder = ToFsPath(textFilePath).parent_path();
+    const std::filesystem::path folder = textFilePath.parent_path();
     std::error_code ec;
     return std::filesystem::is_regular_file(folder / FtsLayout::kDbName, ec) &&
                    std::filesystem::is_regular_file(folder / FtsLayout::kDatName, ec)
@@ -31,12 +31,12 @@ int CFtsBookSearch::HasIndex(const std::u16string& textFilePath)
                : 0;
 }
 
-int CFtsBookSearch::Search(const std::u16string& textFilePath, uint32_t nTextFirstPage, const char* szQuery,
+int CFtsBookSearch::Search(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage, const char* szQuery,
                            int nMaxHit, ADD_HIT pfnAdd, void* pContext)
 {
     if (!szQuery || !pfnAdd || textFilePath.empty())
         return 0;
-    const std::filesystem::path db = ToFsPath(textFilePath).parent_path() / FtsLayout::kDbName;
+    const std::filesystem::path db = textFilePath.parent_path() / FtsLayout::kDbName;
     if (m_query.Open(db) != 0)
         return 0;
     std::u16string query = Utf16Head(Cp932ToU16String(szQuery), kMaxQueryUnits);

@@ -6,6 +6,7 @@
 // thread always reaches a live object. One thread searches.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "common/SharedTypes.h"
@@ -21,12 +22,12 @@ public:
     virtual ~CFtsBookSearch();
 
     // 1 when "fts.db" and "fts.dat" both exist in the folder of the text file.
-    static int HasIndex(const std::u16string& textFilePath);
+    static int HasIndex(const std::filesystem::path& textFilePath);
     // Searches szQuery (code page 932, at most 260 characters used) with at
     // most nMaxHit results; each result's entry start, moved by
     // nTextFirstPage (the first page of the text area), goes to pfnAdd.
     // Returns the number of addresses handed on; 0 without an index.
-    int Search(const std::u16string& textFilePath, uint32_t nTextFirstPage, const char* szQuery, int nMaxHit,
+    int Search(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage, const char* szQuery, int nMaxHit,
                ADD_HIT pfnAdd, void* pContext);
     // Stops a running search (any thread).
     void Stop() { m_query.Abort(); }

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "fts/CFtsTitles.h"
 #include "fts/FtsLayout.h"
 
 struct sqlite3;
@@ -40,24 +42,45 @@ public:
     int IsOpen() const { return m_pDb != nullptr; }
     // Stops a running search; cleared when the next search starts.
     void Abort() { m_bAbort.store(true); }
+    // 1 when the entry starts are held in memory (after enough lookups).
+    int HasTitleCache() const { return m_titles.IsLoaded(); }
 
     // The hits of the last search; valid until the next Search or Close.
     const FTS_HIT* GetHits() const { return m_hits.empty() ? nullptr : m_hits.data(); }
     int GetHitCount() const { return int(m_hits.size()); }
 
 private:
+    // nBytes from byte nOffs of the data file; false when they cannot be read.
+    bool ReadFully(int64_t nOffs, void* pOut, size_t nBytes) const;
     // Appends the position list at byte offset nOffs of the data file;
     // false (nothing appended) when it lies outside the file or cannot be read.
-    bool ReadList(int64_t nOffs, std::vector<uint32_t>& list);
-    // Every position list the rows of the bound statement name, sorted.
-    void CollectLists(sqlite3_stmt* pStmt, std::vector<uint32_t>& list);
+    bool AppendList(int64_t nOffs, std::vector<uint32_t>& list) const;
+    // The position list of the n-gram (the lists of all its rows), sorted.
+    void CollectLists(const std::u16string& ngram, std::vector<uint32_t>& list);
+    // Reads every n-gram row into m_ngrams; false when that fails.
+    bool LoadNgrams();
     int SearchBigrams(const std::u16string& query, size_t nMaxHit, std::vector<uint32_t>& matches);
     int SearchOneChar(char16_t c, size_t nMaxHit, std::vector<uint32_t>& matches);
     void MakeHits(const std::vector<uint32_t>& matches);
 
     sqlite3* m_pDb = nullptr;
-    std::FILE* m_pDat = nullptr;
+    // Prepared once per open: the n-gram and n-gram prefix lookups.
+    sqlite3_stmt* m_pSelectNgram = nullptr;
+    sqlite3_stmt* m_pSelectPrefix = nullptr;
+    int m_fd = -1;                     // the data file, open for reading
     int64_t m_nDatSize = 0;
+    CFtsTitles m_titles;               // the entry starts
+    // N-gram rows: looked up one by one, then (as the entry starts) all
+    // held in memory once the lookups would have paid for reading them.
+    int64_t m_nNgramRows = 0;
+    int64_t m_nNgramLookups = 0;
+    bool m_bNgramsLoaded = false;
+    struct NGRAM_ROWS
+    {
+        std::vector<int64_t> offsets;   // of its position lists in the data file
+        bool bInOrder = false;          // its one list was read and found in order
+    };
+    std::unordered_map<std::u16string, NGRAM_ROWS> m_ngrams;
     std::atomic<bool> m_bAbort{false};
     std::vector<FTS_HIT> m_hits;
 };

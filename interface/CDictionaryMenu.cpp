@@ -13,18 +13,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
-#include "text/PathText.h"
 #include "reader/CEBReader.h"
+#include "reader/EBDumpInfo.h"
 #include "text/Cp932.h"
 #include "text/jclib.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -52,6 +50,8 @@ constexpr int kLineBytes = 16;
 constexpr int kLines = kBlockSize / kLineBytes;
 constexpr int kLinesPerHeader = 16;
 constexpr int kMaxLineChars = 80;
+// The information dump of a book is at most this many bytes of Shift_JIS.
+constexpr size_t kDumpInfoBytes = 8192;
 
 
 template <size_t N>
@@ -181,11 +181,8 @@ int CDictionary::HaveSearchMethod(int dictno, int searchType)
         return pEntry->szDir != "LIT" && HasArea(reader, kMenuIds) ? 1 : 0;
     case kQueryGraphicMenu:
         return HasArea(reader, kGraphicMenuIds) ? 1 : 0;
-    case kQueryFullTextIndex: {
-        std::error_code ec;
-        fs::path folder = reader.GetPath().parent_path();
-        return fs::exists(folder / "fts.db", ec) && fs::exists(folder / "fts.dat", ec) ? 1 : 0;
-    }
+    case kQueryFullTextIndex:
+        return reader.Index().HaveFullText();
     default:
         return 0;
     }
@@ -199,13 +196,23 @@ void CDictionary::DumpInfo(int dictno, char16_t* buf, int cap)
     DICT_ENTRY* pEntry = nullptr;
     if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry) || !pEntry || !pEntry->pReader)
         return;
-    if (IsBookType(pEntry->nType))
-        return;  // not yet implemented: book information dump
-    // The other formats answer from their open reader, so they are opened
-    // for this (a book's dump reads its catalog record instead).
-    if (!pGroup->GetEntry(dictno, pEntry) || !pEntry || !pEntry->pReader)
+    if (!IsBookType(pEntry->nType)) {
+        // The other formats answer from their open reader, so they are
+        // opened for this (a book's dump reads its index table instead).
+        if (!pGroup->GetEntry(dictno, pEntry) || !pEntry || !pEntry->pReader)
+            return;
+        pEntry->pReader->Formats().GetInformation(buf, cap);
         return;
-    pEntry->pReader->Formats().GetInformation(buf, cap);
+    }
+    CEBReader& reader = *pEntry->pReader;
+    EB_DUMP_BOOK book;
+    book.nType = reader.GetType();
+    book.nMode = reader.GetMode();
+    book.bEBG = reader.IsEBG();
+    book.bEBXAC = pEntry->bEBXAC ? 1 : 0;
+    std::vector<char> text(kDumpInfoBytes + 1);
+    const size_t n = EBDumpInfo(reader.GetBookFile(), book, text.data(), text.size(), 1);
+    Cp932ToUtf16(buf, size_t(cap), text.data(), n);
 }
 
 void CDictionary::HexDump(int dictno, int topblk, char16_t* buf, int cap)

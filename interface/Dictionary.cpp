@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 
+#include "ftsbuild/CEBFTS.h"
 #include "interface/CDictionary.h"
 #include "interface/HostStrings.h"
 #include "common/SharedTypes.h"
@@ -62,7 +63,8 @@ void Dictionary::InitializeDictionary()
     if (!pDictionary)
         pDictionary = new CDictionary();
     pDictionary->InitializeDictionary();
-    pFTS = nullptr;
+    // A full-text object left from before is released, not dropped.
+    pFTS.reset();
 }
 
 void Dictionary::FinalizeDictionary()

@@ -19,11 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "reader/CBookView.h"
 #include "reader/CEBDecoder.h"
-#include "text/PathText.h"
 #include "text/StemWord.h"
 
 namespace {
@@ -291,9 +289,65 @@ int CEBIndexSearch::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void*
     return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
 }
 
-int CEBIndexSearch::SearchFullText(const char*, int)
+namespace {
+
+constexpr uint16_t kIndent = 0x1F09;
+constexpr uint16_t kTextBegin = 0x1F02;
+constexpr uint16_t kKeyword = 0x1F41;
+constexpr int kPageSize = 2048;
+
+struct FTS_ADD
 {
-    return 0;   // not yet implemented: search through the book's full-text index
+    CEBHitStore* pHits;
+    CBlockCursor* pCursor;
+    int cond;
+    int mode;
+};
+
+// The index records an entry at its first-level indent (0x1F09 0001) where
+// the book has them, the text scan at the keyword or text-begin code that
+// follows such an indent. The hit is moved to that code, so that a search
+// finds the same entries with the index and without it.
+ADDRPTR ScanEntryStart(CBlockCursor& cursor, const ADDRPTR& entry)
+{
+    if (!cursor.SetPage(entry.page) || (entry.offs > 0 && !cursor.SetOffset(entry.offs)))
+        return entry;
+    if (cursor.ReadWord() != kIndent || cursor.ReadWord() != 1)
+        return entry;
+    ADDRPTR code;
+    code.page = cursor.GetPage();
+    code.offs = int16_t(cursor.GetOffset());
+    if (code.offs >= kPageSize) {
+        ++code.page;
+        code.offs = 0;
+    }
+    const uint16_t next = cursor.ReadWord();
+    return next == kKeyword || next == kTextBegin ? code : entry;
+}
+
+int AddFullTextHit(void* pContext, const ADDRPTR& entry)
+{
+    FTS_ADD* p = static_cast<FTS_ADD*>(pContext);
+    if (p->pHits->IsStopped())
+        return -1;
+    const ADDRPTR start = ScanEntryStart(*p->pCursor, entry);
+    return p->pHits->AddHit(start, start, p->cond, p->mode);
+}
+
+}  // namespace
+
+int CEBIndexSearch::SearchFullText(const char* szQuery, int cond, int mode)
+{
+    const AREA_INFO* pText = IsBook() && szQuery ? m_pBook->FindAreaById(0x00) : nullptr;
+    if (!pText || m_hits.IsStopped())
+        return 0;
+    FTS_ADD add{&m_hits, &m_pBook->Cursor(), cond, mode};
+    m_fts.Search(m_pBook->BookFile().GetPath(), pText->firstPage, szQuery, m_hits.GetMaxHits(), AddFullTextHit,
+                 &add);
+    if (m_hits.IsOutOfMemory())
+        return NoMemory();
+    Finish(mode, 0);
+    return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
 }
 
 int CEBIndexSearch::SearchArea(const AREA_INFO& area, const char* szQuery, int cond)
@@ -361,10 +415,5 @@ int CEBIndexSearch::HaveGraphicMenu() const
 
 int CEBIndexSearch::HaveFullText() const
 {
-    if (!IsBook())
-        return 0;
-    std::error_code ec;
-    std::filesystem::path folder = m_pBook->BookFile().GetPath().parent_path();
-    return std::filesystem::is_regular_file(folder / "fts.db", ec) &&
-           std::filesystem::is_regular_file(folder / "fts.dat", ec);
+    return IsBook() ? CFtsBookSearch::HasIndex(m_pBook->BookFile().GetPath()) : 0;
 }

@@ -15,6 +15,7 @@
 #include "reader/CEBHitStore.h"
 #include "reader/CEBLeafScan.h"
 #include "reader/CEBTextScan.h"
+#include "fts/CFtsBookSearch.h"
 
 class CBookView;
 class CEBDecoder;
@@ -36,7 +37,10 @@ public:
     int KeywordSearch(const char* szQuery, int* pCond, int mode);
     int CrossSearch(const char* szQuery, int* pCond, int mode);
     int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode);
-    int SearchFullText(const char* szQuery, int cond);
+    // Through the full-text index beside the text file ("fts.db" and
+    // "fts.dat", opened for this search only): one hit per match, at the
+    // start of the entry holding it. 0 without an index.
+    int SearchFullText(const char* szQuery, int cond, int mode);
     int SearchArea(const AREA_INFO& area, const char* szQuery, int cond);
     int ParseMenu(uint32_t nPage, int nOffset);
     int SelectComplexGroup(int nGroup) { return m_complex.SelectComplexGroup(nGroup); }
@@ -53,7 +57,11 @@ public:
         m_leaves.ResetPagesRead();
     }
     // Sets the stop flag; a running full-text index search stops with it.
-    void Stop() { m_hits.Stop(); }
+    void Stop()
+    {
+        m_hits.Stop();
+        m_fts.Stop();
+    }
     int IsTruncated() const { return m_hits.IsTruncated(); }
     // Index entries the last word or end-word search matched, retries
     // included: its AND and NOT passes change marks without adding hits, so
@@ -101,6 +109,7 @@ private:
     CEBLeafScan m_leaves{m_pBook, &m_hits};
     CEBTextScan m_text{m_pBook, &m_hits, m_pDecoder};
     CEBComplexDef m_complex{m_pBook};
+    CFtsBookSearch m_fts;      // the full-text index search, alive for Stop
     int m_bInflect = 0;
     int m_bWordMode = 0;
     int m_nLastMatched = 0;

@@ -73,6 +73,7 @@ public:
 
     // The text file and its index table (types 0 and 1).
     const CBookFile& GetBookFile() const { return *m_pBookFile; }
+    CBookFile& GetBookFile() { return *m_pBookFile; }
 
     // The parts of the reader, handed out to the callers that use them: the
     // block cursor over the open file, its areas, the text decoder, the

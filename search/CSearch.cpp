@@ -213,7 +213,7 @@ int CSearch::SearchBookWord(CEBReader* pReader, const QUERY_WORD& word, int nMet
         return reader.Index().HaveCrossSearch() ? reader.Index().CrossSearch(q, &cond, mode) : -1;
     case kSearchFullText:
         if (reader.Index().HaveFullText())
-            return reader.Index().SearchFullText(q, cond);
+            return reader.Index().SearchFullText(q, cond, mode);
         return reader.Index().ScanText(q, pfnProgress, pProgressContext, cond, mode);
     case kSearchCombined: {
         // Every search of the word leaves its hits marked with the last

@@ -11,6 +11,7 @@
 // build runs.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDictionary;
@@ -203,17 +204,28 @@ public:
     int zGetInfo(const std::u16string& infname, int ver, int& type, int& zipLevel,
                  int64_t& fileSize, int64_t& orgSize);
 
-    // 12. Full-text index.
+    // 12. Full-text index. Building: fts_prepare, fts_makeIndex (the host
+    // may poll fts_getPercent and call fts_abort from another thread),
+    // fts_finish. Searching: fts_open, any number of fts_search, fts_close.
+    // Makes the full-text object unless one exists.
     void fts_prepare();
+    // Builds the index of the book text file infname into outfpath (empty:
+    // the folder of infname); makeindex is the index mask (1 leaves out
+    // symbols, 2 indexes the full-width space). 0, or -1 on failure or
+    // abort (then no new index is left) and without fts_prepare.
     int fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath,
                       int makeindex);
     void fts_finish();
+    // Deletes "fts.db" and "fts.dat" in the folder path.
     void fts_removeIndex(const std::u16string& path);
+    // 0 to 100 while a build runs; -1 without a full-text object.
     int fts_getPercent();
     void fts_abort();
-    // Always 0.
+    // Replaces the full-text object by one that opens the index whose
+    // database is infname ("fts.db"). Always 0; a missing index finds nothing.
     int fts_open(const std::u16string& infname);
     void fts_close();
+    // The number of matches of query (at most maxHit); 0 without an open index.
     int fts_search(const std::u16string& query, int maxHit);
 
 private:
@@ -221,7 +233,10 @@ private:
     Dictionary& operator=(const Dictionary&) = delete;
 
     CDictionary* pDictionary = nullptr;   // owned: InitializeDictionary .. FinalizeDictionary
-    CEBFTS* pFTS = nullptr;               // owned: fts_prepare/fts_open .. fts_finish/fts_close
+    // owned: fts_prepare/fts_open .. fts_finish/fts_close. Only fts_abort and
+    // fts_getPercent read it from another thread, while a build runs and
+    // the host thread leaves it in place.
+    std::unique_ptr<CEBFTS> pFTS;
 };
 
 }  // namespace Quillex

@@ -333,7 +333,7 @@ TEST(CEBIndexSearch, AreaOrderAndAvailability)
     EXPECT_EQ(r.Index().HaveFullText(), 0) << "fts.dat is missing";
     ASSERT_TRUE(qxtest::WriteFileBytes(folder / "fts.dat", {0}));
     EXPECT_EQ(r.Index().HaveFullText(), 1);
-    EXPECT_EQ(r.Index().SearchFullText("a", 0), 0);
+    EXPECT_EQ(r.Index().SearchFullText("a", 0, 0), 0);
 }
 
 TEST(CEBIndexSearch, KanaQueriesTryTheKanaIndexFirst)
