@@ -45,11 +45,16 @@ CDictBackend::CDictBackend(Quillex::Dictionary* pDict) : m_pDict(pDict)
     std::vector<std::string> shortNames, fallbacks;
     for (int i = 0; i < n; ++i) {
         shortNames.push_back(Utf16ToUtf8(pDict->GetShortName(i)));
-        // The subbook folder names a book; the file name any other dictionary.
-        std::string dir = Utf16ToUtf8(pDict->GetDirName(i));
-        if (dir.empty())
-            dir = std::filesystem::path(Utf16ToUtf8(pDict->GetCatalog(i))).stem().string();
-        fallbacks.push_back(dir);
+        // The subbook folder names a book (types 0 and 1); the file name any
+        // other dictionary (its directory name is only the name's first bytes).
+        const int nType = pDict->GetEBType(i);
+        std::string name = nType == 0 || nType == 1 ? Utf16ToUtf8(pDict->GetDirName(i)) : std::string();
+        if (name.empty()) {
+            name = std::filesystem::path(Utf16ToUtf8(pDict->GetCatalog(i))).filename().string();
+            // "x.dsl.ebd", "x.ifo": the name without its extensions.
+            name = name.substr(0, name.find('.'));
+        }
+        fallbacks.push_back(name);
     }
     std::vector<std::string> names = MakeDictDatabaseNames(shortNames, fallbacks);
     for (int i = 0; i < n; ++i) {

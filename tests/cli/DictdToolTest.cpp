@@ -170,24 +170,41 @@ TEST_F(DictdToolTest, GlossaryThroughTheDictClient)
     EXPECT_NE(dbInfo.find("GLOSSARY"), std::string::npos) << dbInfo;
 }
 
-TEST_F(DictdToolTest, RealBooksThroughTheDictClient)
+TEST_F(DictdToolTest, RealDictionariesThroughTheDictClient)
 {
     QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    QX_REQUIRE_FIXTURE("stardict/latin-francais/latin-francais.ifo");
     const fs::path books = scratch.CopyIn(qxtest::FixturePath("epwing/basic"));
-    CDictdProcess server({"--dicts", books.string(), "--data", (scratch.Path() / "data").string()}, scratch.Path());
+    const fs::path star = scratch.CopyIn(qxtest::FixturePath("stardict/latin-francais"));
+    const std::vector<std::string> group = {"--dicts", books.string(), "--dict",
+                                            (star / "latin-francais.ifo").string()};
+    std::vector<std::string> args = group;
+    args.insert(args.end(), {"--data", (scratch.Path() / "data").string()});
+    CDictdProcess server(args, scratch.Path());
     ASSERT_GT(server.Port(), 0) << server.Output();
-    qxtest::RunResult list = RunTool({"list", "--dicts", books.string()}, scratch.Path());
-    ASSERT_EQ(list.nStatus, 0) << list.err;
     const std::string dbs = Dict(server.Port(), "-D");
-    std::istringstream in(list.out);
-    int nDicts = 0;
-    for (std::string line; std::getline(in, line);)
-        ++nDicts;
-    EXPECT_EQ(nDicts, 2);
     EXPECT_NE(dbs.find("test"), std::string::npos) << dbs;
     EXPECT_NE(dbs.find("chimei"), std::string::npos) << dbs;
-    const std::string strats = Dict(server.Port(), "-S");
-    EXPECT_NE(strats.find("prefix"), std::string::npos) << strats;
+    EXPECT_NE(dbs.find("latin-francais"), std::string::npos) << dbs;
+
+    // A prefix match in the StarDict gives the words `quillex search` finds.
+    std::vector<std::string> search = {"search"};
+    search.insert(search.end(), group.begin(), group.end());
+    search.insert(search.end(), {"--data", (scratch.Path() / "d2").string(), "--all", "--method", "forward", "amic"});
+    qxtest::RunResult r = RunTool(search, scratch.Path());
+    ASSERT_EQ(r.nStatus, 0) << r.err;
+    std::set<std::string> viaSearch;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("2\t", 0) == 0) {   // dictionary 2 is the StarDict
+            const std::set<std::string> h = SearchHeadings(line + "\n");
+            viaSearch.insert(h.begin(), h.end());
+        }
+    EXPECT_FALSE(viaSearch.empty());
+    EXPECT_EQ(MatchedWords(Dict(server.Port(), "-d latin-francais -m -s prefix amic")), viaSearch);
+    const std::string defs = Dict(server.Port(), "-d latin-francais amicus");
+    EXPECT_NE(defs.find("From "), std::string::npos) << defs;
+    EXPECT_NE(defs.find("[latin-francais]"), std::string::npos) << defs;
 }
 
 }  // namespace
