@@ -165,37 +165,48 @@ int main(int argc, char** argv)
             if (run.size() < nLen)
                 continue;
             const std::u16string sub = run.substr(rng() % (run.size() - nLen + 1), nLen);
-            std::u16string q = sub;
-            auto q0 = Clock::now();
-            const int n = fts.fts_search(q, 100000000);
-            // Matches come in text order, so their entries rise: count the changes.
-            long nEntries = 0;
-            uint32_t nLast = UINT32_MAX;
-            for (int i = 0; i < n; ++i) {
-                const uint32_t head = fts.GetHits()[i].head.page * 2048 + uint32_t(fts.GetHits()[i].head.offs);
-                nEntries += head != nLast;
-                nLast = head;
+            const auto heldOpen = [&] {
+                std::u16string q = sub;
+                const auto q0 = Clock::now();
+                const int n = fts.fts_search(q, 100000000);
+                // Matches come in text order, so their entries rise: count the changes.
+                long nEntries = 0;
+                uint32_t nLast = UINT32_MAX;
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t head = fts.GetHits()[i].head.page * 2048 + uint32_t(fts.GetHits()[i].head.offs);
+                    nEntries += head != nLast;
+                    nLast = head;
+                }
+                book5.us += Seconds(q0) * 1e6;
+                book5.hits += n;
+                book5.entries += nEntries;
+            };
+            const auto throughReader = [&] {
+                const std::string sjis = U16ToCp932String(sub);
+                READER_SINK sink;
+                const auto q0 = Clock::now();
+                reader.Search(book, 0, sjis.c_str(), 100000000, AddReaderHit, &sink);
+                through.us += Seconds(q0) * 1e6;
+                through.hits += sink.hits;
+                through.entries += sink.entries;
+            };
+            // Taken in turns first, so neither gains from the lists the other read.
+            if (nDone % 2) {
+                throughReader();
+                heldOpen();
+            } else {
+                heldOpen();
+                throughReader();
             }
-            book5.us += Seconds(q0) * 1e6;
-            book5.hits += n;
-            book5.entries += nEntries;
 
             sqlite3_stmt* s = nLen >= 3 ? match : scan;
             const std::u16string pattern = nLen >= 3 ? u"\"" + sub + u"\"" : sub;
-            q0 = Clock::now();
+            const auto q0 = Clock::now();
             sqlite3_reset(s);
             sqlite3_bind_text16(s, 1, pattern.data(), int(pattern.size() * 2), SQLITE_TRANSIENT);
             while (sqlite3_step(s) == SQLITE_ROW)
                 ++sql.hits;
             sql.us += Seconds(q0) * 1e6;
-
-            const std::string sjis = U16ToCp932String(sub);
-            READER_SINK sink;
-            q0 = Clock::now();
-            reader.Search(book, 0, sjis.c_str(), 100000000, AddReaderHit, &sink);
-            through.us += Seconds(q0) * 1e6;
-            through.hits += sink.hits;
-            through.entries += sink.entries;
             ++nDone;
         }
         std::printf("%-6zu %-18s %14.1f %10.1f %12.0f   %14.1f %12.0f   %.2f\n", nLen, "index held open", double(book5.hits) / nDone,
