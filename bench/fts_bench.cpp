@@ -2,7 +2,12 @@
 // 50 MB of text against an SQLite FTS5 table with the trigram tokenizer over
 // the same entries' text, built in the same run: build time, index size and
 // query latency for queries of 2, 3 and 6 characters (hits and
-// microseconds), with the ratios of the book index to FTS5.
+// microseconds), with the ratios of the book index to FTS5. Each length is
+// measured twice on the book side: the query alone on an index held open,
+// and the same query through the reader's full-text search (CFtsBookSearch:
+// the query in code page 932, the look at the index files before each
+// search, the entry addresses handed to a receiver), one object searching
+// from the first query on, so its first search includes the open.
 // Hits: the book index counts matches and the entries holding them, FTS5
 // counts entries (rows). FTS5 answers 3 and 6 characters through MATCH of a
 // phrase; a trigram index cannot answer 2 characters (this SQLite's LIKE
@@ -20,9 +25,11 @@
 
 #include <sqlite3.h>
 
+#include "fts/CFtsBookSearch.h"
 #include "ftsbuild/CEBFTS.h"
 #include "support/BookBuilder.h"
 #include "tests/ftsbuild/FtsGenBook.h"
+#include "text/Cp932.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -47,6 +54,24 @@ struct RESULT
     long hits = 0;       // book index: matches; FTS5: rows
     long entries = 0;
 };
+
+// The receiver of the reader's search: counts the addresses and the
+// entries among them (they come in text order, so count the changes).
+struct READER_SINK
+{
+    long hits = 0;
+    long entries = 0;
+    ADDRPTR last = {UINT32_MAX, 0};
+};
+
+int AddReaderHit(void* pContext, const ADDRPTR& entry)
+{
+    READER_SINK* p = static_cast<READER_SINK*>(pContext);
+    ++p->hits;
+    p->entries += entry.page != p->last.page || entry.offs != p->last.offs;
+    p->last = entry;
+    return 0;
+}
 
 }  // namespace
 
@@ -128,12 +153,11 @@ int main(int argc, char** argv)
     sqlite3_stmt* scan = nullptr;
     sqlite3_prepare_v2(db, "select rowid from t where t match ?;", -1, &match, nullptr);
     sqlite3_prepare_v2(db, "select rowid from t where instr(body, ?) > 0;", -1, &scan, nullptr);
-    std::printf("\n%-6s %-8s %14s %10s %12s   %14s %12s   %s\n", "length", "", "book hits", "entries", "book us",
+    std::printf("\n%-6s %-18s %14s %10s %12s   %14s %12s   %s\n", "length", "", "book hits", "entries", "book us",
                 "FTS5 entries", "FTS5 us", "ratio book/FTS5");
-    std::vector<std::u16string> threes;   // the 3-character queries, for the cold runs below
-    double fts5ThreeUs = 0;
+    CFtsBookSearch reader;
     for (size_t nLen : {2u, 3u, 6u}) {
-        RESULT book5, sql;
+        RESULT book5, sql, through;
         int nDone = 0;
         while (nDone < nQueries) {
             const ftstest::GEN_ENTRY& e = gen.entries[rng() % gen.entries.size()];
@@ -141,26 +165,43 @@ int main(int argc, char** argv)
             if (run.size() < nLen)
                 continue;
             const std::u16string sub = run.substr(rng() % (run.size() - nLen + 1), nLen);
-            std::u16string q = sub;
-            if (nLen == 3)
-                threes.push_back(sub);
-            auto q0 = Clock::now();
-            const int n = fts.fts_search(q, 100000000);
-            // Matches come in text order, so their entries rise: count the changes.
-            long nEntries = 0;
-            uint32_t nLast = UINT32_MAX;
-            for (int i = 0; i < n; ++i) {
-                const uint32_t head = fts.GetHits()[i].head.page * 2048 + uint32_t(fts.GetHits()[i].head.offs);
-                nEntries += head != nLast;
-                nLast = head;
+            const auto heldOpen = [&] {
+                std::u16string q = sub;
+                const auto q0 = Clock::now();
+                const int n = fts.fts_search(q, 100000000);
+                // Matches come in text order, so their entries rise: count the changes.
+                long nEntries = 0;
+                uint32_t nLast = UINT32_MAX;
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t head = fts.GetHits()[i].head.page * 2048 + uint32_t(fts.GetHits()[i].head.offs);
+                    nEntries += head != nLast;
+                    nLast = head;
+                }
+                book5.us += Seconds(q0) * 1e6;
+                book5.hits += n;
+                book5.entries += nEntries;
+            };
+            const auto throughReader = [&] {
+                const std::string sjis = U16ToCp932String(sub);
+                READER_SINK sink;
+                const auto q0 = Clock::now();
+                reader.Search(book, 0, sjis.c_str(), 100000000, AddReaderHit, &sink);
+                through.us += Seconds(q0) * 1e6;
+                through.hits += sink.hits;
+                through.entries += sink.entries;
+            };
+            // Taken in turns first, so neither gains from the lists the other read.
+            if (nDone % 2) {
+                throughReader();
+                heldOpen();
+            } else {
+                heldOpen();
+                throughReader();
             }
-            book5.us += Seconds(q0) * 1e6;
-            book5.hits += n;
-            book5.entries += nEntries;
 
             sqlite3_stmt* s = nLen >= 3 ? match : scan;
             const std::u16string pattern = nLen >= 3 ? u"\"" + sub + u"\"" : sub;
-            q0 = Clock::now();
+            const auto q0 = Clock::now();
             sqlite3_reset(s);
             sqlite3_bind_text16(s, 1, pattern.data(), int(pattern.size() * 2), SQLITE_TRANSIENT);
             while (sqlite3_step(s) == SQLITE_ROW)
@@ -168,31 +209,18 @@ int main(int argc, char** argv)
             sql.us += Seconds(q0) * 1e6;
             ++nDone;
         }
-        std::printf("%-6zu %-8s %14.1f %10.1f %12.0f   %14.1f %12.0f   %.2f\n", nLen, "mean", double(book5.hits) / nDone,
+        std::printf("%-6zu %-18s %14.1f %10.1f %12.0f   %14.1f %12.0f   %.2f\n", nLen, "index held open", double(book5.hits) / nDone,
                     double(book5.entries) / nDone, book5.us / nDone, double(sql.hits) / nDone, sql.us / nDone,
                     book5.us / sql.us);
-        if (nLen == 3)
-            fts5ThreeUs = sql.us / nDone;
+        std::printf("%-6zu %-18s %14.1f %10.1f %12.0f   %14.1f %12.0f   %.2f\n", nLen, "through the reader",
+                    double(through.hits) / nDone, double(through.entries) / nDone, through.us / nDone,
+                    double(sql.hits) / nDone, sql.us / nDone, through.us / sql.us);
     }
-    // The book reader opens the index for each search and closes it after:
-    // the same 3-character queries, each with an open of its own.
-    double coldUs = 0;
-    for (const std::u16string& sub : threes) {
-        CEBFTS cold;
-        std::u16string q = sub;
-        const auto q0 = Clock::now();
-        if (cold.fts_open((dir / "DATA/fts.db").u16string()) == 0)
-            cold.fts_search(q, 100000000);
-        cold.fts_close();
-        coldUs += Seconds(q0) * 1e6;
-    }
-    if (!threes.empty())
-        std::printf("%-6s %-8s %14s %10s %12.0f   %14s %12.0f   %.2f\n", "3", "own open", "", "",
-                    coldUs / double(threes.size()), "", fts5ThreeUs, coldUs / double(threes.size()) / fts5ThreeUs);
     sqlite3_finalize(match);
     sqlite3_finalize(scan);
     sqlite3_close(db);
     fts.fts_close();
+    reader.Close();
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

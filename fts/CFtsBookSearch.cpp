@@ -1,11 +1,19 @@
 // CFtsBookSearch.cpp -- a book's full-text search through its index files.
 // Results are relative to the text area; the entry start of each becomes a
-// book address by adding the first page of the text area. The index is
-// opened for the one search and closed after it.
+// book address by adding the first page of the text area.
+// The index is kept open from one search to the next. Before each search
+// both files are looked at (device, inode, size, last write and status
+// change); when the folder or any of these differ from the files that were
+// opened, the open index is closed and the new files opened. The stamps are
+// taken before the files are opened, so a file replaced in between is seen
+// by the next search, never missed. The index builder writes new files and
+// renames them over the old ones, which gives them new inodes.
 #include "fts/CFtsBookSearch.h"
 
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "fts/FtsLayout.h"
 #include "text/Cp932.h"
@@ -14,6 +22,11 @@
 namespace {
 
 constexpr size_t kMaxQueryUnits = 260;
+
+int64_t Nanoseconds(const struct timespec& t)
+{
+    return int64_t(t.tv_sec) * 1000000000 + int64_t(t.tv_nsec);
+}
 
 }  // namespace
 
@@ -31,14 +44,45 @@ int CFtsBookSearch::HasIndex(const std::filesystem::path& textFilePath)
                : 0;
 }
 
+bool CFtsBookSearch::StampIndex(const std::filesystem::path& folder, INDEX_STAMP& stamp)
+{
+    stamp.folder = folder;
+    const auto stampFile = [](const std::filesystem::path& path, FILE_STAMP& out) {
+        struct stat st = {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        out.nDev = uint64_t(st.st_dev);
+        out.nInode = uint64_t(st.st_ino);
+        out.nSize = int64_t(st.st_size);
+        out.nModified = Nanoseconds(st.st_mtim);
+        out.nChanged = Nanoseconds(st.st_ctim);
+        return true;
+    };
+    return stampFile(folder / FtsLayout::kDbName, stamp.db) && stampFile(folder / FtsLayout::kDatName, stamp.dat);
+}
+
+void CFtsBookSearch::Close()
+{
+    m_query.Close();
+    m_open = INDEX_STAMP();
+}
+
 int CFtsBookSearch::Search(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage, const char* szQuery,
                            int nMaxHit, ADD_HIT pfnAdd, void* pContext)
 {
     if (!szQuery || !pfnAdd || textFilePath.empty())
         return 0;
-    const std::filesystem::path db = textFilePath.parent_path() / FtsLayout::kDbName;
-    if (m_query.Open(db) != 0)
+    INDEX_STAMP now;
+    if (!StampIndex(textFilePath.parent_path(), now)) {
+        Close();   // removed: nothing is searched through the old files
         return 0;
+    }
+    if (!m_query.IsOpen() || !(now == m_open)) {
+        Close();
+        if (m_query.Open(now.folder / FtsLayout::kDbName) != 0)
+            return 0;
+        m_open = now;
+    }
     std::u16string query = Utf16Head(Cp932ToU16String(szQuery), kMaxQueryUnits);
     const int n = m_query.Search(query, nMaxHit);
     int nAdded = 0;
@@ -51,6 +95,5 @@ int CFtsBookSearch::Search(const std::filesystem::path& textFilePath, uint32_t n
             break;
         ++nAdded;
     }
-    m_query.Close();
     return nAdded;
 }

@@ -3,7 +3,11 @@
 // searched in "fts.db"/"fts.dat" of the text file's folder and each result
 // is handed on as the address of the entry holding it, in book pages.
 // Owns its query object for its whole life, so that Stop from another
-// thread always reaches a live object. One thread searches.
+// thread always reaches a live object. The index stays open between
+// searches (its tables, once read, stay in memory) until Close, another
+// book's path, or a change of either index file: every search first looks
+// at both files and opens them again when one was replaced, rewritten or
+// removed. One thread searches.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -29,9 +33,34 @@ public:
     // Returns the number of addresses handed on; 0 without an index.
     int Search(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage, const char* szQuery, int nMaxHit,
                ADD_HIT pfnAdd, void* pContext);
+    // Closes the index kept open since the last search.
+    void Close();
+    int IsOpen() const { return m_query.IsOpen(); }
     // Stops a running search (any thread).
     void Stop() { m_query.Abort(); }
 
 private:
+    // What tells one version of an index file from another.
+    struct FILE_STAMP
+    {
+        uint64_t nDev = 0;
+        uint64_t nInode = 0;
+        int64_t nSize = -1;
+        int64_t nModified = 0;   // last write, nanoseconds
+        int64_t nChanged = 0;    // last status change, nanoseconds
+        bool operator==(const FILE_STAMP&) const = default;
+    };
+    struct INDEX_STAMP
+    {
+        std::filesystem::path folder;
+        FILE_STAMP db;
+        FILE_STAMP dat;
+        bool operator==(const INDEX_STAMP&) const = default;
+    };
+    // The stamps of both index files in folder; false when either is not
+    // a regular file.
+    static bool StampIndex(const std::filesystem::path& folder, INDEX_STAMP& stamp);
+
     CFtsQuery m_query;
+    INDEX_STAMP m_open;   // of the index m_query holds open
 };

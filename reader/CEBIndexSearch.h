@@ -38,9 +38,12 @@ public:
     int CrossSearch(const char* szQuery, int* pCond, int mode);
     int ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pContext, int cond, int mode);
     // Through the full-text index beside the text file ("fts.db" and
-    // "fts.dat", opened for this search only): one hit per match, at the
-    // start of the entry holding it. 0 without an index.
+    // "fts.dat", kept open until CloseFullText or until either file
+    // changes): one hit per match, at the start of the entry holding it.
+    // 0 without an index.
     int SearchFullText(const char* szQuery, int cond, int mode);
+    // Closes the full-text index (when the reader closes its book).
+    void CloseFullText() { m_fts.Close(); }
     int SearchArea(const AREA_INFO& area, const char* szQuery, int cond);
     int ParseMenu(uint32_t nPage, int nOffset);
     int SelectComplexGroup(int nGroup) { return m_complex.SelectComplexGroup(nGroup); }
@@ -109,7 +112,7 @@ private:
     CEBLeafScan m_leaves{m_pBook, &m_hits};
     CEBTextScan m_text{m_pBook, &m_hits, m_pDecoder};
     CEBComplexDef m_complex{m_pBook};
-    CFtsBookSearch m_fts;      // the full-text index search, alive for Stop
+    CFtsBookSearch m_fts;      // the full-text index search, alive for Stop; holds the index open
     int m_bInflect = 0;
     int m_bWordMode = 0;
     int m_nLastMatched = 0;

@@ -86,6 +86,7 @@ int CEBReader::OpenBook(const std::filesystem::path& path, uint32_t nIndexPage, 
         m_pZio->zClose();
     m_pZio.reset();
     m_pBookFile->Close();
+    m_index.CloseFullText();
     m_areas.Clear();
     m_glyphs.ClearCache();
     m_sound.ClearSoundMap();
@@ -278,6 +279,7 @@ int CEBReader::Close()
         m_pZio->zClose();
     m_pZio.reset();
     m_pBookFile->Close();
+    m_index.CloseFullText();
     m_formats.Close();
     m_state.bOpened = 0;
     return 1;
