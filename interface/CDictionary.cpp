@@ -134,6 +134,7 @@ void CDictionary::InitializeDictionary()
     nCurType = 0;
     nCurItem = 0;
     curAddr = ADDRPTR();
+    bFormatAddr = false;
     szQuery.clear();
     nProgressTotal = 0;
     nProgressDone = 0;

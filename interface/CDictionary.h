@@ -273,6 +273,11 @@ private:
     int nCurType = 0;
     int nCurItem = 0;
     ADDRPTR curAddr;
+    // Set when GetTextByAddr put an address of a format other than books in
+    // curAddr (its page and the caller's whole offset), which GetPage and
+    // GetOffs then report as given; a hit's curAddr is a side-record number.
+    bool bFormatAddr = false;
+    int nFormatOffs = 0;
     std::atomic<int> nProgressTotal{0};     // total of the running full-text scan
     std::atomic<int> nProgressDone{0};      // progress of the running full-text scan
     int nDslCards = 0;                      // cards of the last CreateDSLIndex

@@ -97,6 +97,7 @@ int CDictionary::SelectItem(int itemNumber)
         return -1;
     nCurItem = itemNumber;
     curAddr = pHit->text;
+    bFormatAddr = false;
     pOpt->nCurDict = pHit->dictNo;
     DICT_ENTRY* pEntry = nullptr;
     if (ValidDict(pHit->dictNo) && pGroup->GetEntry(pHit->dictNo, pEntry) && pEntry)
@@ -153,6 +154,8 @@ int CDictionary::GetDictionaryNumber()
 
 unsigned CDictionary::GetPage()
 {
+    if (bFormatAddr && !IsBookType(nCurType))
+        return curAddr.page;
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
     const uint32_t i = curAddr.page;
     switch (nCurType) {
@@ -182,6 +185,8 @@ unsigned CDictionary::GetPage()
 
 int CDictionary::GetOffs()
 {
+    if (bFormatAddr && !IsBookType(nCurType))
+        return nFormatOffs;
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
     const uint32_t i = curAddr.page;
     switch (nCurType) {

@@ -250,6 +250,8 @@ char16_t* CDictionary::GetTextByAddr(int dictno, unsigned page, int offs, int* l
         Position(*pEntry->pReader, curAddr);
         PrepareResources(pEntry, pOpt->nCurDict);
         nLen = nTextLen = OtherTextAt(pEntry, curAddr.page, offs);
+        bFormatAddr = true;
+        nFormatOffs = offs;
     }
     if (len)
         *len = nLen;

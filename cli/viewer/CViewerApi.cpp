@@ -174,7 +174,10 @@ json CViewerApi::Entry(const std::u16string& html, int* pnStatus)
 {
     if (html.empty())
         return Error("no entry there", 404, pnStatus);
-    return json{{"dict", m_pDict->GetDictionaryNumber()},
+    // The engine names the dictionary of the selected hit; the entry shown
+    // may be of another one (a link, an address given), so the viewer keeps
+    // the dictionary of what it shows itself.
+    return json{{"dict", m_nShownDict},
                 {"page", m_pDict->GetPage()},
                 {"offset", m_pDict->GetOffs()},
                 {"html", LocalUrls(Utf16ToUtf8(html))}};
@@ -185,6 +188,7 @@ json CViewerApi::EntryByHit(int nHit, int* pnStatus)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (nHit < 0 || nHit >= m_pDict->GetCount() || m_pDict->SelectItem(nHit) < 0)
         return Error("no such hit", 400, pnStatus);
+    m_nShownDict = m_pDict->GetDictionaryNumber();
     return Entry(m_pDict->GetText(), pnStatus);
 }
 
@@ -193,8 +197,10 @@ json CViewerApi::EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnSta
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!ValidDict(nDict))
         return Error("no such dictionary", 400, pnStatus);
-    if (nOffs < 0 || nOffs > 2047)
+    const int nType = m_pDict->GetEBType(nDict);
+    if (nOffs < 0 || ((nType == 0 || nType == 1) && nOffs > 2047))
         return Error("offset out of range", 400, pnStatus);
+    m_nShownDict = nDict;
     return Entry(m_pDict->GetTextByAddr(nDict, nPage, nOffs), pnStatus);
 }
 

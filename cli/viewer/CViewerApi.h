@@ -80,4 +80,5 @@ private:
         int y = 0;
     };
     SHOWN m_shown;                          // the page recorded or returned last
+    int m_nShownDict = 0;                   // dictionary of the entry shown last
 };

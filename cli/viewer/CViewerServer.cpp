@@ -246,7 +246,9 @@ void CViewerServer::Routes()
         }
         if (!Param(req, res, "dict", 0, 1 << 20, nDict) || !Param(req, res, "page", 1, 0xFFFFFFFFll, nPage))
             return;
-        if (req.has_param("offset") && !Param(req, res, "offset", 0, 2047, nOffs))
+        // Books' offsets lie in a page; other formats' (a record position
+        // or size) may be larger.
+        if (req.has_param("offset") && !Param(req, res, "offset", 0, 0x7FFFFFFF, nOffs))
             return;
         const json j = m_pApi->EntryByAddress(int(nDict), unsigned(nPage), int(nOffs), &nStatus);
         SendJson(res, j, nStatus);

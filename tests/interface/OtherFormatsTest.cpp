@@ -121,6 +121,10 @@ int CheckExactHits(Dictionary& d, int dictno, const std::u16string& word, const 
         const unsigned page = d.GetPage();
         const int offs = d.GetOffs();
         const std::u16string at = d.GetTextByAddr(dictno, page, offs);
+        // The position reported after a text at an address is that address,
+        // so a host that records it (history) comes back to the same entry.
+        EXPECT_EQ(d.GetPage(), page) << what;
+        EXPECT_EQ(d.GetOffs(), offs) << what;
         if (bTextIsRecordAfterHead) {
             // StarDict: the text at an address is the record without its head.
             EXPECT_GE(html.size(), at.size()) << what;
