@@ -193,10 +193,8 @@ std::shared_ptr<const MDictBlock> CMDictKeyIndex::Load(size_t i)
     if (auto p = cache.Find(i))
         return p;
     const MDictKeyBlockInfo& info = aBlocks[i];
-    std::vector<uint8_t> stored;
     auto pBlock = std::make_shared<MDictBlock>();
-    if (!pFile->ReadAt(info.nFileOffset, info.nCompSize, &stored) ||
-        !MDictDecodeBlock(stored.data(), stored.size(), size_t(info.nDecompSize), &pBlock->aData))
+    if (!MDictReadBlock(*pFile, info.nFileOffset, info.nCompSize, info.nDecompSize, &pBlock->aData))
         return nullptr;
     nBytesDecompressed += pBlock->aData.size();
     const std::vector<uint8_t>& d = pBlock->aData;

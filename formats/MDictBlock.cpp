@@ -13,6 +13,8 @@
 // key[i % 16], previous being the stored byte before it (0x36 for the first).
 #include "formats/MDictBlock.h"
 
+#include "formats/CMDictFile.h"
+
 #include <cstring>
 #include <mutex>
 
@@ -100,4 +102,15 @@ void MDictUnscramble(uint8_t* p, size_t nSize)
         b = uint8_t(swapped ^ prev ^ uint8_t(i) ^ key[i % kRipemd128Size]);
         prev = stored;
     }
+}
+
+int MDictReadBlock(const CMDictFile& file, uint64_t nOffset, uint64_t nStored, uint64_t nDecomp,
+                   std::vector<uint8_t>* pOut)
+{
+    std::vector<uint8_t> stored;
+    if (!file.ReadAt(nOffset, nStored, &stored) || !MDictDecodeBlock(stored.data(), stored.size(), size_t(nDecomp), pOut)) {
+        pOut->clear();
+        return 0;
+    }
+    return 1;
 }
