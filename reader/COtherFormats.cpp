@@ -86,22 +86,7 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
 
 void COtherFormats::Close()
 {
-    switch (m_nType) {
-    case kDictTypePDIC:
-        m_pdic.Close();
-        break;
-    case kDictTypeUser:
-        m_user.Close();
-        break;
-    case kDictTypeStarDict:
-        m_star.Close();
-        break;
-    case kDictTypeMDict:
-        m_mdict.Close();
-        break;
-    default:
-        break;
-    }
+    OnPart([&](auto& part) { part.Close(); return 0; }, 0);
     m_nType = kDictTypeData;
 }
 
@@ -116,18 +101,7 @@ int COtherFormats::WordSearch(const char16_t* szQuery, int nMethod, int nLimit)
         return 0;
     if (nLimit < 1)
         nLimit = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        return m_pdic.WordSearch(szQuery, nMethod, nLimit);
-    case kDictTypeUser:
-        return m_user.WordSearch(szQuery, nMethod, nLimit);
-    case kDictTypeStarDict:
-        return m_star.WordSearch(szQuery, nMethod, nLimit);
-    case kDictTypeMDict:
-        return m_mdict.WordSearch(szQuery, nMethod, nLimit);
-    default:
-        return 0;
-    }
+    return OnPart([&](auto& part) { return part.WordSearch(szQuery, nMethod, nLimit); }, 0);
 }
 
 int COtherFormats::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext,
@@ -137,52 +111,19 @@ int COtherFormats::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgre
         return 0;
     if (nLimit < 1)
         nLimit = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        return m_pdic.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
-    case kDictTypeUser:
-        return m_user.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
-    case kDictTypeStarDict:
-        return m_star.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
-    case kDictTypeMDict:
-        return m_mdict.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop);
-    default:
-        return 0;
-    }
+    return OnPart([&](auto& part) { return part.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop); }, 0);
 }
 
 int COtherFormats::IsTruncated() const
 {
-    switch (m_nType) {
-    case kDictTypePDIC:
-        return m_pdic.IsTruncated();
-    case kDictTypeUser:
-        return m_user.IsTruncated();
-    case kDictTypeStarDict:
-        return m_star.IsTruncated();
-    case kDictTypeMDict:
-        return m_mdict.IsTruncated();
-    default:
-        return 0;
-    }
+    return OnPart([&](auto& part) { return part.IsTruncated(); }, 0);
 }
 
 int COtherFormats::DeliverHits(CItemList* pList)
 {
     if (!pList)
         return 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        return m_pdic.DeliverHits(pList);
-    case kDictTypeUser:
-        return m_user.DeliverHits(pList);
-    case kDictTypeStarDict:
-        return m_star.DeliverHits(pList);
-    case kDictTypeMDict:
-        return m_mdict.DeliverHits(pList);
-    default:
-        return 0;
-    }
+    return OnPart([&](auto& part) { return part.DeliverHits(pList); }, 0);
 }
 
 int COtherFormats::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
@@ -191,22 +132,7 @@ int COtherFormats::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuff
     if (!BeginText(pBuffer, nCapacity))
         return 0;
     int n = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        n = m_pdic.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
-        break;
-    case kDictTypeUser:
-        n = m_user.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
-        break;
-    case kDictTypeStarDict:
-        n = m_star.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
-        break;
-    case kDictTypeMDict:
-        n = m_mdict.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead);
-        break;
-    default:
-        break;
-    }
+    n = OnPart([&](auto& part) { return part.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead); }, n);
     return EndText(pBuffer, nCapacity, n);
 }
 
@@ -215,22 +141,7 @@ int COtherFormats::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int
     if (!BeginText(pBuffer, nCapacity))
         return 0;
     int n = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        n = m_pdic.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
-        break;
-    case kDictTypeUser:
-        n = m_user.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
-        break;
-    case kDictTypeStarDict:
-        n = m_star.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
-        break;
-    case kDictTypeMDict:
-        n = m_mdict.GetTextAt(nPage, nOffset, pBuffer, nCapacity);
-        break;
-    default:
-        break;
-    }
+    n = OnPart([&](auto& part) { return part.GetTextAt(nPage, nOffset, pBuffer, nCapacity); }, n);
     return EndText(pBuffer, nCapacity, n);
 }
 
@@ -239,22 +150,7 @@ int COtherFormats::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer
     if (!BeginText(pBuffer, nCapacity))
         return 0;
     int n = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        n = m_pdic.GetTitle(list, k, pBuffer, nCapacity);
-        break;
-    case kDictTypeUser:
-        n = m_user.GetTitle(list, k, pBuffer, nCapacity);
-        break;
-    case kDictTypeStarDict:
-        n = m_star.GetTitle(list, k, pBuffer, nCapacity);
-        break;
-    case kDictTypeMDict:
-        n = m_mdict.GetTitle(list, k, pBuffer, nCapacity);
-        break;
-    default:
-        break;
-    }
+    n = OnPart([&](auto& part) { return part.GetTitle(list, k, pBuffer, nCapacity); }, n);
     return EndText(pBuffer, nCapacity, n);
 }
 
@@ -263,22 +159,7 @@ int COtherFormats::GetInformation(char16_t* pBuffer, int nCapacity)
     if (!BeginText(pBuffer, nCapacity))
         return 0;
     int n = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        n = m_pdic.GetInformation(pBuffer, nCapacity);
-        break;
-    case kDictTypeUser:
-        n = m_user.GetInformation(pBuffer, nCapacity);
-        break;
-    case kDictTypeStarDict:
-        n = m_star.GetInformation(pBuffer, nCapacity);
-        break;
-    case kDictTypeMDict:
-        n = m_mdict.GetInformation(pBuffer, nCapacity);
-        break;
-    default:
-        break;
-    }
+    n = OnPart([&](auto& part) { return part.GetInformation(pBuffer, nCapacity); }, n);
     return EndText(pBuffer, nCapacity, n);
 }
 
@@ -287,22 +168,7 @@ int COtherFormats::GetCopyright(char16_t* pBuffer, int nCapacity)
     if (!BeginText(pBuffer, nCapacity))
         return 0;
     int n = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        n = m_pdic.GetCopyright(pBuffer, nCapacity);
-        break;
-    case kDictTypeUser:
-        n = m_user.GetCopyright(pBuffer, nCapacity);
-        break;
-    case kDictTypeStarDict:
-        n = m_star.GetCopyright(pBuffer, nCapacity);
-        break;
-    case kDictTypeMDict:
-        n = m_mdict.GetCopyright(pBuffer, nCapacity);
-        break;
-    default:
-        break;
-    }
+    n = OnPart([&](auto& part) { return part.GetCopyright(pBuffer, nCapacity); }, n);
     return EndText(pBuffer, nCapacity, n);
 }
 
@@ -311,39 +177,13 @@ int COtherFormats::GetMenu(char16_t* pBuffer, int nCapacity)
     if (!BeginText(pBuffer, nCapacity))
         return 0;
     int n = 0;
-    switch (m_nType) {
-    case kDictTypePDIC:
-        n = m_pdic.GetMenu(pBuffer, nCapacity);
-        break;
-    case kDictTypeUser:
-        n = m_user.GetMenu(pBuffer, nCapacity);
-        break;
-    case kDictTypeStarDict:
-        n = m_star.GetMenu(pBuffer, nCapacity);
-        break;
-    case kDictTypeMDict:
-        n = m_mdict.GetMenu(pBuffer, nCapacity);
-        break;
-    default:
-        break;
-    }
+    n = OnPart([&](auto& part) { return part.GetMenu(pBuffer, nCapacity); }, n);
     return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::HaveSearchMethod(int nMethod) const
 {
-    switch (m_nType) {
-    case kDictTypePDIC:
-        return m_pdic.HaveSearchMethod(nMethod);
-    case kDictTypeUser:
-        return m_user.HaveSearchMethod(nMethod);
-    case kDictTypeStarDict:
-        return m_star.HaveSearchMethod(nMethod);
-    case kDictTypeMDict:
-        return m_mdict.HaveSearchMethod(nMethod);
-    default:
-        return 0;
-    }
+    return OnPart([&](auto& part) { return part.HaveSearchMethod(nMethod); }, 0);
 }
 
 void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)

@@ -100,6 +100,31 @@ public:
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
 
 private:
+    // fn(part) for the part of the open type; fallback when none is open.
+    // The parts offer the same operations, so one call stands for the switch.
+    template <class FN, class R>
+    R OnPart(FN fn, R fallback)
+    {
+        switch (m_nType) {
+        case kDictTypePDIC: return fn(m_pdic);
+        case kDictTypeUser: return fn(m_user);
+        case kDictTypeStarDict: return fn(m_star);
+        case kDictTypeMDict: return fn(m_mdict);
+        default: return fallback;
+        }
+    }
+    template <class FN, class R>
+    R OnPart(FN fn, R fallback) const
+    {
+        switch (m_nType) {
+        case kDictTypePDIC: return fn(m_pdic);
+        case kDictTypeUser: return fn(m_user);
+        case kDictTypeStarDict: return fn(m_star);
+        case kDictTypeMDict: return fn(m_mdict);
+        default: return fallback;
+        }
+    }
+
     int m_nType = kDictTypeData;
     std::atomic<int> m_nStop{0};
     CFormatPdic m_pdic;
