@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,29 +30,6 @@ double Seconds(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double>(b - a).count();
 }
 
-std::vector<qxtest::MDictBuildEntry> MakeEntries(size_t n, std::mt19937& rng)
-{
-    std::uniform_int_distribution<int> len(3, 12), letter(0, 25), rec(80, 400);
-    std::set<std::string> words;
-    while (words.size() < n) {
-        std::string w;
-        const int nLen = len(rng);
-        for (int i = 0; i < nLen; ++i)
-            w += char('a' + letter(rng));
-        words.insert(w);
-    }
-    std::vector<qxtest::MDictBuildEntry> out;
-    out.reserve(n);
-    for (const std::string& w : words) {
-        std::string r = "<b>" + w + "</b> ";
-        const int nRec = rec(rng);
-        while (int(r.size()) < nRec)
-            r += "meaning of " + w + "; ";
-        out.push_back({w, r});
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -62,7 +38,7 @@ int main(int argc, char** argv)
     if (nEntries == 0)
         return 2;
     std::mt19937 rng(20261225);
-    const auto entries = MakeEntries(nEntries, rng);
+    const auto entries = qxtest::MakeRandomMDictEntries(nEntries, 20261225);
     qxtest::MDictBuildOptions opt;
     opt.nCompression = 2;
     opt.nRecordBlockBytes = 65536;

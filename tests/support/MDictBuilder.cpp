@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
+#include <set>
 
 #include <lzo/lzo1x.h>
 #include <zlib.h>
@@ -228,6 +230,30 @@ std::vector<uint8_t> BuildMDict(std::vector<MDictBuildEntry> entries, const MDic
     }
     if (pLayout)
         *pLayout = lay;
+    return out;
+}
+
+std::vector<MDictBuildEntry> MakeRandomMDictEntries(size_t n, uint32_t nSeed)
+{
+    std::mt19937 rng(nSeed);
+    std::uniform_int_distribution<int> len(3, 12), letter(0, 25), rec(80, 400);
+    std::set<std::string> words;
+    while (words.size() < n) {
+        std::string w;
+        const int nLen = len(rng);
+        for (int i = 0; i < nLen; ++i)
+            w += char('a' + letter(rng));
+        words.insert(w);
+    }
+    std::vector<MDictBuildEntry> out;
+    out.reserve(n);
+    for (const std::string& w : words) {
+        std::string r = "<b>" + w + "</b> ";
+        const int nRec = rec(rng);
+        while (int(r.size()) < nRec)
+            r += "meaning of " + w + "; ";
+        out.push_back({w, r});
+    }
     return out;
 }
 

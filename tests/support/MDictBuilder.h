@@ -49,6 +49,10 @@ struct MDictBuildLayout
 std::vector<uint8_t> BuildMDict(std::vector<MDictBuildEntry> entries, const MDictBuildOptions& opt,
                                 MDictBuildLayout* pLayout = nullptr);
 
+// n distinct random lowercase words of 3-12 letters with HTML records of
+// 80-400 bytes, in order; the same seed gives the same entries.
+std::vector<MDictBuildEntry> MakeRandomMDictEntries(size_t n, uint32_t nSeed);
+
 // The ASCII-case-folded order the builder sorts keys in.
 bool MDictBuildKeyLess(const std::string& a, const std::string& b);
 
