@@ -46,6 +46,8 @@
 
 #include <sqlite3.h>
 
+#include "fts/FtsSql.h"
+
 
 namespace {
 
@@ -54,20 +56,10 @@ constexpr int64_t kNgramLookupsPerLoad = 32;
 constexpr char kCountNgrams[] = "select max(rowid) from ngram_tbl;";
 constexpr char kAllNgrams[] = "select ngram, offs from ngram_tbl;";
 
-sqlite3_stmt* Prepare(sqlite3* pDb, const char* szSql)
-{
-    sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(pDb, szSql, -1, &p, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(p);
-        return nullptr;
-    }
-    return p;
-}
-
 int64_t CountRows(sqlite3* pDb, const char* szSql)
 {
     int64_t n = 0;
-    if (sqlite3_stmt* p = Prepare(pDb, szSql)) {
+    if (sqlite3_stmt* p = FtsPrepare(pDb, szSql)) {
         if (sqlite3_step(p) == SQLITE_ROW)
             n = std::max<int64_t>(0, sqlite3_column_int64(p, 0));
         sqlite3_finalize(p);
@@ -212,8 +204,8 @@ int CFtsQuery::Open(const std::filesystem::path& db)
     m_nDatSize = int64_t(st.st_size);
     // Statements that cannot be prepared (a database without the tables)
     // leave their searches with nothing to find.
-    m_pSelectNgram = Prepare(m_pDb, FtsLayout::kSelectNgram);
-    m_pSelectPrefix = Prepare(m_pDb, FtsLayout::kSelectPrefix);
+    m_pSelectNgram = FtsPrepare(m_pDb, FtsLayout::kSelectNgram);
+    m_pSelectPrefix = FtsPrepare(m_pDb, FtsLayout::kSelectPrefix);
     m_titles.Open(m_pDb, &m_bAbort);
     m_nNgramRows = CountRows(m_pDb, kCountNgrams);
     return 0;
@@ -278,7 +270,7 @@ bool CFtsQuery::AppendList(int64_t nOffs, std::vector<uint32_t>& list) const
 
 bool CFtsQuery::LoadNgrams()
 {
-    sqlite3_stmt* pAll = Prepare(m_pDb, kAllNgrams);
+    sqlite3_stmt* pAll = FtsPrepare(m_pDb, kAllNgrams);
     if (!pAll)
         return false;
     std::unordered_map<std::u16string, NGRAM_ROWS> ngrams;

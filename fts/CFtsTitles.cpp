@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include "fts/FtsSql.h"
+
 #include "fts/FtsLayout.h"
 
 namespace {
@@ -19,16 +21,6 @@ namespace {
 constexpr int64_t kLookupsPerLoad = 16;
 constexpr char kCountTitles[] = "select max(rowid) from title_tbl;";
 constexpr char kAllTitles[] = "select offs from title_tbl order by offs;";
-
-sqlite3_stmt* Prepare(sqlite3* pDb, const char* szSql)
-{
-    sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(pDb, szSql, -1, &p, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(p);
-        return nullptr;
-    }
-    return p;
-}
 
 }  // namespace
 
@@ -44,10 +36,10 @@ int CFtsTitles::Open(sqlite3* pDb, const std::atomic<bool>* pbAbort)
     Close();
     m_pDb = pDb;
     m_pbAbort = pbAbort;
-    m_pSelect = pDb ? Prepare(pDb, FtsLayout::kSelectTitle) : nullptr;
+    m_pSelect = pDb ? FtsPrepare(pDb, FtsLayout::kSelectTitle) : nullptr;
     if (!m_pSelect)
         return 0;
-    if (sqlite3_stmt* pCount = Prepare(pDb, kCountTitles)) {
+    if (sqlite3_stmt* pCount = FtsPrepare(pDb, kCountTitles)) {
         if (sqlite3_step(pCount) == SQLITE_ROW)
             m_nRows = std::max<int64_t>(0, sqlite3_column_int64(pCount, 0));
         sqlite3_finalize(pCount);
@@ -76,7 +68,7 @@ void CFtsTitles::Expect(size_t nLookups)
 
 bool CFtsTitles::Load()
 {
-    sqlite3_stmt* pAll = Prepare(m_pDb, kAllTitles);
+    sqlite3_stmt* pAll = FtsPrepare(m_pDb, kAllTitles);
     if (!pAll)
         return false;
     std::vector<uint32_t> titles;
