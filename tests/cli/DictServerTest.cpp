@@ -24,6 +24,7 @@
 #include "cli/CDictBackend.h"
 #include "quillex/Dictionary.h"
 #include "search/SearchTestBook.h"
+#include "ShellOutput.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -423,40 +424,25 @@ TEST_F(DictServerTest, AnAddressThatIsNotOursIsRefused)
     EXPECT_FALSE(bad.Error().empty());
 }
 
-// Output of a command, or empty when it could not run.
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
-
 TEST_F(DictServerTest, DebianDictClient)
 {
     if (!std::filesystem::exists("/usr/bin/dict"))
         GTEST_SKIP() << "the dict client is not installed (Debian package dict)";
     const std::string base = "/usr/bin/dict -h 127.0.0.1 -p " + std::to_string(nPort) + " ";
-    std::string dbs = RunCommand(base + "-D 2>&1");
+    std::string dbs = qxtest::ShellOutput(base + "-D 2>&1");
     EXPECT_NE(dbs.find("FRUITS"), std::string::npos) << dbs;
     EXPECT_NE(dbs.find("TREES"), std::string::npos) << dbs;
-    std::string strats = RunCommand(base + "-S 2>&1");
+    std::string strats = qxtest::ShellOutput(base + "-S 2>&1");
     for (const char* s : {"exact", "prefix", "suffix", "substring", "word"})
         EXPECT_NE(strats.find(s), std::string::npos) << strats;
-    std::string matches = RunCommand(base + "-d FRUITS -m -s prefix AP 2>&1");
+    std::string matches = qxtest::ShellOutput(base + "-d FRUITS -m -s prefix AP 2>&1");
     EXPECT_NE(matches.find(Wide("{APPLE}")), std::string::npos) << matches;
     EXPECT_NE(matches.find(Wide("{APRICOT}")), std::string::npos) << matches;
-    std::string defs = RunCommand(base + "-d '*' APPLE 2>&1");
+    std::string defs = qxtest::ShellOutput(base + "-d '*' APPLE 2>&1");
     EXPECT_NE(defs.find("2 definitions found"), std::string::npos) << defs;
     EXPECT_NE(defs.find("From FRUITS [FRUITS]"), std::string::npos) << defs;
     EXPECT_NE(defs.find("From TREES [TREES]"), std::string::npos) << defs;
-    std::string server = RunCommand(base + "-I 2>&1");
+    std::string server = qxtest::ShellOutput(base + "-I 2>&1");
     EXPECT_NE(server.find("quillex"), std::string::npos) << server;
 }
 

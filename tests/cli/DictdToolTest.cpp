@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ToolRun.h"
+#include "ShellOutput.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -66,20 +67,6 @@ private:
     fs::path m_out;
 };
 
-std::string RunShell(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
-
 // The words of `dict -m` output ("db:  word1  word2", continued lines).
 std::set<std::string> MatchedWords(const std::string& out)
 {
@@ -127,7 +114,7 @@ protected:
     }
     std::string Dict(int nPort, const std::string& args)
     {
-        return RunShell("/usr/bin/dict -h 127.0.0.1 -p " + std::to_string(nPort) + " " + args + " 2>&1");
+        return qxtest::ShellOutput("/usr/bin/dict -h 127.0.0.1 -p " + std::to_string(nPort) + " " + args + " 2>&1");
     }
     qxtest::CTempDir scratch;
 };
