@@ -12,6 +12,8 @@ PACKAGES=(
   dict-gcide stardict-tools python3
   libcpp-httplib-dev dict dictd dictfmt dictzip sdcv
   chromium nodejs fonts-ipafont-gothic
+  libicu-dev libre2-dev libedit-dev libhunspell-dev hunspell-en-us hunspell-de-de
+  dict-freedict-eng-deu dict-freedict-fra-eng dict-wn dict-jargon
 )
 
 missing=()
