@@ -7,6 +7,7 @@
 #include "formats/MDictResources.h"
 #include "formats/MDictText.h"
 #include "storage/FileFind.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ size_t FindNoCase(const std::string& s, const char* szWord)
             return i;
     }
     return std::string::npos;
-}
-
-std::string EscapeHtml(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
-    }
-    return out;
 }
 
 std::unique_ptr<CMDict> OpenSibling(const std::filesystem::path& path, const std::string& suffix)
@@ -154,7 +143,7 @@ size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, b
         std::string entry;
         if (bHead) {
             GetTitle(pHits[i], &head);
-            entry += "<b><div class=\"head\">" + EscapeHtml(head) + "</div></b>";
+            entry += "<b><div class=\"head\">" + HtmlEscaped(head) + "</div></b>";
         }
         entry += "<p></p><div>";
         const size_t nRoom = nCapacity - 1 - pOut->size();

@@ -31,6 +31,8 @@
 #include "reader/TaggedText.h"
 #include "text/PathText.h"
 #include "text/AsciiCase.h"
+#include "text/CharBytes.h"
+#include "text/HtmlEscape.h"
 
 using namespace tagfields;
 
@@ -184,7 +186,7 @@ void CTagConverter::WikiText(const char* p, size_t n)
     size_t i = 0;
     while (i < n) {
         uint8_t b = uint8_t(p[i]);
-        bool bDouble = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < n;
+        bool bDouble = IsSjisLead(b) && i + 1 < n;
         unsigned code = bDouble ? (unsigned(b) << 8) | uint8_t(p[i + 1]) : b;
         size_t nLen = bDouble ? 2 : 1;
         const char* szMarkup = nullptr;
@@ -462,18 +464,7 @@ void CTagConverter::Gaiji(unsigned code, int bWide)
             // A folder name may hold any character: keep it inside the
             // attribute, and keep '>' out of it, which would end the tag
             // for the highlighting pass.
-            for (char16_t c : path) {
-                if (c == u'"')
-                    piece += u"&quot;";
-                else if (c == u'&')
-                    piece += u"&amp;";
-                else if (c == u'<')
-                    piece += u"&lt;";
-                else if (c == u'>')
-                    piece += u"&gt;";
-                else
-                    piece += c;
-            }
+            AppendHtmlEscaped(piece, std::u16string_view(path), kHtmlQuote);
             piece += u"\"/>";
             m_writer.AppendUtf16(piece.data(), piece.size());
             return;

@@ -18,24 +18,14 @@
 #include "formats/MDictResources.h"
 #include "reader/CCatalog.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
 constexpr size_t kCatalogTitleBytes = 79;
 constexpr size_t kCatalogDirBytes = 8;
 constexpr size_t kInformationBytes = 8192;
-
-// The longest head of s of at most nMax bytes that ends on a whole UTF-8
-// character.
-size_t Utf8Head(const std::string& s, size_t nMax)
-{
-    if (s.size() <= nMax)
-        return s.size();
-    size_t n = nMax;
-    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
 
 // Relays the scan's progress to the caller's callback and the caller's stop
 // flag to the scan.
@@ -83,16 +73,7 @@ MDictHit FromSideRecord(const MDICT_HIT& r)
 std::string FolderUrl(const std::filesystem::path& folder)
 {
     std::string url = "file://";
-    for (char c : folder.string()) {
-        switch (c) {
-        case '&': url += "&amp;"; break;
-        case '"': url += "&quot;"; break;
-        case '\'': url += "&#39;"; break;
-        case '<': url += "&lt;"; break;
-        case '>': url += "&gt;"; break;
-        default: url += c; break;
-        }
-    }
+    AppendHtmlEscaped(url, std::string_view(folder.string()), kHtmlAttribute);
     if (url.back() != '/')
         url += '/';
     return url;
