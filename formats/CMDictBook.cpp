@@ -127,8 +127,8 @@ int CMDictBook::ReadLinked(uint64_t nRecord, std::string* pText)
     return 1;
 }
 
-size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry, bool bHead,
-                                size_t nCapacity, std::string* pOut)
+size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry,
+                                const MDICT_HEAD* pHead, size_t nCapacity, std::string* pOut)
 {
     pOut->clear();
     if (!IsOpen() || !pHits || k >= nHits || nCapacity == 0)
@@ -141,9 +141,9 @@ size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, b
         if (!ReadLinked(pHits[i].nRecord, &text))
             continue;
         std::string entry;
-        if (bHead) {
+        if (pHead) {
             GetTitle(pHits[i], &head);
-            entry += "<b><div class=\"head\">" + HtmlEscaped(head) + "</div></b>";
+            entry.append(pHead->open).append(HtmlEscaped(head)).append(pHead->close);
         }
         entry += "<p></p><div>";
         const size_t nRoom = nCapacity - 1 - pOut->size();

@@ -252,7 +252,7 @@ void CTagConverter::Tag(const char* p, size_t n)
             m_writer.AppendBytes("</div>");
         if (!m_bInHeading) {
             // A span dropped from a full output gets no end either.
-            m_bInHeading = m_writer.AppendBytes("<b><span class=\"head\">") != 0;
+            m_bInHeading = m_writer.AppendBytes(tagged::kHeadHtml) != 0;
         }
     } else if (Equals(p, n, tagged::kHeadEnd)) {
         CloseHeading();
@@ -390,7 +390,7 @@ void CTagConverter::CloseHeading()
 {
     if (!m_bInHeading)
         return;
-    m_writer.AppendBytes("</span></b>");
+    m_writer.AppendBytes(tagged::kHeadHtmlEnd);
     m_bInHeading = false;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/TaggedText.h"
+
 namespace {
 
 constexpr size_t kMaxTag = 32;
@@ -153,7 +155,7 @@ private:
             Indent(std::clamp(level, 1, kMaxIndent));
         } else if (EqualsNoCase(t, "HEAD")) {
             if (!IsOpen(kHead))
-                Open(kHead, "<b><span class=\"head\">");
+                Open(kHead, tagged::kHeadHtml);
         } else if (EqualsNoCase(t, "/HEAD")) {
             CloseTo(kHead);
         } else if (StartsNoCase(t, "COL=")) {
@@ -205,7 +207,7 @@ private:
     {
         switch (nKind) {
         case kDiv: return "</div>";
-        case kHead: return "</span></b>";
+        case kHead: return tagged::kHeadHtmlEnd;
         case kCol: return "</span>";
         default: return std::string("</") + kSimple[size_t(nKind)].szHtml + ">";
         }

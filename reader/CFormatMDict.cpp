@@ -17,6 +17,7 @@
 #include "formats/CMDictBook.h"
 #include "formats/MDictResources.h"
 #include "reader/CCatalog.h"
+#include "reader/TaggedText.h"
 #include "text/PathText.h"
 #include "text/CharBytes.h"
 #include "text/HtmlEscape.h"
@@ -227,7 +228,9 @@ int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffe
             break;
     }
     std::string text;
-    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead != 0, size_t(nCapacity), &text);
+    static constexpr MDICT_HEAD kHead = {tagged::kHeadHtml, tagged::kHeadHtmlEnd};
+    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead ? &kHead : nullptr, size_t(nCapacity),
+                          &text);
     return Deliver(text, pBuffer, nCapacity);
 }
 

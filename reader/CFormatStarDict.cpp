@@ -23,6 +23,7 @@
 #include "text/PathText.h"
 #include "text/CharBytes.h"
 #include "text/HtmlEscape.h"
+#include "reader/TaggedText.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ constexpr size_t kInfoBytes = 8192;
 // Most UTF-8 bytes of a query (longer words are cut at a character).
 constexpr size_t kQueryBytes = 256;
 
-constexpr std::string_view kHeadStart = "<b><div class=\"head\">";
-constexpr std::string_view kHeadEnd = "</div></b>";
 
 const STAR_HIT* SideRecord(const CItemList& list, uint32_t k)
 {
@@ -201,9 +200,9 @@ int CFormatStarDict::AppendEntry(const STAR_HIT& r, int bHead, std::u16string& o
     const size_t nRoom = nCapacity - 1 - out.size();
     std::string html;
     if (bHead) {
-        html.append(kHeadStart);
+        html.append(tagged::kHeadHtml);
         AppendEscaped(html, word);
-        html.append(kHeadEnd);
+        html.append(tagged::kHeadHtmlEnd);
         if (html.size() > nRoom)
             return 0;
     }
