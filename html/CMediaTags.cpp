@@ -42,12 +42,6 @@ namespace {
 constexpr size_t kNameField = 8;
 constexpr char kMediaAnchor[] = "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('";
 
-void AddAscii(std::u16string& out, const char* sz)
-{
-    for (; *sz; ++sz)
-        out += char16_t(uint8_t(*sz));
-}
-
 // The bytes to write for a sound: its MPEG payload when it carries one.
 void SoundPayload(const std::vector<uint8_t>& data, const uint8_t*& p, size_t& n, bool& bMpeg)
 {
@@ -72,10 +66,10 @@ std::u16string CMediaTags::FilesFolder() const
 void CMediaTags::AppendWithPath(const char* szHead, const std::u16string& path, const char* szTail, int nMark)
 {
     std::u16string piece;
-    AddAscii(piece, szHead);
+    AppendAscii(piece, szHead);
     piece += EscapedAttributePath(path);
     const size_t nMarkPos = m_writer.Count() + piece.size() + size_t(nMark < 0 ? 0 : nMark);
-    AddAscii(piece, szTail);
+    AppendAscii(piece, szTail);
     if (m_writer.AppendUtf16(piece.data(), piece.size()) && nMark >= 0)
         m_writer.PushAnchor(nMarkPos);
 }
@@ -176,12 +170,12 @@ void CMediaTags::Picture(const TAG_TOKEN& t, int bBlock, int bInMap)
     } else {
         const std::u16string url = EscapedAttributePath(m->szDataPath);
         std::u16string piece;
-        AddAscii(piece, "<p class=\"resizeimage\"><a href=\"javascript:void(0)\" "
+        AppendAscii(piece, "<p class=\"resizeimage\"><a href=\"javascript:void(0)\" "
                         "onclick=\"window.external.notify('image,file://");
         piece += url;
-        AddAscii(piece, (std::string("/files/") + szName + "')\"><img src=\"file://").c_str());
+        AppendAscii(piece, (std::string("/files/") + szName + "')\"><img src=\"file://").c_str());
         piece += url;
-        AddAscii(piece, (std::string("/files/") + szName + "\"/></a></p>").c_str());
+        AppendAscii(piece, (std::string("/files/") + szName + "\"/></a></p>").c_str());
         m_writer.AppendUtf16(piece.data(), piece.size());
     }
 }

@@ -468,15 +468,12 @@ void CTagConverter::Gaiji(unsigned code, int bWide)
         char szName[16];
         std::snprintf(szName, sizeof szName, "/%04X.png", code);
         std::u16string path = m_set.szTemplates;
-        for (const char* q = szName; *q; ++q)
-            path += char16_t(*q);
+        AppendAscii(path, szName);
         std::error_code ec;
         if (std::filesystem::exists(ToFsPath(path), ec)) {
-            std::u16string piece;
             char szHead[64];
             std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" src=\"file://", m_set.nFontSize);
-            for (const char* q = szHead; *q; ++q)
-                piece += char16_t(*q);
+            std::u16string piece = AsciiToUtf16(szHead);
             // A folder name may hold any character: keep it inside the
             // attribute, and keep '>' out of it, which would end the tag
             // for the highlighting pass.

@@ -25,6 +25,7 @@
 #include "reader/UserEntryText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ std::u16string Number(long long n)
 {
     char sz[24];
     std::snprintf(sz, sizeof(sz), "%lld", n);
-    return std::u16string(sz, sz + std::strlen(sz));
-}
-
-// An ASCII piece of markup as UTF-16.
-std::u16string Ascii16(const char* sz)
-{
-    return std::u16string(sz, sz + std::strlen(sz));
+    return AsciiToUtf16(sz);
 }
 
 // The headword of side record k in the pool of the list; empty when the
@@ -125,12 +120,12 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
     if (out.size() + row.headword.size() + meaning.size() + row.phonetic.size() + kEntrySlack >=
         size_t(nCapacity))
         return 0;
-    std::u16string piece = u"<div class=\"i1\"></div>" + Ascii16(tagged::kHeadHtml);
+    std::u16string piece = u"<div class=\"i1\"></div>" + AsciiToUtf16(tagged::kHeadHtml);
     if (!row.headword.empty()) {
         AppendUserPlain(piece, row.headword, false);
-        piece += Ascii16(tagged::kHeadHtmlEnd) + u"<ID id=\"" + Number(row.id) + u"\">  </ID>\r";
+        piece += AsciiToUtf16(tagged::kHeadHtmlEnd) + u"<ID id=\"" + Number(row.id) + u"\">  </ID>\r";
     } else {
-        piece += Ascii16(tagged::kHeadHtmlEnd);
+        piece += AsciiToUtf16(tagged::kHeadHtmlEnd);
     }
     piece += u"<div class=\"i2\">";
     if (bPhonetic && !row.phonetic.empty()) {
