@@ -20,6 +20,14 @@
 
 struct SUBBOOK_INFO;
 
+// Type codes of the rows: the dictionary type code of an entry record of
+// that format, and the slot of its side list in the hit list. A new format
+// takes the next code.
+inline constexpr int kDictTypePDIC = 4;
+inline constexpr int kDictTypeUser = 5;      // user dictionary (DSL dictionaries included)
+inline constexpr int kDictTypeStarDict = 6;
+inline constexpr int kDictTypeMDict = 7;
+
 // How the engine object shows the text of a hit of the format.
 enum : int
 {

@@ -8,6 +8,7 @@
 
 #include "reader/CEBDecoder.h"
 #include "reader/CEBIndexSearch.h"
+#include "reader/FormatTable.h"
 
 namespace {
 
