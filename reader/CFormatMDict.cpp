@@ -122,6 +122,8 @@ int CFormatMDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_I
     const size_t nDir = Utf8Head(name, kCatalogDirBytes);
     std::memcpy(info.dirName, name.data(), nDir);
     info.dirName[nDir] = 0;
+    info.szName = ToU16Path(file.stem());
+    info.szDirName = info.szName;
     return 1;
 }
 

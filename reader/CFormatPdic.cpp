@@ -48,6 +48,7 @@ int CFormatPdic::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_IN
     info.indexPage = 1;
     const std::u16string stem = ToU16Path(path.stem());
     Utf16ToCp932(info.title, sizeof(info.title) - 1, stem.data(), stem.size());
+    info.szName = stem;
     return 1;
 }
 

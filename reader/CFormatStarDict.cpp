@@ -99,6 +99,8 @@ int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     std::memcpy(info.title, name.data(), n);
     const std::u16string stem = ToU16Path(path.stem());
     Utf16ToCp932(info.dirName, sizeof(info.dirName), stem.data(), stem.size());
+    info.szName = Utf8ToUtf16(name);
+    info.szDirName = stem;
     return 1;
 }
 

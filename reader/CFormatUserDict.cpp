@@ -78,6 +78,7 @@ int CFormatUserDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     }
     std::memcpy(info.dirName, info.title, nDir);
     info.dirName[nDir] = 0;
+    info.szName = std::u16string(title);
     store.Close();
     return 1;
 }

@@ -77,7 +77,8 @@ struct FORMAT_ROW
     // compared without regard to case. The first that matches decides.
     const char* const* aszExtensions;
     // The one subbook record of a file of the format for the group's
-    // catalog: 1, or 0 when the file is not one.
+    // catalog, with the dictionary's whole name (and folder name, where it
+    // has one) in szName and szDirName: 1, or 0 when the file is not one.
     int (*pfnReadCatalogRecord)(const std::filesystem::path& path, SUBBOOK_INFO& info);
     // Words added to the display name of the dictionary at path (empty: none).
     const char16_t* (*pfnNameSuffix)(const std::filesystem::path& path);
