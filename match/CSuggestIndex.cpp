@@ -54,7 +54,14 @@ void CSuggestIndex::Add(std::u16string_view headword)
 {
     if (headword.empty() || headword.size() > kMaxWord)
         return;
-    std::u16string f = FoldText(headword, m_nFold);
+    AddFolded(FoldText(headword, m_nFold), headword);
+}
+
+void CSuggestIndex::AddFolded(std::u16string_view folded, std::u16string_view headword)
+{
+    if (folded.empty() || folded.size() > kMaxWord)
+        return;
+    std::u16string f(folded);
     auto [it, bNew] = m_ids.emplace(f, uint32_t(m_folded.size()));
     if (!bNew) {
         ++m_count[it->second];

@@ -34,6 +34,9 @@ public:
     // Adds a headword (folded at the index's levels inside); a word added
     // again raises its count.
     void Add(std::u16string_view headword);
+    // The same for a headword whose folded form (at the index's levels) the
+    // caller has made already.
+    void AddFolded(std::u16string_view folded, std::u16string_view headword);
     // Sorts the hashes; Suggest needs it.
     void Finish();
 

@@ -15,4 +15,5 @@ qx_subsystem(match DEPENDS text
   match/DeinflectEn.cpp
   match/CHunspellStems.cpp
   match/CSuggestIndex.cpp
+  match/CHeadwordIndex.cpp
 )

@@ -79,8 +79,10 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
     default:
         break;
     }
-    if (bOpened > 0)
+    if (bOpened > 0) {
         m_nType = nType;
+        m_path = path;
+    }
     return bOpened > 0 ? 1 : 0;
 }
 
@@ -88,6 +90,12 @@ void COtherFormats::Close()
 {
     OnPart([&](auto& part) { part.Close(); return 0; }, 0);
     m_nType = kDictTypeData;
+    m_path.clear();
+}
+
+int COtherFormats::ForEachHeadword(const std::function<int(std::u16string_view)>& fn)
+{
+    return OnPart([&](auto& part) { return part.ForEachHeadword(fn); }, 0);
 }
 
 int COtherFormats::IsOpen() const

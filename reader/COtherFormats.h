@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
@@ -43,6 +45,12 @@ public:
     void Close();
     int IsOpen() const;
     int GetType() const { return m_nType; }
+    // The path given to the last Open that succeeded (empty while closed).
+    const std::filesystem::path& GetPath() const { return m_path; }
+    // Calls fn with every headword of the open dictionary (UTF-16) until fn
+    // returns 0; the number given, 0 when nothing is open. A user
+    // dictionary's pending hits are cleared: call it before a search.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
 
     // Searches of the open dictionary. The query is UTF-16 (the part hands
     // it on in its format's code); nMethod a search method; nLimit the most
@@ -126,6 +134,7 @@ private:
     }
 
     int m_nType = kDictTypeData;
+    std::filesystem::path m_path;
     std::atomic<int> m_nStop{0};
     CFormatPdic m_pdic;
     CFormatUserDict m_user;
