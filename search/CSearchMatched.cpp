@@ -37,26 +37,17 @@ DICT_ENTRY* OpenDict(CEBGroup* pGroup, int n)
     return pEntry;
 }
 
-// What tells two hits of one dictionary apart: the place of the entry in
-// its file, by format.
-uint64_t Identity(const CItemList& list, int nType, const HIT_ITEM& hit)
+// What tells two hits of one dictionary apart: the place of the entry as
+// the host reads it (page, offset, row id), from the format's row.
+uint64_t Identity(const CItemList& list, const FORMAT_ROW* pRow, const HIT_ITEM& hit)
 {
-    const uint32_t k = hit.head.page;
-    switch (nType) {
-    case kDictTypeStarDict:
-        return k < uint32_t(list.GetStarCount()) ? list.GetStar()[k].idxOffset : ~0ull;
-    case kDictTypeMDict:
-        return k < uint32_t(list.GetMDictCount()) ? list.GetMDict()[k].keyPos : ~0ull;
-    case kDictTypeUser:
-        return k < uint32_t(list.GetUserCount()) ? list.GetUser()[k].rowId : ~0ull;
-    case kDictTypePDIC:
-        if (k >= uint32_t(list.GetPDicCount()))
-            return ~0ull;
-        return uint64_t(list.GetPDic()[k].nIndex) << 40 ^ uint64_t(list.GetPDic()[k].nBlock) << 20 ^
-               list.GetPDic()[k].nPos;
-    default:
+    if (!pRow)
         return uint64_t(hit.text.page) << 16 | uint16_t(hit.text.offs);
-    }
+    const uint32_t k = hit.head.page;
+    const uint64_t nPage = pRow->pfnHostPage(list, k);
+    const uint64_t nOffs = uint32_t(pRow->pfnHostOffs(list, k));
+    const uint64_t nRow = uint32_t(pRow->pfnRowId(list, k));
+    return (nPage << 32 | nOffs) ^ (nRow * 0x9E3779B97F4A7C15ull);
 }
 
 }  // namespace
@@ -144,7 +135,7 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
                              const std::string& rule, int nLimit)
 {
     COtherFormats& formats = pReader->Formats();
-    if (formats.GetType() != kDictTypeUser)
+    if (!formats.KeepsTextRange())
         pReader->Decoder().ClearTextRange();
     formats.WordSearch(headword.c_str(), nMethod, nLimit);
     if (formats.IsTruncated())
@@ -157,7 +148,7 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
     HIT_ITEM* pHits = pItemList->GetHits();
     int nKept = nOld;
     for (int k = nOld; k < nOld + n; ++k) {
-        uint64_t id = Identity(*pItemList, formats.GetType(), pHits[k]);
+        uint64_t id = Identity(*pItemList, formats.GetRow(), pHits[k]);
         if (!m_seen.insert(id).second)
             continue;
         pHits[k].dictNo = uint16_t(i);
