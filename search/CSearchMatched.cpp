@@ -228,7 +228,9 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
                 auto heads = d.bStem ? pIndex->FindStem(std::string(d.word.begin(), d.word.end()), size_t(nLimit)) : pIndex->Find(d.word, 0, size_t(nLimit));
                 deliverAll(heads, kMatchDeinflected, d.rule);
             }
-            for (const std::u16string& s : HunspellStems(szQuery)) {
+            // Hunspell (slow to load) only where our own rules found nothing.
+            const bool bFound = pItemList->GetCount() > nFirst;
+            for (const std::u16string& s : bFound ? std::vector<std::u16string>() : HunspellStems(szQuery)) {
                 if (full())
                     break;
                 deliverAll(pIndex->Find(s, 0, size_t(nLimit)), kMatchDeinflected, "hunspell stem");
