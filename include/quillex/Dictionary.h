@@ -212,7 +212,8 @@ public:
     // Builds the index of the book text file infname into outfpath (empty:
     // the folder of infname); makeindex is the index mask (1 leaves out
     // symbols, 2 indexes the full-width space). 0, or -1 on failure or
-    // abort (then no new index is left) and without fts_prepare.
+    // abort (then no new index is left) and without fts_prepare, -2 when
+    // another build of the same folder is running (nothing is written).
     int fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath,
                       int makeindex);
     void fts_finish();
