@@ -62,6 +62,13 @@ public:
     // Stores header in the object and in the header row (a book number of 0
     // keeps the stored one).
     int UpdateHeader(const SQL_HEADER* header);
+    // The stamp of the file a derived dictionary was made from (a DSL
+    // index: its source's size, modification time and hashes of its first
+    // and last blocks), in a table of its own, "source_tbl". Write: 0 or -1.
+    // Read: 1 with the four values, 0 when the store has none (made before
+    // stamps, or not derived), -1 when it cannot be read.
+    int WriteSourceStamp(const std::array<int64_t, 4>& stamp);
+    int ReadSourceStamp(std::array<int64_t, 4>& stamp);
     // "BEGIN;" / "COMMIT;": Begin fails when in a transaction, Commit when
     // not in one.
     int Begin();

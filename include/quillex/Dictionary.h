@@ -190,6 +190,9 @@ public:
                     std::u16string& phonetic, std::u16string& keyword,
                     std::u16string& kanaword, std::u16string& idkey, std::u16string& no,
                     int& level);
+    // Indexes a DSL source into "name.dsl.ebd" beside it: 0, -1, or -2 when
+    // another run indexes the same source (it writes nothing). The index
+    // opens only while its source is unchanged.
     int CreateDSLIndex(const std::u16string& pszFileName, int indexmask, int contenttype);
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (counts 0) when it failed or wrote no card.
