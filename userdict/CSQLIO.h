@@ -11,7 +11,9 @@
 // and Close empty them); every pool offset of a hit is even and its text is
 // followed by a zero unit.
 //
-// Results are 0 on success and -1 on failure unless stated; every operation
+// Results are 0 on success and -1 on failure unless stated (Open and
+// Insert give -2 when another program kept the file locked for longer
+// than the store waits, a few seconds); every operation
 // but CreateDB fails (or finds 0 hits) when the store is not open. Strings
 // are UTF-16; a null input string is the empty text. Output buffers have a
 // capacity in units that includes the terminator. An entry and its index
@@ -190,6 +192,8 @@ private:
     static std::string DbFileName(std::u16string_view path);
     // 1 when the five names are ordinary tables and there are no triggers.
     int HasPlainSchema();
+    // -2 when the last failure was another program's lock, else -1.
+    int Failure() const;
     int ReadHeader();
     int WriteHeaderRow(const SQL_HEADER& header);
     int32_t NewBookNumber();

@@ -154,6 +154,8 @@ public:
                              const std::u16string& pubdate, const std::u16string& publisher,
                              const std::u16string& bookcode, const std::u16string& filename,
                              int indexmask, int contenttype);
+    // 0, -1, or -2 when another program keeps the file locked longer than
+    // the store waits for it (a few seconds); SQLInsert gives -2 likewise.
     int SQLOpen(const std::u16string& path);
     void SQLClose();
     int SQLUpdateHeader(const std::u16string& booktitle, const std::u16string& isbn,
