@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr size_t kCachedKeyBlocks = 4;
+constexpr size_t kKeyCacheBytes = 4u << 20;   // decompressed key blocks kept
 
 // Reads a key of nChars characters (plus a terminator when bTerminated).
 int TakeKey(const std::vector<uint8_t>& b, size_t* pnPos, uint64_t nChars, size_t nW, bool bTerminated, std::string* pOut)
@@ -52,7 +52,7 @@ int TakeKey(const std::vector<uint8_t>& b, size_t* pnPos, uint64_t nChars, size_
 
 }  // namespace
 
-CMDictKeyIndex::CMDictKeyIndex() : cache(kCachedKeyBlocks) {}
+CMDictKeyIndex::CMDictKeyIndex() : cache(kKeyCacheBytes) {}
 
 CMDictKeyIndex::~CMDictKeyIndex() = default;
 
@@ -61,6 +61,9 @@ void CMDictKeyIndex::Close()
     aBlocks.clear();
     aBlocks.shrink_to_fit();
     cache.Clear();
+    aBand.clear();
+    aBand.shrink_to_fit();
+    bNotWritten = bNotStripped = false;
     nEntries = nEnd = nBytesDecompressed = 0;
     sFailure.clear();
     pFile = nullptr;
@@ -112,7 +115,28 @@ int CMDictKeyIndex::Read(const CMDictFile* pNewFile, const CMDictHeader* pNewHea
         sFailure = why;
         return 0;
     }
+    aBand.assign(aBlocks.size(), 0);
+    auto Bytes = [](const std::string& k) { return reinterpret_cast<const uint8_t*>(k.data()); };
+    for (size_t i = 0; i < aBlocks.size(); ++i) {
+        LearnOrder(Bytes(aBlocks[i].sFirst), aBlocks[i].sFirst.size(), Bytes(aBlocks[i].sLast), aBlocks[i].sLast.size());
+        if (i + 1 < aBlocks.size())
+            LearnOrder(Bytes(aBlocks[i].sLast), aBlocks[i].sLast.size(), Bytes(aBlocks[i + 1].sFirst),
+                       aBlocks[i + 1].sFirst.size());
+    }
     return 1;
+}
+
+void CMDictKeyIndex::LearnOrder(const uint8_t* pA, size_t nA, const uint8_t* pB, size_t nB)
+{
+    const int nEnc = pHeader->nEncoding;
+    if ((bNotWritten && bNotStripped) || nEnc == kMDictEncGbk || nEnc == kMDictEncBig5)
+        return;
+    if (!MDictHasSkipRange(nEnc, pA, nA) && !MDictHasSkipRange(nEnc, pB, nB))
+        return;   // both orders agree on keys without those characters
+    if (MDictOrderKey(nEnc, pA, nA, pB, nB, false, nullptr) > 0)
+        bNotWritten = true;
+    if (MDictOrderKey(nEnc, pA, nA, pB, nB, true, nullptr) > 0)
+        bNotStripped = true;
 }
 
 int CMDictKeyIndex::ParseInfo(const std::vector<uint8_t>& info, uint64_t nBlocks, uint64_t nBlocksTotal, uint64_t nStart)
@@ -178,6 +202,16 @@ long CMDictKeyIndex::FindBlock(const std::string& q) const
     return it == aBlocks.end() ? -1 : long(it - aBlocks.begin());
 }
 
+long CMDictKeyIndex::FindBlockOrdered(const uint8_t* pQ, size_t nQ, bool bStrip) const
+{
+    const int nEnc = pHeader ? pHeader->nEncoding : 0;
+    auto it = std::partition_point(aBlocks.begin(), aBlocks.end(), [&](const MDictKeyBlockInfo& b) {
+        return MDictOrderKey(nEnc, reinterpret_cast<const uint8_t*>(b.sLast.data()), b.sLast.size(), pQ, nQ, bStrip,
+                             nullptr) < 0;
+    });
+    return it == aBlocks.end() ? -1 : long(it - aBlocks.begin());
+}
+
 long CMDictKeyIndex::BlockOfPosition(uint64_t nPos) const
 {
     auto it = std::partition_point(aBlocks.begin(), aBlocks.end(), [&](const MDictKeyBlockInfo& b) {
@@ -219,6 +253,16 @@ std::shared_ptr<const MDictBlock> CMDictKeyIndex::Load(size_t i)
     }
     if (pBlock->aEntries.size() != info.nEntries)
         return nullptr;
+    bool bBand = false;
+    const MDictKeyEntry* pPrev = nullptr;
+    for (const MDictKeyEntry& e : pBlock->aEntries) {
+        const bool bHere = MDictHasSkipRange(pHeader->nEncoding, d.data() + e.nKeyStart, e.nKeyLen);
+        bBand = bBand || bHere;
+        if (pPrev && (bHere || MDictHasSkipRange(pHeader->nEncoding, d.data() + pPrev->nKeyStart, pPrev->nKeyLen)))
+            LearnOrder(d.data() + pPrev->nKeyStart, pPrev->nKeyLen, d.data() + e.nKeyStart, e.nKeyLen);
+        pPrev = &e;
+    }
+    aBand[i] = bBand ? 2 : 1;
     cache.Put(i, pBlock);
     return pBlock;
 }
