@@ -159,13 +159,13 @@ int CMDict::FullTextSearch(const std::string& query, int nMax, int* pbLimit, con
         auto pBlock = keys.Load(b);
         if (!pBlock)
             continue;
-        for (const MDictKeyEntry& e : pBlock->aEntries) {
-            if (GetRecordText(e.nRecord, &text) && text.find(query) != std::string::npos) {
+        for (size_t e = 0; e < pBlock->KeyCount(); ++e) {
+            if (GetRecordText(pBlock->Record(e), &text) && text.find(query) != std::string::npos) {
                 MDictHit hit;
                 hit.nInstance = nInstance;
                 hit.nKeyBlock = uint32_t(b);
-                hit.nKeyPos = keys.Block(b).nDecompOffset + e.nKeyStart;
-                hit.nRecord = e.nRecord;
+                hit.nKeyPos = keys.Block(b).nDecompOffset + pBlock->aKeys[e];
+                hit.nRecord = pBlock->Record(e);
                 pHits->push_back(hit);
             }
             if (nDone < 0x7FFFFFFF)
@@ -192,12 +192,12 @@ int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
     if (!pBlock)
         return 0;
     const uint64_t nAt = nKeyPos - keys.Block(size_t(nBlock)).nDecompOffset;
-    const auto& entries = pBlock->aEntries;
-    auto it = std::lower_bound(entries.begin(), entries.end(), nAt,
-                               [](const MDictKeyEntry& e, uint64_t n) { return e.nKeyStart < n; });
-    if (it == entries.end() || it->nKeyStart != nAt)
+    const auto& starts = pBlock->aKeys;
+    auto it = std::lower_bound(starts.begin(), starts.end(), nAt);
+    if (it == starts.end() || *it != nAt)
         return 0;
-    MDictTextToUtf8(header.nEncoding, pBlock->aData.data() + it->nKeyStart, it->nKeyLen, pOut);
+    const size_t i = size_t(it - starts.begin());
+    MDictTextToUtf8(header.nEncoding, pBlock->Key(i), pBlock->KeyLen(i), pOut);
     return 1;
 }
 
@@ -248,15 +248,14 @@ int CMDict::GetResource(const std::string& key, MDictResource* pOut)
     if (!pKeys)
         return 0;
     const uint64_t nAt = hit.nKeyPos - keys.Block(hit.nKeyBlock).nDecompOffset;
-    auto it = std::find_if(pKeys->aEntries.begin(), pKeys->aEntries.end(),
-                           [&](const MDictKeyEntry& e) { return e.nKeyStart == nAt; });
-    if (it != pKeys->aEntries.end() && it + 1 != pKeys->aEntries.end()) {
-        nEnd = (it + 1)->nRecord;
+    auto it = std::lower_bound(pKeys->aKeys.begin(), pKeys->aKeys.end(), nAt);
+    if (it != pKeys->aKeys.end() && *it == nAt && it + 1 != pKeys->aKeys.end()) {
+        nEnd = pKeys->Record(size_t(it - pKeys->aKeys.begin()) + 1);
     } else if (size_t(hit.nKeyBlock) + 1 < keys.BlockCount()) {
         auto pNext = keys.Load(hit.nKeyBlock + 1);
-        if (!pNext || pNext->aEntries.empty())
+        if (!pNext || pNext->KeyCount() == 0)
             return 0;
-        nEnd = pNext->aEntries.front().nRecord;
+        nEnd = pNext->Record(0);
     }
     const long nRec = records.Locate(hit.nRecord);
     if (nRec < 0 || nEnd < hit.nRecord)

@@ -107,8 +107,8 @@ public:
     std::string DumpInfo(size_t nCapacity) const;
 
     MDictStats Stats() const;
-    // Bytes of decompressed key blocks and of record blocks kept (4 MB each
-    // unless set; one block of each is always kept).
+    // Bytes of decompressed key blocks and of record blocks kept (6 MB and
+    // 2 MB unless set; one block of each is always kept).
     void SetCacheLimits(size_t nKeyBytes, size_t nRecordBytes);
 
 private:

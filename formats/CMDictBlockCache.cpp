@@ -8,7 +8,7 @@ CMDictBlockCache::~CMDictBlockCache() = default;
 
 size_t CMDictBlockCache::Cost(const MDictBlock& b)
 {
-    return b.aData.capacity() + b.aEntries.capacity() * sizeof(MDictKeyEntry);
+    return b.aData.capacity() + b.aKeys.capacity() * sizeof(uint32_t);
 }
 
 std::shared_ptr<const MDictBlock> CMDictBlockCache::Find(size_t nIndex)

@@ -14,18 +14,31 @@
 #include <unordered_map>
 #include <vector>
 
-// One decompressed block. For key blocks aEntries lists its keys.
-struct MDictKeyEntry
-{
-    uint64_t nRecord = 0;    // record offset in the joined record blocks
-    uint32_t nKeyStart = 0;  // key text position in aData
-    uint32_t nKeyLen = 0;    // key text length in bytes, terminator excluded
-};
-
+// One decompressed block. For key blocks aKeys lists where each entry's key
+// text starts in aData: the entry's record offset (nNumber bytes,
+// big-endian) lies just before it and its terminator (nChar bytes) just
+// before the next entry (or the end of aData).
 struct MDictBlock
 {
     std::vector<uint8_t> aData;
-    std::vector<MDictKeyEntry> aEntries;
+    std::vector<uint32_t> aKeys;
+    uint8_t nNumber = 8;
+    uint8_t nChar = 1;
+
+    size_t KeyCount() const { return aKeys.size(); }
+    const uint8_t* Key(size_t i) const { return aData.data() + aKeys[i]; }
+    size_t KeyLen(size_t i) const
+    {
+        const size_t nEnd = i + 1 < aKeys.size() ? aKeys[i + 1] - nNumber : aData.size();
+        return nEnd - nChar - aKeys[i];
+    }
+    uint64_t Record(size_t i) const
+    {
+        uint64_t n = 0;
+        for (const uint8_t* p = Key(i) - nNumber; p < Key(i); ++p)
+            n = (n << 8) | *p;
+        return n;
+    }
 };
 
 class CMDictBlockCache
@@ -43,7 +56,7 @@ public:
     // A new limit in bytes (at least one block is always kept).
     void SetLimit(size_t nBytes);
     size_t Limit() const { return nMaxBytes; }
-    // Bytes of block data and key entries held now.
+    // Bytes of block data and key lists held now.
     size_t BytesHeld() const { return nBytesHeld; }
     size_t BlocksHeld() const { return slots.size(); }
 

@@ -66,7 +66,7 @@ size_t CMDictKeyFinder::Find(const std::string& q, bool bExactMode, size_t nMax,
 bool CMDictKeyFinder::Step(Pos* pPos)
 {
     ++pPos->nEntry;
-    while (!pPos->pBlock || pPos->nEntry >= pPos->pBlock->aEntries.size()) {
+    while (!pPos->pBlock || pPos->nEntry >= pPos->pBlock->KeyCount()) {
         if (++pPos->nBlock >= pKeys->BlockCount())
             return false;
         pPos->pBlock = pKeys->Load(pPos->nBlock);   // a damaged block is passed over
@@ -88,11 +88,16 @@ bool CMDictKeyFinder::Seek(const std::string& q, bool bStrip, Pos* pPos)
         return Step(pPos);
     }
     const MDictBlock& b = *pPos->pBlock;
-    auto it = std::partition_point(b.aEntries.begin(), b.aEntries.end(), [&](const MDictKeyEntry& e) {
-        return MDictOrderKey(nEncoding, b.aData.data() + e.nKeyStart, e.nKeyLen, pQ, q.size(), bStrip, nullptr) < 0;
-    });
-    pPos->nEntry = size_t(it - b.aEntries.begin());
-    if (pPos->nEntry < b.aEntries.size())
+    size_t nLow = 0, nHigh = b.KeyCount();
+    while (nLow < nHigh) {   // the first key not before q
+        const size_t nMid = nLow + (nHigh - nLow) / 2;
+        if (MDictOrderKey(nEncoding, b.Key(nMid), b.KeyLen(nMid), pQ, q.size(), bStrip, nullptr) < 0)
+            nLow = nMid + 1;
+        else
+            nHigh = nMid;
+    }
+    pPos->nEntry = nLow;
+    if (pPos->nEntry < b.KeyCount())
         return true;
     --pPos->nEntry;
     return Step(pPos);
@@ -100,19 +105,17 @@ bool CMDictKeyFinder::Seek(const std::string& q, bool bStrip, Pos* pPos)
 
 long CMDictKeyFinder::Order(const Pos& pos, const std::string& q, bool bStrip, long* pnNext) const
 {
-    const MDictKeyEntry& e = pos.pBlock->aEntries[pos.nEntry];
-    return MDictOrderKey(nEncoding, pos.pBlock->aData.data() + e.nKeyStart, e.nKeyLen,
+    return MDictOrderKey(nEncoding, pos.pBlock->Key(pos.nEntry), pos.pBlock->KeyLen(pos.nEntry),
                          reinterpret_cast<const uint8_t*>(q.data()), q.size(), bStrip, pnNext);
 }
 
 void CMDictKeyFinder::Emit(const Pos& pos, std::vector<MDictHit>* pOut)
 {
-    const MDictKeyEntry& e = pos.pBlock->aEntries[pos.nEntry];
     MDictHit hit;
     hit.nInstance = nInstance;
     hit.nKeyBlock = uint32_t(pos.nBlock);
-    hit.nKeyPos = pKeys->Block(pos.nBlock).nDecompOffset + e.nKeyStart;
-    hit.nRecord = e.nRecord;
+    hit.nKeyPos = pKeys->Block(pos.nBlock).nDecompOffset + pos.pBlock->aKeys[pos.nEntry];
+    hit.nRecord = pos.pBlock->Record(pos.nEntry);
     if (!pOut->empty() && pOut->back().nKeyPos == hit.nKeyPos)
         return;
     pOut->push_back(hit);

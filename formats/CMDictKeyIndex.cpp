@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "formats/CMDictFile.h"
 #include "formats/CMDictHeader.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr size_t kKeyCacheBytes = 4u << 20;   // decompressed key blocks kept
+constexpr size_t kKeyCacheBytes = 6u << 20;   // decompressed key blocks kept
 
 // Reads a key of nChars characters (plus a terminator when bTerminated).
 int TakeKey(const std::vector<uint8_t>& b, size_t* pnPos, uint64_t nChars, size_t nW, bool bTerminated, std::string* pOut)
@@ -232,35 +233,40 @@ std::shared_ptr<const MDictBlock> CMDictKeyIndex::Load(size_t i)
         return nullptr;
     nBytesDecompressed += pBlock->aData.size();
     const std::vector<uint8_t>& d = pBlock->aData;
-    const int nN = pHeader->nWidth;
+    const size_t nN = size_t(pHeader->nWidth);
     const size_t nW = pHeader->nEncoding == kMDictEncUtf16 ? 2 : 1;
-    pBlock->aEntries.reserve(size_t(info.nEntries));
+    pBlock->nNumber = uint8_t(nN);
+    pBlock->nChar = uint8_t(nW);
+    pBlock->aKeys.reserve(size_t(info.nEntries));
     size_t nPos = 0;
     while (nPos < d.size()) {
-        MDictKeyEntry e;
-        if (pBlock->aEntries.size() == info.nEntries ||
-            !MDictTakeBE(d.data(), d.size(), &nPos, nN, &e.nRecord))
+        if (pBlock->aKeys.size() == info.nEntries || d.size() - nPos < nN || d.size() - nPos - nN > 0xFFFFFFFFu)
             return nullptr;
+        nPos += nN;
         size_t k = nPos;
-        while (d.size() - k >= nW && !(d[k] == 0 && (nW == 1 || d[k + 1] == 0)))
-            k += nW;
-        if (d.size() - k < nW)
-            return nullptr;   // no terminator
-        e.nKeyStart = uint32_t(nPos);
-        e.nKeyLen = uint32_t(k - nPos);
+        if (nW == 1) {
+            const void* pNul = std::memchr(d.data() + k, 0, d.size() - k);
+            if (!pNul)
+                return nullptr;   // no terminator
+            k = size_t(static_cast<const uint8_t*>(pNul) - d.data());
+        } else {
+            while (d.size() - k >= nW && !(d[k] == 0 && d[k + 1] == 0))
+                k += nW;
+            if (d.size() - k < nW)
+                return nullptr;   // no terminator
+        }
+        pBlock->aKeys.push_back(uint32_t(nPos));
         nPos = k + nW;
-        pBlock->aEntries.push_back(e);
     }
-    if (pBlock->aEntries.size() != info.nEntries)
+    if (pBlock->aKeys.size() != info.nEntries)
         return nullptr;
-    bool bBand = false;
-    const MDictKeyEntry* pPrev = nullptr;
-    for (const MDictKeyEntry& e : pBlock->aEntries) {
-        const bool bHere = MDictHasSkipRange(pHeader->nEncoding, d.data() + e.nKeyStart, e.nKeyLen);
+    bool bBand = false, bPrevBand = false;
+    for (size_t e = 0; e < pBlock->KeyCount(); ++e) {
+        const bool bHere = MDictHasSkipRange(pHeader->nEncoding, pBlock->Key(e), pBlock->KeyLen(e));
         bBand = bBand || bHere;
-        if (pPrev && (bHere || MDictHasSkipRange(pHeader->nEncoding, d.data() + pPrev->nKeyStart, pPrev->nKeyLen)))
-            LearnOrder(d.data() + pPrev->nKeyStart, pPrev->nKeyLen, d.data() + e.nKeyStart, e.nKeyLen);
-        pPrev = &e;
+        if (e > 0 && (bHere || bPrevBand))
+            LearnOrder(pBlock->Key(e - 1), pBlock->KeyLen(e - 1), pBlock->Key(e), pBlock->KeyLen(e));
+        bPrevBand = bHere;
     }
     aBand[i] = bBand ? 2 : 1;
     cache.Put(i, pBlock);

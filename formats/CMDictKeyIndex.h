@@ -1,7 +1,7 @@
 // CMDictKeyIndex.h -- the key section of an MDict file: the list of key
 // blocks (kept from open to close: sizes, offsets, first and last keys) and
 // the key blocks themselves, decompressed on demand into a cache bounded by
-// bytes (4 MB unless set). It also learns, from the keys it sees, which of
+// bytes (6 MB unless set). It also learns, from the keys it sees, which of
 // the two orders writers use the file follows: keys folded and compared as
 // written, or with space, '-' and '.' removed first.
 // Borrows the file and the header (owned by CMDict, which outlives this).

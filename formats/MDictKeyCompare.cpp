@@ -109,16 +109,17 @@ int MDictOrderKey(int nEncoding, const uint8_t* pKey, size_t nKey, const uint8_t
 
 bool MDictHasSkipRange(int nEncoding, const uint8_t* p, size_t n)
 {
+    constexpr unsigned kWidth = kMDictBandEnd - kMDictBandLow;
     if (nEncoding == kMDictEncUtf16) {
         for (size_t i = 0; i + 1 < n; i += 2)
-            if (p[i + 1] == 0 && p[i] >= kMDictBandLow && p[i] < kMDictBandEnd)
+            if (p[i + 1] == 0 && unsigned(p[i] - kMDictBandLow) < kWidth)
                 return true;
         return false;
     }
+    unsigned bAny = 0;
     for (size_t i = 0; i < n; ++i)
-        if (p[i] >= kMDictBandLow && p[i] < kMDictBandEnd)
-            return true;
-    return false;
+        bAny |= unsigned(unsigned(p[i] - kMDictBandLow) < kWidth);
+    return bAny != 0;
 }
 
 int MDictCompareKey(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q)
