@@ -192,8 +192,8 @@ int CMDict::ForEachKey(const std::function<int(std::string_view)>& fn)
         auto pBlock = keys.Load(b);
         if (!pBlock)
             continue;
-        for (const MDictKeyEntry& e : pBlock->aEntries) {
-            MDictTextToUtf8(header.nEncoding, pBlock->aData.data() + e.nKeyStart, e.nKeyLen, &key);
+        for (size_t i = 0; i < pBlock->KeyCount(); ++i) {
+            MDictTextToUtf8(header.nEncoding, pBlock->Key(i), pBlock->KeyLen(i), &key);
             ++n;
             if (!fn(key))
                 return n;
