@@ -88,10 +88,11 @@ TEST(CFormatStarDictTest, TextAtAnAddressIsTheRecordAlone)
 {
     StarDictPart d;
     const CItemList& list = d.Search(u"tint", kSearchExact);
-    ASSERT_EQ(list.GetStarCount(), 1);
-    const STAR_HIT& r = list.GetStar()[0];
+    ASSERT_EQ(list.GetCount(), 1);
+    // The address the host is given for the hit (GetPage, GetOffs).
     std::vector<char16_t> buf(256, u'x');
-    const int n = d.part.GetTextAt(r.dataOffset, int(r.dataSize), buf.data(), 256);
+    const int n = d.part.GetTextAt(CFormatStarDict::HostPage(list, 0), CFormatStarDict::HostOffs(list, 0), buf.data(),
+                                   256);
     EXPECT_EQ(std::u16string(buf.data(), size_t(n > 0 ? n : 0)), u"<p>t</p>");
 }
 
