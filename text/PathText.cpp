@@ -89,7 +89,7 @@ bool IsUtf8Path(const std::filesystem::path& p)
     return Utf16ToUtf8(Utf8ToUtf16(p.native())) == p.native();
 }
 
-bool IsValidUtf16(const std::u16string& s)
+bool IsValidUtf16(std::u16string_view s)
 {
     for (size_t i = 0; i < s.size(); ++i) {
         char16_t c = s[i];

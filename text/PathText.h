@@ -27,7 +27,7 @@ std::filesystem::path ToFsPath(const std::u16string& s);
 // Platform path -> UTF-16; bytes that are not UTF-8 become U+FFFD.
 std::u16string ToU16Path(const std::filesystem::path& p);
 // True when s holds no lone surrogate (so that it can name a file here).
-bool IsValidUtf16(const std::u16string& s);
+bool IsValidUtf16(std::u16string_view s);
 // True when p's bytes are UTF-8, so that p can be given as UTF-16 and
 // name the same file when it comes back.
 bool IsUtf8Path(const std::filesystem::path& p);
