@@ -34,3 +34,7 @@ bool IsUtf8Path(const std::filesystem::path& p);
 // The first nMax units of s, one fewer where the cut would split a surrogate
 // pair: a name shortened to a limit never ends in half a character.
 std::u16string Utf16Head(const std::u16string& s, size_t nMax);
+// Copies the longest head of s that fits in a caller's buffer of nCapacity
+// units with its terminating 0 (never half a surrogate pair); the units
+// copied, 0 when there is no buffer or no room.
+int CopyUtf16(std::u16string_view s, char16_t* pBuffer, int nCapacity);
