@@ -96,9 +96,11 @@ protected:
         d.InitializeDictionary();
         d.SetDataPath(data.u16string());
         d.SelectGroup(u"TAVOLET.grp", false);
-        if (bAdd)
-            for (const fs::path& f : Files())
-                ASSERT_EQ(d.AddCatalog(ToU16Path(f)), 1) << f;
+        if (!bAdd)
+            return;
+        for (const fs::path& f : Files()) {
+            ASSERT_EQ(d.AddCatalog(ToU16Path(f)), 1) << f;
+        }
     }
 
     qxtest::CTempDir tmp;
