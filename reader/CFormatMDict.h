@@ -17,8 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/CItemList.h"
@@ -81,6 +83,9 @@ public:
     // The description of the .mdx header; 0 when it has none.
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
+    // Calls fn with every headword (UTF-16) in the file's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
 
     // Folder that resources of the following texts go to (empty: none).

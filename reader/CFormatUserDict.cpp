@@ -108,8 +108,12 @@ int CFormatUserDict::Open(const fs::path& path)
     const std::u16string_view field =
         FieldText(pHeader->filename, std::size(pHeader->filename), kMaxWordUnits);
     if (pHeader->contenttype == kContentDslIndex && !field.empty()) {
+        // An index made with a stamp of its source opens only with that
+        // source unchanged.
+        std::array<int64_t, 4> stamp{};
+        const int nStamp = pStore->ReadSourceStamp(stamp);
         auto pSource = std::make_unique<CUserDslSource>();
-        if (!pSource->Open(path, field))
+        if (nStamp < 0 || !pSource->Open(path, field, nStamp == 1 ? &stamp : nullptr))
             return 0;   // the store is released with pStore
         m_pSource = std::move(pSource);
     }

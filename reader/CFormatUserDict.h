@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
@@ -85,6 +87,9 @@ public:
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
     // Forward and exact always; the others by the header's index mask.
+    // Calls fn with every headword (UTF-16) in the file's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
     // Entries by id key ("row(N)" for a row id): the number found and
     // *pRowId the first one's row id; -1 (and *pRowId -1) when none.

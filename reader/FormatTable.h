@@ -12,8 +12,10 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
@@ -39,7 +41,7 @@ enum : int
 
 // The operations of one open dictionary, on the format's part (pPart, made
 // by pfnCreate and released by pfnDestroy). Meanings and failure values are
-// those of COtherFormats, which calls them. The last four may be null: the
+// those of COtherFormats, which calls them. The last five may be null: the
 // format has no such thing.
 struct FORMAT_OPS
 {
@@ -66,6 +68,8 @@ struct FORMAT_OPS
     void (*pfnSetResourceFolder)(void* pPart, const std::filesystem::path& folder);
     int (*pfnSearchById)(void* pPart, const char16_t* szKey, int* pRowId);
     int (*pfnGetRowText)(void* pPart, int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // Every headword in the file's order, until fn returns 0.
+    int (*pfnForEachHeadword)(void* pPart, const std::function<int(std::u16string_view)>& fn);
 };
 
 struct FORMAT_ROW
