@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DictAsk.h"
 #include "DictdProcess.h"
 #include "ToolRun.h"
 #include "formats/StarDictBuilder.h"
