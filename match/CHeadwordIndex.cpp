@@ -42,16 +42,20 @@ void CHeadwordIndex::Finish(int bSuggest)
         return c != 0 ? c < 0 : HeadOf(a) < HeadOf(b);
     });
     m_pSuggest.reset();
-    if (!bSuggest)
-        return;
+    if (bSuggest)
+        BuildSuggestions();
+}
+
+void CHeadwordIndex::BuildSuggestions()
+{
     m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
     std::u16string folded;
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-        std::string_view key = KeyOf(m_keys[i]);
+    for (const KEY& k : m_keys) {
+        std::string_view key = KeyOf(k);
         if (key.size() > CSuggestIndex::kMaxWord * 3)
             continue;
         folded = Utf8ToUtf16(key);
-        m_pSuggest->AddFolded(folded, HeadOf(m_keys[i]));
+        m_pSuggest->AddFolded(folded, HeadOf(k));
     }
     m_pSuggest->Finish();
 }
