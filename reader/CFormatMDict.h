@@ -30,6 +30,16 @@
 class CMDictBook;
 struct SUBBOOK_INFO;
 
+// The side record of an MDict hit: the key and record in one .mdx reader.
+struct MDICT_HIT
+{
+    uint32_t instance = 0;       // number of the MDict reader that found it
+    uint32_t keyBlock = 0;       // key block that holds the key
+    uint64_t keyPos = 0;         // position of the key
+    uint64_t recordOffset = 0;   // record offset (its low 32 bits are the hit's page)
+};
+static_assert(sizeof(MDICT_HIT) == 24, "six 32-bit words");
+
 class CFormatMDict
 {
 public:

@@ -22,6 +22,17 @@
 struct SUBBOOK_INFO;
 class CStarDict;
 
+// The side record of a StarDict hit: where its entry lies in the .idx and
+// .dict files.
+struct STAR_HIT
+{
+    uint32_t instance = 0;       // number of the StarDict reader that found it
+    uint32_t idxOffset = 0;      // byte offset of the entry in the .idx
+    uint32_t dataOffset = 0;     // data offset in the .dict (the hit's page)
+    uint32_t dataSize = 0;       // data size (the hit's offset)
+};
+static_assert(sizeof(STAR_HIT) == 16, "four 32-bit words");
+
 class CFormatStarDict
 {
 public:

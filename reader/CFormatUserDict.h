@@ -23,6 +23,18 @@
 
 struct SUBBOOK_INFO;
 class CSQLIO;
+
+// The side record of a user-dictionary hit: its row and its headword in the
+// side list's pool (the pool the store delivers with its hits).
+struct USER_HIT
+{
+    uint32_t bookNo = 0;         // bookno of the dictionary
+    uint32_t rowId = 0;          // row id (the hit's page and GetRowId)
+    uint32_t poolOffset = 0;     // byte offset of the UTF-16 headword in the pool
+    uint16_t headLength = 0;     // headword length in bytes
+    uint16_t reserved = 0;
+};
+static_assert(sizeof(USER_HIT) == 16, "four 32-bit words");
 class CUserDslSource;
 
 class CFormatUserDict

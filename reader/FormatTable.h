@@ -22,6 +22,14 @@
 
 struct SUBBOOK_INFO;
 
+// Type codes of the rows: the dictionary type code of an entry record of
+// that format, and the slot of its side list in the hit list. A new format
+// takes the next code.
+inline constexpr int kDictTypePDIC = 4;
+inline constexpr int kDictTypeUser = 5;      // user dictionary (DSL dictionaries included)
+inline constexpr int kDictTypeStarDict = 6;
+inline constexpr int kDictTypeMDict = 7;
+
 // How the engine object shows the text of a hit of the format.
 enum : int
 {
@@ -73,7 +81,8 @@ struct FORMAT_ROW
     // compared without regard to case. The first that matches decides.
     const char* const* aszExtensions;
     // The one subbook record of a file of the format for the group's
-    // catalog: 1, or 0 when the file is not one.
+    // catalog, with the dictionary's whole name (and folder name, where it
+    // has one) in szName and szDirName: 1, or 0 when the file is not one.
     int (*pfnReadCatalogRecord)(const std::filesystem::path& path, SUBBOOK_INFO& info);
     // Words added to the display name of the dictionary at path (empty: none).
     const char16_t* (*pfnNameSuffix)(const std::filesystem::path& path);

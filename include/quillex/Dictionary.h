@@ -188,6 +188,8 @@ public:
                              const std::u16string& pubdate, const std::u16string& publisher,
                              const std::u16string& bookcode, const std::u16string& filename,
                              int indexmask, int contenttype);
+    // 0, -1, or -2 when another program keeps the file locked longer than
+    // the store waits for it (a few seconds); SQLInsert gives -2 likewise.
     int SQLOpen(const std::u16string& path);
     void SQLClose();
     int SQLUpdateHeader(const std::u16string& booktitle, const std::u16string& isbn,
@@ -224,6 +226,9 @@ public:
                     std::u16string& phonetic, std::u16string& keyword,
                     std::u16string& kanaword, std::u16string& idkey, std::u16string& no,
                     int& level);
+    // Indexes a DSL source into "name.dsl.ebd" beside it: 0, -1, or -2 when
+    // another run indexes the same source (it writes nothing). The index
+    // opens only while its source is unchanged.
     int CreateDSLIndex(const std::u16string& pszFileName, int indexmask, int contenttype);
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (counts 0) when it failed or wrote no card.
@@ -251,7 +256,8 @@ public:
     // Builds the index of the book text file infname into outfpath (empty:
     // the folder of infname); makeindex is the index mask (1 leaves out
     // symbols, 2 indexes the full-width space). 0, or -1 on failure or
-    // abort (then no new index is left) and without fts_prepare.
+    // abort (then no new index is left) and without fts_prepare, -2 when
+    // another build of the same folder is running (nothing is written).
     int fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath,
                       int makeindex);
     void fts_finish();
