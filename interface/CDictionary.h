@@ -106,6 +106,14 @@ public:
 
     // Search and hits.
     int SearchWord(const char16_t* query);
+    // Matching beyond the formats' own rules (interface/CDictionaryMatch.cpp).
+    // SearchWord with the pattern method nPattern for this one search; -1
+    // when the pattern is invalid (MatchError says why).
+    int SearchPattern(const char16_t* query, int nPattern);
+    // The search object, for the match options and their results.
+    CSearch* GetSearch() { return pSearch.get(); }
+    // Suggestions for query from the dictionaries a search would search.
+    std::vector<std::u16string> Suggest(const std::u16string& query, int nMax);
     void Stop();
     int GetCount();
     int getPercent();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDictionary;
 class CEBFTS;
@@ -84,6 +85,39 @@ public:
     int SelectItem(int itemNumber);
     int getPercent();
     bool HaveSearchMethod(int dictno, int searchType);
+
+    // 4b. Matching beyond each format's own rules. Everything here is off
+    // until set, so a host that never calls these methods gets the answers
+    // of SearchWord exactly as without them.
+    enum FoldLevel { FoldCase = 1, FoldWidth = 2, FoldKana = 4, FoldAccents = 8 };
+    enum MatchKind { MatchExact = 0, MatchFolded = 1, MatchDeinflected = 2, MatchPattern = 3, MatchSuggested = 4 };
+    // FoldLevel bits for the searches that follow: full Unicode case
+    // folding, width (full-width Latin, half-width katakana), kana
+    // (hiragana and katakana alike), accents (marks dropped). Returns the
+    // levels before.
+    int SetFoldLevels(int levels);
+    int GetFoldLevels();
+    // Deinflected forms (食べました -> 食べる, apples -> apple) found after the
+    // exact hits. Returns the setting before.
+    bool SetDeinflect(bool on);
+    // After a search without hits, up to n suggestions (0: none, the default).
+    int SetSuggestionCount(int n);
+    // Headwords matching a glob (`*`, `?`, `[...]`), an RE2 regular
+    // expression, or within a small edit distance of the query; the hit
+    // count, -1 for an invalid pattern (GetMatchError says why). The hit
+    // limit holds for each dictionary; IsTruncated says when it cut.
+    int SearchGlob(const std::u16string& pattern);
+    int SearchRegex(const std::u16string& pattern);
+    int SearchFuzzy(const std::u16string& query);
+    std::u16string GetMatchError();
+    bool IsTruncated();
+    // The suggestions of the last search that found nothing.
+    std::vector<std::u16string> GetSuggestions();
+    // Suggestions for query, nearest then most common across the group.
+    std::vector<std::u16string> Suggest(const std::u16string& query, int maxCount);
+    // How hit itemNumber matched (a MatchKind, -1 outside the list); rule,
+    // when given, receives the deinflection rule.
+    int GetHitMatch(int itemNumber, std::u16string* rule = nullptr);
 
     // 5. Entry text (HTML unless named raw).
     std::u16string GetTitle();
