@@ -228,7 +228,7 @@ private:
     // Hit text of side record k of a dictionary of another format into
     // pText through the reader's format seam; returns its length.
     int OtherText(DICT_ENTRY* pEntry, uint32_t k);
-    // Before a text of an MDict dictionary: its resources go to the data
+    // Before a text of a format with resources (MDict): they go to the data
     // folder's "files/NNN", NNN = nDict (none without a data folder).
     void PrepareResources(DICT_ENTRY* pEntry, int nDict);
     // Text of user side record k into pText (capacity nBufPages pages, the

@@ -93,6 +93,7 @@ int CMatchPattern::GlobToRegex(std::u16string_view pattern)
     }
     flush();
     m_sExpr = expr;
+    m_bPrefixOnly = !m_sPrefix.empty() && expr == RE2::QuoteMeta(m_sPrefix) + ".*" ? 1 : 0;
     return 1;
 }
 
@@ -104,6 +105,7 @@ int CMatchPattern::Compile(int nKind, std::u16string_view pattern, int nFoldLeve
     m_sExpr.clear();
     m_nFold = nFoldLevels;
     m_nKind = nKind;
+    m_bPrefixOnly = 0;
     if (pattern.size() > kMaxPattern) {
         m_sError = "pattern too long";
         return 0;
