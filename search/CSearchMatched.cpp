@@ -22,6 +22,7 @@
 #include "match/CMatchPattern.h"
 #include "match/Deinflect.h"
 #include "match/MatchFold.h"
+#include "reader/CEBHitStore.h"
 #include "reader/CEBReader.h"
 #include "search/CHeadwordCache.h"
 #include "search/CSearch.h"
@@ -193,7 +194,8 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     std::shared_ptr<const CHeadwordIndex> pIndex = m_pHeadwords->Get(formats, m_match.nFold);
     m_seen.clear();
     m_covered.clear();
-    const int nLimit = pOpt->nMaxHit > 0 ? pOpt->nMaxHit : 0;
+    // As the reader's own search: an incremental search keeps to its few.
+    const int nLimit = pOpt->bIncremental ? CEBHitStore::kIncrementalHits : (pOpt->nMaxHit > 0 ? pOpt->nMaxHit : 0);
     const int nFirst = pItemList->GetCount();
     auto room = [&]() { return nLimit == 0 ? 0 : std::max(0, nLimit - (pItemList->GetCount() - nFirst)); };
     auto full = [&]() { return (nLimit > 0 && room() == 0) || !pOpt->bSearching.load(); };
