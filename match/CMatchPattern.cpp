@@ -10,6 +10,7 @@
 
 #include "match/MatchFold.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
 
 namespace {
 
@@ -158,8 +159,7 @@ int CMatchPattern::Compile(int nKind, std::u16string_view pattern, int nFoldLeve
             while (n < lo.size() && n < hi.size() && lo[n] == hi[n])
                 ++n;
             // Stay on a character boundary.
-            while (n > 0 && (static_cast<unsigned char>(lo[n]) & 0xC0) == 0x80 && n < lo.size())
-                --n;
+            n = Utf8Head(lo, n);
             m_sPrefix = FoldUtf8(lo.substr(0, n), nFoldLevels);
         }
     }
