@@ -129,8 +129,9 @@ int main(int argc, char** argv)
                 nRssOpen / 1024, bWrote ? "yes" : "no");
     std::printf("%-38s %10.3f %14s   (taken: %s)\n", "open, from the offset file", dOpenEbi * 1e3, "-",
                 bFromEbi ? "yes" : "no");
-    std::printf("entry table: %zu KiB on the heap (4 bytes an entry); the index itself is mapped\n",
-                size_t(nCount) * 4 / 1024);
+    const size_t nPages = (nCount + CStarDictWordList::kPage - 1) / CStarDictWordList::kPage;
+    std::printf("page table: %zu KiB (8 bytes a page of %u entries); offset file %zu bytes; the index is mapped\n",
+                nPages * 8 / 1024, CStarDictWordList::kPage, size_t(std::filesystem::file_size(ebiPath, ec)));
 
     // Headwords in memory, the reference's data.
     std::vector<std::string> words(nCount);

@@ -166,11 +166,11 @@ int CStarDict::Search(std::string_view query, int nMethod, int nMax, int* pbLimi
     size_t s = 0;
     for (;;) {
         uint32_t nEntry;
-        if (nMain >= 0 && (s == viaSyn.size() || uint64_t(nMain) <= viaSyn[s])) {
+        const bool bMain = nMain >= 0 && (s == viaSyn.size() || uint64_t(nMain) <= viaSyn[s]);
+        if (bMain) {
             nEntry = uint32_t(nMain);
             if (s < viaSyn.size() && viaSyn[s] == nEntry)
                 ++s;
-            nMain = FindNext(query, bExact, nullptr);
         } else if (s < viaSyn.size()) {
             nEntry = viaSyn[s++];
         } else {
@@ -181,7 +181,10 @@ int CStarDict::Search(std::string_view query, int nMethod, int nMax, int* pbLimi
                 *pbLimit = 1;  // one more matches than fits
             break;
         }
+        // The hit first, then the next entry: the index walks on in order.
         AddHit(nEntry);
+        if (bMain)
+            nMain = FindNext(query, bExact, nullptr);
     }
     return int(m_hits.size());
 }

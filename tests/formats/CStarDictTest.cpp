@@ -170,7 +170,9 @@ TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
         {"a page offset not at an entry: rewritten", [&](const std::filesystem::path& p) { Poke(p, 16 + 4, 0x41); },
          false, true},
         {"an offset past the index: rewritten",
-         [&](const std::filesystem::path& p) { Poke(p, std::filesystem::file_size(p) - 2, 0x7F); }, false, true},
+         [&](const std::filesystem::path& p) { Poke(p, 16 + nPages * 4 - 2, 0x7F); }, false, true},
+        {"a page key that is not its word's: rewritten",
+         [&](const std::filesystem::path& p) { Poke(p, 16 + nPages * 4 + 4 * 2, 0x01); }, false, true},
         {"another entry count: rewritten", [&](const std::filesystem::path& p) { Poke(p, 8, 99); }, false, true},
         {"another page size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 4, 16); }, false, true},
         {"another index size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 12, 1); }, false, true},
@@ -183,7 +185,7 @@ TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
         ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
         EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
         EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
-        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 4) << s.szName;
+        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 8) << s.szName;
         EXPECT_EQ(dict.Search("abd", kSearchExact, 0, nullptr), 2) << s.szName;
         EXPECT_EQ(dict.Search("w1092", kSearchExact, 0, nullptr), 1) << s.szName;
         EXPECT_EQ(dict.Search("w10", kSearchForward, 0, nullptr), 93) << s.szName;
