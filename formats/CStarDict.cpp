@@ -19,6 +19,14 @@
 
 namespace {
 
+uint64_t ReadBE(const uint8_t* p, size_t n)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
 std::atomic<uint32_t> g_nNextInstance{0};
 
 constexpr std::string_view kHeadOpen = "<b><div class=\"head\">";
@@ -162,29 +170,34 @@ int CStarDict::Search(std::string_view query, int nMethod, int nMax, int* pbLimi
         std::sort(viaSyn.begin(), viaSyn.end());
         viaSyn.erase(std::unique(viaSyn.begin(), viaSyn.end()), viaSyn.end());
     }
-    int64_t nMain = FindFirst(query, bExact, nullptr);
+    // The headwords that match, walked in order with a cursor.
+    const CStarDictWordList& words = m_index.Words();
+    STARDICT_CURSOR c;
+    bool bMainLeft = words.At(words.LowerBound(query, bExact), &c) == 1 &&
+                     CStarDictWordList::CompareWord(c.pWord, query, bExact) == 0;
+    const size_t nTailOffset = m_ifo.nIdxOffsetBits == 64 ? 8 : 4;
     size_t s = 0;
     for (;;) {
-        uint32_t nEntry;
-        const bool bMain = nMain >= 0 && (s == viaSyn.size() || uint64_t(nMain) <= viaSyn[s]);
-        if (bMain) {
-            nEntry = uint32_t(nMain);
-            if (s < viaSyn.size() && viaSyn[s] == nEntry)
-                ++s;
-        } else if (s < viaSyn.size()) {
-            nEntry = viaSyn[s++];
-        } else {
+        const bool bMain = bMainLeft && (s == viaSyn.size() || c.nIndex <= viaSyn[s]);
+        if (!bMain && s == viaSyn.size())
             break;
-        }
         if (nMax > 0 && m_hits.size() >= size_t(nMax)) {
             if (pbLimit)
                 *pbLimit = 1;  // one more matches than fits
             break;
         }
-        // The hit first, then the next entry: the index walks on in order.
-        AddHit(nEntry);
-        if (bMain)
-            nMain = FindNext(query, bExact, nullptr);
+        if (bMain) {
+            if (s < viaSyn.size() && viaSyn[s] == c.nIndex)
+                ++s;
+            const uint8_t* t = c.pWord + c.nLen + 1;
+            if (m_hits.capacity() == 0)
+                m_hits.reserve(1024);
+            m_hits.push_back(STARDICT_HIT{m_nInstance, c.nIndex, c.nOffset, uint32_t(ReadBE(t + nTailOffset, 4)),
+                                          ReadBE(t, nTailOffset)});
+            bMainLeft = words.Next(&c) == 1 && CStarDictWordList::CompareWord(c.pWord, query, bExact) == 0;
+        } else {
+            AddHit(viaSyn[s++]);
+        }
     }
     return int(m_hits.size());
 }

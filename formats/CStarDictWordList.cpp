@@ -352,7 +352,36 @@ int64_t CStarDictWordList::IndexOfOffset(uint32_t nOffset) const
 
 int CStarDictWordList::CompareAt(uint32_t nOffset, std::string_view query, bool bExact) const
 {
-    const uint8_t* w = WordAt(nOffset);
+    return CompareWord(WordAt(nOffset), query, bExact);
+}
+
+int CStarDictWordList::At(uint32_t i, STARDICT_CURSOR* pCursor) const
+{
+    if (i >= m_nCount)
+        return 0;
+    Seek(i);
+    pCursor->nIndex = i;
+    pCursor->nOffset = m_nAtOffset;
+    pCursor->pWord = WordAt(m_nAtOffset);
+    pCursor->nLen = AtLen();
+    return 1;
+}
+
+int CStarDictWordList::Next(STARDICT_CURSOR* pCursor) const
+{
+    if (pCursor->nIndex + 1 >= m_nCount)
+        return 0;
+    const size_t nNext = size_t(pCursor->nOffset) + pCursor->nLen + 1 + m_nTail;
+    const uint32_t nOffset = pCursor->nOffset <= m_nSafe && nNext <= m_nSafe ? uint32_t(nNext) : kNowhere;
+    ++pCursor->nIndex;
+    pCursor->nOffset = nOffset;
+    pCursor->pWord = WordAt(nOffset);
+    pCursor->nLen = nOffset <= m_nSafe ? LenAt(m_p, m_n, nOffset) : 0;
+    return 1;
+}
+
+int CStarDictWordList::CompareWord(const uint8_t* w, std::string_view query, bool bExact)
+{
     const uint8_t* q = reinterpret_cast<const uint8_t*>(query.data());
     for (size_t k = 0; k < query.size(); ++k) {
         // The word's NUL (0) orders it before any longer query.

@@ -20,6 +20,17 @@
 #include <string_view>
 #include <vector>
 
+// A position in a word list for walks in order: entry nIndex starts at
+// nOffset, its word is pWord (nLen bytes, NUL-terminated) and its tail
+// follows the NUL.
+struct STARDICT_CURSOR
+{
+    uint32_t nIndex = 0;
+    uint32_t nOffset = 0;
+    const uint8_t* pWord = nullptr;
+    size_t nLen = 0;
+};
+
 class CStarDictWordList
 {
 public:
@@ -75,6 +86,13 @@ public:
     int Compare(uint32_t i, std::string_view query, bool bExact) const;
     // First entry whose Compare is >= 0 (Count() when none).
     uint32_t LowerBound(std::string_view query, bool bExact) const;
+
+    // *pCursor at entry i: 1, or 0 when i names none.
+    int At(uint32_t i, STARDICT_CURSOR* pCursor) const;
+    // *pCursor at the next entry: 1, or 0 after the last (cursor unchanged).
+    int Next(STARDICT_CURSOR* pCursor) const;
+    // Compare for the entry under a cursor.
+    static int CompareWord(const uint8_t* pWord, std::string_view query, bool bExact);
 
     // Pages whose boundaries Adopt checks.
     static constexpr size_t kAdoptSamples = 16;
