@@ -93,7 +93,16 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     }
     m_sWarning = m_index.Warning();
     m_bHaveSyn = m_syn.Load(m_synPath, m_index.Count()) == 1;
-    m_data.Open(m_dataPath, 1);
+    // A ".dz" must be gzip: one whose first bytes are damaged is not shown
+    // as text.
+    const std::string name = m_dataPath.filename().string();
+    const bool bDz = name.size() > 3 && name.compare(name.size() - 3, 3, ".dz") == 0;
+    std::error_code ec;
+    if (!m_data.Open(m_dataPath, bDz ? 0 : 1) && bDz && std::filesystem::exists(m_dataPath, ec))
+        Warn(name + ": not a gzip file (damaged at byte 0); the entries cannot be read");
+    else if (m_data.Truncated())
+        Warn(name + ": truncated; the entries past byte " + std::to_string(m_data.Header().nFileSize) +
+             " are missing");
     ClearHits();
     return 1;
 }
@@ -110,6 +119,28 @@ void CStarDict::Close()
     m_buffer.shrink_to_fit();
     std::vector<STARDICT_HIT>().swap(m_hits);
     m_sWarning.clear();
+    m_nDataMessages = 0;
+}
+
+void CStarDict::Warn(const std::string& line)
+{
+    // Each message once, and a few of them: a scan over a damaged file
+    // repeats itself.
+    constexpr size_t kMaxWarnings = 8;
+    size_t nLines = 0;
+    for (size_t at = 0; at < m_sWarning.size(); at = m_sWarning.find('\n', at) + 1) {
+        ++nLines;
+        const size_t nEnd = m_sWarning.find('\n', at);
+        if (m_sWarning.compare(at, (nEnd == std::string::npos ? m_sWarning.size() : nEnd) - at, line) == 0)
+            return;
+        if (nEnd == std::string::npos)
+            break;
+    }
+    if (nLines >= kMaxWarnings)
+        return;
+    if (!m_sWarning.empty())
+        m_sWarning += '\n';
+    m_sWarning += line;
 }
 
 void CStarDict::ClearHits()
@@ -261,6 +292,10 @@ const char* CStarDict::ReadData(uint64_t nOffset, uint32_t nSize)
     m_buffer[0] = 0;
     if (!m_data.Read(nOffset, nSize, reinterpret_cast<uint8_t*>(m_buffer.data()))) {
         m_buffer[0] = 0;
+        if (m_data.Messages() != m_nDataMessages) {
+            m_nDataMessages = m_data.Messages();
+            Warn(m_dataPath.filename().string() + ": " + m_data.Message());
+        }
         return nullptr;
     }
     m_buffer[nSize] = 0;

@@ -13,6 +13,7 @@
 
 #include "formats/CStarDict.h"
 #include "formats/StarDictBuilder.h"
+#include "storage/DictzipWriter.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -373,6 +374,77 @@ TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
             dict.Search("abe", kSearchExact, 0, nullptr);
             EXPECT_STREQ((dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out), out), "<p>five</p>") << c.szName;
         }
+    }
+}
+
+// A damaged .dict.dz: the entries of the chunks it spoils do not read (and
+// the dictionary says so, once, in its warning); every other entry reads
+// as it did. One whose gzip header is damaged is not shown as text.
+TEST(CStarDict, DamagedDictzipDataSpoilsOnlyItsChunks)
+{
+    std::vector<StarDictEntry> entries;
+    for (int i = 0; i < 600; ++i)   // about 24 KB of records: six chunks of 4096 bytes
+        entries.push_back({"w" + std::to_string(1000 + i), "m" + std::to_string(1000 + i) + std::string(30, 'x') + '\0'});
+    StarDictOptions opt;
+    opt.bDictzip = true;
+    struct Case
+    {
+        const char* szName;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        int nFirstBad;      // first entry that must not read, -1: none
+        int nReadAfter;     // an entry after the damage that reads, -1: none
+        const char* szWarning;
+    };
+    const Case kCases[] = {
+        {"intact", [](std::vector<uint8_t>&) {}, -1, 599, ""},
+        {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, 599, -1, "damaged at byte"},
+        {"a byte flipped in the second chunk",
+         [](std::vector<uint8_t>& b) {
+             const size_t nFirst = b[qxtest::kDzFirstSizeOffset] | b[qxtest::kDzFirstSizeOffset + 1] << 8;
+             const size_t nCount = b[qxtest::kDzChunkCountOffset] | b[qxtest::kDzChunkCountOffset + 1] << 8;
+             b[qxtest::kDzFirstSizeOffset + 2 * nCount + nFirst + 40] ^= 0xFF;
+         },
+         -1, 599, ""},
+        {"gzip magic damaged", [](std::vector<uint8_t>& b) { b[1] = 0x8C; }, 0, -1, "not a gzip file"},
+    };
+    for (const Case& c : kCases) {
+        Dict d(entries, opt, false);
+        const std::filesystem::path dz = d.dir.Path() / "dict.dict.dz";
+        auto bytes = qxtest::ReadFileBytes(dz);
+        c.damage(bytes);
+        qxtest::WriteFileBytes(dz, bytes);
+        CStarDict dict;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
+        int nRead = 0, nFailed = 0;
+        int nFirstFailed = -1;
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_EQ(dict.Search("w" + std::to_string(1000 + i), kSearchExact, 0, nullptr), 1) << c.szName;
+            char out[256];
+            const size_t n = dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out);
+            const std::string want = "<p>" + std::to_string(1000 + i) + std::string(30, 'x') + "</p>";
+            if (n > 0 && out == want) {
+                ++nRead;
+            } else {
+                ++nFailed;
+                if (nFirstFailed < 0)
+                    nFirstFailed = i;
+                EXPECT_EQ(n, 0u) << c.szName << ": entry " << i << " read as " << out;   // never garbage
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.szName;
+        if (c.nFirstBad < 0)
+            EXPECT_LE(nFailed, 120) << c.szName;   // a chunk's worth at most
+        else
+            EXPECT_LE(nFirstFailed, c.nFirstBad) << c.szName;
+        if (c.nReadAfter >= 0) {
+            EXPECT_GT(nRead, 450) << c.szName;
+        }
+        if (c.nFirstBad > 0)
+            EXPECT_GT(nRead, 100) << c.szName << ": the entries before the damage read";
+        EXPECT_NE(dict.Warning().find(c.szWarning), std::string::npos) << c.szName << ": " << dict.Warning();
+        if (*c.szWarning == 0 && nFailed == 0)
+            EXPECT_EQ(dict.Warning(), "") << c.szName;
     }
 }
 
