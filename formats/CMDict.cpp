@@ -182,6 +182,26 @@ int CMDict::FullTextSearch(const std::string& query, int nMax, int* pbLimit, con
     return int(pHits->size());
 }
 
+int CMDict::ForEachKey(const std::function<int(std::string_view)>& fn)
+{
+    if (!bOpen)
+        return 0;
+    int n = 0;
+    std::string key;
+    for (size_t b = 0; b < keys.BlockCount(); ++b) {
+        auto pBlock = keys.Load(b);
+        if (!pBlock)
+            continue;
+        for (size_t i = 0; i < pBlock->KeyCount(); ++i) {
+            MDictTextToUtf8(header.nEncoding, pBlock->Key(i), pBlock->KeyLen(i), &key);
+            ++n;
+            if (!fn(key))
+                return n;
+        }
+    }
+    return n;
+}
+
 int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
 {
     pOut->clear();

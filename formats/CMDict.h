@@ -14,8 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/SharedTypes.h"
@@ -93,6 +95,9 @@ public:
     // in *pOut. 1 on success; 0 (and *pOut empty) when the position lies
     // outside the file's blocks or its block fails.
     int GetKeyText(uint64_t nKeyPos, std::string* pOut);
+    // Calls fn with every key (UTF-8) in file order until fn returns 0.
+    // Returns the number of keys given.
+    int ForEachKey(const std::function<int(std::string_view)>& fn);
     int GetRecordText(uint64_t nRecord, std::string* pOut);
     // The raw record of the key (UTF-8, exact match; "\img\a.png"-style keys
     // of .mdd files). 1 on success; 0 when the key is absent or its record

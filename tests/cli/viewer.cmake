@@ -2,3 +2,7 @@
 qx_add_test(ViewerServerTest SOURCES tests/cli/ViewerServerTest.cpp tests/search/SearchTestBook.cpp
             cli/EntryText.cpp
             LIBS qx_viewer)
+# The same server against hostile clients, and its request head check.
+qx_add_test(ViewerHostileTest SOURCES tests/cli/ViewerHostileTest.cpp tests/search/SearchTestBook.cpp
+            cli/EntryText.cpp
+            LIBS qx_viewer)
