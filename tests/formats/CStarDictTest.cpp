@@ -364,10 +364,11 @@ TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
             ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
             EXPECT_EQ(dict.Index().FromOffsetFile(), nOpen == 1) << c.szName;
             EXPECT_EQ(dict.Warning(), want) << c.szName;
-            if (c.nEntries)
+            if (c.nEntries) {
                 EXPECT_EQ(dict.EntryCount(), c.nEntries) << c.szName;
-            else
+            } else {
                 EXPECT_LT(dict.EntryCount(), 60u) << c.szName;
+            }
             EXPECT_EQ(dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
             EXPECT_EQ(dict.Search("\xC3\xA1" "bc", kSearchExact, 0, nullptr), c.bLastFound ? 1 : 0) << c.szName;
             char out[256];
@@ -433,18 +434,21 @@ TEST(CStarDict, DamagedDictzipDataSpoilsOnlyItsChunks)
             }
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.szName;
-        if (c.nFirstBad < 0)
+        if (c.nFirstBad < 0) {
             EXPECT_LE(nFailed, 120) << c.szName;   // a chunk's worth at most
-        else
+        } else {
             EXPECT_LE(nFirstFailed, c.nFirstBad) << c.szName;
+        }
         if (c.nReadAfter >= 0) {
             EXPECT_GT(nRead, 450) << c.szName;
         }
-        if (c.nFirstBad > 0)
+        if (c.nFirstBad > 0) {
             EXPECT_GT(nRead, 100) << c.szName << ": the entries before the damage read";
+        }
         EXPECT_NE(dict.Warning().find(c.szWarning), std::string::npos) << c.szName << ": " << dict.Warning();
-        if (*c.szWarning == 0 && nFailed == 0)
+        if (*c.szWarning == 0 && nFailed == 0) {
             EXPECT_EQ(dict.Warning(), "") << c.szName;
+        }
     }
 }
 
