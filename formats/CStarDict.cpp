@@ -12,8 +12,6 @@
 #include <cstring>
 #include <string.h>
 
-#include "formats/CRecordSink.h"
-#include "formats/StarDictHtml.h"
 #include "formats/StarDictRecord.h"
 #include "storage/FileFind.h"
 
@@ -28,9 +26,6 @@ uint64_t ReadBE(const uint8_t* p, size_t n)
 }
 
 std::atomic<uint32_t> g_nNextInstance{0};
-
-constexpr std::string_view kHeadOpen = "<b><div class=\"head\">";
-constexpr std::string_view kHeadClose = "</div></b>";
 
 // folder/name when it exists, else the entry of the folder matching name
 // without case, else folder/name.
@@ -320,32 +315,6 @@ int CStarDict::GetText(const STARDICT_HIT& hit, std::string_view* pWord, const c
 size_t CStarDict::ConvertRecord(const char* pData, size_t nSize, char* szOut, size_t nCap) const
 {
     return ConvertStarDictRecord(pData, nSize, m_ifo.szSameTypeSequence, szOut, nCap);
-}
-
-size_t CStarDict::GetEntryText(const STARDICT_HIT& hit, int bHead, char* szOut, size_t nCap)
-{
-    if (!szOut || nCap == 0)
-        return 0;
-    szOut[0] = 0;
-    std::string_view word;
-    const char* pData = nullptr;
-    if (!GetText(hit, &word, &pData))
-        return 0;
-    size_t nLen = 0;
-    if (bHead) {
-        // The headword is text: & < > are written as references so that a
-        // word such as "a<b" shows as it is.
-        CRecordSink head(szOut, nCap);
-        head.Put(kHeadOpen);
-        PutAttributeText(word, head);
-        head.Put(kHeadClose);
-        if (head.Full()) {
-            szOut[0] = 0;
-            return 0;
-        }
-        nLen = head.Length();
-    }
-    return nLen + ConvertRecord(pData, hit.nDataSize, szOut + nLen, nCap - nLen);
 }
 
 size_t CStarDict::GetTextAt(uint64_t nOffset, uint32_t nSize, char* szOut, size_t nCap)

@@ -21,6 +21,8 @@
 // the index is walked again and the file rewritten.
 #include "formats/CStarDictIndex.h"
 
+#include "storage/CFileLock.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,7 +173,11 @@ void CStarDictIndex::WriteOffsetFile(const std::filesystem::path& ebiPath)
         PutLE32(raw.data() + kEbiHead + i * 4, pPages[i]);
         PutLE32(raw.data() + kEbiHead + (nPages + i) * 4, pKeys[i]);
     }
-    const int fd = ::open(ebiPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Written under a name of this writer's own and renamed over the old
+    // file: another program may have the old one mapped (cut in place, its
+    // pages would fault), or be writing a table of its own at the same time.
+    const std::filesystem::path temp = UniqueTempName(ebiPath);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return;  // a read-only folder: the table stays in memory only
     size_t nDone = 0;
@@ -181,7 +187,10 @@ void CStarDictIndex::WriteOffsetFile(const std::filesystem::path& ebiPath)
             break;
         nDone += size_t(nPut);
     }
-    m_bWroteEbi = ::close(fd) == 0 && nDone == raw.size();
+    const bool bWritten = ::close(fd) == 0 && nDone == raw.size();
+    m_bWroteEbi = bWritten && ::rename(temp.c_str(), ebiPath.c_str()) == 0;
+    if (!m_bWroteEbi)
+        ::unlink(temp.c_str());
 }
 
 int CStarDictIndex::Entry(uint32_t i, STARDICT_ENTRY* pEntry) const

@@ -10,6 +10,7 @@
 
 #include "match/MatchFold.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int CMatchPattern::GlobToRegex(std::u16string_view pattern)
     }
     flush();
     m_sExpr = expr;
+    m_bPrefixOnly = !m_sPrefix.empty() && expr == RE2::QuoteMeta(m_sPrefix) + ".*" ? 1 : 0;
     return 1;
 }
 
@@ -118,6 +120,7 @@ int CMatchPattern::Compile(int nKind, std::u16string_view pattern, int nFoldLeve
     m_sExpr.clear();
     m_nFold = nFoldLevels;
     m_nKind = nKind;
+    m_bPrefixOnly = 0;
     if (pattern.size() > kMaxPattern) {
         m_sError = "pattern too long";
         return 0;
@@ -156,8 +159,7 @@ int CMatchPattern::Compile(int nKind, std::u16string_view pattern, int nFoldLeve
             while (n < lo.size() && n < hi.size() && lo[n] == hi[n])
                 ++n;
             // Stay on a character boundary.
-            while (n > 0 && (static_cast<unsigned char>(lo[n]) & 0xC0) == 0x80 && n < lo.size())
-                --n;
+            n = Utf8Head(lo, n);
             m_sPrefix = FoldUtf8(lo.substr(0, n), nFoldLevels);
         }
     }

@@ -132,8 +132,10 @@ TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
     }
     char out[256];
     ASSERT_EQ(d.dict.Search("hue", kSearchExact, 0, nullptr), 1);
-    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
-    EXPECT_STREQ(out, "<b><div class=\"head\">tint</div></b><p>t</p>");
+    const STARDICT_HIT hit = d.dict.GetHits()[0];
+    EXPECT_EQ(d.dict.GetHeadword(hit), "tint");
+    d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+    EXPECT_STREQ(out, "<p>t</p>");
 }
 
 // 100 words over four pages of the offset file.
@@ -230,7 +232,8 @@ TEST(CStarDict, StorageVariantsReadTheSameRecords)
         EXPECT_EQ(d.dict.DataKind(), c.nDataKind) << c.szName;
         ASSERT_EQ(d.dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
         char out[128];
-        EXPECT_GT(d.dict.GetEntryText(d.dict.GetHits()[0], 0, out, sizeof out), 0u) << c.szName;
+        const STARDICT_HIT hit = d.dict.GetHits()[0];
+        EXPECT_GT(d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), 0u) << c.szName;
         EXPECT_STREQ(out, "<p>five</p>") << c.szName;
     }
 }
@@ -291,22 +294,22 @@ TEST(CStarDict, ReadsAndHeadwordsOfHits)
     STARDICT_HIT other = hit;
     other.nInstance += 1000;
     EXPECT_TRUE(d.dict.GetHeadword(other).empty()) << "a hit of another dictionary";
-    EXPECT_EQ(d.dict.GetEntryText(other, 1, out, sizeof out), 0u);
+    std::string_view word;
+    const char* pData = nullptr;
+    EXPECT_EQ(d.dict.GetText(other, &word, &pData), 0) << "the record of a hit of another dictionary";
     EXPECT_EQ(d.dict.ReadData(hit.nDataOffset, 0xFFFFFFFFu), nullptr) << "a size past the data allocates nothing";
     EXPECT_EQ(d.dict.ReadData(uint64_t(1) << 40, 1), nullptr);
-    EXPECT_EQ(d.dict.GetEntryText(hit, 1, out, 20), 0u) << "the head does not fit";
     d.dict.ClearHits();
     EXPECT_EQ(d.dict.GetHitCount(), 0);
 }
 
-TEST(CStarDict, HeadwordIsTextInTheEntryHead)
+TEST(CStarDict, HeadwordStaysAsStored)
 {
+    // The page's markup escapes it (the reader's StarDict part); the
+    // dictionary gives it as it stands.
     Dict d({{"a<b & \"c\"", "mx\0"s}});
     ASSERT_EQ(d.dict.Search("a<b", kSearchForward, 0, nullptr), 1);
     EXPECT_EQ(d.dict.GetHeadword(d.dict.GetHits()[0]), "a<b & \"c\"") << "the title stays as stored";
-    char out[256];
-    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
-    EXPECT_STREQ(out, "<b><div class=\"head\">a&lt;b &amp; &quot;c&quot;</div></b><p>x</p>");
 }
 
 TEST(CStarDict, DumpInfoListsTheLines)
@@ -373,7 +376,9 @@ TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
             EXPECT_EQ(dict.Search("\xC3\xA1" "bc", kSearchExact, 0, nullptr), c.bLastFound ? 1 : 0) << c.szName;
             char out[256];
             dict.Search("abe", kSearchExact, 0, nullptr);
-            EXPECT_STREQ((dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out), out), "<p>five</p>") << c.szName;
+            const STARDICT_HIT hit = dict.GetHits()[0];
+            EXPECT_STREQ((dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), out), "<p>five</p>")
+                << c.szName;
         }
     }
 }
@@ -422,7 +427,8 @@ TEST(CStarDict, DamagedDictzipDataSpoilsOnlyItsChunks)
         for (int i = 0; i < 600; ++i) {
             ASSERT_EQ(dict.Search("w" + std::to_string(1000 + i), kSearchExact, 0, nullptr), 1) << c.szName;
             char out[256];
-            const size_t n = dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out);
+            const STARDICT_HIT& hit = dict.GetHits()[0];
+            const size_t n = dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
             const std::string want = "<p>" + std::to_string(1000 + i) + std::string(30, 'x') + "</p>";
             if (n > 0 && out == want) {
                 ++nRead;
@@ -530,7 +536,8 @@ TEST(CStarDict, DamagedFiles)
         if (dict.GetHitCount() == 0)
             continue;
         char out[256];
-        EXPECT_EQ(dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out) > 0, c.bRecord) << c.szName;
+        const STARDICT_HIT hit = dict.GetHits()[0];
+        EXPECT_EQ(dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out) > 0, c.bRecord) << c.szName;
         EXPECT_EQ(dict.FullTextSearch("e", 0, nullptr, nullptr, nullptr, nullptr) >= 0, true) << c.szName;
     }
 }
