@@ -13,7 +13,9 @@ target_sources(quillex_cli PRIVATE
   cli/SearchCommands.cpp
   cli/ZipCommands.cpp
   cli/ServerCommands.cpp
+  cli/ServerOptions.cpp
   cli/ServerSignals.cpp
+  cli/ServeExec.cpp
   cli/CDictBackend.cpp
   cli/CDictServer.cpp
   cli/CDictSession.cpp
