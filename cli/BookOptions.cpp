@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "CliArgs.h"
 #include "FormatFiles.h"
 #include "quillex/Dictionary.h"
@@ -86,7 +88,10 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
             n = d.GetDictionaryCount();
     }
     for (const std::string& file : books.dictFiles) {
-        if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
+        std::error_code ec;
+        if (!fs::exists(AbsolutePath(file), ec))
+            std::fprintf(stderr, "quillex: no such file: %s\n", file.c_str());
+        else if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
             std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
     }
     if (!books.dictFiles.empty())
@@ -109,6 +114,22 @@ fs::path DefaultDataFolder()
     return fs::path();
 }
 
+// A folder the run can write: folder itself when it can be made and written.
+bool Writable(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return !ec && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The data folder of a run whose default one cannot be written (no HOME, a
+// read-only home): a temporary folder, removed at exit.
+fs::path FallbackDataFolder()
+{
+    static CScratchFolder fallback;
+    return fallback.Path();
+}
+
 }  // namespace
 
 int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
@@ -127,12 +148,23 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
     }
     BOOK_OPTIONS o = books;
     if (o.data.empty()) {
-        fs::path data = DefaultDataFolder();
-        if (data.empty()) {
-            std::fprintf(stderr, "quillex: no data folder: give --data or set HOME\n");
-            return 0;
+        // A home that is missing or cannot be written does not stop a
+        // lookup: the run keeps its state in a temporary folder.
+        const fs::path data = DefaultDataFolder();
+        if (!data.empty() && Writable(data)) {
+            o.data = data.string();
+        } else {
+            const fs::path temp = FallbackDataFolder();
+            if (temp.empty()) {
+                std::fprintf(stderr, "quillex: no data folder: give --data or set HOME\n");
+                return 0;
+            }
+            std::fprintf(stderr, "quillex: warning: %s; the state of this run goes to %s\n",
+                         data.empty() ? "neither XDG_DATA_HOME nor HOME is set"
+                                      : (data.string() + " cannot be written").c_str(),
+                         temp.c_str());
+            o.data = temp.string();
         }
-        o.data = data.string();
     }
     fs::create_directories(o.data, ec);
     if (ec) {

@@ -23,6 +23,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "EntryText.h"
+#include "SearchHits.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -102,6 +103,45 @@ int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d)
     return d.SearchWord(Utf8ToUtf16(Query(opt)));
 }
 
+// The messages of the search in --json: "notOffered" (names of the
+// dictionaries without the method) and "limited" (those cut short), each
+// only when it has members.
+void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const SEARCH_REQUEST& req)
+{
+    if (!r.notOffered.empty()) {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        for (const std::string& name : r.notOffered)
+            names.push_back({{"dictName", name}, {"message", name + " does not offer " + req.szMethod + " search"}});
+        out["notOffered"] = std::move(names);
+    }
+    if (!r.cut.empty()) {
+        nlohmann::ordered_json cut = nlohmann::ordered_json::array();
+        for (const CUT_DICTIONARY& c : r.cut)
+            cut.push_back({{"dict", c.nDict}, {"dictName", c.name}, {"shown", c.nShown}, {"total", c.nTotal},
+                           {"atLeast", c.bAtLeast}, {"message", CutText(c)}});
+        out["limited"] = std::move(cut);
+    }
+}
+
+const char* MethodName(int nMethod)
+{
+    for (const METHOD_NAME& m : kMethods)
+        if (m.nMethod == nMethod)
+            return m.szName;
+    return "this";
+}
+
+SEARCH_REQUEST Request(const SEARCH_OPTIONS& opt)
+{
+    SEARCH_REQUEST req;
+    req.query = Utf8ToUtf16(Query(opt));
+    req.nMethod = opt.nMethod;
+    req.szMethod = MethodName(opt.nMethod);
+    req.nMax = opt.nMax;
+    req.bWithText = opt.bWithText;
+    return req;
+}
+
 int RunSearch(const SEARCH_OPTIONS& opt)
 {
     if (int status = CheckBookOptions(opt.books, "search", false); status != kExitOk)
@@ -114,41 +154,40 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         CloseGroup(d, opt.books.group.empty());
         return kExitFailed;
     }
-    int nHits = RunQuery(opt, d);
+    const SEARCH_REQUEST req = Request(opt);
+    const SEARCH_RESULT r = RunSearchRequest(d, req);
+    for (const std::string& line : SearchMessages(r, req))
+        std::fprintf(stderr, "quillex: %s\n", line.c_str());
     nlohmann::ordered_json hits = nlohmann::ordered_json::array();
-    for (int i = 0; i < nHits; ++i) {
-        if (d.SelectItem(i) < 0)
-            break;
-        int nDict = d.GetDictionaryNumber();
-        unsigned nPage = d.GetPage();
-        int nOffs = d.GetOffs();
-        std::string heading = HtmlToText(Utf16ToUtf8(d.GetTitle()), false);
-        std::string name = Utf16ToUtf8(d.GetDictionaryName(nDict));
+    for (const HIT_RECORD& h : r.hits) {
+        std::string heading = HtmlToText(Utf16ToUtf8(h.title), false);
+        std::string name = Utf16ToUtf8(d.GetDictionaryName(h.nDict));
         std::string html, text;
         if (opt.bWithText) {
-            html = Utf16ToUtf8(d.GetText());
+            html = Utf16ToUtf8(h.html);
             text = HtmlToText(html);
         }
         if (opt.bJson) {
             nlohmann::ordered_json hit = {
-                {"dict", nDict}, {"dictName", name}, {"heading", heading}, {"page", nPage}, {"offset", nOffs}};
+                {"dict", h.nDict}, {"dictName", name}, {"heading", heading}, {"page", h.nPage}, {"offset", h.nOffs}};
             if (opt.bWithText) {
                 hit["text"] = text;
                 hit["html"] = html;
             }
             hits.push_back(std::move(hit));
         } else {
-            std::printf("%d\t%u:%d\t%s\t%s\n", nDict, nPage, nOffs, heading.c_str(), name.c_str());
+            std::printf("%d\t%u:%d\t%s\t%s\n", h.nDict, h.nPage, h.nOffs, heading.c_str(), name.c_str());
             if (opt.bWithText)
                 std::printf("%s\n\n", text.c_str());
         }
     }
     if (opt.bJson) {
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"hits", std::move(hits)}};
+        AddSearchNotes(out, r, req);
         std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     }
     CloseGroup(d, opt.books.group.empty());
-    return nHits > 0 ? kExitOk : kExitFailed;
+    return r.hits.empty() ? kExitFailed : kExitOk;
 }
 
 int RunShow(const SEARCH_OPTIONS& opt)

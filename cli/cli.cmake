@@ -11,6 +11,7 @@ target_sources(quillex_cli PRIVATE
   cli/EntryText.cpp
   cli/ListCommands.cpp
   cli/SearchCommands.cpp
+  cli/SearchHits.cpp
   cli/ZipCommands.cpp
   cli/ServerCommands.cpp
   cli/ServerOptions.cpp

@@ -14,3 +14,9 @@ add_dependencies(QuillexSearchTest quillex_cli qx_make_samples)
 target_compile_definitions(QuillexSearchTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
+# What the tool says when a search cannot give everything.
+qx_add_test(QuillexMessagesTest SOURCES tests/cli/QuillexMessagesTest.cpp LIBS nlohmann_json::nlohmann_json)
+add_dependencies(QuillexMessagesTest quillex_cli qx_make_samples)
+target_compile_definitions(QuillexMessagesTest PRIVATE
+  QX_TOOL="$<TARGET_FILE:quillex_cli>"
+  QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
