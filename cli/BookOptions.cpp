@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "CliArgs.h"
+#include "DefaultPlaces.h"
 #include "FormatFiles.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
@@ -147,6 +148,9 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
         return 0;
     }
     BOOK_OPTIONS o = books;
+    // Nothing names the dictionaries: the data folder's group file if there
+    // is one, with the dictionaries of the configured (or default) folders.
+    const bool bDefaults = books.dicts.empty() && books.group.empty() && books.dictFiles.empty() && books.data.empty();
     if (o.data.empty()) {
         // A home that is missing or cannot be written does not stop a
         // lookup: the run keeps its state in a temporary folder.
@@ -171,7 +175,12 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
         std::fprintf(stderr, "quillex: %s: cannot create the data folder\n", o.data.c_str());
         return 0;
     }
-    if (o.group.empty() && (!o.dicts.empty() || !o.dictFiles.empty())) {
+    if (bDefaults) {
+        for (const fs::path& folder : DictionaryFolders())
+            o.dicts.push_back(folder.string());
+        if (!fs::is_regular_file(fs::path(o.data) / kDefaultGroup, ec))
+            o.group = (fs::path(kNoFolder) / kDefaultGroup).string();
+    } else if (o.group.empty() && (!o.dicts.empty() || !o.dictFiles.empty())) {
         if (!pFolders) {
             // A one-off search: the group of --dicts and --dict files only
             // lives for the run. Its file is named where no file can be, so
@@ -187,6 +196,8 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
         }
     }
     int n = OpenGroup(o, scratch, d);
+    if (bDefaults && n > 0)
+        n = ApplyConfiguration(d, ToolConfig());
     if (pFolders) {
         pFolders->data = AbsolutePath(o.data).string();
         pFolders->group = o.group.empty() ? (AbsolutePath(o.data) / kDefaultGroup).string() : AbsolutePath(o.group).string();

@@ -22,6 +22,7 @@
 #include "CCommandTable.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "DefaultPlaces.h"
 #include "EntryText.h"
 #include "SearchHits.h"
 #include "quillex/Dictionary.h"
@@ -56,6 +57,7 @@ struct SEARCH_OPTIONS
     int nHit = 0;                     // show --hit, the hit shown
     std::string addr;                 // show --addr DICT:PAGE[:OFFSET]
     std::vector<std::string> words;   // the query, one or more words
+    const CLI::Option* pMethod = nullptr;   // --method, to see whether it was given
 };
 
 struct ADDRESS
@@ -136,7 +138,13 @@ SEARCH_REQUEST Request(const SEARCH_OPTIONS& opt)
     SEARCH_REQUEST req;
     req.query = Utf8ToUtf16(Query(opt));
     req.nMethod = opt.nMethod;
-    req.szMethod = MethodName(opt.nMethod);
+    // Without --method, the configuration's default method.
+    const std::string& configured = ToolConfig().Method();
+    if (opt.pMethod && opt.pMethod->count() == 0 && !configured.empty())
+        for (const METHOD_NAME& m : kMethods)
+            if (configured == m.szName)
+                req.nMethod = m.nMethod;
+    req.szMethod = MethodName(req.nMethod);
     req.nMax = opt.nMax;
     req.bWithText = opt.bWithText;
     return req;
@@ -253,7 +261,7 @@ void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
             return std::string("--method must be forward, backward, exact, keyword, cross, fulltext or combined");
         },
         "");
-    cmd.add_option("--method", opt.nMethod,
+    opt.pMethod = cmd.add_option("--method", opt.nMethod,
                    "forward (default), backward, exact, keyword, cross, fulltext or combined")
         ->type_name("M")
         ->transform(method);

@@ -5,6 +5,8 @@ find_package(CLI11 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 target_sources(quillex_cli PRIVATE
   cli/BookOptions.cpp
+  cli/CConfigFile.cpp
+  cli/DefaultPlaces.cpp
   cli/CCommandTable.cpp
   cli/CliArgs.cpp
   cli/CScratchFolder.cpp
@@ -21,6 +23,7 @@ target_sources(quillex_cli PRIVATE
   cli/CDictServer.cpp
   cli/CDictSession.cpp
   cli/DictProtocol.cpp
+  cli/DictNames.cpp
 )
 # The text converters of the library (text/PathText.h) are called directly.
 target_include_directories(quillex_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

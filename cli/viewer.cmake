@@ -31,6 +31,10 @@ add_executable(quillex_serve
   cli/ServerOptions.cpp
   cli/ServerSignals.cpp
   cli/BookOptions.cpp
+  cli/CConfigFile.cpp
+  cli/DefaultPlaces.cpp
+  cli/DictNames.cpp
+  cli/DictProtocol.cpp
   cli/CCommandTable.cpp
   cli/CliArgs.cpp
   cli/CScratchFolder.cpp

@@ -20,3 +20,11 @@ add_dependencies(QuillexMessagesTest quillex_cli qx_make_samples)
 target_compile_definitions(QuillexMessagesTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
+# The configuration file's parser.
+qx_add_test(CConfigFileTest SOURCES tests/cli/CConfigFileTest.cpp cli/CConfigFile.cpp)
+# Searches with no options: the default folders and the configuration file.
+qx_add_test(QuillexDefaultsTest SOURCES tests/cli/QuillexDefaultsTest.cpp)
+add_dependencies(QuillexDefaultsTest quillex_cli qx_samples)
+target_compile_definitions(QuillexDefaultsTest PRIVATE
+  QX_TOOL="$<TARGET_FILE:quillex_cli>"
+  QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")
