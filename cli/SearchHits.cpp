@@ -49,7 +49,7 @@ SEARCH_RESULT RunSearchRequest(Quillex::Dictionary& d, const SEARCH_REQUEST& req
     for (int i = 0; i < nDicts; ++i) {
         // A full-text search scans the text where there is no index: every
         // dictionary has one.
-        if (req.nMethod == kFullTextMethod || d.HaveSearchMethod(i, req.nMethod))
+        if (req.nOfferedMethod == kFullTextMethod || d.HaveSearchMethod(i, req.nOfferedMethod))
             ++r.nSearched;
         else
             r.notOffered.push_back(Utf16ToUtf8(d.GetDictionaryName(i)));
@@ -57,10 +57,15 @@ SEARCH_RESULT RunSearchRequest(Quillex::Dictionary& d, const SEARCH_REQUEST& req
     if (r.nSearched == 0)
         return r;
     const int nMax = req.nMax > 0 ? req.nMax : kDefaultMaxHits;
-    d.SelectSearchMethod(req.nMethod);
-    d.SetSearchAllDict(req.bAll ? 1 : 0);
     d.SetMaxHit(nMax + 2);
-    const int nHits = d.SearchWord(req.query);
+    const int nHits = req.fnSearch(d);
+    if (nHits < 0) {
+        r.bInvalid = true;
+        return r;
+    }
+    r.bTruncated = d.IsTruncated();
+    if (nHits == 0)
+        r.suggestions = d.GetSuggestions();
     std::map<int, int> kept;
     std::map<int, bool> over;
     for (int i = 0; i < nHits; ++i) {
@@ -79,12 +84,13 @@ SEARCH_RESULT RunSearchRequest(Quillex::Dictionary& d, const SEARCH_REQUEST& req
         h.title = d.GetTitle();
         if (req.bWithText)
             h.html = d.GetText();
+        h.nMatch = d.GetHitMatch(i, &h.rule);
         r.hits.push_back(std::move(h));
     }
     if (over.empty())
         return r;
     d.SetMaxHit(kCountedHitsLimit + 2);
-    const std::map<int, int> totals = CountByDictionary(d, d.SearchWord(req.query));
+    const std::map<int, int> totals = CountByDictionary(d, std::max(req.fnSearch(d), 0));
     for (const auto& [nDict, bOver] : over) {
         CUT_DICTIONARY c;
         c.nDict = nDict;

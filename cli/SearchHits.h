@@ -5,6 +5,7 @@
 // and a dictionary cut short says how many hits it has ("1000 of 22,619 hits
 // shown (--max to see more)").
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,14 @@ struct SEARCH_REQUEST
 {
     std::u16string query;
     int nMethod = 0;
+    int nOfferedMethod = 0;             // the engine method each dictionary must offer
     const char* szMethod = "forward";   // the method's name, for messages
     bool bAll = true;                   // every dictionary of the group, else dictionary 0
     int nMax = 0;                       // hits per dictionary; 0: kDefaultMaxHits
     bool bWithText = false;             // record each kept hit's entry HTML
+    // Runs the search with the limit set: the number of hits, -1 for a
+    // query the method refuses (an invalid pattern, reported by it).
+    std::function<int(Quillex::Dictionary&)> fnSearch;
 };
 
 struct HIT_RECORD
@@ -33,6 +38,8 @@ struct HIT_RECORD
     int nOffs = 0;
     std::u16string title;   // the heading (HTML)
     std::u16string html;    // the entry, with bWithText
+    int nMatch = -1;        // how the hit matched (the engine's match kind)
+    std::u16string rule;    // the deinflection rule, for a deinflected hit
 };
 
 // A dictionary that had more hits than were kept.
@@ -51,6 +58,9 @@ struct SEARCH_RESULT
     std::vector<CUT_DICTIONARY> cut;
     std::vector<std::string> notOffered;     // names of dictionaries that lack the method
     int nSearched = 0;                       // dictionaries that offer the method
+    bool bInvalid = false;                   // the search refused the query
+    bool bTruncated = false;                 // the engine said its limit cut the search
+    std::vector<std::u16string> suggestions; // when nothing was found
 };
 
 // Runs the search and records the kept hits. Messages are not printed: see

@@ -17,14 +17,24 @@ if(NOT QX_SANITIZE AND NOT QX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       VERBATIM)
   endif()
 endif()
-# zlib and SQLite go into the tool too (their static archives come before
-# the shared libraries on the link line, and --as-needed drops those), which
-# spares the dynamic linker two libraries and SQLite's relocations.
+# The libraries of the engine go into the tool too: their static archives
+# come before the shared libraries on the link line, and --as-needed drops
+# those. For zlib and SQLite that spares the dynamic linker two libraries
+# and SQLite's relocations; ICU, RE2 and Hunspell are C++ libraries, which
+# beside the static C++ runtime must be linked this way (see above).
 if(NOT QX_SANITIZE AND NOT QX_FUZZ)
-  find_library(QX_SQLITE3_STATIC NAMES libsqlite3.a)
-  find_library(QX_ZLIB_STATIC NAMES libz.a)
-  if(QX_SQLITE3_STATIC AND QX_ZLIB_STATIC)
-    target_link_libraries(quillex_cli PRIVATE ${QX_SQLITE3_STATIC} ${QX_ZLIB_STATIC})
+  set(qx_static_archives "")
+  set(qx_all_static TRUE)
+  foreach(lib sqlite3 z icui18n icuuc icudata re2 hunspell-1.7)
+    find_library(QX_STATIC_${lib} NAMES lib${lib}.a)
+    if(QX_STATIC_${lib})
+      list(APPEND qx_static_archives ${QX_STATIC_${lib}})
+    else()
+      set(qx_all_static FALSE)
+    endif()
+  endforeach()
+  if(qx_all_static)
+    target_link_libraries(quillex_cli PRIVATE ${qx_static_archives})
     target_link_options(quillex_cli PRIVATE -Wl,--as-needed -no-pie)
   endif()
 endif()

@@ -6,6 +6,7 @@ qx_subsystem(formats DEPENDS common text storage LIBS ZLIB::ZLIB SOURCES
   formats/CMDictBook.cpp
   formats/CMDictFile.cpp
   formats/CMDictHeader.cpp
+  formats/CMDictKeyFinder.cpp
   formats/CMDictKeyIndex.cpp
   formats/CMDictRecordIndex.cpp
   formats/Lzo1x.cpp

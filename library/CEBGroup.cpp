@@ -285,7 +285,10 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
 
     std::u16string name;
     const FORMAT_ROW* pRow = FindFormat(e.nType);
-    if (pRow && pRow->bTitleUtf8) {
+    if (pRow && !e.subbook.szName.empty()) {
+        // The whole name: the title field holds only what of it fits.
+        name = e.subbook.szName;
+    } else if (pRow && pRow->bTitleUtf8) {
         name.resize(title.size());
         int nLen = Utf8ToUtf16(title.data(), int(title.size()), name.data());
         name.resize(nLen < 0 ? 0 : size_t(nLen));
@@ -294,7 +297,8 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
     }
     if (pRow)
         name += pRow->pfnNameSuffix(e.szPath);
-    size_t nLen = std::min(name.size(), size_t(cap - 1));
+    name = Utf16Head(name, size_t(cap - 1));
+    size_t nLen = name.size();
     std::copy(name.begin(), name.begin() + nLen, buf);
     buf[nLen] = 0;
     return int(nLen);

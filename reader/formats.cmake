@@ -7,4 +7,5 @@ qx_subsystem(reader DEPENDS common text storage SOURCES
   reader/CFormatPdic.cpp
   reader/CFormatStarDict.cpp
   reader/CFormatUserDict.cpp
+  reader/FormatHeadwords.cpp
 )

@@ -122,10 +122,11 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
             ASSERT_FALSE(names.empty()) << c.szName;
             EXPECT_EQ(names[0], c.first) << c.szName << "\n" << r.out;
         }
-        if (c.err.empty())
+        if (c.err.empty()) {
             EXPECT_EQ(r.err, "") << c.szName;
-        else
+        } else {
             EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
+        }
     }
 }
 

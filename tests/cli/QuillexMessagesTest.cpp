@@ -97,10 +97,11 @@ TEST_F(QuillexMessages, SearchSaysWhatItCouldNotGive)
         const RunResult r = Run(args);
         EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
         EXPECT_EQ(Lines(r.out), c.nLines) << c.szName << "\n" << r.out;
-        if (c.err.empty())
+        if (c.err.empty()) {
             EXPECT_EQ(r.err, "") << c.szName;
-        else
+        } else {
             EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
+        }
     }
 }
 

@@ -8,3 +8,7 @@ add_dependencies(QuillexServeTest quillex_cli quillex_serve qx_samples)
 target_compile_definitions(QuillexServeTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")
+# The same server against hostile clients, and its request head check.
+qx_add_test(ViewerHostileTest SOURCES tests/cli/ViewerHostileTest.cpp tests/search/SearchTestBook.cpp
+            cli/EntryText.cpp
+            LIBS qx_viewer)

@@ -10,6 +10,10 @@
 #include <string>
 
 #include "quillex/Dictionary.h"
+#include "formats/PDicHit.h"
+#include "reader/CFormatMDict.h"
+#include "reader/CFormatStarDict.h"
+#include "reader/CFormatUserDict.h"
 #include "reader/COtherFormats.h"
 
 namespace {
@@ -134,10 +138,10 @@ TEST(FormatTableTest, HitPlacesReadAsTheHostsPageAndOffset)
     const STAR_HIT star = {3, 200, 123456, 789};
     const MDICT_HIT mdict = {1, 2, 3, 0x100000005ull};
     const uint8_t pool[1] = {0};
-    list.AppendPDic(&pdic, 1, pool, 1);
-    list.AppendUser(&user, 1, pool, 1);
-    list.AppendStar(&star, 1);
-    list.AppendMDict(&mdict, 1);
+    list.AppendSide(kDictTypePDIC, &pdic, 1, pool, 1, &PDIC_HIT::nHeadOffs);
+    list.AppendSide(kDictTypeUser, &user, 1, pool, 1, &USER_HIT::poolOffset);
+    list.AppendSide(kDictTypeStarDict, &star, 1);
+    list.AppendSide(kDictTypeMDict, &mdict, 1);
 
     struct Case {
         int nType;
