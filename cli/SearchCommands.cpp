@@ -33,6 +33,8 @@
 #include "DefaultPlaces.h"
 #include "EntryText.h"
 #include "SearchHits.h"
+#include "ShowPage.h"
+#include "DictNames.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -78,6 +80,8 @@ struct SEARCH_OPTIONS
     bool bNoFold = false;             // --no-fold
     bool bDeinflect = true;           // --deinflect, --no-deinflect
     const CLI::Option* pMethod = nullptr;   // --method, to see whether it was given
+    const CLI::Option* pHit = nullptr;      // show --hit, likewise
+    std::string color = "auto";             // --color: auto, always, never
 };
 
 // The --fold list as engine levels; -1 for an unknown name.
@@ -306,8 +310,61 @@ int RunSearch(const SEARCH_OPTIONS& opt)
     return r.hits.empty() ? kExitFailed : kExitOk;
 }
 
+// The page of every article found (show without --hit or --addr): as text
+// or HTML on standard output, or as JSON.
+int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
+{
+    if (int status = CheckBookOptions(opt.books, szCmd, false); status != kExitOk)
+        return status;
+    if (Query(opt).empty())
+        return UsageError(std::string(szCmd) + " needs a QUERY");
+    CScratchFolder scratch(false);
+    Quillex::Dictionary d;
+    if (OpenSearchGroup(opt.books, scratch, d) <= 0) {
+        CloseGroup(d, opt.books.group.empty());
+        return kExitFailed;
+    }
+    SEARCH_OPTIONS run;
+    SEARCH_REQUEST req = Request(opt, true, &run);
+    req.bWithText = true;
+    const SEARCH_RESULT r = RunSearchRequest(d, req);
+    if (r.bInvalid) {
+        CloseGroup(d, opt.books.group.empty());
+        return kExitUsage;
+    }
+    for (const std::string& line : SearchMessages(r, req))
+        std::fprintf(stderr, "quillex: %s\n", line.c_str());
+    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits);
+    const std::vector<std::string> names = DictionaryShortNames(d);
+    if (opt.bJson) {
+        nlohmann::ordered_json out = {{"query", Query(opt)}, {"words", PageJson(d, r.hits, words, names)}};
+        if (r.hits.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const std::u16string& s : r.suggestions)
+                list.push_back(Utf16ToUtf8(s));
+            out["suggestions"] = std::move(list);
+        }
+        AddSearchNotes(out, r, req);
+        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    } else {
+        PAGE_STYLE style;
+        style.bHtml = opt.bHtml;
+        style.bColor = UseColor(opt.color);
+        PrintPage(stdout, d, r.hits, words, names, style);
+    }
+    PrintSuggestions(r.suggestions);
+    if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
+        std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
+    CloseGroup(d, opt.books.group.empty());
+    return r.hits.empty() ? kExitFailed : kExitOk;
+}
+
 int RunShow(const SEARCH_OPTIONS& opt)
 {
+    if (opt.addr.empty() && (!opt.pHit || opt.pHit->count() == 0))
+        return RunPage(opt, "show");
+    if (opt.bJson)
+        return UsageError("show --json shows the page of a word: not with --hit or --addr");
     if (int status = CheckBookOptions(opt.books, "show", false); status != kExitOk)
         return status;
     ADDRESS addr;
@@ -389,6 +446,19 @@ void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
                  "find dictionary forms of inflected words (default on)");
 }
 
+// --color WHEN: the headers of a page in colour.
+void AddColorOption(CLI::App& cmd, SEARCH_OPTIONS& opt)
+{
+    cmd.add_option("--color", opt.color, "colour the headers: auto (a terminal without NO_COLOR), always, never")
+        ->type_name("WHEN")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return s == "auto" || s == "always" || s == "never" ? std::string()
+                                                                   : std::string("--color must be auto, always or never");
+            },
+            ""));
+}
+
 }  // namespace
 
 void AddSearchCommands(CCommandTable& table)
@@ -402,11 +472,13 @@ void AddSearchCommands(CCommandTable& table)
     cSearch.add_option("QUERY", search->words, "words searched for");
 
     auto show = std::make_shared<SEARCH_OPTIONS>();
-    CLI::App& cShow = table.Add("show", "show one hit of a search, or the entry at an address",
+    CLI::App& cShow = table.Add("show", "every article for the word, grouped by dictionary; or one hit, or the entry at an address",
                                 [show] { return RunShow(*show); });
     AddQueryOptions(cShow, *show);
-    cShow.add_flag("--html", show->bHtml, "the entry as HTML instead of text")->disable_flag_override();
-    cShow.add_option("--hit", show->nHit, "the hit shown, from 0 (default 0)")
+    cShow.add_flag("--html", show->bHtml, "the entries as HTML instead of text")->disable_flag_override();
+    cShow.add_flag("--json", show->bJson, "the page as one JSON object")->disable_flag_override();
+    AddColorOption(cShow, *show);
+    show->pHit = cShow.add_option("--hit", show->nHit, "only hit N of the search, from 0")
         ->type_name("N")
         ->check(NumberUpTo(kMaxHitOption, "--hit must be a number up to 1000000"));
     cShow.add_option("--addr", show->addr, "the entry at DICT:PAGE[:OFFSET] instead of a search")

@@ -14,6 +14,8 @@ target_sources(quillex_cli PRIVATE
   cli/ListCommands.cpp
   cli/SearchCommands.cpp
   cli/SearchHits.cpp
+  cli/ShowPage.cpp
+  cli/CWordPage.cpp
   cli/ZipCommands.cpp
   cli/ServerCommands.cpp
   cli/ServerOptions.cpp

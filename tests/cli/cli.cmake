@@ -28,3 +28,9 @@ add_dependencies(QuillexDefaultsTest quillex_cli qx_samples)
 target_compile_definitions(QuillexDefaultsTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")
+# quillex show: one page per word.
+qx_add_test(QuillexShowTest SOURCES tests/cli/QuillexShowTest.cpp LIBS nlohmann_json::nlohmann_json)
+add_dependencies(QuillexShowTest quillex_cli qx_samples)
+target_compile_definitions(QuillexShowTest PRIVATE
+  QX_TOOL="$<TARGET_FILE:quillex_cli>"
+  QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")
