@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string.h>
+#include <strings.h>
+#include <vector>
 
 #include "formats/StarDictRecord.h"
 #include "storage/FileFind.h"
@@ -27,17 +29,36 @@ uint64_t ReadBE(const uint8_t* p, size_t n)
 
 std::atomic<uint32_t> g_nNextInstance{0};
 
-// folder/name when it exists, else the entry of the folder matching name
-// without case, else folder/name.
-std::filesystem::path Companion(const std::filesystem::path& folder, const std::string& name)
+// The companion files of one .ifo: folder/name when it exists, else the
+// entry of the folder matching name without case (the folder is listed once,
+// at the first name that is not there as named), else folder/name.
+class CCompanions
 {
-    std::error_code ec;
-    std::filesystem::path exact = folder / name;
-    if (std::filesystem::exists(exact, ec))
+public:
+    explicit CCompanions(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+    std::filesystem::path Find(const std::string& name)
+    {
+        std::error_code ec;
+        std::filesystem::path exact = m_folder / name;
+        if (std::filesystem::exists(exact, ec))
+            return exact;
+        if (!m_bListed) {
+            m_bListed = true;
+            for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec))
+                m_names.push_back(it->path().filename().string());
+        }
+        for (const std::string& entry : m_names)
+            if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.c_str(), name.size()) == 0)
+                return m_folder / entry;
         return exact;
-    std::filesystem::path found = FindFileNoCase(folder, name);
-    return found.empty() ? exact : found;
-}
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::vector<std::string> m_names;
+    bool m_bListed = false;
+};
 
 // The query up to its first NUL, as a NUL-terminated string would be read.
 std::string_view UpToNul(std::string_view s)
@@ -64,15 +85,16 @@ int CStarDict::Init(const std::filesystem::path& ifoPath)
         return 0;
     const std::filesystem::path folder = ifoPath.parent_path().empty() ? "." : ifoPath.parent_path();
     const std::string base = ifoPath.stem().string();
-    m_idxPath = Companion(folder, base + ".idx");
-    m_idxGzPath = Companion(folder, base + ".idx.gz");
+    CCompanions companions(folder);
+    m_idxPath = companions.Find(base + ".idx");
+    m_idxGzPath = companions.Find(base + ".idx.gz");
     m_ebiPath = m_idxPath;
     m_ebiPath += ".ebi";
-    m_synPath = Companion(folder, base + ".syn");
-    m_dataPath = Companion(folder, base + ".dict");
+    m_synPath = companions.Find(base + ".syn");
+    m_dataPath = companions.Find(base + ".dict");
     std::error_code ec;
     if (!std::filesystem::exists(m_dataPath, ec))
-        m_dataPath = Companion(folder, base + ".dict.dz");
+        m_dataPath = companions.Find(base + ".dict.dz");
     m_bOpened = true;
     return 1;
 }
