@@ -1,0 +1,277 @@
+// CDictdReader.cpp -- a dictd database: index, data and searches. The
+// index is mapped and parsed whole at Open (CDictdIndex); its size bounds
+// the entries' bodies by the data's size, so no body is read from outside
+// the data. A suffix or word search walks every headword; the full-text
+// search walks the bodies in the order they lie in the data, so the
+// dictzip chunks are inflated once each.
+#include "formats/CDictdReader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <system_error>
+
+#include "formats/DictdHtml.h"
+
+namespace {
+
+constexpr int kProgressEvery = 512;
+
+std::string Trimmed(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+bool IsWordByte(char c)
+{
+    return c != ' ' && c != '\t' && c != '-' && c != ',' && c != '.' && c != '/' && c != '(' && c != ')';
+}
+
+}  // namespace
+
+CDictdReader::~CDictdReader() = default;
+
+std::filesystem::path CDictdReader::DataPathOf(const std::filesystem::path& indexPath)
+{
+    std::filesystem::path base = indexPath;
+    base.replace_extension();
+    std::error_code ec;
+    std::filesystem::path dz = base, plain = base;
+    dz += ".dict.dz";
+    plain += ".dict";
+    if (!std::filesystem::exists(dz, ec) && std::filesystem::exists(plain, ec))
+        return plain;
+    return dz;
+}
+
+int CDictdReader::Open(const std::filesystem::path& indexPath, const std::filesystem::path& data)
+{
+    Close();
+    if (!m_indexFile.Open(indexPath))
+        return 0;
+    m_indexPath = indexPath;
+    m_dataPath = data.empty() ? DataPathOf(indexPath) : data;
+    m_bHaveData = m_data.Open(m_dataPath, 1) != 0;
+    uint64_t nDataSize = 0;
+    if (m_bHaveData)
+        nDataSize = m_data.Size();
+    else
+        m_messages.push_back(m_dataPath.string() + ": the data file cannot be read; entries have no text");
+    const std::string_view text(reinterpret_cast<const char*>(m_indexFile.Data()), m_indexFile.Size());
+    m_index.Parse(text, m_bHaveData ? nDataSize : UINT64_MAX, indexPath.string());
+    m_messages.insert(m_messages.end(), m_index.Messages().begin(), m_index.Messages().end());
+    if (m_index.BadLines() > m_index.Messages().size())
+        m_messages.push_back(indexPath.string() + ": " + std::to_string(m_index.BadLines()) +
+                             " lines left out in all");
+    for (const std::string& m : m_messages)
+        std::fprintf(stderr, "%s\n", m.c_str());
+    m_bOpen = true;
+    return 1;
+}
+
+void CDictdReader::Close()
+{
+    m_bOpen = false;
+    m_hits.clear();
+    m_messages.clear();
+    m_index.Parse(std::string_view(), 0, std::string());
+    m_data.Close();
+    m_bHaveData = false;
+    m_indexFile.Close();
+}
+
+std::string CDictdReader::ToUtf8(std::string_view text) const
+{
+    return m_index.Rules().bUtf8 ? std::string(text) : Latin1ToUtf8(text);
+}
+
+std::string CDictdReader::FromUtf8(std::string_view text) const
+{
+    if (m_index.Rules().bUtf8)
+        return std::string(text);
+    // Latin-1 databases: characters past U+00FF cannot occur in them.
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t b = uint8_t(text[i]);
+        if (b < 0x80) {
+            out += char(b);
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < text.size()) {
+            out += char(((b & 0x03) << 6) | (uint8_t(text[i + 1]) & 0x3F));
+            ++i;
+        } else {
+            out += '\x01';   // matches nothing in the text
+        }
+    }
+    return out;
+}
+
+std::string CDictdReader::Headword(uint32_t n) const
+{
+    return n < m_index.Count() ? ToUtf8(m_index.Word(n)) : std::string();
+}
+
+std::string CDictdReader::Body(uint32_t n) const
+{
+    if (n >= m_index.Count() || !m_bHaveData)
+        return std::string();
+    const DICTD_ENTRY& e = m_index.At(n);
+    std::string bytes(e.nSize, '\0');
+    if (e.nSize > 0 && !m_data.Read(e.nOffset, e.nSize, reinterpret_cast<uint8_t*>(bytes.data())))
+        return std::string();
+    return ToUtf8(bytes);
+}
+
+std::string CDictdReader::EntryHtml(uint32_t n) const
+{
+    return DictdBodyToHtml(Body(n));
+}
+
+std::string CDictdReader::SpecialText(std::string_view name, bool bFirstLineOnly) const
+{
+    const int64_t n = m_index.FindSpecial(name);
+    if (n < 0)
+        return std::string();
+    std::string body = Body(uint32_t(n));
+    // The body starts with the entry's own name on a line of its own when
+    // dictfmt wrote it; that line is not part of the text.
+    const size_t nl = body.find('\n');
+    const std::string first = Trimmed(std::string_view(body).substr(0, nl));
+    if (first == m_index.Word(size_t(n)) || first.rfind("00-database-", 0) == 0 ||
+        first.rfind("00database", 0) == 0)
+        body.erase(0, nl == std::string::npos ? body.size() : nl + 1);
+    if (!bFirstLineOnly)
+        return body;
+    std::string line;
+    for (size_t p = 0; p <= body.size() && line.empty();) {
+        size_t e = body.find('\n', p);
+        line = Trimmed(std::string_view(body).substr(p, e == std::string::npos ? std::string::npos : e - p));
+        if (e == std::string::npos)
+            break;
+        p = e + 1;
+    }
+    return line;
+}
+
+std::string CDictdReader::ShortName() const
+{
+    std::string name = SpecialText("short", true);
+    return name.empty() ? m_indexPath.stem().string() : name;
+}
+
+std::string CDictdReader::Information() const
+{
+    return SpecialText("info", false);
+}
+
+std::string CDictdReader::Url() const
+{
+    return SpecialText("url", true);
+}
+
+std::string CDictdReader::DumpInfo() const
+{
+    const DICTD_KEY_RULES& r = m_index.Rules();
+    std::string text = "name: " + ShortName() + "\n";
+    text += "index: " + m_indexPath.string() + "\n";
+    text += "data: " + m_dataPath.string() + (m_bHaveData ? "" : " (missing)") + "\n";
+    text += "headwords: " + std::to_string(m_index.Count()) + "\n";
+    text += std::string("characters: ") + (r.bUtf8 ? "UTF-8" : "Latin-1") +
+            (r.bAllChars ? ", all compared" : ", letters, digits and spaces compared") +
+            (r.bCaseSensitive ? ", case kept" : ", case ignored") + "\n";
+    const std::string url = Url();
+    if (!url.empty())
+        text += "url: " + url + "\n";
+    for (const std::string& m : m_messages)
+        text += m + "\n";
+    return text;
+}
+
+int CDictdReader::AddHit(uint32_t n, int nMax, int* pbLimit)
+{
+    if (nMax > 0 && m_hits.size() >= size_t(nMax)) {
+        if (pbLimit)
+            *pbLimit = 1;
+        return 0;
+    }
+    m_hits.push_back(n);
+    return 1;
+}
+
+int CDictdReader::Search(std::string_view query, int nMethod, int nMax, int* pbLimit)
+{
+    m_hits.clear();
+    if (pbLimit)
+        *pbLimit = 0;
+    if (!m_bOpen || query.empty())
+        return 0;
+    const std::string q = FromUtf8(query);
+    const DICTD_KEY_RULES& rules = m_index.Rules();
+    const size_t nCount = m_index.Count();
+    if (nMethod == kSearchExact || nMethod == kSearchForward) {
+        for (size_t i = m_index.LowerBound(q); i < nCount; ++i) {
+            const std::string_view w = m_index.Word(i);
+            const bool bMatch = nMethod == kSearchExact ? CompareDictdKeys(w, q, rules) == 0
+                                                         : DictdKeyHasPrefix(w, q, rules) != 0;
+            if (!bMatch || !AddHit(uint32_t(i), nMax, pbLimit))
+                break;
+        }
+        return int(m_hits.size());
+    }
+    if (nMethod != kSearchBackward && nMethod != kSearchKeyword)
+        return 0;
+    const std::string key = DictdKey(q, rules);
+    if (key.empty())
+        return 0;
+    for (size_t i = 0; i < nCount; ++i) {
+        const std::string w = DictdKey(m_index.Word(i), rules);
+        bool bMatch = false;
+        if (nMethod == kSearchBackward) {
+            bMatch = w.size() >= key.size() && w.compare(w.size() - key.size(), key.size(), key) == 0;
+        } else {
+            for (size_t p = w.find(key); p != std::string::npos && !bMatch; p = w.find(key, p + 1))
+                bMatch = (p == 0 || !IsWordByte(w[p - 1])) &&
+                         (p + key.size() == w.size() || !IsWordByte(w[p + key.size()]));
+        }
+        if (bMatch && !AddHit(uint32_t(i), nMax, pbLimit))
+            break;
+    }
+    return int(m_hits.size());
+}
+
+int CDictdReader::FullTextSearch(std::string_view query, int nMax, int* pbLimit,
+                                 const std::atomic<int>* pStop, EB_PROGRESS pfnProgress, void* pContext)
+{
+    m_hits.clear();
+    if (pbLimit)
+        *pbLimit = 0;
+    if (!m_bOpen || query.empty() || !m_bHaveData)
+        return 0;
+    const std::string q = FromUtf8(query);
+    const size_t nCount = m_index.Count();
+    std::vector<uint32_t> order(nCount);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+        return m_index.At(a).nOffset < m_index.At(b).nOffset;
+    });
+    std::string bytes;
+    for (size_t k = 0; k < nCount; ++k) {
+        if (pStop && pStop->load()) {
+            if (pbLimit)
+                *pbLimit = 1;
+            break;
+        }
+        const DICTD_ENTRY& e = m_index.At(order[k]);
+        bytes.resize(e.nSize);
+        if (e.nSize >= q.size() && m_data.Read(e.nOffset, e.nSize, reinterpret_cast<uint8_t*>(bytes.data())) &&
+            bytes.find(q) != std::string::npos && !AddHit(order[k], nMax, pbLimit))
+            break;
+        if (pfnProgress && (k % kProgressEvery == 0 || k + 1 == nCount))
+            pfnProgress(pContext, int(m_hits.size()), int(nCount), int(k + 1));
+    }
+    return int(m_hits.size());
+}
