@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxDepth = 3;
-const char* const kExtensions[] = {".ifo", ".mdx", ".dic", ".ebd"};
+const char* const kExtensions[] = {".ifo", ".mdx", ".dic", ".ebd", ".index"};
 
 bool IsFormatFile(const fs::path& p)
 {

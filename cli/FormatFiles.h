@@ -1,5 +1,6 @@
 // FormatFiles.h -- the dictionaries of the formats that are not books
-// (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries .ebd) below the
+// (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries .ebd, dictd
+// .index) below the
 // --dicts folders. The engine's own scan finds books only; the tool adds
 // these files to the group with AddCatalog after the group is opened.
 #pragma once

@@ -35,6 +35,7 @@ enum : int
     kDictTypeUser = 5,      // user dictionary (DSL dictionaries included)
     kDictTypeStarDict = 6,
     kDictTypeMDict = 7,
+    kDictTypeDictd = 8,     // dictd database (.index with .dict or .dict.dz)
 };
 
 // True for the book types, whose text the book reader decodes itself.

@@ -131,18 +131,13 @@ std::string CDictdReader::EntryHtml(uint32_t n) const
     return DictdBodyToHtml(Body(n));
 }
 
-std::string CDictdReader::SpecialText(std::string_view name, bool bFirstLineOnly) const
+std::string CDictdReader::SpecialBody(std::string body, std::string_view word, bool bFirstLineOnly)
 {
-    const int64_t n = m_index.FindSpecial(name);
-    if (n < 0)
-        return std::string();
-    std::string body = Body(uint32_t(n));
     // The body starts with the entry's own name on a line of its own when
     // dictfmt wrote it; that line is not part of the text.
     const size_t nl = body.find('\n');
     const std::string first = Trimmed(std::string_view(body).substr(0, nl));
-    if (first == m_index.Word(size_t(n)) || first.rfind("00-database-", 0) == 0 ||
-        first.rfind("00database", 0) == 0)
+    if (first == word || first.rfind("00-database-", 0) == 0 || first.rfind("00database", 0) == 0)
         body.erase(0, nl == std::string::npos ? body.size() : nl + 1);
     if (!bFirstLineOnly)
         return body;
@@ -155,6 +150,49 @@ std::string CDictdReader::SpecialText(std::string_view name, bool bFirstLineOnly
         p = e + 1;
     }
     return line;
+}
+
+std::string CDictdReader::SpecialText(std::string_view name, bool bFirstLineOnly) const
+{
+    const int64_t n = m_index.FindSpecial(name);
+    if (n < 0)
+        return std::string();
+    return SpecialBody(Body(uint32_t(n)), m_index.Word(size_t(n)), bFirstLineOnly);
+}
+
+std::string CDictdReader::ReadShortName(const std::filesystem::path& indexPath)
+{
+    CMappedFile file;
+    if (!file.Open(indexPath))
+        return std::string();
+    const std::string_view text(reinterpret_cast<const char*>(file.Data()), file.Size());
+    std::string name = indexPath.stem().string();
+    for (std::string_view word : {std::string_view("00-database-short"), std::string_view("00databaseshort")}) {
+        const std::string line = std::string(word) + "\t";
+        size_t p = text.rfind(line, 0) == 0 ? 0 : text.find("\n" + line);
+        if (p == std::string_view::npos)
+            continue;
+        p += p == 0 && text.rfind(line, 0) == 0 ? 0 : 1;
+        // Only the lines of this one entry: parsed as an index of its own.
+        const size_t e = text.find('\n', p);
+        const std::string_view one = text.substr(p, e == std::string_view::npos ? std::string_view::npos : e - p);
+        CDictdIndex index;
+        CDictzip data;
+        const std::filesystem::path dataPath = DataPathOf(indexPath);
+        if (!data.Open(dataPath, 1) || index.Parse(one, data.Size(), std::string()) != 1)
+            break;
+        const DICTD_ENTRY& entry = index.At(0);
+        std::string body(entry.nSize, '\0');
+        if (entry.nSize > 0 && !data.Read(entry.nOffset, entry.nSize, reinterpret_cast<uint8_t*>(body.data())))
+            break;
+        const bool bUtf8 = text.find("\n00-database-utf8\t") != std::string_view::npos ||
+                           text.find("\n00databaseutf8\t") != std::string_view::npos;
+        const std::string text1 = SpecialBody(bUtf8 ? body : Latin1ToUtf8(body), word, true);
+        if (!text1.empty())
+            name = text1;
+        break;
+    }
+    return name;
 }
 
 std::string CDictdReader::ShortName() const

@@ -35,6 +35,11 @@ public:
     // first that exists; NAME.dict.dz when neither does).
     static std::filesystem::path DataPathOf(const std::filesystem::path& indexPath);
 
+    // The database's name as ShortName gives it, found without reading the
+    // whole index (for the group's catalog); empty when the index cannot be
+    // read.
+    static std::string ReadShortName(const std::filesystem::path& indexPath);
+
     // Opens the index and its data (DataPathOf when data is empty). 1 when
     // the index reads; a missing or unreadable data file still opens, with
     // a message, and the bodies then read as nothing. Lines of the index
@@ -86,6 +91,9 @@ private:
     std::string ToUtf8(std::string_view text) const;
     std::string FromUtf8(std::string_view text) const;
     std::string SpecialText(std::string_view name, bool bFirstLineOnly) const;
+    // Body of entry n without the special entry's own name line; the first
+    // non-empty line of it alone when bFirstLineOnly.
+    static std::string SpecialBody(std::string body, std::string_view word, bool bFirstLineOnly);
     int AddHit(uint32_t n, int nMax, int* pbLimit);
 
     bool m_bOpen = false;

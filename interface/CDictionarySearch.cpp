@@ -178,6 +178,10 @@ unsigned CDictionary::GetPage()
         if (const MDICT_HIT* p = pList ? SideRecord(pList->GetMDict(), pList->GetMDictCount(), i) : nullptr)
             return uint32_t(p->recordOffset);
         return 0;
+    case kDictTypeDictd: {
+        DICT_ENTRY* pEntry = pList ? CurrentEntry() : nullptr;
+        return pEntry && pEntry->pReader ? pEntry->pReader->Formats().DictdAddress(*pList, i) : 0;
+    }
     default:
         return 0;
     }

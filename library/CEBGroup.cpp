@@ -109,6 +109,8 @@ static void LoadCatalog(CCatalog& catalog, const std::filesystem::path& path)
         catalog.ReadOtherFormat(kCatalogStarDict, path);
     else if (EndsWithNoCase(name, ".mdx"))
         catalog.ReadOtherFormat(kCatalogMDict, path);
+    else if (EndsWithNoCase(name, ".index"))
+        catalog.ReadOtherFormat(kCatalogDictd, path);
     else if (EndsWithNoCase(name, ".IDX"))
         catalog.ReadSsedInfo(path);
     else
@@ -288,7 +290,7 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
         title = HalfWidthTitle(szTitle, nMax);
 
     std::u16string name;
-    if (e.nType == kDictTypeStarDict || e.nType == kDictTypeMDict) {
+    if (e.nType == kDictTypeStarDict || e.nType == kDictTypeMDict || e.nType == kDictTypeDictd) {
         name.resize(title.size());
         int nLen = Utf8ToUtf16(title.data(), int(title.size()), name.data());
         name.resize(nLen < 0 ? 0 : size_t(nLen));

@@ -32,6 +32,7 @@ enum : int
     kCatalogUser = 5,
     kCatalogStarDict = 6,
     kCatalogMDict = 7,
+    kCatalogDictd = 8,
 };
 
 // One subbook of a catalog. Strings are NUL-terminated 8-bit text.

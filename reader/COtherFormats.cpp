@@ -40,7 +40,7 @@ COtherFormats::~COtherFormats()
 int COtherFormats::Serves(int nType)
 {
     return nType == kDictTypePDIC || nType == kDictTypeUser || nType == kDictTypeStarDict ||
-           nType == kDictTypeMDict;
+           nType == kDictTypeMDict || nType == kDictTypeDictd;
 }
 
 int COtherFormats::ReadCatalogRecord(int nType, const std::filesystem::path& path, SUBBOOK_INFO& info)
@@ -54,6 +54,8 @@ int COtherFormats::ReadCatalogRecord(int nType, const std::filesystem::path& pat
         return CFormatStarDict::ReadCatalogRecord(path, info);
     case kDictTypeMDict:
         return CFormatMDict::ReadCatalogRecord(path, info);
+    case kDictTypeDictd:
+        return CFormatDictd::ReadCatalogRecord(path, info);
     default:
         return 0;
     }
@@ -75,6 +77,9 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
         break;
     case kDictTypeMDict:
         bOpened = m_mdict.Open(path);
+        break;
+    case kDictTypeDictd:
+        bOpened = m_dictd.Open(path);
         break;
     default:
         break;
@@ -217,4 +222,10 @@ void COtherFormats::SetTextOptions(int bPhonetic, int nEntryLimit)
 {
     m_pdic.SetTextOptions(bPhonetic, nEntryLimit);
     m_star.SetTextOptions(bPhonetic, nEntryLimit);
+    m_dictd.SetTextOptions(bPhonetic, nEntryLimit);
+}
+
+uint32_t COtherFormats::DictdAddress(const CItemList& list, uint32_t k) const
+{
+    return m_nType == kDictTypeDictd ? m_dictd.AddressOf(list, k) : 0;
 }

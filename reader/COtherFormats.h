@@ -1,6 +1,7 @@
 // COtherFormats.h -- the one seam between the book reader and the dictionary
 // formats that are not books: PDIC (type 4), user dictionaries (type 5, DSL
-// dictionaries included), StarDict (type 6) and MDict (type 7). It switches
+// dictionaries included), StarDict (type 6), MDict (type 7) and dictd
+// databases (type 8). It switches
 // on the type given at Open and calls the part of that format; every caller
 // outside the reader reaches these formats through here and tests no type.
 // Owns one part per format (each owns that format's reader); the type is
@@ -16,6 +17,7 @@
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
+#include "reader/CFormatDictd.h"
 #include "reader/CFormatMDict.h"
 #include "reader/CFormatPdic.h"
 #include "reader/CFormatStarDict.h"
@@ -31,7 +33,7 @@ public:
     COtherFormats(const COtherFormats&) = delete;
     COtherFormats& operator=(const COtherFormats&) = delete;
 
-    // 1 for the types this seam serves (4 to 7).
+    // 1 for the types this seam serves (4 to 8).
     static int Serves(int nType);
     // The one subbook record of a one-dictionary file of type nType, for the
     // group's catalog. 1, or 0 for another type or a file that is not one.
@@ -97,6 +99,9 @@ public:
     // id, -1 when none. The text of the entry with row id nRowId, with
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
+    // dictd databases only: the address of hit k (page; offset 0), 0 for
+    // another type or a hit that is not the open database's.
+    uint32_t DictdAddress(const CItemList& list, uint32_t k) const;
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
 
 private:
@@ -110,6 +115,7 @@ private:
         case kDictTypeUser: return fn(m_user);
         case kDictTypeStarDict: return fn(m_star);
         case kDictTypeMDict: return fn(m_mdict);
+        case kDictTypeDictd: return fn(m_dictd);
         default: return fallback;
         }
     }
@@ -121,6 +127,7 @@ private:
         case kDictTypeUser: return fn(m_user);
         case kDictTypeStarDict: return fn(m_star);
         case kDictTypeMDict: return fn(m_mdict);
+        case kDictTypeDictd: return fn(m_dictd);
         default: return fallback;
         }
     }
@@ -131,4 +138,5 @@ private:
     CFormatUserDict m_user;
     CFormatStarDict m_star;
     CFormatMDict m_mdict;
+    CFormatDictd m_dictd;
 };

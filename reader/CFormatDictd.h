@@ -1,0 +1,68 @@
+// CFormatDictd.h -- a dictd database (NAME.index with NAME.dict or
+// NAME.dict.dz) behind the book reader: opening it, its searches and hits,
+// and the HTML of its entries, for COtherFormats, which switches on the
+// dictionary type and calls this class for type kDictTypeDictd. Owns the
+// database reader (formats/CDictdReader) while one is open; its hits stay
+// there until DeliverHits copies them into the hit list. One thread at a
+// time, like its book reader; the stop flag of a full-text search may be
+// set from another.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/CItemList.h"
+#include "common/SharedTypes.h"
+
+struct SUBBOOK_INFO;
+class CDictdReader;
+
+class CFormatDictd
+{
+public:
+    CFormatDictd();
+    virtual ~CFormatDictd();
+    CFormatDictd(const CFormatDictd&) = delete;
+    CFormatDictd& operator=(const CFormatDictd&) = delete;
+
+    // The one subbook record of the database at path (title: its short
+    // name; directory name: the file name without ".index"). 1, or 0 when
+    // the index cannot be read.
+    static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+
+    int Open(const std::filesystem::path& path);
+    void Close();
+    int IsOpen() const;
+
+    int WordSearch(const char16_t* szQuery, int nMethod, int nLimit);
+    int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
+                       const std::atomic<int>& stop);
+    int IsTruncated() const;
+    int DeliverHits(CItemList* pList);
+
+    int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
+                   int bHead);
+    // The entry at an address: page is the entry's number + 1, the offset 0.
+    int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
+    int GetInformation(char16_t* pBuffer, int nCapacity);
+    int GetCopyright(char16_t* pBuffer, int nCapacity);
+    int GetMenu(char16_t* pBuffer, int nCapacity);
+    int HaveSearchMethod(int nMethod) const;
+    void SetTextOptions(int bPhonetic, int nEntryLimit);
+
+    // The address of hit k (the entry's number + 1), 0 when k names no hit
+    // of this database.
+    uint32_t AddressOf(const CItemList& list, uint32_t k) const;
+
+private:
+    // The entry number of side record k when it is this database's, else -1.
+    int64_t EntryOf(const CItemList& list, uint32_t k) const;
+
+    std::unique_ptr<CDictdReader> m_pDb;   // owned while open
+    uint32_t m_nInstance = 0;
+    int m_bTruncated = 0;
+    int m_nEntryLimit = 0;
+};
