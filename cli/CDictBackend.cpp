@@ -18,6 +18,8 @@ constexpr int kSearchBackward = 1;
 constexpr int kSearchExact = 2;
 constexpr int kSearchKeyword = 3;
 constexpr int kSearchFullText = 5;
+// The type code of dictd databases, whose entries are served as stored.
+constexpr int kTypeDictd = 8;
 
 std::string FoldAscii(std::string s)
 {
@@ -160,7 +162,10 @@ std::vector<DICT_DEFINITION> CDictBackend::Define(int nDb, const std::string& wo
         def.szWord = Heading();
         if (!bExact && FoldAscii(def.szWord) != folded)
             continue;
-        def.szText = HtmlToText(Utf16ToUtf8(m_pDict->GetText()));
+        if (m_pDict->GetEBType(nDict) == kTypeDictd)
+            def.szText = Utf16ToUtf8(m_pDict->GetRawTextByAddr(nDict, int(m_pDict->GetPage()), m_pDict->GetOffs()));
+        else
+            def.szText = HtmlToText(Utf16ToUtf8(m_pDict->GetText()));
         if (def.szWord.empty())
             def.szWord = word;
         defs.push_back(std::move(def));

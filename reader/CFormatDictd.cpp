@@ -201,6 +201,13 @@ int CFormatDictd::GetTextAt(uint32_t nPage, int, char16_t* pBuffer, int nCapacit
     return Deliver(Utf8ToUtf16(m_pDb->EntryHtml(nPage - 1)), pBuffer, nCapacity);
 }
 
+int CFormatDictd::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
+{
+    if (!m_pDb || nPage == 0 || nPage > m_pDb->Count())
+        return 0;
+    return Deliver(Utf8ToUtf16(m_pDb->Body(nPage - 1)), pBuffer, nCapacity);
+}
+
 int CFormatDictd::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)
 {
     const int64_t n = EntryOf(list, k);

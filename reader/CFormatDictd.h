@@ -46,6 +46,8 @@ public:
                    int bHead);
     // The entry at an address: page is the entry's number + 1, the offset 0.
     int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // The body of the entry at an address as stored, in plain text.
+    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);

@@ -225,6 +225,14 @@ void COtherFormats::SetTextOptions(int bPhonetic, int nEntryLimit)
     m_dictd.SetTextOptions(bPhonetic, nEntryLimit);
 }
 
+int COtherFormats::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity))
+        return 0;
+    const int n = m_nType == kDictTypeDictd ? m_dictd.GetPlainTextAt(nPage, pBuffer, nCapacity) : 0;
+    return EndText(pBuffer, nCapacity, n);
+}
+
 uint32_t COtherFormats::DictdAddress(const CItemList& list, uint32_t k) const
 {
     return m_nType == kDictTypeDictd ? m_dictd.AddressOf(list, k) : 0;

@@ -102,6 +102,9 @@ public:
     // dictd databases only: the address of hit k (page; offset 0), 0 for
     // another type or a hit that is not the open database's.
     uint32_t DictdAddress(const CItemList& list, uint32_t k) const;
+    // dictd databases only: the entry at an address as plain text (the
+    // body as the database stores it); 0 for another type.
+    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
 
 private:
