@@ -4,6 +4,7 @@
 // HTML reduced to plain text as the show command prints it.
 #include "CDictBackend.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "text/PathText.h"
@@ -66,6 +67,13 @@ CDictBackend::CDictBackend(Quillex::Dictionary* pDict) : m_pDict(pDict)
         if (db.szDescription.empty())
             db.szDescription = db.szName;
         db.nDict = i;
+        if (pDict->GetEBType(i) == kTypeDictd) {
+            // The reader's information gives the headword count.
+            const std::string dump = Utf16ToUtf8(pDict->DumpInfo(i));
+            const size_t k = dump.find("headwords: ");
+            if (k != std::string::npos)
+                db.nEntries = std::strtoull(dump.c_str() + k + 11, nullptr, 10);
+        }
         m_dbs.push_back(db);
     }
 }
@@ -78,6 +86,33 @@ int CDictBackend::FindDatabase(const std::string& name) const
     for (size_t i = 0; i < m_dbs.size(); ++i)
         if (FoldAscii(m_dbs[i].szName) == folded)
             return int(i);
+    return -1;
+}
+
+void CDictBackend::Configure(int nDb, const std::string& name, const std::string& description,
+                             const std::string& info)
+{
+    if (nDb < 0 || size_t(nDb) >= m_dbs.size())
+        return;
+    DICT_DATABASE& db = m_dbs[size_t(nDb)];
+    if (!name.empty())
+        db.szName = name;
+    if (!description.empty())
+        db.szDescription = description;
+    if (!info.empty())
+        db.szInfo = info;
+}
+
+int CDictBackend::FindByPath(const std::string& path) const
+{
+    std::error_code ec;
+    const std::filesystem::path want = std::filesystem::weakly_canonical(path, ec);
+    for (size_t i = 0; i < m_dbs.size(); ++i) {
+        const std::filesystem::path have =
+            std::filesystem::weakly_canonical(Utf16ToUtf8(m_pDict->GetCatalog(m_dbs[i].nDict)), ec);
+        if (have == want)
+            return int(i);
+    }
     return -1;
 }
 
@@ -179,6 +214,21 @@ std::string CDictBackend::Info(int nDb)
     if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size())
         return std::string();
     const DICT_DATABASE& db = m_dbs[size_t(nDb)];
+    if (!db.szInfo.empty())
+        return db.szInfo + "\n";
+    if (m_pDict->GetEBType(db.nDict) == kTypeDictd) {
+        // As dictd gives it: a title line, then the database's own
+        // 00-database-info entry as stored.
+        std::string text = "============ " + db.szName + " ============\n";
+        const int n = Search(nDb, kSearchExact, "00-database-info");
+        for (int i = 0; i < n; ++i) {
+            if (m_pDict->SelectItem(i) < 0 || Heading().find("info") == std::string::npos)
+                continue;
+            text += Utf16ToUtf8(m_pDict->GetRawTextByAddr(db.nDict, int(m_pDict->GetPage()), m_pDict->GetOffs()));
+            break;
+        }
+        return text;
+    }
     std::string info = db.szName + ": " + db.szDescription + "\n";
     std::string dump = Utf16ToUtf8(m_pDict->DumpInfo(db.nDict));
     if (!dump.empty())

@@ -5,6 +5,7 @@
 // alive longer. The engine is not thread-safe: every call here takes the
 // backend's lock, so connections on several threads may share one backend.
 #pragma once
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct DICT_DATABASE
     std::string szName;          // database name, unique within the server
     std::string szDescription;   // the dictionary's display name
     int nDict = 0;               // position in the group
+    std::string szInfo;          // SHOW INFO text given by a configuration; empty: the dictionary's own
+    uint64_t nEntries = 0;       // headwords, where the dictionary tells (dictd databases)
 };
 
 struct DICT_DEFINITION
@@ -45,6 +48,11 @@ public:
     const std::vector<DICT_DATABASE>& Databases() const { return m_dbs; }
     // Index of the database of this name (ASCII case ignored), or -1.
     int FindDatabase(const std::string& name) const;
+    // Database n of the group as a configuration names it: its name,
+    // description and information (each empty keeps what it had).
+    void Configure(int nDb, const std::string& name, const std::string& description, const std::string& info);
+    // The database whose dictionary is the file at path, or -1.
+    int FindByPath(const std::string& path) const;
 
     static const std::vector<DICT_STRATEGY>& Strategies();
     // The strategy of this name; "." is the default (prefix). nullptr when unknown.

@@ -57,6 +57,23 @@ int64_t NowSeconds()
         .count();
 }
 
+// The numeric address of a peer ("127.0.0.1", "::1"); an IPv4 address
+// mapped into IPv6 is given in its IPv4 form.
+std::string PeerAddress(const sockaddr_storage& peer)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    if (peer.ss_family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&peer)->sin_addr, text, sizeof text);
+    } else if (peer.ss_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&a))
+            ::inet_ntop(AF_INET, a.s6_addr + 12, text, sizeof text);
+        else
+            ::inet_ntop(AF_INET6, &a, text, sizeof text);
+    }
+    return text;
+}
+
 }  // namespace
 
 CDictServer::CDictServer(CDictBackend* pBackend, const DICT_SERVER_OPTIONS& options)
@@ -137,9 +154,12 @@ void CDictServer::Run()
         Reap(false);
         if (r <= 0)
             continue;
-        int fd = ::accept4(m_fdListen, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_storage peer{};
+        socklen_t nPeer = sizeof peer;
+        int fd = ::accept4(m_fdListen, reinterpret_cast<sockaddr*>(&peer), &nPeer, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        const std::string client = PeerAddress(peer);
         timeval tv{kSendTimeoutSeconds, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         // Answers go out whole in one send; no reason to hold them back.
@@ -150,19 +170,27 @@ void CDictServer::Run()
             ::close(fd);
             continue;
         }
+        if (m_options.allow && !m_options.allow(client)) {
+            SendAll(fd, "530 access denied\r\n");
+            if (m_options.log)
+                m_options.log(client + " refused");
+            ::close(fd);
+            continue;
+        }
         ++m_stats.nConnections;
         ++m_stats.nActive;
         auto pConn = std::make_unique<CONNECTION>();
         CONNECTION* pRaw = pConn.get();
-        pRaw->thread = std::thread(&CDictServer::Serve, this, fd, ++nNext, pRaw);
+        pRaw->thread = std::thread(&CDictServer::Serve, this, fd, ++nNext, pRaw, client);
         m_connections.push_back(std::move(pConn));
     }
     Reap(true);
 }
 
-void CDictServer::Serve(int fd, uint64_t nConnection, CONNECTION* pConn)
+void CDictServer::Serve(int fd, uint64_t nConnection, CONNECTION* pConn, std::string client)
 {
     CDictSession session(m_pBackend, &m_stats, m_szHost, nConnection);
+    session.SetClient(client, m_options.log);
     bool bOpen = SendAll(fd, session.Banner());
     std::string buffer;
     bool bDiscarding = false;   // inside a line that is too long

@@ -7,6 +7,7 @@
 // connection.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,12 @@ struct DICT_SERVER_OPTIONS
     int nPort = 2628;                     // 0: any free port
     int nIdleSeconds = 600;               // a connection silent this long is closed
     int nMaxConnections = 100;            // further ones get 420 and are closed
+    // Whether a client at this address may connect (others get 530); all
+    // may when empty.
+    std::function<bool(const std::string&)> allow;
+    // Receives one line per command (client address, command, seconds it
+    // took); no log when empty. Called from the connections' threads.
+    std::function<void(const std::string&)> log;
 };
 
 class CDictServer
@@ -47,7 +54,7 @@ private:
         std::thread thread;
         std::atomic<bool> bDone{false};
     };
-    void Serve(int fd, uint64_t nConnection, CONNECTION* pConn);
+    void Serve(int fd, uint64_t nConnection, CONNECTION* pConn, std::string client);
     void Reap(bool bAll);
 
     CDictBackend* m_pBackend;   // borrowed: outlives the server

@@ -4,9 +4,12 @@
 // unless --listen says otherwise, print where they listen, and end cleanly
 // on SIGINT or SIGTERM.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
 
 #include "BookOptions.h"
@@ -14,6 +17,7 @@
 #include "CDictBackend.h"
 #include "CDictServer.h"
 #include "CliArgs.h"
+#include "DictdConf.h"
 #include "Commands.h"
 #include "ServerSignals.h"
 #include "quillex/Dictionary.h"
@@ -29,6 +33,8 @@ struct SERVER_OPTIONS
     unsigned nPort = 0;
     std::string listen = "127.0.0.1";
     unsigned nIdle = 600;     // dictd --timeout
+    std::string conf;         // dictd --conf: a dictd.conf
+    std::string log;          // log file; empty: standard error
 };
 
 // "127.0.0.1:8080" or "[::1]:8080".
@@ -82,10 +88,48 @@ int RunServe(const SERVER_OPTIONS& opt)
     return kExitOk;
 }
 
-int RunDictd(const SERVER_OPTIONS& opt)
+// The configuration file's databases added to the group's --dict files;
+// its messages on standard error. false when the file cannot be read.
+bool ReadConf(const std::string& path, SERVER_OPTIONS& opt, DICTD_CONF& conf)
 {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "quillex: %s: cannot read the configuration\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    conf = ParseDictdConf(text.str(), path);
+    for (const DICTD_CONF_DATABASE& db : conf.databases) {
+        // The data is read from beside the index, where dictfmt writes it.
+        std::error_code ec;
+        std::filesystem::path beside = db.szIndex;
+        beside.replace_extension();
+        const std::filesystem::path data = std::filesystem::weakly_canonical(db.szData, ec);
+        if (data != std::filesystem::weakly_canonical(beside.string() + ".dict.dz", ec) &&
+            data != std::filesystem::weakly_canonical(beside.string() + ".dict", ec))
+            conf.messages.push_back(path + ":" + std::to_string(db.nLine) + ": data " + db.szData +
+                                    " is not beside its index; the data beside the index is read");
+        opt.books.dictFiles.push_back(db.szIndex);
+    }
+    for (const std::string& m : conf.messages)
+        std::fprintf(stderr, "quillex: %s\n", m.c_str());
+    return true;
+}
+
+int RunDictd(SERVER_OPTIONS opt)
+{
+    DICTD_CONF conf;
+    if (!opt.conf.empty() && !ReadConf(opt.conf, opt, conf))
+        return kExitFailed;
     if (int status = CheckBookOptions(opt.books, "dictd", false); status != kExitOk)
         return status;
+    FILE* pLog = stderr;
+    if (!opt.log.empty() && !(pLog = std::fopen(opt.log.c_str(), "a"))) {
+        std::fprintf(stderr, "quillex: %s: cannot open the log\n", opt.log.c_str());
+        return kExitFailed;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> logFile(pLog == stderr ? nullptr : pLog, &std::fclose);
     CScratchFolder scratch;
     Quillex::Dictionary d;
     if (OpenSearchGroup(opt.books, scratch, d) < 0) {
@@ -93,7 +137,28 @@ int RunDictd(const SERVER_OPTIONS& opt)
         return kExitFailed;
     }
     CDictBackend backend(&d);
+    for (const DICTD_CONF_DATABASE& db : conf.databases) {
+        const int k = backend.FindByPath(db.szIndex);
+        if (k < 0)
+            std::fprintf(stderr, "quillex: %s:%d: database \"%s\" cannot be opened\n", opt.conf.c_str(),
+                         db.nLine, db.szName.c_str());
+        else
+            backend.Configure(k, db.szName, db.szShort, db.szInfo);
+    }
+    std::mutex logMutex;
     DICT_SERVER_OPTIONS so;
+    if (!conf.access.empty())
+        so.allow = [rules = conf.access](const std::string& address) { return DictdAccessAllows(rules, address); };
+    so.log = [pLog, &logMutex](const std::string& line) {
+        const std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::tm tm{};
+        ::gmtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::fprintf(pLog, "%s %s\n", stamp, line.c_str());
+        std::fflush(pLog);
+    };
     so.szListen = opt.listen;
     so.nPort = int(opt.nPort);
     so.nIdleSeconds = int(opt.nIdle);
@@ -135,6 +200,10 @@ void AddServerCommands(CCommandTable& table)
     CLI::App& c = table.Add("dictd", "serve the group's dictionaries over the DICT protocol (RFC 2229)",
                             [dictd] { return RunDictd(*dictd); });
     AddCommonOptions(c, *dictd, 2628);
+    c.add_option("--conf", dictd->conf, "a dictd.conf: its database and access sections")
+        ->check(NotEmpty("--conf needs a file"));
+    c.add_option("--log", dictd->log, "file the log lines go to (default: standard error)")
+        ->check(NotEmpty("--log needs a file"));
     c.add_option("--timeout", dictd->nIdle, "seconds an idle connection is kept (default 600)")
         ->check(NumberFromOne(86400, "--timeout takes a number of seconds from 1 to 86400"));
 }

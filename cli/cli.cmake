@@ -18,6 +18,7 @@ target_sources(quillex_cli PRIVATE
   cli/CDictServer.cpp
   cli/CDictSession.cpp
   cli/DictProtocol.cpp
+  cli/DictdConf.cpp
 )
 # The text converters of the library (text/PathText.h) are called directly.
 target_include_directories(quillex_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
