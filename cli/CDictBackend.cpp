@@ -19,6 +19,15 @@ constexpr int kSearchBackward = 1;
 constexpr int kSearchExact = 2;
 constexpr int kSearchKeyword = 3;
 constexpr int kSearchFullText = 5;
+// Headword matches of the dictionaries that offer them (dictd databases).
+constexpr int kMatchSubstring = 16;
+constexpr int kMatchRe = 17;
+constexpr int kMatchRegexp = 18;
+constexpr int kMatchSoundex = 19;
+constexpr int kMatchLev = 20;
+constexpr int kMatchFirst = 21;
+constexpr int kMatchLast = 22;
+constexpr int kMatchNprefix = 23;
 // The type code of dictd databases, whose entries are served as stored.
 constexpr int kTypeDictd = 8;
 
@@ -118,19 +127,34 @@ int CDictBackend::FindByPath(const std::string& path) const
 
 const std::vector<DICT_STRATEGY>& CDictBackend::Strategies()
 {
+    // Debian's dictd's strategies, with their descriptions; the full-text
+    // search under a name of its own.
     static const std::vector<DICT_STRATEGY> kStrategies = {
         {"exact", "Match headwords exactly", kSearchExact},
         {"prefix", "Match prefixes", kSearchForward},
+        {"nprefix", "Match prefixes (skip, count)", kMatchNprefix},
+        {"substring", "Match substring occurring anywhere in a headword", kMatchSubstring},
         {"suffix", "Match suffixes", kSearchBackward},
-        {"substring", "Match text anywhere in an entry (full-text search)", kSearchFullText},
-        {"word", "Match keywords", kSearchKeyword},
+        {"re", "POSIX 1003.2 (modern) regular expressions", kMatchRe},
+        {"regexp", "Old (basic) regular expressions", kMatchRegexp},
+        {"soundex", "Match using SOUNDEX algorithm", kMatchSoundex},
+        {"lev", "Match headwords within Levenshtein distance one", kMatchLev},
+        {"word", "Match separate words within headwords", kSearchKeyword},
+        {"first", "Match the first word within headwords", kMatchFirst},
+        {"last", "Match the last word within headwords", kMatchLast},
+        {"fulltext", "Match text anywhere in an entry (full-text search)", kSearchFullText},
     };
     return kStrategies;
 }
 
 const DICT_STRATEGY* CDictBackend::FindStrategy(const std::string& name)
 {
-    const std::string folded = name == "." ? std::string("prefix") : FoldAscii(name);
+    // The default strategy is Levenshtein distance one, as dictd's, where
+    // a dictionary has it; prefix where it has not.
+    static const DICT_STRATEGY kDefault = {".", "Match headwords within Levenshtein distance one", kMatchLev};
+    if (name == ".")
+        return &kDefault;
+    const std::string folded = FoldAscii(name);
     for (const DICT_STRATEGY& s : Strategies())
         if (folded == s.szName)
             return &s;
@@ -156,6 +180,9 @@ int CDictBackend::Search(int nDb, int nMethod, const std::string& word)
 
 std::string CDictBackend::Heading()
 {
+    // A dictd database's headword is plain text, spaces and all.
+    if (m_pDict->GetEBType() == kTypeDictd)
+        return Utf16ToUtf8(m_pDict->GetTitle());
     return Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false));
 }
 
@@ -164,16 +191,23 @@ std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strat
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> words;
-    const int n = Search(nDb, strategy.nMethod, word);
+    int nMethod = strategy.nMethod;
+    if (std::string(strategy.szName) == "." && m_pDict && nDb >= 0 && size_t(nDb) < m_dbs.size() &&
+        !m_pDict->HaveSearchMethod(m_dbs[size_t(nDb)].nDict, nMethod))
+        nMethod = kSearchForward;
+    const int n = Search(nDb, nMethod, word);
+    // A dictd database lists a headword again when it comes again later in
+    // its index, as dictd does; other dictionaries list each once.
+    const bool bAdjacentOnly = n > 0 && m_pDict->GetEBType(m_dbs[size_t(nDb)].nDict) == kTypeDictd;
     for (int i = 0; i < n; ++i) {
         if (m_pDict->SelectItem(i) < 0)
             break;
         std::string heading = Heading();
         if (heading.empty())
             continue;
-        bool bSeen = false;
-        for (const std::string& w : words)
-            bSeen = bSeen || w == heading;
+        bool bSeen = bAdjacentOnly && !words.empty() && words.back() == heading;
+        for (size_t k = 0; !bAdjacentOnly && k < words.size(); ++k)
+            bSeen = bSeen || words[k] == heading;
         if (!bSeen)
             words.push_back(heading);
     }

@@ -73,8 +73,9 @@ public:
 
     // Headword search: kSearchExact (equal under the database's rules),
     // kSearchForward (the headword begins with the query), kSearchBackward
-    // (ends with it), kSearchKeyword (holds it as a whole word); other
-    // methods find nothing. Hits in index order; nMax <= 0 no limit, else
+    // (ends with it), kSearchKeyword (holds it as a whole word), and the
+    // kSearchMatch strategies (SharedTypes.h; regular expressions see the
+    // headword as stored, the others its key); other methods find nothing. Hits in index order; nMax <= 0 no limit, else
     // at most nMax and *pbLimit (when given) 1 when more match. Returns the
     // count.
     int Search(std::string_view query, int nMethod, int nMax, int* pbLimit);
@@ -95,6 +96,8 @@ private:
     // non-empty line of it alone when bFirstLineOnly.
     static std::string SpecialBody(std::string body, std::string_view word, bool bFirstLineOnly);
     int AddHit(uint32_t n, int nMax, int* pbLimit);
+    int SearchNprefix(std::string_view query, int nMax, int* pbLimit);
+    int SearchLev(const std::string& q, int nMax, int* pbLimit);
 
     bool m_bOpen = false;
     std::filesystem::path m_indexPath, m_dataPath;

@@ -5,4 +5,5 @@ qx_subsystem(formats DEPENDS common text storage SOURCES
   formats/CDictdReader.cpp
   formats/DictdHtml.cpp
   formats/DictdKey.cpp
+  formats/DictdMatch.cpp
 )

@@ -238,10 +238,14 @@ int CFormatDictd::GetMenu(char16_t*, int)
 
 int CFormatDictd::HaveSearchMethod(int nMethod) const
 {
-    return nMethod == kSearchForward || nMethod == kSearchExact || nMethod == kSearchBackward ||
-                   nMethod == kSearchKeyword
-               ? 1
-               : 0;
+    switch (nMethod) {
+    case kSearchForward: case kSearchExact: case kSearchBackward: case kSearchKeyword: case kSearchFullText:
+    case kSearchMatchSubstring: case kSearchMatchRe: case kSearchMatchRegexp: case kSearchMatchSoundex:
+    case kSearchMatchLev: case kSearchMatchFirst: case kSearchMatchLast: case kSearchMatchNprefix:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void CFormatDictd::SetTextOptions(int, int nEntryLimit)
