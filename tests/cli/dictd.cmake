@@ -4,3 +4,5 @@ qx_add_test(DictServerTest SOURCES tests/cli/DictServerTest.cpp tests/search/Sea
             cli/CDictServer.cpp cli/CDictSession.cpp cli/CDictBackend.cpp cli/DictProtocol.cpp
             cli/EntryText.cpp cli/DictdConf.cpp
             LIBS quillex Threads::Threads)
+# dictd.conf files: sections and access rules.
+qx_add_test(DictdConfTest SOURCES tests/cli/DictdConfTest.cpp cli/DictdConf.cpp)

@@ -15,3 +15,4 @@ target_link_libraries(stardict_make_corpus PRIVATE qx_stardict_builder)
 
 # dictd databases: small damaged ones, and those installed under /usr/share/dictd.
 qx_add_test(CDictdReaderTest SOURCES tests/formats/CDictdReaderTest.cpp USES formats storage text)
+qx_add_test(DictdMatchTest SOURCES tests/formats/DictdMatchTest.cpp USES formats storage text)
