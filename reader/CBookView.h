@@ -63,14 +63,14 @@ public:
     // format has one empty area, which holds every address.
     const AREA_INFO* FindArea(uint32_t nPage, int nOffset) const
     {
-        if (m_state.nType >= kDictTypePDIC)
+        if (!IsBookType(m_state.nType))
             return m_areas.GetArea(0);
         return m_areas.FindArea(nPage, nOffset);
     }
     // The first area with this id, or nullptr (always for another format).
     const AREA_INFO* FindAreaById(uint32_t id) const
     {
-        if (m_state.nType >= kDictTypePDIC)
+        if (!IsBookType(m_state.nType))
             return nullptr;
         return m_areas.FindAreaById(id);
     }

@@ -23,16 +23,12 @@ enum : int
     kFontSlots = 8,
 };
 
-// Catalog kinds (the dictionary type code the catalog gives its entries).
+// Catalog kinds of books (the dictionary type code the catalog gives its
+// entries); a one-dictionary file of another format gives its format's code.
 enum : int
 {
     kCatalogEB = 0,       // CATALOG
     kCatalogEPWING = 1,   // CATALOGS or an S-EBXA index file
-    kCatalogPDIC = 4,
-    kCatalogUser = 5,
-    kCatalogStarDict = 6,
-    kCatalogMDict = 7,
-    kCatalogDictd = 8,
 };
 
 // One subbook of a catalog. Strings are NUL-terminated 8-bit text.
@@ -73,9 +69,9 @@ public:
     // the book as EBG. A missing LANGUAGE file is no error. Returns the flag.
     int ReadLanguage(const std::filesystem::path& catalogPath);
 
-    // A one-dictionary file of another format (kind kCatalogPDIC to
-    // kCatalogMDict): a catalog of one record read by the format seam, or
-    // count 0. Returns the count.
+    // A one-dictionary file of another format (kind: that format's type
+    // code): a catalog of one record read by the format seam, or count 0.
+    // Returns the count.
     int ReadOtherFormat(int nKind, const std::filesystem::path& path);
 
     int GetCount() const { return m_nCount; }

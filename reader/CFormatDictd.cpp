@@ -162,10 +162,11 @@ int64_t CFormatDictd::EntryOf(const CItemList& list, uint32_t k) const
     return r.idxOffset;
 }
 
-uint32_t CFormatDictd::AddressOf(const CItemList& list, uint32_t k) const
+uint32_t CFormatDictd::HostPage(const CItemList& list, uint32_t k)
 {
-    const int64_t n = EntryOf(list, k);
-    return n < 0 ? 0 : uint32_t(n) + 1;
+    if (!list.GetStar() || k >= uint32_t(list.GetStarCount()) || list.GetStar()[k].idxOffset == UINT32_MAX)
+        return 0;
+    return list.GetStar()[k].idxOffset + 1;
 }
 
 int CFormatDictd::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,

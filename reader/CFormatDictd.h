@@ -31,6 +31,10 @@ public:
     // name; directory name: the file name without ".index"). 1, or 0 when
     // the index cannot be read.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The host's page of the hit whose side record is number k of the
+    // list's STAR_HIT list (the entry's number + 1; the offset is 0); 0
+    // when k lies outside it.
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
 
     int Open(const std::filesystem::path& path);
     void Close();
@@ -55,9 +59,6 @@ public:
     int HaveSearchMethod(int nMethod) const;
     void SetTextOptions(int bPhonetic, int nEntryLimit);
 
-    // The address of hit k (the entry's number + 1), 0 when k names no hit
-    // of this database.
-    uint32_t AddressOf(const CItemList& list, uint32_t k) const;
 
 private:
     // The entry number of side record k when it is this database's, else -1.

@@ -124,6 +124,12 @@ int CFormatMDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_I
     return 1;
 }
 
+uint32_t CFormatMDict::HostPage(const CItemList& list, uint32_t k)
+{
+    const MDICT_HIT* p = list.GetMDict();
+    return p && k < uint32_t(list.GetMDictCount()) ? uint32_t(p[k].recordOffset) : 0;
+}
+
 int CFormatMDict::Open(const std::filesystem::path& path)
 {
     Close();

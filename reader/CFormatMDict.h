@@ -41,6 +41,9 @@ public:
     // most 79 bytes), directory name its first 8 bytes. 1, or 0 when the
     // file's header cannot be read.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The host's page of the hit at number k of the side list
+    // (GetPage); 0 outside it.
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
 
     // Opens the .mdx and its resource files; 1/0, closing what was open.
     int Open(const std::filesystem::path& path);

@@ -49,6 +49,18 @@ int CFormatPdic::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_IN
     return 1;
 }
 
+uint32_t CFormatPdic::HostPage(const CItemList& list, uint32_t k)
+{
+    const PDIC_HIT* p = SideRecord(list, k);
+    return p ? p->nIndex : 0;
+}
+
+int CFormatPdic::HostOffs(const CItemList& list, uint32_t k)
+{
+    const PDIC_HIT* p = SideRecord(list, k);
+    return p ? int(p->nPos) : 0;
+}
+
 int CFormatPdic::Open(const std::filesystem::path& path)
 {
     Close();

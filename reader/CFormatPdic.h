@@ -32,6 +32,10 @@ public:
     // The one subbook record of the dictionary at path (title, directory
     // name) for the group's catalog. 1, or 0 when the file is not one.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The host's page and offset of the hit at number k of the side list
+    // (GetPage, GetOffs); 0 outside it.
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
+    static int HostOffs(const CItemList& list, uint32_t k);
 
     int Open(const std::filesystem::path& path);
     void Close();

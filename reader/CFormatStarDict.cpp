@@ -100,6 +100,18 @@ int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     return 1;
 }
 
+uint32_t CFormatStarDict::HostPage(const CItemList& list, uint32_t k)
+{
+    const STAR_HIT* p = SideRecord(list, k);
+    return p ? p->dataOffset : 0;
+}
+
+int CFormatStarDict::HostOffs(const CItemList& list, uint32_t k)
+{
+    const STAR_HIT* p = SideRecord(list, k);
+    return p ? int(p->dataSize) : 0;
+}
+
 int CFormatStarDict::Open(const std::filesystem::path& path)
 {
     Close();

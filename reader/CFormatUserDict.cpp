@@ -81,6 +81,18 @@ int CFormatUserDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     return 1;
 }
 
+int CFormatUserDict::RowId(const CItemList& list, uint32_t k)
+{
+    const USER_HIT* p = list.GetUser();
+    return p && k < uint32_t(list.GetUserCount()) ? int(p[k].rowId) : -1;
+}
+
+uint32_t CFormatUserDict::HostPage(const CItemList& list, uint32_t k)
+{
+    const int nRowId = RowId(list, k);
+    return nRowId < 0 ? 0 : uint32_t(nRowId);
+}
+
 int CFormatUserDict::Open(const fs::path& path)
 {
     Close();

@@ -34,6 +34,10 @@ public:
     // The one subbook record of the dictionary at path (title, directory
     // name) for the group's catalog. 1, or 0 when the file is not one.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The row id of the hit at number k of the side list (GetRowId, and
+    // GetPage as unsigned); -1 (page 0) outside it.
+    static int RowId(const CItemList& list, uint32_t k);
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
 
     // Opens the store at path (closing what was open). A DSL index also
     // needs its source beside the store (the header's file name field).

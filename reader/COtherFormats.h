@@ -1,12 +1,12 @@
 // COtherFormats.h -- the one seam between the book reader and the dictionary
-// formats that are not books: PDIC (type 4), user dictionaries (type 5, DSL
-// dictionaries included), StarDict (type 6), MDict (type 7) and dictd
-// databases (type 8). It switches
-// on the type given at Open and calls the part of that format; every caller
-// outside the reader reaches these formats through here and tests no type.
-// Owns one part per format (each owns that format's reader); the type is
-// kDictTypeData (none) while nothing is open. The stop flag may be set from
-// any thread; everything else belongs to the thread of its book reader.
+// formats that are not books (PDIC, user dictionaries with DSL dictionaries,
+// StarDict, MDict: the rows of reader/FormatTable.h). Open finds the row of
+// the type and makes that format's part; every operation goes through the
+// row's operation table; every caller outside the reader reaches these
+// formats through here and tests no type. Owns the part of the open
+// dictionary (which owns that format's reader); the type is kDictTypeData
+// (none) while nothing is open. The stop flag may be set from any thread;
+// everything else belongs to the thread of its book reader.
 // Failure values: 0 for tests, counts and text lengths (nothing written
 // except a terminating 0 when a buffer is given), -1 never.
 #pragma once
@@ -17,11 +17,7 @@
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
-#include "reader/CFormatDictd.h"
-#include "reader/CFormatMDict.h"
-#include "reader/CFormatPdic.h"
-#include "reader/CFormatStarDict.h"
-#include "reader/CFormatUserDict.h"
+#include "reader/FormatTable.h"
 
 struct SUBBOOK_INFO;
 
@@ -33,7 +29,7 @@ public:
     COtherFormats(const COtherFormats&) = delete;
     COtherFormats& operator=(const COtherFormats&) = delete;
 
-    // 1 for the types this seam serves (4 to 8).
+    // 1 for the types this seam serves (those with a row in the table).
     static int Serves(int nType);
     // The one subbook record of a one-dictionary file of type nType, for the
     // group's catalog. 1, or 0 for another type or a file that is not one.
@@ -45,6 +41,8 @@ public:
     void Close();
     int IsOpen() const;
     int GetType() const { return m_nType; }
+    // The row of the open format; null while nothing is open.
+    const FORMAT_ROW* GetRow() const { return m_pRow; }
 
     // Searches of the open dictionary. The query is UTF-16 (the part hands
     // it on in its format's code); nMethod a search method; nLimit the most
@@ -86,6 +84,9 @@ public:
     // 1 when the entry text of the open format is tagged text that the page
     // builder still turns into HTML (PDIC); 0 when it is HTML already.
     int TextIsTagged() const;
+    // 1 when a search of the open format keeps the decoder's range of the
+    // entry last decoded (user dictionaries); the others clear it.
+    int KeepsTextRange() const;
     // Options of the entry text: bPhonetic writes pronunciations (PDIC);
     // nEntryLimit (units, 0 none) bounds the text that the entries after the
     // first of a hit may fill.
@@ -99,47 +100,21 @@ public:
     // id, -1 when none. The text of the entry with row id nRowId, with
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
-    // dictd databases only: the address of hit k (page; offset 0), 0 for
-    // another type or a hit that is not the open database's.
-    uint32_t DictdAddress(const CItemList& list, uint32_t k) const;
-    // dictd databases only: the entry at an address as plain text (the
-    // body as the database stores it); 0 for another type.
-    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // The entry at an address as plain text, where the format's entries
+    // are plain text as stored (dictd); 0 for the other formats.
+    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
 
 private:
-    // fn(part) for the part of the open type; fallback when none is open.
-    // The parts offer the same operations, so one call stands for the switch.
-    template <class FN, class R>
-    R OnPart(FN fn, R fallback)
-    {
-        switch (m_nType) {
-        case kDictTypePDIC: return fn(m_pdic);
-        case kDictTypeUser: return fn(m_user);
-        case kDictTypeStarDict: return fn(m_star);
-        case kDictTypeMDict: return fn(m_mdict);
-        case kDictTypeDictd: return fn(m_dictd);
-        default: return fallback;
-        }
-    }
-    template <class FN, class R>
-    R OnPart(FN fn, R fallback) const
-    {
-        switch (m_nType) {
-        case kDictTypePDIC: return fn(m_pdic);
-        case kDictTypeUser: return fn(m_user);
-        case kDictTypeStarDict: return fn(m_star);
-        case kDictTypeMDict: return fn(m_mdict);
-        case kDictTypeDictd: return fn(m_dictd);
-        default: return fallback;
-        }
-    }
+    // The part of the open dictionary, null while nothing is open.
+    void* Part() const { return m_pRow ? m_pPart : nullptr; }
 
     int m_nType = kDictTypeData;
     std::atomic<int> m_nStop{0};
-    CFormatPdic m_pdic;
-    CFormatUserDict m_user;
-    CFormatStarDict m_star;
-    CFormatMDict m_mdict;
-    CFormatDictd m_dictd;
+    const FORMAT_ROW* m_pRow = nullptr;    // row of the open format
+    void* m_pPart = nullptr;               // owned: made and released by m_pRow's operations
+    // Options handed to every part that takes them, also when set before its open.
+    int m_bPhonetic = 0;
+    int m_nEntryLimit = 0;
+    std::filesystem::path m_resources;
 };

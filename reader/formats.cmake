@@ -2,6 +2,7 @@
 # format (PDIC, user dictionary, StarDict, MDict, dictd).
 qx_subsystem(reader DEPENDS common text storage SOURCES
   reader/COtherFormats.cpp
+  reader/FormatTable.cpp
   reader/CFormatMDict.cpp
   reader/CFormatPdic.cpp
   reader/CFormatDictd.cpp

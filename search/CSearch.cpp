@@ -184,10 +184,10 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
 int CSearch::SearchOtherWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod)
 {
     COtherFormats& formats = pReader->Formats();
-    // PDIC, StarDict and MDict entries have no book text: the range of the
-    // entry last decoded means nothing after their searches. A user
-    // dictionary keeps it.
-    if (formats.GetType() != kDictTypeUser)
+    // Entries of the other formats have no book text: the range of the
+    // entry last decoded means nothing after their searches, unless the
+    // format's row says it keeps it.
+    if (!formats.KeepsTextRange())
         pReader->Decoder().ClearTextRange();
     const bool bIncremental = nMethod != kSearchFullText && pOpt->bIncremental;
     const int nLimit = bIncremental ? CEBHitStore::kIncrementalHits : pOpt->nMaxHit;

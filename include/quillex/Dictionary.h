@@ -63,6 +63,11 @@ public:
     // Path of the file the dictionary's reader opened (opens it if needed).
     std::u16string GetDictionaryPath(int dictno);
     int AddCatalog(const std::u16string& catalogname);
+    // 1 when the name of path ends as a dictionary file of a format that is
+    // not a book (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries
+    // .ebd, dictd .index: every format the engine reads), case ignored; such
+    // a file is added with AddCatalog. Needs no engine.
+    static int IsDictionaryFile(const std::u16string& path);
     int AddDictionary(const std::u16string& catalogname, int docId);
     int DelDictionary(int dictno);
     void MoveDictionary(int fromDictno, int toDictno);
