@@ -1,5 +1,6 @@
 // DictdConf.cpp -- reading a dictd configuration file.
-// Tokens: "{" and "}"; double-quoted strings (\" \\ \n and a backslash
+// Tokens: "{" and "}"; blanks (control characters and NUL count as
+// blanks) between them; double-quoted strings (\" \\ \n and a backslash
 // before a line end as dictd reads them); bare words up to a blank, a brace,
 // a quote or "#"; "#" starts a comment to the line end. A section is a
 // keyword, its argument where it takes one, and a braced body; the body of
@@ -30,8 +31,8 @@ std::vector<TOKEN> Tokens(const std::string& s, const std::string& file, std::ve
         if (c == '\n') {
             ++nLine;
             ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == ';') {
-            ++i;
+        } else if (uint8_t(c) <= ' ' || c == ';') {
+            ++i;   // blanks, and control characters and NUL as blanks
         } else if (c == '#') {
             while (i < s.size() && s[i] != '\n')
                 ++i;
@@ -68,7 +69,7 @@ std::vector<TOKEN> Tokens(const std::string& s, const std::string& file, std::ve
             out.push_back(std::move(t));
         } else {
             TOKEN t{std::string(), false, nLine};
-            while (i < s.size() && !std::strchr(" \t\r\n{}\"#;", s[i]))
+            while (i < s.size() && uint8_t(s[i]) > ' ' && !std::strchr("{}\"#;", s[i]))
                 t.text += s[i++];
             out.push_back(std::move(t));
         }
@@ -76,21 +77,29 @@ std::vector<TOKEN> Tokens(const std::string& s, const std::string& file, std::ve
     return out;
 }
 
+// * matches any run of characters, ? one. Linear in both lengths times the
+// stars' retries: the last star alone is ever retried.
 bool Glob(const char* p, const char* s)
 {
-    for (; *p; ++p, ++s) {
+    const char* pStar = nullptr;
+    const char* sStar = nullptr;
+    while (*s) {
         if (*p == '*') {
-            for (const char* t = s;; ++t) {
-                if (Glob(p + 1, t))
-                    return true;
-                if (!*t)
-                    return false;
-            }
-        }
-        if (!*s || (*p != '?' && *p != *s))
+            pStar = ++p;
+            sStar = s;
+        } else if (*p == '?' || *p == *s) {
+            ++p;
+            ++s;
+        } else if (pStar) {
+            p = pStar;
+            s = ++sStar;
+        } else {
             return false;
+        }
     }
-    return !*s;
+    while (*p == '*')
+        ++p;
+    return !*p;
 }
 
 bool Ipv4(const std::string& text, uint32_t* pValue)

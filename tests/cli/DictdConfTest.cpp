@@ -15,7 +15,7 @@ TEST(DictdConf, SectionsTakenAndReported)
     struct Case
     {
         const char* szName;
-        const char* szText;
+        std::string szText;
         std::vector<std::string> databases;   // "name index data short info"
         size_t nRules;
         std::vector<std::string> messages;    // parts of the messages, in order
@@ -45,6 +45,7 @@ TEST(DictdConf, SectionsTakenAndReported)
          {"f:1: string not closed", "f:1: section \"database\" not closed", "f:1: \"data\" not used",
           "f:1: database \"a\" needs data and index"}},
         {"unclosed section", "access { allow *", {}, 1, {"f:1: section \"access\" not closed"}},
+        {"a NUL byte is a blank", std::string("database a {\0 data x index y }", 30), {"a y x  "}, 0, {}},
         {"stray closing brace", "}\ndatabase a { data x index y }", {"a y x  "}, 0, {"f:1: \"}\" is not a section"}},
     };
     for (const Case& c : kCases) {
@@ -73,6 +74,9 @@ TEST(DictdConf, AccessRules)
         {"deny before allow", "deny 127.0.0.* allow *", "127.0.0.9", false},
         {"star pattern", "allow 10.0.0.*", "10.0.0.77", true},
         {"question mark", "allow 10.0.0.?", "10.0.0.77", false},
+        {"stars between parts", "allow 10.*.*.5", "10.20.30.5", true},
+        {"star retried after a false start", "allow *.1", "127.0.1.1", true},
+        {"many stars fail quickly", "allow *0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*9", "10.0.0.0.0.0.0.0.0.0.0.0.0.0.0", false},
         {"range", "allow 10.0.0.0:10.0.0.255", "10.0.0.200", true},
         {"outside the range", "allow 10.0.0.0:10.0.0.255", "10.0.1.0", false},
         {"netmask", "allow 10.0.0.0/24", "10.0.0.5", true},
