@@ -5,6 +5,7 @@
 // on SIGINT or SIGTERM.
 #include <cstdio>
 #include <ctime>
+#include <syslog.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +36,7 @@ struct SERVER_OPTIONS
     unsigned nIdle = 600;     // dictd --timeout
     std::string conf;         // dictd --conf: a dictd.conf
     std::string log;          // log file; empty: standard error
+    bool bSyslog = false;     // log to the system log instead
 };
 
 // "127.0.0.1:8080" or "[::1]:8080".
@@ -149,7 +151,13 @@ int RunDictd(SERVER_OPTIONS opt)
     DICT_SERVER_OPTIONS so;
     if (!conf.access.empty())
         so.allow = [rules = conf.access](const std::string& address) { return DictdAccessAllows(rules, address); };
-    so.log = [pLog, &logMutex](const std::string& line) {
+    if (opt.bSyslog)
+        ::openlog("quillex-dictd", LOG_PID, LOG_DAEMON);
+    so.log = [pLog, &logMutex, bSyslog = opt.bSyslog](const std::string& line) {
+        if (bSyslog) {
+            ::syslog(LOG_INFO, "%s", line.c_str());
+            return;
+        }
         const std::time_t now = std::time(nullptr);
         char stamp[32];
         std::tm tm{};
@@ -174,6 +182,8 @@ int RunDictd(SERVER_OPTIONS opt)
     std::fflush(stdout);
     RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
     d.FinalizeDictionary();
+    if (opt.bSyslog)
+        ::closelog();
     return kExitOk;
 }
 
@@ -204,6 +214,7 @@ void AddServerCommands(CCommandTable& table)
         ->check(NotEmpty("--conf needs a file"));
     c.add_option("--log", dictd->log, "file the log lines go to (default: standard error)")
         ->check(NotEmpty("--log needs a file"));
+    c.add_flag("--syslog", dictd->bSyslog, "log to the system log (facility daemon) instead");
     c.add_option("--timeout", dictd->nIdle, "seconds an idle connection is kept (default 600)")
         ->check(NumberFromOne(86400, "--timeout takes a number of seconds from 1 to 86400"));
 }

@@ -251,7 +251,9 @@ TEST_F(DictdDropInTest, AccessSectionAllowsAndDenies)
     ASSERT_GT(debian.Port(), 0);
     const fs::path conf = scratch.Path() / "dictd.conf";
     std::ofstream(conf) << "# three databases, this machine's first address only\n" << sections;
-    qxtest::CDictdProcess quillex({"--conf", conf.string(), "--data", (scratch.Path() / "data").string()},
+    const fs::path logFile = scratch.Path() / "quillex.log";
+    qxtest::CDictdProcess quillex({"--conf", conf.string(), "--data", (scratch.Path() / "data").string(), "--log",
+                                   logFile.string()},
                                   scratch.Path());
     ASSERT_GT(quillex.Port(), 0) << quillex.Output();
     const std::string dbs = Dict(quillex.Port(), "-D");
@@ -262,8 +264,8 @@ TEST_F(DictdDropInTest, AccessSectionAllowsAndDenies)
     const std::string denied = FirstLineFrom("127.0.0.2", debian.Port());
     ASSERT_EQ(denied.substr(0, 4), "530 ") << denied;
     EXPECT_EQ(FirstLineFrom("127.0.0.2", quillex.Port()).substr(0, 4), "530 ");
-    // One log line per command, naming the client.
-    const std::string log = quillex.Output();
+    // One log line per command, naming the client, in the --log file.
+    const std::string log = qxtest::ReadText(logFile);
     EXPECT_NE(log.find("127.0.0.1 show db"), std::string::npos) << log;
     EXPECT_NE(log.find("127.0.0.2 refused"), std::string::npos) << log;
 }
