@@ -168,6 +168,39 @@ TEST(CDictdReader, DamagedIndexesAreReportedAndTheRestServed)
     }
 }
 
+TEST(CDictdReader, Latin1AndUtf8Databases)
+{
+    // Bodies: "caf\xE9 au lait\n" (Latin-1) at 0, 13 bytes. The UTF-8
+    // database has the same text in UTF-8 (14 bytes), the special entry's
+    // body after it.
+    struct Case
+    {
+        const char* szName;
+        std::string szIndex;
+        std::string szData;
+        const char* szQuery;      // UTF-8, as the engine hands queries on
+    };
+    const std::vector<Case> kCases = {
+        {"Latin-1", "caf\xE9\tA\tN\n", "caf\xE9 au lait\n", "caf\xC3\xA9"},
+        {"Latin-1, capital in the query", "caf\xE9\tA\tN\n", "caf\xE9 au lait\n", "CAF\xC3\x89"},
+        {"UTF-8", "00-database-utf8\tO\tB\ncaf\xC3\xA9\tA\tO\n", "caf\xC3\xA9 au lait\n\n", "caf\xC3\xA9"},
+        {"UTF-8, capital in the query", "00-database-utf8\tO\tB\ncaf\xC3\xA9\tA\tO\n", "caf\xC3\xA9 au lait\n\n",
+         "CAF\xC3\x89"},
+    };
+    for (const Case& c : kCases) {
+        qxtest::CTempDir dir;
+        WriteText(dir.Path() / "t.index", c.szIndex);
+        WriteText(dir.Path() / "t.dict", c.szData);
+        CDictdReader db;
+        ASSERT_EQ(db.Open(dir.Path() / "t.index"), 1) << c.szName;
+        ASSERT_EQ(db.Search(c.szQuery, kSearchExact, 0, nullptr), 1) << c.szName;
+        const uint32_t n = db.Hits()[0];
+        EXPECT_EQ(db.Headword(n), "caf\xC3\xA9") << c.szName;
+        EXPECT_EQ(db.Body(n), "caf\xC3\xA9 au lait\n") << c.szName;
+        EXPECT_EQ(db.FullTextSearch("\xC3\xA9 au", 0, nullptr, nullptr, nullptr, nullptr), 1) << c.szName;
+    }
+}
+
 TEST(CDictdReader, MissingIndexDoesNotOpen)
 {
     qxtest::CTempDir dir;
