@@ -18,8 +18,11 @@ add_custom_command(OUTPUT ${QX_VIEWER_ASSETS_CPP}
   COMMENT "Embedding the web viewer's files"
   VERBATIM)
 add_library(qx_viewer STATIC
+  cli/viewer/CGateStream.cpp
+  cli/viewer/CHttpGate.cpp
   cli/viewer/CViewerApi.cpp
   cli/viewer/CViewerServer.cpp
+  cli/viewer/HttpHead.cpp
   ${QX_VIEWER_ASSETS_CPP})
 target_include_directories(qx_viewer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/cli ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer)
 target_link_libraries(qx_viewer PUBLIC quillex PkgConfig::HTTPLIB Threads::Threads)

@@ -12,17 +12,12 @@
 #include <cstring>
 #include <string.h>
 
-#include "formats/CRecordSink.h"
-#include "formats/StarDictHtml.h"
 #include "formats/StarDictRecord.h"
 #include "storage/FileFind.h"
 
 namespace {
 
 std::atomic<uint32_t> g_nNextInstance{0};
-
-constexpr std::string_view kHeadOpen = "<b><div class=\"head\">";
-constexpr std::string_view kHeadClose = "</div></b>";
 
 // folder/name when it exists, else the entry of the folder matching name
 // without case, else folder/name.
@@ -83,6 +78,7 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
         Close();
         return 0;
     }
+    m_sWarning = m_index.Warning();
     m_bHaveSyn = m_syn.Load(m_synPath, m_index.Count()) == 1;
     m_data.Open(m_dataPath, 1);
     ClearHits();
@@ -100,6 +96,7 @@ void CStarDict::Close()
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     std::vector<STARDICT_HIT>().swap(m_hits);
+    m_sWarning.clear();
 }
 
 void CStarDict::ClearHits()
@@ -267,32 +264,6 @@ int CStarDict::GetText(const STARDICT_HIT& hit, std::string_view* pWord, const c
 size_t CStarDict::ConvertRecord(const char* pData, size_t nSize, char* szOut, size_t nCap) const
 {
     return ConvertStarDictRecord(pData, nSize, m_ifo.szSameTypeSequence, szOut, nCap);
-}
-
-size_t CStarDict::GetEntryText(const STARDICT_HIT& hit, int bHead, char* szOut, size_t nCap)
-{
-    if (!szOut || nCap == 0)
-        return 0;
-    szOut[0] = 0;
-    std::string_view word;
-    const char* pData = nullptr;
-    if (!GetText(hit, &word, &pData))
-        return 0;
-    size_t nLen = 0;
-    if (bHead) {
-        // The headword is text: & < > are written as references so that a
-        // word such as "a<b" shows as it is.
-        CRecordSink head(szOut, nCap);
-        head.Put(kHeadOpen);
-        PutAttributeText(word, head);
-        head.Put(kHeadClose);
-        if (head.Full()) {
-            szOut[0] = 0;
-            return 0;
-        }
-        nLen = head.Length();
-    }
-    return nLen + ConvertRecord(pData, hit.nDataSize, szOut + nLen, nCap - nLen);
 }
 
 size_t CStarDict::GetTextAt(uint64_t nOffset, uint32_t nSize, char* szOut, size_t nCap)

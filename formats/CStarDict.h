@@ -15,7 +15,8 @@
 //   for (const STARDICT_HIT& hit : dict.GetHits()) keep a copy as side record;
 //   dict.ClearHits();
 //   title:  dict.GetHeadword(hit);
-//   text:   dict.GetEntryText(hit, 1, buf, cap);   (head + converted record)
+//   text:   dict.GetText(hit, &word, &data), then dict.ConvertRecord(data, ...)
+//           (the reader puts the headword in the page's markup before it)
 //   at an address (data offset, size): dict.GetTextAt(off, size, buf, cap);
 #pragma once
 #include <atomic>
@@ -107,16 +108,16 @@ public:
     // The HTML text of record data (see StarDictRecord.h) with this
     // dictionary's sametypesequence, into szOut of nCap bytes; its length.
     size_t ConvertRecord(const char* pData, size_t nSize, char* szOut, size_t nCap) const;
-    // Entry text of a hit: with bHead "<b><div class=\"head\">", the
-    // headword (& < > \" as references), "</div></b>", then the converted record; into szOut of nCap
-    // bytes, NUL-terminated. Returns the length; 0 when the hit cannot be
-    // read (szOut then empty).
-    size_t GetEntryText(const STARDICT_HIT& hit, int bHead, char* szOut, size_t nCap);
     // The converted record at a data offset and size alone; 0 when unreadable.
     size_t GetTextAt(uint64_t nOffset, uint32_t nSize, char* szOut, size_t nCap);
 
     // The .ifo lines, each ended by "\r\n" (CStarDictIfo::DumpInfo).
     size_t DumpInfo(char* szOut, size_t nCap) const;
+
+    // What the last Open or read found wrong but served around (an index of
+    // another size than the .ifo says, a damaged data chunk), for the tool
+    // to show on standard error; empty when nothing was. Each message once.
+    const std::string& Warning() const { return m_sWarning; }
 
     const CStarDictIfo& Info() const { return m_ifo; }
     const std::string& BookName() const { return m_ifo.szBookName; }
@@ -141,4 +142,5 @@ private:
     std::vector<char> m_buffer;    // read buffer, size + 1 of the last read
     std::filesystem::path m_ifoPath, m_idxPath, m_idxGzPath, m_ebiPath, m_synPath, m_dataPath;
     std::vector<STARDICT_HIT> m_hits;
+    std::string m_sWarning;
 };

@@ -29,7 +29,9 @@ public:
     CFtsQuery& operator=(const CFtsQuery&) = delete;
 
     // Opens the database at dbPath (read-only) and "fts.dat" in its folder.
-    // 0 when both opened; -1 otherwise, with nothing left open.
+    // 0 when both opened; -1 otherwise, with nothing left open. A data file
+    // without its magic or shorter than the list of the database's last
+    // row (the end of the file) is refused.
     int Open(const std::filesystem::path& dbPath);
     // Searches the query (A-Z are lowered in it, in place) and keeps at
     // most nMaxHit hits, in the order of the first bigram's positions (one
@@ -37,6 +39,14 @@ public:
     // of more than 256 bigrams finds nothing. Returns the hit count; 0
     // without an open index.
     int Search(std::u16string& query, int nMaxHit);
+    // Places of single characters (CFtsQueryAnchors.cpp). The number of
+    // places of the n-grams that begin with one of firsts, or -1 when they
+    // cannot be read.
+    int64_t CountStartingWith(const std::vector<char16_t>& firsts);
+    // Those places, ascending and unique, and beside each the entry start
+    // that holds it. 1, or 0 without an index (or when they cannot be read).
+    int EntriesStartingWith(const std::vector<char16_t>& firsts, std::vector<uint32_t>& entries,
+                            std::vector<uint32_t>& positions);
     // Closes both files and frees the hits.
     void Close();
     int IsOpen() const { return m_pDb != nullptr; }
@@ -50,6 +60,9 @@ public:
     int GetHitCount() const { return int(m_hits.size()); }
 
 private:
+    template <typename FN>
+    bool ForEachListStartingWith(const std::vector<char16_t>& firsts, FN&& fn);
+    bool DataFileWhole() const;
     // nBytes from byte nOffs of the data file; false when they cannot be read.
     bool ReadFully(int64_t nOffs, void* pOut, size_t nBytes) const;
     // Appends the position list at byte offset nOffs of the data file;

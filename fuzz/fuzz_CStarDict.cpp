@@ -42,7 +42,10 @@ void Exercise(CStarDict& dict)
         int bLimit = 0;
         dict.Search(word, nMethod, 20, &bLimit);
         for (const STARDICT_HIT& hit : dict.GetHits()) {
-            dict.GetEntryText(hit, 1, out, sizeof out);
+            std::string_view head;
+            const char* pData = nullptr;
+            if (dict.GetText(hit, &head, &pData))
+                dict.ConvertRecord(pData, hit.nDataSize, out, sizeof out);
             dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
             dict.GetWord(hit.nIdxOffset);
         }

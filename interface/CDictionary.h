@@ -106,9 +106,22 @@ public:
 
     // Search and hits.
     int SearchWord(const char16_t* query);
+    // Matching beyond the formats' own rules (interface/CDictionaryMatch.cpp).
+    // SearchWord with the pattern method nPattern for this one search; -1
+    // when the pattern is invalid (MatchError says why).
+    int SearchPattern(const char16_t* query, int nPattern);
+    // The search object, for the match options and their results.
+    CSearch* GetSearch() { return pSearch.get(); }
+    // Suggestions for query from the dictionaries a search would search.
+    std::vector<std::u16string> Suggest(const std::u16string& query, int nMax);
     void Stop();
     int GetCount();
     int getPercent();
+    // Called on the searching thread each time Progress keeps a new value
+    // (after getPercent reflects it), with the engine's hits so far, total
+    // and done; null stops the calls. A host that shows progress without
+    // polling uses it.
+    void SetProgressObserver(EB_PROGRESS pfn, void* pContext);
     int ComplexSearch(int dictno, int cplxGrpNo, const char* k1, const char* k2, const char* k3,
                       const char* k4, const char* k5);
 
@@ -176,8 +189,9 @@ public:
                     int nMeaning, char16_t* phonetic, int nPhonetic, char16_t* keyword,
                     int nKeyword, char16_t* kanaword, int nKanaword, char16_t* idkey, int nIdkey,
                     char16_t* no, int nNo, int* level);
-    // Indexes a DSL source into "name.dsl.ebd" beside it; 0, or -1. While
-    // it runs getPercent gives the share of the source read.
+    // Indexes a DSL source into "name.dsl.ebd" beside it; 0, -1, or -2 when
+    // another run indexes the same source. While it runs getPercent gives
+    // the share of the source read.
     int CreateDSLIndex(const char16_t* pszFileName, int indexmask, int contenttype);
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (and zeros) when it failed or wrote no card.
@@ -214,7 +228,7 @@ private:
     // Hit text of side record k of a dictionary of another format into
     // pText through the reader's format seam; returns its length.
     int OtherText(DICT_ENTRY* pEntry, uint32_t k);
-    // Before a text of an MDict dictionary: its resources go to the data
+    // Before a text of a format with resources (MDict): they go to the data
     // folder's "files/NNN", NNN = nDict (none without a data folder).
     void PrepareResources(DICT_ENTRY* pEntry, int nDict);
     // Text of user side record k into pText (capacity nBufPages pages, the
@@ -280,6 +294,8 @@ private:
     int nFormatOffs = 0;
     std::atomic<int> nProgressTotal{0};     // total of the running full-text scan
     std::atomic<int> nProgressDone{0};      // progress of the running full-text scan
+    EB_PROGRESS pfnProgressObserver = nullptr;  // told of each kept progress value
+    void* pProgressObserverContext = nullptr;
     int nDslCards = 0;                      // cards of the last CreateDSLIndex
     int nDslHeadwords = 0;                  // headword lines of the last CreateDSLIndex
 };

@@ -20,6 +20,7 @@
 #include "text/Cp932.h"
 #include "text/JCode.h"
 #include "text/jclib.h"
+#include "text/CharBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -251,7 +252,7 @@ static std::string HalfWidthTitle(const char* szTitle, size_t nMax)
     size_t n = strnlen(szTitle, nMax);
     for (size_t i = 0; i < n; ++i) {
         uint8_t c = uint8_t(szTitle[i]);
-        bool bLead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        bool bLead = IsSjisLead(c);
         if (!bLead) {
             out += char(c);
             continue;
@@ -285,7 +286,10 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
 
     std::u16string name;
     const FORMAT_ROW* pRow = FindFormat(e.nType);
-    if (pRow && pRow->bTitleUtf8) {
+    if (pRow && !e.subbook.szName.empty()) {
+        // The whole name: the title field holds only what of it fits.
+        name = e.subbook.szName;
+    } else if (pRow && pRow->bTitleUtf8) {
         name.resize(title.size());
         int nLen = Utf8ToUtf16(title.data(), int(title.size()), name.data());
         name.resize(nLen < 0 ? 0 : size_t(nLen));
@@ -294,7 +298,8 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
     }
     if (pRow)
         name += pRow->pfnNameSuffix(e.szPath);
-    size_t nLen = std::min(name.size(), size_t(cap - 1));
+    name = Utf16Head(name, size_t(cap - 1));
+    size_t nLen = name.size();
     std::copy(name.begin(), name.begin() + nLen, buf);
     buf[nLen] = 0;
     return int(nLen);

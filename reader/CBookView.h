@@ -59,12 +59,12 @@ public:
         return n == 0 ? m_state.narrowFont : n == 1 ? m_state.wideFont : FONT_INFO();
     }
 
-    // The area that holds the address, or nullptr. A dictionary of another
-    // format has one empty area, which holds every address.
+    // The area that holds the address, or nullptr (always for another
+    // format, which has no areas).
     const AREA_INFO* FindArea(uint32_t nPage, int nOffset) const
     {
         if (!IsBookType(m_state.nType))
-            return m_areas.GetArea(0);
+            return nullptr;
         return m_areas.FindArea(nPage, nOffset);
     }
     // The first area with this id, or nullptr (always for another format).

@@ -31,7 +31,8 @@ enum : int
     kCatalogEPWING = 1,   // CATALOGS or an S-EBXA index file
 };
 
-// One subbook of a catalog. Strings are NUL-terminated 8-bit text.
+// One subbook of a catalog. Strings are NUL-terminated 8-bit text, but for
+// the two whole names of a dictionary of another format.
 struct SUBBOOK_INFO
 {
     uint8_t bookType = 0;       // record byte 0
@@ -47,6 +48,11 @@ struct SUBBOOK_INFO
     char extName1[9] = {};      // extension record bytes 44-51
     char extName2[9] = {};      // extension record bytes 56-63
     char extName3[9] = {};      // extension record bytes 4-11
+    // A dictionary of another format: its whole name and folder name, which
+    // title and dirName hold only as far as they fit (empty: none, and for
+    // books).
+    std::u16string szName;
+    std::u16string szDirName;
 };
 
 class CCatalog

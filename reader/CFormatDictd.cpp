@@ -1,8 +1,7 @@
 // CFormatDictd.cpp -- a dictd database behind the book reader.
-// Side records are kept in the hit list's STAR_HIT list, which holds what a
-// dictd hit needs too: instance is this part's open number (a record of
-// another database or of an earlier open is not this one's), idxOffset the
-// entry's number in the index, dataOffset and dataSize its body. The text
+// Side records (DICTD_HIT, in the hit list's slot of type kDictTypeDictd)
+// carry this part's open number (a record of another database or of an
+// earlier open is not this one's) and the entry's number in the index. The text
 // of hit k holds the entries from k on with the same headword, each body in
 // its own block; bodies begin with their headword, so no heading is added.
 #include "reader/CFormatDictd.h"
@@ -15,6 +14,7 @@
 #include "formats/CDictdReader.h"
 #include "formats/DictdHtml.h"
 #include "reader/CCatalog.h"
+#include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
 
@@ -128,16 +128,14 @@ int CFormatDictd::DeliverHits(CItemList* pList)
     const int nCount = int(hits.size());
     if (nCount <= 0)
         return 0;
-    std::vector<STAR_HIT> records;
+    std::vector<DICTD_HIT> records;
     records.reserve(hits.size());
-    for (uint32_t h : hits) {
-        const DICTD_ENTRY& e = m_pDb->Index().At(h);
-        records.push_back(STAR_HIT{m_nInstance, h, uint32_t(std::min<uint64_t>(e.nOffset, UINT32_MAX)), e.nSize});
-    }
+    for (uint32_t h : hits)
+        records.push_back(DICTD_HIT{m_nInstance, h});
     const int nOld = pList->GetCount();
-    const uint32_t nSide = uint32_t(pList->GetStarCount());
+    const uint32_t nSide = uint32_t(pList->GetSideCount(kDictTypeDictd));
     if (pList->SetCount(nOld + nCount) != nOld + nCount ||
-        pList->AppendStar(records.data(), nCount) != int(nSide) + nCount) {
+        pList->AppendSide(kDictTypeDictd, records.data(), nCount) != int(nSide) + nCount) {
         pList->SetCount(nOld);
         m_pDb->ClearHits();
         return 0;
@@ -154,19 +152,20 @@ int CFormatDictd::DeliverHits(CItemList* pList)
 
 int64_t CFormatDictd::EntryOf(const CItemList& list, uint32_t k) const
 {
-    if (!m_pDb || !list.GetStar() || k >= uint32_t(list.GetStarCount()))
+    const DICTD_HIT* p = list.GetSide<DICTD_HIT>(kDictTypeDictd);
+    if (!m_pDb || !p || k >= uint32_t(list.GetSideCount(kDictTypeDictd)))
         return -1;
-    const STAR_HIT& r = list.GetStar()[k];
-    if (r.instance != m_nInstance || r.idxOffset >= m_pDb->Count())
+    if (p[k].nInstance != m_nInstance || p[k].nEntry >= m_pDb->Count())
         return -1;
-    return r.idxOffset;
+    return p[k].nEntry;
 }
 
 uint32_t CFormatDictd::HostPage(const CItemList& list, uint32_t k)
 {
-    if (!list.GetStar() || k >= uint32_t(list.GetStarCount()) || list.GetStar()[k].idxOffset == UINT32_MAX)
+    const DICTD_HIT* p = list.GetSide<DICTD_HIT>(kDictTypeDictd);
+    if (!p || k >= uint32_t(list.GetSideCount(kDictTypeDictd)) || p[k].nEntry == UINT32_MAX)
         return 0;
-    return list.GetStar()[k].idxOffset + 1;
+    return p[k].nEntry + 1;
 }
 
 int CFormatDictd::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
@@ -177,7 +176,7 @@ int CFormatDictd::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffe
         return 0;
     const std::string key = m_pDb->Headword(uint32_t(nFirst));
     std::u16string out;
-    for (uint32_t i = k; i < uint32_t(list.GetStarCount()); ++i) {
+    for (uint32_t i = k; i < uint32_t(list.GetSideCount(kDictTypeDictd)); ++i) {
         const int64_t n = EntryOf(list, i);
         if (i > k) {
             if (bOneEntry || n < 0 || m_pDb->Headword(uint32_t(n)) != key)
@@ -235,6 +234,19 @@ int CFormatDictd::GetCopyright(char16_t* pBuffer, int nCapacity)
 int CFormatDictd::GetMenu(char16_t*, int)
 {
     return 0;   // a dictd database has no menu
+}
+
+int CFormatDictd::ForEachHeadword(const std::function<int(std::u16string_view)>& fn)
+{
+    if (!m_pDb)
+        return 0;
+    int n = 0;
+    for (uint32_t i = 0; i < m_pDb->Count(); ++i) {
+        ++n;
+        if (!fn(Utf8ToUtf16(m_pDb->Headword(i))))
+            break;
+    }
+    return n;
 }
 
 int CFormatDictd::HaveSearchMethod(int nMethod) const

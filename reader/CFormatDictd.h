@@ -10,14 +10,23 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
 class CDictdReader;
+
+// The side record of a hit: the open database's number and the entry's.
+struct DICTD_HIT
+{
+    uint32_t nInstance = 0;
+    uint32_t nEntry = 0;
+};
 
 class CFormatDictd
 {
@@ -32,7 +41,7 @@ public:
     // the index cannot be read.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
     // The host's page of the hit whose side record is number k of the
-    // list's STAR_HIT list (the entry's number + 1; the offset is 0); 0
+    // list's DICTD_HIT list (the entry's number + 1; the offset is 0); 0
     // when k lies outside it.
     static uint32_t HostPage(const CItemList& list, uint32_t k);
 
@@ -56,6 +65,9 @@ public:
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
+    // Calls fn with every headword (UTF-16) in the index's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
     void SetTextOptions(int bPhonetic, int nEntryLimit);
 

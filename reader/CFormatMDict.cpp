@@ -17,25 +17,17 @@
 #include "formats/CMDictBook.h"
 #include "formats/MDictResources.h"
 #include "reader/CCatalog.h"
+#include "reader/FormatTable.h"
+#include "reader/TaggedText.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
 constexpr size_t kCatalogTitleBytes = 79;
 constexpr size_t kCatalogDirBytes = 8;
 constexpr size_t kInformationBytes = 8192;
-
-// The longest head of s of at most nMax bytes that ends on a whole UTF-8
-// character.
-size_t Utf8Head(const std::string& s, size_t nMax)
-{
-    if (s.size() <= nMax)
-        return s.size();
-    size_t n = nMax;
-    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
 
 // Relays the scan's progress to the caller's callback and the caller's stop
 // flag to the scan.
@@ -83,16 +75,7 @@ MDictHit FromSideRecord(const MDICT_HIT& r)
 std::string FolderUrl(const std::filesystem::path& folder)
 {
     std::string url = "file://";
-    for (char c : folder.string()) {
-        switch (c) {
-        case '&': url += "&amp;"; break;
-        case '"': url += "&quot;"; break;
-        case '\'': url += "&#39;"; break;
-        case '<': url += "&lt;"; break;
-        case '>': url += "&gt;"; break;
-        default: url += c; break;
-        }
-    }
+    AppendHtmlEscaped(url, std::string_view(folder.string()), kHtmlAttribute);
     if (url.back() != '/')
         url += '/';
     return url;
@@ -121,13 +104,15 @@ int CFormatMDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_I
     const size_t nDir = Utf8Head(name, kCatalogDirBytes);
     std::memcpy(info.dirName, name.data(), nDir);
     info.dirName[nDir] = 0;
+    info.szName = ToU16Path(file.stem());
+    info.szDirName = info.szName;
     return 1;
 }
 
 uint32_t CFormatMDict::HostPage(const CItemList& list, uint32_t k)
 {
-    const MDICT_HIT* p = list.GetMDict();
-    return p && k < uint32_t(list.GetMDictCount()) ? uint32_t(p[k].recordOffset) : 0;
+    const MDICT_HIT* p = list.GetSide<MDICT_HIT>(kDictTypeMDict);
+    return p && k < uint32_t(list.GetSideCount(kDictTypeMDict)) ? uint32_t(p[k].recordOffset) : 0;
 }
 
 int CFormatMDict::Open(const std::filesystem::path& path)
@@ -186,14 +171,14 @@ int CFormatMDict::DeliverHits(CItemList* pList)
     if (!pList || m_hits.empty())
         return 0;
     const int nHits = int(m_hits.size());
-    const int nFirst = pList->GetMDictCount();
+    const int nFirst = pList->GetSideCount(kDictTypeMDict);
     std::vector<MDICT_HIT> records;
     records.reserve(m_hits.size());
     for (const MDictHit& h : m_hits)
         records.push_back(ToSideRecord(h));
     const int nStart = pList->GetCount();
     if (pList->SetCount(nStart + nHits) != nStart + nHits ||
-        pList->AppendMDict(records.data(), nHits) != nFirst + nHits) {
+        pList->AppendSide(kDictTypeMDict, records.data(), nHits) != nFirst + nHits) {
         pList->SetCount(nStart);
         m_hits.clear();
         return 0;
@@ -211,8 +196,9 @@ int CFormatMDict::DeliverHits(CItemList* pList)
 
 const MDICT_HIT* CFormatMDict::SideRecord(const CItemList& list, uint32_t k) const
 {
-    const MDICT_HIT* p = list.GetMDict();
-    if (!IsOpen() || !p || k >= uint32_t(list.GetMDictCount()) || p[k].instance != m_pBook->Instance())
+    const MDICT_HIT* p = list.GetSide<MDICT_HIT>(kDictTypeMDict);
+    if (!IsOpen() || !p || k >= uint32_t(list.GetSideCount(kDictTypeMDict)) ||
+        p[k].instance != m_pBook->Instance())
         return nullptr;
     return p + k;
 }
@@ -245,14 +231,16 @@ int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffe
     // The records of this dictionary from k on: those of the next
     // dictionary of a search of all dictionaries are not read here.
     std::vector<MDictHit> run;
-    const MDICT_HIT* pEnd = list.GetMDict() + list.GetMDictCount();
+    const MDICT_HIT* pEnd = list.GetSide<MDICT_HIT>(kDictTypeMDict) + list.GetSideCount(kDictTypeMDict);
     for (const MDICT_HIT* p = pFirst; p < pEnd && p->instance == pFirst->instance; ++p) {
         run.push_back(FromSideRecord(*p));
         if (bOneEntry)
             break;
     }
     std::string text;
-    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead != 0, size_t(nCapacity), &text);
+    static constexpr MDICT_HEAD kHead = {tagged::kHeadHtml, tagged::kHeadHtmlEnd};
+    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead ? &kHead : nullptr, size_t(nCapacity),
+                          &text);
     return Deliver(text, pBuffer, nCapacity);
 }
 

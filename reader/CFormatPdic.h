@@ -13,7 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
@@ -54,6 +56,9 @@ public:
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
+    // Calls fn with every headword (UTF-16) in the file's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
 
     // Entry text options: bPhonetic writes pronunciations; nEntryLimit (in

@@ -19,8 +19,12 @@
 #include "formats/CStarDict.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatProgress.h"
+#include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
+#include "text/HtmlEscape.h"
+#include "reader/TaggedText.h"
 
 namespace {
 
@@ -29,39 +33,25 @@ constexpr size_t kInfoBytes = 8192;
 // Most UTF-8 bytes of a query (longer words are cut at a character).
 constexpr size_t kQueryBytes = 256;
 
-constexpr std::string_view kHeadStart = "<b><div class=\"head\">";
-constexpr std::string_view kHeadEnd = "</div></b>";
 
 const STAR_HIT* SideRecord(const CItemList& list, uint32_t k)
 {
-    return list.GetStar() && k < uint32_t(list.GetStarCount()) ? &list.GetStar()[k] : nullptr;
+    const STAR_HIT* p = list.GetSide<STAR_HIT>(kDictTypeStarDict);
+    return p && k < uint32_t(list.GetSideCount(kDictTypeStarDict)) ? &p[k] : nullptr;
 }
 
 // The query in UTF-8, cut at a character boundary to kQueryBytes.
 std::string QueryUtf8(const char16_t* szQuery)
 {
     std::string q = Utf16ToUtf8(szQuery);
-    if (q.size() > kQueryBytes) {
-        size_t n = kQueryBytes;
-        while (n > 0 && (uint8_t(q[n]) & 0xC0) == 0x80)
-            --n;
-        q.resize(n);
-    }
+    q.resize(Utf8Head(q, kQueryBytes));
     return q;
 }
 
 // The headword as HTML text: & < > " as references.
 void AppendEscaped(std::string& out, std::string_view s)
 {
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
-        }
-    }
+    AppendHtmlEscaped(out, s, kHtmlQuote);
 }
 
 // Copies text into the caller's buffer (nCapacity units, 0 included).
@@ -91,12 +81,12 @@ int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     info.indexPage = 1;
     // The book name in UTF-8, cut at a character to the record's 79 bytes.
     std::string name = dict.BookName();
-    size_t n = std::min(name.size(), sizeof(info.title) - 2);
-    while (n > 0 && n < name.size() && (uint8_t(name[n]) & 0xC0) == 0x80)
-        --n;
+    const size_t n = Utf8Head(name, sizeof(info.title) - 2);
     std::memcpy(info.title, name.data(), n);
     const std::u16string stem = ToU16Path(path.stem());
     Utf16ToCp932(info.dirName, sizeof(info.dirName), stem.data(), stem.size());
+    info.szName = Utf8ToUtf16(name);
+    info.szDirName = stem;
     return 1;
 }
 
@@ -189,9 +179,9 @@ int CFormatStarDict::DeliverHits(CItemList* pList)
         records.push_back(STAR_HIT{h.nInstance, h.nIdxOffset, uint32_t(h.nDataOffset), h.nDataSize});
     }
     const int nOld = pList->GetCount();
-    const uint32_t nSide = uint32_t(pList->GetStarCount());
+    const uint32_t nSide = uint32_t(pList->GetSideCount(kDictTypeStarDict));
     if (pList->SetCount(nOld + nCount) != nOld + nCount ||
-        pList->AppendStar(records.data(), nCount) != int(nSide) + nCount) {
+        pList->AppendSide(kDictTypeStarDict, records.data(), nCount) != int(nSide) + nCount) {
         pList->SetCount(nOld);
         m_pDict->ClearHits();
         return 0;
@@ -226,9 +216,9 @@ int CFormatStarDict::AppendEntry(const STAR_HIT& r, int bHead, std::u16string& o
     const size_t nRoom = nCapacity - 1 - out.size();
     std::string html;
     if (bHead) {
-        html.append(kHeadStart);
+        html.append(tagged::kHeadHtml);
         AppendEscaped(html, word);
-        html.append(kHeadEnd);
+        html.append(tagged::kHeadHtmlEnd);
         if (html.size() > nRoom)
             return 0;
     }
@@ -251,8 +241,8 @@ int CFormatStarDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBu
     const std::string_view key = m_pDict->GetWord(pFirst->idxOffset);
     std::u16string out;
     const size_t nCap = size_t(nCapacity);
-    for (uint32_t i = k; i < uint32_t(list.GetStarCount()); ++i) {
-        const STAR_HIT& r = list.GetStar()[i];
+    for (uint32_t i = k; i < uint32_t(list.GetSideCount(kDictTypeStarDict)); ++i) {
+        const STAR_HIT& r = *SideRecord(list, i);
         if (i > k) {
             if (bOneEntry || r.instance != pFirst->instance || m_pDict->GetWord(r.idxOffset) != key)
                 break;
@@ -279,12 +269,7 @@ int CFormatStarDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuff
     if (!m_pDict || !pHit || pHit->instance != m_pDict->Instance())
         return 0;
     std::string_view word = m_pDict->GetWord(pHit->idxOffset);
-    if (word.size() > 255) {
-        size_t n = 255;
-        while (n > 0 && (uint8_t(word[n]) & 0xC0) == 0x80)
-            --n;
-        word = word.substr(0, n);
-    }
+    word = word.substr(0, Utf8Head(word, 255));
     return Deliver(Utf8ToUtf16(word), pBuffer, nCapacity);
 }
 

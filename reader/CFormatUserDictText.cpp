@@ -3,7 +3,7 @@
 // the title is the headword of the side record.
 //
 // Entry layout (one per row; a row is written whole or not at all):
-//   <div class="i1"></div><b><span class="head">HEADWORD</span></b>
+//   <div class="i1"></div> HEADWORD in the headword markup (TaggedText.h)
 //   <ID id="ROW">  </ID> CR
 //   <div class="i2">
 //   [/<PHO>PRONUNCIATION</PHO>/ CR <BR>]      with the phonetic flag
@@ -21,9 +21,12 @@
 #include <cstring>
 
 #include "reader/CUserDslSource.h"
+#include "reader/FormatTable.h"
+#include "reader/TaggedText.h"
 #include "reader/UserEntryText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -42,20 +45,20 @@ std::u16string Number(long long n)
 {
     char sz[24];
     std::snprintf(sz, sizeof(sz), "%lld", n);
-    return std::u16string(sz, sz + std::strlen(sz));
+    return AsciiToUtf16(sz);
 }
 
 // The headword of side record k in the pool of the list; empty when the
 // record or its text lies outside the list.
 std::u16string_view PoolHeadword(const CItemList& list, uint32_t k)
 {
-    const USER_HIT* pHits = list.GetUser();
-    const uint8_t* pPool = list.GetUserPool();
-    if (!pHits || !pPool || k >= uint32_t(list.GetUserCount()))
+    const USER_HIT* pHits = list.GetSide<USER_HIT>(kDictTypeUser);
+    const uint8_t* pPool = list.GetSidePool(kDictTypeUser);
+    if (!pHits || !pPool || k >= uint32_t(list.GetSideCount(kDictTypeUser)))
         return {};
     const USER_HIT& h = pHits[k];
     const uint64_t nEnd = uint64_t(h.poolOffset) + h.headLength;
-    if (nEnd > uint64_t(list.GetUserPoolSize()) || h.poolOffset % 2 != 0)
+    if (nEnd > uint64_t(list.GetSidePoolSize(kDictTypeUser)) || h.poolOffset % 2 != 0)
         return {};
     return std::u16string_view(reinterpret_cast<const char16_t*>(pPool + h.poolOffset),
                                h.headLength / 2);
@@ -118,12 +121,12 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
     if (out.size() + row.headword.size() + meaning.size() + row.phonetic.size() + kEntrySlack >=
         size_t(nCapacity))
         return 0;
-    std::u16string piece = u"<div class=\"i1\"></div><b><span class=\"head\">";
+    std::u16string piece = u"<div class=\"i1\"></div>" + AsciiToUtf16(tagged::kHeadHtml);
     if (!row.headword.empty()) {
         AppendUserPlain(piece, row.headword, false);
-        piece += u"</span></b><ID id=\"" + Number(row.id) + u"\">  </ID>\r";
+        piece += AsciiToUtf16(tagged::kHeadHtmlEnd) + u"<ID id=\"" + Number(row.id) + u"\">  </ID>\r";
     } else {
-        piece += u"</span></b>";
+        piece += AsciiToUtf16(tagged::kHeadHtmlEnd);
     }
     piece += u"<div class=\"i2\">";
     if (bPhonetic && !row.phonetic.empty()) {
@@ -174,8 +177,8 @@ int CFormatUserDict::Deliver(const std::u16string& text, char16_t* pBuffer, int 
 int CFormatUserDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
                                 int bOneEntry, int bPhonetic)
 {
-    const USER_HIT* pHits = list.GetUser();
-    const uint32_t nCount = uint32_t(list.GetUserCount());
+    const USER_HIT* pHits = list.GetSide<USER_HIT>(kDictTypeUser);
+    const uint32_t nCount = uint32_t(list.GetSideCount(kDictTypeUser));
     if (!m_pStore || !pHits || k >= nCount || !pBuffer || nCapacity < 1)
         return 0;
     std::u16string out;

@@ -68,6 +68,7 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
     m_pRow = pRow;
     m_pPart = pPart;
     m_nType = nType;
+    m_path = path;
     return 1;
 }
 
@@ -80,6 +81,14 @@ void COtherFormats::Close()
     m_pRow = nullptr;
     m_pPart = nullptr;
     m_nType = kDictTypeData;
+    m_path.clear();
+}
+
+int COtherFormats::ForEachHeadword(const std::function<int(std::u16string_view)>& fn)
+{
+    if (!Part() || !m_pRow->ops.pfnForEachHeadword)
+        return 0;
+    return m_pRow->ops.pfnForEachHeadword(m_pPart, fn);
 }
 
 int COtherFormats::IsOpen() const

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
@@ -43,6 +45,12 @@ public:
     int GetType() const { return m_nType; }
     // The row of the open format; null while nothing is open.
     const FORMAT_ROW* GetRow() const { return m_pRow; }
+    // The path given to the last Open that succeeded (empty while closed).
+    const std::filesystem::path& GetPath() const { return m_path; }
+    // Calls fn with every headword of the open dictionary (UTF-16) until fn
+    // returns 0; the number given, 0 when nothing is open. A user
+    // dictionary's pending hits are cleared: call it before a search.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
 
     // Searches of the open dictionary. The query is UTF-16 (the part hands
     // it on in its format's code); nMethod a search method; nLimit the most
@@ -112,6 +120,7 @@ private:
     int m_nType = kDictTypeData;
     std::atomic<int> m_nStop{0};
     const FORMAT_ROW* m_pRow = nullptr;    // row of the open format
+    std::filesystem::path m_path;
     void* m_pPart = nullptr;               // owned: made and released by m_pRow's operations
     // Options handed to every part that takes them, also when set before its open.
     int m_bPhonetic = 0;

@@ -79,6 +79,10 @@ FORMAT_OPS MakeOps()
         ops.pfnGetPlainTextAt = [](void* p, uint32_t nPage, char16_t* b, int n) {
             return static_cast<PART*>(p)->GetPlainTextAt(nPage, b, n);
         };
+    if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view) { return 0; }); })
+        ops.pfnForEachHeadword = [](void* p, const std::function<int(std::u16string_view)>& fn) {
+            return static_cast<PART*>(p)->ForEachHeadword(fn);
+        };
     return ops;
 }
 

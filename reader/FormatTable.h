@@ -12,13 +12,24 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
+
+// Type codes of the rows: the dictionary type code of an entry record of
+// that format, and the slot of its side list in the hit list. A new format
+// takes the next code.
+inline constexpr int kDictTypePDIC = 4;
+inline constexpr int kDictTypeUser = 5;      // user dictionary (DSL dictionaries included)
+inline constexpr int kDictTypeStarDict = 6;
+inline constexpr int kDictTypeMDict = 7;
+inline constexpr int kDictTypeDictd = 8;     // dictd database (.index with .dict or .dict.dz)
 
 // How the engine object shows the text of a hit of the format.
 enum : int
@@ -31,7 +42,7 @@ enum : int
 
 // The operations of one open dictionary, on the format's part (pPart, made
 // by pfnCreate and released by pfnDestroy). Meanings and failure values are
-// those of COtherFormats, which calls them. The last four may be null: the
+// those of COtherFormats, which calls them. The last five may be null: the
 // format has no such thing.
 struct FORMAT_OPS
 {
@@ -61,6 +72,8 @@ struct FORMAT_OPS
     // The entry at an address as plain text, for formats whose entries are
     // plain text as stored (the raw text the host may ask for).
     int (*pfnGetPlainTextAt)(void* pPart, uint32_t nPage, char16_t* pBuffer, int nCapacity);
+    // Every headword in the file's order, until fn returns 0.
+    int (*pfnForEachHeadword)(void* pPart, const std::function<int(std::u16string_view)>& fn);
 };
 
 struct FORMAT_ROW
@@ -72,7 +85,8 @@ struct FORMAT_ROW
     // compared without regard to case. The first that matches decides.
     const char* const* aszExtensions;
     // The one subbook record of a file of the format for the group's
-    // catalog: 1, or 0 when the file is not one.
+    // catalog, with the dictionary's whole name (and folder name, where it
+    // has one) in szName and szDirName: 1, or 0 when the file is not one.
     int (*pfnReadCatalogRecord)(const std::filesystem::path& path, SUBBOOK_INFO& info);
     // Words added to the display name of the dictionary at path (empty: none).
     const char16_t* (*pfnNameSuffix)(const std::filesystem::path& path);

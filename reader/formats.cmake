@@ -8,4 +8,5 @@ qx_subsystem(reader DEPENDS common text storage SOURCES
   reader/CFormatDictd.cpp
   reader/CFormatStarDict.cpp
   reader/CFormatUserDict.cpp
+  reader/FormatHeadwords.cpp
 )

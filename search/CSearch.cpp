@@ -16,6 +16,8 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "reader/CEBReader.h"
+#include "match/CHunspellStems.h"
+#include "search/CHeadwordCache.h"
 #include "search/CSearchWordList.h"
 #include "search/RomajiToKana.h"
 
@@ -95,6 +97,14 @@ void CSearch::Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bA
         return;
 
     const bool bSingle = !IsBookType(pEntry->nType);
+    m_aMatch.clear();
+    m_suggestions.clear();
+    m_sMatchError.clear();
+    if (m_match.IsActive()) {
+        SearchMatched(pGroup, dictno, bAll, bSingle ? 1 : 0);
+        pOpt->bSearching.store(0);
+        return;
+    }
     CSearchWordList words(szQuery.c_str(), pOpt->bWordMode, pOpt->bUnaccented, bSingle ? 1 : 0,
                           pOpt->nSearchMethod);
     bTruncated = 0;

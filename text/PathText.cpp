@@ -104,6 +104,19 @@ bool IsValidUtf16(const std::u16string& s)
     return true;
 }
 
+void AppendAscii(std::u16string& out, std::string_view s)
+{
+    for (char c : s)
+        out += char16_t(uint8_t(c));
+}
+
+std::u16string AsciiToUtf16(std::string_view s)
+{
+    std::u16string out;
+    AppendAscii(out, s);
+    return out;
+}
+
 std::u16string Utf16Head(const std::u16string& s, size_t nMax)
 {
     if (s.size() <= nMax)

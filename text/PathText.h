@@ -17,6 +17,10 @@ std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 // Appends code point c (at most U+10FFFF) to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
+// Bytes as UTF-16 units of the same value: ASCII markup and numbers put
+// into UTF-16 text (a byte above 0x7F becomes the Latin-1 character).
+std::u16string AsciiToUtf16(std::string_view s);
+void AppendAscii(std::u16string& out, std::string_view s);
 
 // UTF-16 -> platform path; a lone surrogate becomes U+FFFD.
 std::filesystem::path ToFsPath(const std::u16string& s);

@@ -2,7 +2,8 @@
 //
 //   GET  /                     the viewer (index.html), /viewer.js, /viewer.css
 //   GET  /api/dicts            dictionary list with each one's search methods
-//   GET  /api/search           q, method (0-6), all (0/1), dict, max, incremental (0/1)
+//   GET  /api/search           q, method (0-6), all (0/1), dict, max, incremental (0/1),
+//                              accents (0/1: letters with marks match bare ones)
 //   GET  /api/progress         percentage of the running search
 //   POST /api/stop             ends the running search
 //   GET  /api/entry            hit=N, or dict, page, offset
@@ -22,6 +23,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CGateStream.h"
+#include "CHttpGate.h"
 #include "CViewerApi.h"
 #include "ViewerAssets.h"
 
@@ -111,10 +114,32 @@ fs::path FileBelow(const fs::path& root, const std::string& rel)
 
 }  // namespace
 
+// cpp-httplib's answer to one request read from a stream of ours; its own
+// accept loop and threads are not used. Its listening socket's field says
+// whether it is up (content providers stop when it is not), so it holds
+// the gate's socket while the gate serves.
+class CHttplibServer : public httplib::Server
+{
+public:
+    void SetUp(bool bUp, int fdListen) { svr_sock_ = bUp ? fdListen : INVALID_SOCKET; }
+    bool ServeOne(httplib::Stream& stream, bool bClose, bool& bClosed)
+    {
+        return process_request(stream, bClose, bClosed, nullptr);
+    }
+};
+
 CViewerServer::CViewerServer(CViewerApi* pApi, const VIEWER_OPTIONS& options)
-    : m_pApi(pApi), m_options(options), m_pServer(std::make_unique<httplib::Server>())
+    : m_pApi(pApi), m_options(options), m_pServer(std::make_unique<CHttplibServer>())
 {
     Routes();
+    HTTP_GATE_OPTIONS gate;
+    gate.szListen = m_options.szListen;
+    gate.nPort = m_options.nPort;
+    m_pGate = std::make_unique<CHttpGate>(gate, [this](int fd, std::string& buffer, const std::string&, bool bLast) {
+        CGateStream stream(fd, buffer);
+        bool bClosed = false;
+        return m_pServer->ServeOne(stream, bLast, bClosed) && !bClosed;
+    });
 }
 
 CViewerServer::~CViewerServer()
@@ -126,23 +151,22 @@ int CViewerServer::Start()
 {
     if (m_options.nPort < 0 || m_options.nPort > 65535)
         return -1;
-    if (m_options.nPort == 0) {
-        m_nPort = m_pServer->bind_to_any_port(m_options.szListen);
-    } else {
-        m_nPort = m_pServer->bind_to_port(m_options.szListen, m_options.nPort) ? m_options.nPort : -1;
-    }
+    m_nPort = m_pGate->Start();
+    if (m_nPort > 0)
+        m_pServer->SetUp(true, m_pGate->ListenSocket());
     return m_nPort > 0 ? m_nPort : -1;
 }
 
 void CViewerServer::Run()
 {
     if (m_nPort > 0)
-        m_pServer->listen_after_bind();
+        m_pGate->Run();
 }
 
 void CViewerServer::Stop()
 {
-    m_pServer->stop();
+    m_pServer->SetUp(false, -1);
+    m_pGate->Stop();
 }
 
 bool CViewerServer::HostAllowed(const std::string& host) const
@@ -167,6 +191,7 @@ void CViewerServer::Routes()
                            {"Referrer-Policy", "no-referrer"},
                            {"Cache-Control", "no-store"}});
     s.set_payload_max_length(64 * 1024);
+    s.set_keep_alive_max_count(100);
     // Headers and body go out in separate writes; without this the body
     // waits for the client's delayed acknowledgement (tens of milliseconds).
     s.set_tcp_nodelay(true);
@@ -207,7 +232,7 @@ void CViewerServer::Routes()
         SendJson(res, m_pApi->Dicts(), 200);
     });
     s.Get("/api/search", [this](const httplib::Request& req, httplib::Response& res) {
-        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0;
+        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0, nAccents = 0;
         if (!req.has_param("q")) {
             BadRequest(res, "parameter q is missing");
             return;
@@ -222,9 +247,11 @@ void CViewerServer::Routes()
             return;
         if (req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, nIncremental))
             return;
+        if (req.has_param("accents") && !Param(req, res, "accents", 0, 1, nAccents))
+            return;
         int nStatus = 200;
         const json j = m_pApi->Search(req.get_param_value("q"), int(nMethod), nAll != 0, int(nDict), int(nMax),
-                                      nIncremental != 0, &nStatus);
+                                      nIncremental != 0, &nStatus, nAccents != 0);
         SendJson(res, j, nStatus);
     });
     s.Get("/api/progress", [this](const httplib::Request&, httplib::Response& res) {

@@ -15,7 +15,9 @@
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 #include "tests/ftsbuild/FtsGenBook.h"
+#include "text/Cp932.h"
 #include "text/PathText.h"
+#include "text/jclib.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +94,121 @@ TEST(QuillexFts, IndexedSearchFindsTheEntriesOfTheTextScan)
     EXPECT_NE(none.err.find("no full-text index"), std::string::npos) << none.err;
 }
 
+// Characters of text as JIS X 0208 codes.
+void Jis(qxtest::CTextBytes& t, std::u16string_view text)
+{
+    const std::string sjis = U16ToCp932String(text);
+    for (size_t i = 0; i + 1 < sjis.size(); i += 2)
+        t.Jis(jclib::SjisToJis(uint16_t(uint8_t(sjis[i]) << 8 | uint8_t(sjis[i + 1]))));
+}
+
+// Entries whose words stand side by side with a blank, a line break or
+// two blanks between them, as a narrow heading and a line of text each;
+// and entries holding the same words apart.
+fs::path WriteWordsBook(const fs::path& root)
+{
+    struct ENTRY { const char* szHeading; std::vector<std::u16string> parts; };
+    const ENTRY kEntries[] = {
+        {"abc", {u"ＡＢＣ", u"　", u"ＤＥＦ"}},
+        {"braishin", {u"\x1F04", u"ｂｒａｉｓｈｉｎ", u"\x1F05", u"　", u"ああでせな"}},
+        {"kana", {u"かな", u"\n", u"漢字"}},
+        {"neko", {u"ねこ", u"　", u"　", u"いぬ"}},
+        {"apart", {u"ＤＥＦ", u"　", u"ねこ", u"　", u"ＡＢＣ", u"、", u"いぬ"}},
+        {"tom", {u"ＴＯＭ", u"　", u"＆", u"　", u"ＪＥＲＲＹ"}},
+    };
+    qxtest::CTextBytes t;
+    t.Esc(0x02);
+    for (const ENTRY& e : kEntries) {
+        t.Esc(0x09, {0x00, 0x01}).Esc(0x41, {0x01, 0x60}).Esc(0x04).Ascii(e.szHeading);
+        t.Esc(0x05).Esc(0x61).Esc(0x0A).Esc(0x09, {0x00, 0x02});
+        for (const std::u16string& part : e.parts) {
+            if (part == u"\x1F04")
+                t.Esc(0x04);
+            else if (part == u"\x1F05")
+                t.Esc(0x05);
+            else if (part == u"\n")
+                t.Esc(0x0A);
+            else
+                Jis(t, part);
+        }
+        t.Esc(0x0A);
+    }
+    t.Jis(0x2576).Esc(0x03);
+    qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+    book.AddSubbook("WORDS", "Words").Text().AddArea(0x00, t.Data());
+    EXPECT_TRUE(book.Write(root));
+    return root / "WORDS" / "DATA" / "HONMON";
+}
+
+// Queries of several words find through the index what the text scan
+// finds: blanks, line breaks and doubled blanks between the words, narrow
+// and full-width letters, quoted operators, and words joined by operators.
+TEST(QuillexFts, QueriesOfSeveralWordsFindTheEntriesOfTheTextScan)
+{
+    qxtest::CTempDir tmp;
+    const fs::path books = tmp.Path() / "books";
+    const fs::path text = WriteWordsBook(books);
+    const struct { const char* szQuery; size_t nHits; } kCases[] = {
+        {"abc def", 1},
+        {"ＡＢＣ　ＤＥＦ", 1},
+        {"braishin ああでせな", 1},
+        {"BRAISHIN ああでせな", 1},
+        {"shin ああ", 1},
+        {"かな 漢字", 1},
+        {"ねこ いぬ", 1},
+        {"def ねこ", 1},
+        {"\"tom & jerry\"", 1},
+        {"abc いぬ", 0},
+        {"いぬ ねこ", 0},
+        {"abc def & かな 漢字", 0},
+        {"abc def | かな 漢字", 2},
+        {"ねこ いぬ ^ def ねこ", 1},
+        {"abc", 2},
+        {"#2422", 1},
+    };
+    auto search = [&](const std::string& q) {
+        return Hits(RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(), "--json",
+                             "--max", "1000", "--method", "fulltext", q},
+                            tmp.Path()));
+    };
+    std::vector<std::vector<std::string>> scanned;
+    for (const auto& c : kCases) {
+        scanned.push_back(search(c.szQuery));
+        EXPECT_EQ(scanned.back().size(), c.nHits) << c.szQuery;
+    }
+    RunResult built = RunTool({"fts", "build", "--quiet", text.string()}, tmp.Path());
+    ASSERT_EQ(built.nStatus, 0) << built.err;
+    for (size_t i = 0; i < std::size(kCases); ++i)
+        EXPECT_EQ(search(kCases[i].szQuery), scanned[i]) << kCases[i].szQuery;
+}
+
+// The same on the real books: two words of one entry, and two of
+// different entries, give the same hits with the index and without.
+TEST(QuillexFts, RealBooksGiveTheSameHitsForSeveralWords)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    const char* kQueries[] = {"This これ", "Tokyo 東京", "OmegaT オメガＴ", "saitama 埼玉", "That あれ",
+                              "Here ここ", "This あれ", "東京 埼玉", "tokyo", "これ", "オメガ Ｔ"};
+    for (const char* szBooks : {"epwing/basic", "epwing/ebzip"}) {
+        SCOPED_TRACE(szBooks);
+        qxtest::CTempDir tmp;
+        const fs::path books = tmp.CopyIn(qxtest::FixturePath(szBooks));
+        auto search = [&](const char* q) {
+            return Hits(RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(), "--all",
+                                 "--json", "--method", "fulltext", q},
+                                tmp.Path()));
+        };
+        std::vector<std::vector<std::string>> scanned;
+        for (const char* q : kQueries)
+            scanned.push_back(search(q));
+        EXPECT_FALSE(scanned[8].empty());
+        RunResult built = RunTool({"fts", "build", "--quiet", books.string()}, tmp.Path());
+        ASSERT_EQ(built.nStatus, 0) << built.err;
+        for (size_t i = 0; i < std::size(kQueries); ++i)
+            EXPECT_EQ(search(kQueries[i]), scanned[i]) << kQueries[i];
+    }
+}
+
 // A catalog, or the folder holding it, stands for every book subbook.
 TEST(QuillexFts, CatalogStandsForItsSubbooks)
 {
@@ -138,9 +255,9 @@ TEST(QuillexFts, InterruptLeavesNoIndex)
     const std::string script =
         qxtest::ShellQuote(QX_TOOL) + " fts build --quiet " + qxtest::ShellQuote(text.string()) + " >" +
         qxtest::ShellQuote((tmp.Path() / "out.txt").string()) + " 2>" +
-        qxtest::ShellQuote((tmp.Path() / "err.txt").string()) + " & pid=$!; n=0; while [ ! -e " +
-        qxtest::ShellQuote((folder / "fts.dat.build").string()) +
-        " ] && [ $n -lt 5000000 ]; do n=$((n+1)); done; kill -INT $pid; wait $pid; echo $? >" +
+        qxtest::ShellQuote((tmp.Path() / "err.txt").string()) + " & pid=$!; n=0; while set -- " +
+        qxtest::ShellQuote(folder.string()) + "/fts.dat.build.*; [ ! -e \"$1\" ] && [ $n -lt 5000000 ]; do n=$((n+1)); " +
+        "done; kill -INT $pid; wait $pid; echo $? >" +
         qxtest::ShellQuote((tmp.Path() / "rc.txt").string());
     ASSERT_EQ(std::system(script.c_str()), 0);
     const std::string err = qxtest::ReadText(tmp.Path() / "err.txt");
@@ -148,8 +265,60 @@ TEST(QuillexFts, InterruptLeavesNoIndex)
         GTEST_SKIP() << "the build ended before the interrupt";
     EXPECT_EQ(std::atoi(qxtest::ReadText(tmp.Path() / "rc.txt").c_str()), 1);
     EXPECT_NE(err.find("interrupted, no index left"), std::string::npos) << err;
-    for (const char* szName : {"fts.db", "fts.dat", "fts.db.build", "fts.dat.build"})
+    for (const char* szName : {"fts.db", "fts.dat"})
         EXPECT_FALSE(fs::exists(folder / szName)) << szName;
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find(".build"), std::string::npos) << e.path();
+}
+
+// Two builds of one book at once: the second waits for nothing and says
+// that another build is running (exit 1), or, when the first was already
+// done, builds too; either way the index left is whole and finds what the
+// text scan finds.
+TEST(QuillexFts, TwoBuildsOfOneBookAtOnce)
+{
+    qxtest::CTempDir tmp;
+    const ftstest::GEN_BOOK gen = ftstest::GenerateBook(60000, 150, 11);
+    const fs::path books = tmp.Path() / "books";
+    const fs::path text = WriteGenBook(books, gen);
+    std::u16string query;
+    for (size_t n = 7; n < gen.entries.size() && query.empty(); ++n)
+        for (const std::u16string& run : gen.entries[n].runs)
+            if (run.size() >= 6 && run[0] > 0x3000)
+                query = run.substr(1, 3);
+    ASSERT_FALSE(query.empty());
+    const auto search = [&] {
+        return Hits(RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(), "--json",
+                             "--max", "100000", "--method", "fulltext", Utf16ToUtf8(query)},
+                            tmp.Path()));
+    };
+    const std::vector<std::string> scanned = search();
+    ASSERT_EQ(scanned.size(), gen.EntriesWith(query).size());
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        SCOPED_TRACE(nRound);
+        std::string script;
+        for (const char* szRun : {"1", "2"})
+            script += "{ " + qxtest::ShellQuote(QX_TOOL) + " fts build --quiet " + qxtest::ShellQuote(text.string()) + " >/dev/null 2>" +
+                      qxtest::ShellQuote((tmp.Path() / (std::string("err") + szRun)).string()) + "; echo $? >" +
+                      qxtest::ShellQuote((tmp.Path() / (std::string("rc") + szRun)).string()) + "; } & ";
+        script += "wait";
+        ASSERT_EQ(std::system(script.c_str()), 0);
+        int nBuilt = 0;
+        for (const char* szRun : {"1", "2"}) {
+            const int nRc = std::atoi(qxtest::ReadText(tmp.Path() / (std::string("rc") + szRun)).c_str());
+            const std::string err = qxtest::ReadText(tmp.Path() / (std::string("err") + szRun));
+            if (nRc == 0) {
+                ++nBuilt;
+                EXPECT_EQ(err, "");
+            } else {
+                EXPECT_EQ(nRc, 1);
+                EXPECT_NE(err.find("another build is running"), std::string::npos) << err;
+            }
+        }
+        EXPECT_GE(nBuilt, 1);
+        EXPECT_GT(fs::file_size(text.parent_path() / "fts.dat"), 8u);
+        EXPECT_EQ(search(), scanned);
+    }
 }
 
 TEST(QuillexFts, BadOperands)

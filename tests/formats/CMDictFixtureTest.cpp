@@ -15,6 +15,9 @@
 
 namespace {
 
+// A headword markup as the reader gives one.
+constexpr MDICT_HEAD kHead = {"<H>", "</H>"};
+
 constexpr size_t kFixtureEntries = 103;
 
 // Every .mdx of the fixture folder, the v2.0 zlib file first (the reference).
@@ -118,8 +121,8 @@ TEST(CMDictFixture, LinkShowsTheLinkedEntry)
         std::string raw, shown, expected;
         book.GetRecord(link[0], &raw);
         EXPECT_NE(raw.find("@@@LINK=colour"), std::string::npos);
-        book.GetEntryText(link.data(), link.size(), 0, true, false, 65536, &shown);
-        book.GetEntryText(colour.data(), colour.size(), 0, true, false, 65536, &expected);
+        book.GetEntryText(link.data(), link.size(), 0, true, nullptr, 65536, &shown);
+        book.GetEntryText(colour.data(), colour.size(), 0, true, nullptr, 65536, &expected);
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(shown.find("@@@LINK"), std::string::npos);
     }
@@ -134,7 +137,7 @@ TEST(CMDictFixture, ColorPictureComesFromTheResourceFile)
     std::vector<MDictHit> hits;
     ASSERT_EQ(book.Search("color", true, 0, &hits, nullptr), 1);
     std::string text;
-    ASSERT_GT(book.GetEntryText(hits.data(), hits.size(), 0, true, true, 65536, &text), 0u);
+    ASSERT_GT(book.GetEntryText(hits.data(), hits.size(), 0, true, &kHead, 65536, &text), 0u);
     EXPECT_NE(text.find("stardict.png"), std::string::npos);
     qxtest::CTempDir dir;
     const auto folder = dir.Path() / "files" / "000";

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,51 +131,64 @@ TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
     }
     char out[256];
     ASSERT_EQ(d.dict.Search("hue", kSearchExact, 0, nullptr), 1);
-    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
-    EXPECT_STREQ(out, "<b><div class=\"head\">tint</div></b><p>t</p>");
+    const STARDICT_HIT hit = d.dict.GetHits()[0];
+    EXPECT_EQ(d.dict.GetHeadword(hit), "tint");
+    d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+    EXPECT_STREQ(out, "<p>t</p>");
+}
+
+// 100 words over four pages of the offset file.
+std::vector<StarDictEntry> PagedEntries()
+{
+    std::vector<StarDictEntry> out = MixedCaseEntries();
+    for (int i = 0; i < 93; ++i)
+        out.push_back({"w" + std::to_string(1000 + i), "mword\0"s});
+    return out;
 }
 
 TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
 {
-    Dict d(MixedCaseEntries(), {}, false);
+    Dict d(PagedEntries(), {}, false);
     const std::filesystem::path ebi = d.dir.Path() / "dict.idx.ebi";
+    const size_t nPages = (100 + CStarDictWordList::kPage - 1) / CStarDictWordList::kPage;
+    auto Poke = [](const std::filesystem::path& p, size_t nAt, uint8_t v) {
+        auto b = qxtest::ReadFileBytes(p);
+        b[nAt] = v;
+        qxtest::WriteFileBytes(p, b);
+    };
     struct Step
     {
         const char* szName;
-        void (*pfnDamage)(const std::filesystem::path&);
+        std::function<void(const std::filesystem::path&)> damage;
         bool bFromFile;
         bool bWrote;
     };
     const Step kSteps[] = {
         {"first open writes it", nullptr, false, true},
         {"second open reads it", nullptr, true, false},
-        {"one entry short: rewritten",
+        {"one page short: rewritten",
          [](const std::filesystem::path& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 4); },
          false, true},
-        {"an offset not at an entry: rewritten",
-         [](const std::filesystem::path& p) {
-             auto b = qxtest::ReadFileBytes(p);
-             b[4] += 1;
-             qxtest::WriteFileBytes(p, b);
-         },
+        {"a page offset not at an entry: rewritten", [&](const std::filesystem::path& p) { Poke(p, 16 + 4, 0x41); },
          false, true},
         {"an offset past the index: rewritten",
-         [](const std::filesystem::path& p) {
-             auto b = qxtest::ReadFileBytes(p);
-             b[b.size() - 2] = 0x7F;
-             qxtest::WriteFileBytes(p, b);
-         },
-         false, true},
+         [&](const std::filesystem::path& p) { Poke(p, std::filesystem::file_size(p) - 2, 0x7F); }, false, true},
+        {"another entry count: rewritten", [&](const std::filesystem::path& p) { Poke(p, 8, 99); }, false, true},
+        {"another page size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 4, 16); }, false, true},
+        {"another index size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 12, 1); }, false, true},
+        {"not an offset file: rewritten", [&](const std::filesystem::path& p) { Poke(p, 0, 'x'); }, false, true},
     };
     for (const Step& s : kSteps) {
-        if (s.pfnDamage)
-            s.pfnDamage(ebi);
+        if (s.damage)
+            s.damage(ebi);
         CStarDict dict;
         ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
         EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
         EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
-        EXPECT_EQ(std::filesystem::file_size(ebi), 7u * 4) << s.szName;
+        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 4) << s.szName;
         EXPECT_EQ(dict.Search("abd", kSearchExact, 0, nullptr), 2) << s.szName;
+        EXPECT_EQ(dict.Search("w1092", kSearchExact, 0, nullptr), 1) << s.szName;
+        EXPECT_EQ(dict.Search("w10", kSearchForward, 0, nullptr), 93) << s.szName;
     }
 }
 
@@ -215,7 +229,8 @@ TEST(CStarDict, StorageVariantsReadTheSameRecords)
         EXPECT_EQ(d.dict.DataKind(), c.nDataKind) << c.szName;
         ASSERT_EQ(d.dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
         char out[128];
-        EXPECT_GT(d.dict.GetEntryText(d.dict.GetHits()[0], 0, out, sizeof out), 0u) << c.szName;
+        const STARDICT_HIT hit = d.dict.GetHits()[0];
+        EXPECT_GT(d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), 0u) << c.szName;
         EXPECT_STREQ(out, "<p>five</p>") << c.szName;
     }
 }
@@ -276,22 +291,22 @@ TEST(CStarDict, ReadsAndHeadwordsOfHits)
     STARDICT_HIT other = hit;
     other.nInstance += 1000;
     EXPECT_TRUE(d.dict.GetHeadword(other).empty()) << "a hit of another dictionary";
-    EXPECT_EQ(d.dict.GetEntryText(other, 1, out, sizeof out), 0u);
+    std::string_view word;
+    const char* pData = nullptr;
+    EXPECT_EQ(d.dict.GetText(other, &word, &pData), 0) << "the record of a hit of another dictionary";
     EXPECT_EQ(d.dict.ReadData(hit.nDataOffset, 0xFFFFFFFFu), nullptr) << "a size past the data allocates nothing";
     EXPECT_EQ(d.dict.ReadData(uint64_t(1) << 40, 1), nullptr);
-    EXPECT_EQ(d.dict.GetEntryText(hit, 1, out, 20), 0u) << "the head does not fit";
     d.dict.ClearHits();
     EXPECT_EQ(d.dict.GetHitCount(), 0);
 }
 
-TEST(CStarDict, HeadwordIsTextInTheEntryHead)
+TEST(CStarDict, HeadwordStaysAsStored)
 {
+    // The page's markup escapes it (the reader's StarDict part); the
+    // dictionary gives it as it stands.
     Dict d({{"a<b & \"c\"", "mx\0"s}});
     ASSERT_EQ(d.dict.Search("a<b", kSearchForward, 0, nullptr), 1);
     EXPECT_EQ(d.dict.GetHeadword(d.dict.GetHits()[0]), "a<b & \"c\"") << "the title stays as stored";
-    char out[256];
-    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
-    EXPECT_STREQ(out, "<b><div class=\"head\">a&lt;b &amp; &quot;c&quot;</div></b><p>x</p>");
 }
 
 TEST(CStarDict, DumpInfoListsTheLines)
@@ -305,6 +320,63 @@ TEST(CStarDict, DumpInfoListsTheLines)
     EXPECT_EQ(dict.DumpInfo(out, sizeof out), 55u);
     EXPECT_STREQ(out, "StarDict's dict ifo file\r\nwordcount=1\r\nidxfilesize=10\r\n");
     EXPECT_EQ(dict.DumpInfo(out, 30), 26u) << "a line that does not fit is left out";
+}
+
+// An index shorter or longer than the .ifo says is reported and the
+// entries it holds served, on the first open (walk) and the next (offset
+// file) alike.
+TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
+{
+    struct Case
+    {
+        const char* szName;
+        long nCut;               // bytes taken off the end (negative: added)
+        const char* szWarning;   // with %1 the bytes there, %2 idxfilesize
+        uint32_t nEntries;
+        bool bLastFound;         // the last headword ("\xC3\xA1bc")
+    };
+    const Case kCases[] = {
+        {"intact", 0, "", 100, true},
+        {"cut inside the last entry", 3, "truncated: %1 of %2 bytes; the last headwords are missing", 99, false},
+        {"cut to half", -1, "truncated: %1 of %2 bytes; the last headwords are missing", 0, false},
+        {"longer than stated", -20, "longer than stated: %1 of %2 bytes; the headwords past byte %2 are not read", 100,
+         true},
+    };
+    for (const Case& c : kCases) {
+        Dict d(PagedEntries(), {}, false);
+        const std::filesystem::path idx = d.dir.Path() / "dict.idx";
+        const uintmax_t nStated = std::filesystem::file_size(idx);
+        uintmax_t nNow = nStated;
+        if (c.nCut > 0)
+            nNow = nStated - uintmax_t(c.nCut);
+        else if (c.nCut == -1)
+            nNow = nStated / 2;
+        else if (c.nCut < -1)
+            nNow = nStated + uintmax_t(-c.nCut);
+        std::filesystem::resize_file(idx, nNow);
+        std::string want = c.szWarning;
+        for (size_t at; (at = want.find("%1")) != std::string::npos;)
+            want.replace(at, 2, std::to_string(nNow));
+        for (size_t at; (at = want.find("%2")) != std::string::npos;)
+            want.replace(at, 2, std::to_string(nStated));
+        for (int nOpen = 0; nOpen < 2; ++nOpen) {
+            CStarDict dict;
+            ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
+            EXPECT_EQ(dict.Index().FromOffsetFile(), nOpen == 1) << c.szName;
+            EXPECT_EQ(dict.Warning(), want) << c.szName;
+            if (c.nEntries)
+                EXPECT_EQ(dict.EntryCount(), c.nEntries) << c.szName;
+            else
+                EXPECT_LT(dict.EntryCount(), 60u) << c.szName;
+            EXPECT_EQ(dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
+            EXPECT_EQ(dict.Search("\xC3\xA1" "bc", kSearchExact, 0, nullptr), c.bLastFound ? 1 : 0) << c.szName;
+            char out[256];
+            dict.Search("abe", kSearchExact, 0, nullptr);
+            const STARDICT_HIT hit = dict.GetHits()[0];
+            EXPECT_STREQ((dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), out), "<p>five</p>")
+                << c.szName;
+        }
+    }
 }
 
 // Damaged files: each opens or fails as stated and never reads outside a buffer.
@@ -385,7 +457,8 @@ TEST(CStarDict, DamagedFiles)
         if (dict.GetHitCount() == 0)
             continue;
         char out[256];
-        EXPECT_EQ(dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out) > 0, c.bRecord) << c.szName;
+        const STARDICT_HIT hit = dict.GetHits()[0];
+        EXPECT_EQ(dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out) > 0, c.bRecord) << c.szName;
         EXPECT_EQ(dict.FullTextSearch("e", 0, nullptr, nullptr, nullptr, nullptr) >= 0, true) << c.szName;
     }
 }

@@ -10,6 +10,11 @@
 #include <string>
 
 #include "quillex/Dictionary.h"
+#include "formats/PDicHit.h"
+#include "reader/CFormatMDict.h"
+#include "reader/CFormatDictd.h"
+#include "reader/CFormatStarDict.h"
+#include "reader/CFormatUserDict.h"
 #include "reader/COtherFormats.h"
 
 namespace {
@@ -137,11 +142,13 @@ TEST(FormatTableTest, HitPlacesReadAsTheHostsPageAndOffset)
     user.rowId = 42;
     const STAR_HIT star = {3, 200, 123456, 789};
     const MDICT_HIT mdict = {1, 2, 3, 0x100000005ull};
+    const DICTD_HIT dictd = {3, 200};
     const uint8_t pool[1] = {0};
-    list.AppendPDic(&pdic, 1, pool, 1);
-    list.AppendUser(&user, 1, pool, 1);
-    list.AppendStar(&star, 1);
-    list.AppendMDict(&mdict, 1);
+    list.AppendSide(kDictTypePDIC, &pdic, 1, pool, 1, &PDIC_HIT::nHeadOffs);
+    list.AppendSide(kDictTypeUser, &user, 1, pool, 1, &USER_HIT::poolOffset);
+    list.AppendSide(kDictTypeStarDict, &star, 1);
+    list.AppendSide(kDictTypeMDict, &mdict, 1);
+    list.AppendSide(kDictTypeDictd, &dictd, 1);
 
     struct Case {
         int nType;
@@ -154,7 +161,7 @@ TEST(FormatTableTest, HitPlacesReadAsTheHostsPageAndOffset)
         {kDictTypeUser, 42, 0, 42},
         {kDictTypeStarDict, 123456, 789, -1},
         {kDictTypeMDict, 5, 0, -1},    // the low 32 bits of the record offset
-        {kDictTypeDictd, 201, 0, -1},  // the entry number of the STAR_HIT record, + 1
+        {kDictTypeDictd, 201, 0, -1},  // the entry number + 1
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.nType);

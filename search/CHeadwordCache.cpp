@@ -1,0 +1,123 @@
+// CHeadwordCache.cpp -- keyed by type, path, folding levels, file size and
+// modification time, so a changed file gets a new index.
+#include "search/CHeadwordCache.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "match/CHeadwordIndex.h"
+#include "reader/COtherFormats.h"
+
+namespace {
+
+std::string FileStamp(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    uintmax_t nSize = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    auto t = std::filesystem::last_write_time(path, ec);
+    long long nTime = ec ? 0 : static_cast<long long>(t.time_since_epoch().count());
+    return std::to_string(nSize) + ":" + std::to_string(nTime);
+}
+
+// The state of the dictionary's files: the file opened, and for a StarDict
+// .ifo the index files beside it, which hold the headwords.
+std::string Stamp(const std::filesystem::path& path)
+{
+    std::string s = FileStamp(path);
+    for (const char* ext : {".idx", ".idx.gz", ".syn"}) {
+        std::filesystem::path p = path;
+        p.replace_extension(ext);
+        std::error_code ec;
+        if (p != path && std::filesystem::exists(p, ec))
+            s += std::string(" ") + ext + "=" + FileStamp(p);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder)
+{
+    const std::string suffix = ".f" + std::to_string(nFold) + ".qxfold";
+    if (!bCacheFolder) {
+        std::filesystem::path p = path;
+        p += suffix;
+        return p;
+    }
+    std::filesystem::path folder;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
+        folder = std::filesystem::path(x) / "quillex";
+    else if (const char* h = std::getenv("HOME"); h && *h == '/')
+        folder = std::filesystem::path(h) / ".cache" / "quillex";
+    else
+        return {};
+    // FNV-1a of the path names the file.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : path.string())
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof(name), "%016llx", static_cast<unsigned long long>(hash));
+    return folder / (std::string(name) + suffix);
+}
+
+CHeadwordCache::CHeadwordCache() = default;
+CHeadwordCache::~CHeadwordCache() = default;
+
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats, int nFold)
+{
+    if (!formats.IsOpen())
+        return nullptr;
+    const std::filesystem::path& path = formats.GetPath();
+    std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
+                      "|" + Stamp(path);
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        if (it->key == key) {
+            m_slots.splice(m_slots.begin(), m_slots, it);
+            return m_slots.front().pIndex;
+        }
+    }
+    const std::string stamp = Stamp(path);
+    auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
+    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 1) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 1)) {
+        ++m_nLoaded;
+    } else {
+        formats.ForEachHeadword([&](std::u16string_view head) {
+            pIndex->Add(head);
+            return 1;
+        });
+        pIndex->Finish(1);
+        ++m_nBuilt;
+        if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
+            std::error_code ec;
+            const std::filesystem::path cached = DiskPath(path, nFold, 1);
+            if (!cached.empty()) {
+                std::filesystem::create_directories(cached.parent_path(), ec);
+                if (!ec)
+                    pIndex->Save(cached, stamp);
+            }
+        }
+    }
+    if (pIndex->Count() == 0)
+        return nullptr;
+    // A changed file replaces its old index.
+    std::string prefix = key.substr(0, key.rfind('|') + 1);
+    m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });
+    SLOT slot;
+    slot.key = key;
+    slot.pIndex = pIndex;
+    slot.nBytes = pIndex->MemoryBytes();
+    m_slots.push_front(std::move(slot));
+    size_t nTotal = 0;
+    size_t nKept = 0;
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        nTotal += it->nBytes;
+        if (nKept > 0 && (nKept >= kMaxIndexes || nTotal > kMaxBytes)) {
+            it = m_slots.erase(it);
+            continue;
+        }
+        ++nKept;
+        ++it;
+    }
+    return pIndex;
+}

@@ -1,0 +1,55 @@
+// CHeadwordCache.h -- the folded headword indexes of the dictionaries a
+// search has met, built on first use from the dictionary's headwords and
+// kept while the file is unchanged (same size and modification time).
+// Bounded: at most kMaxIndexes indexes and kMaxBytes bytes; the one used
+// longest ago goes first.
+// Owns the indexes (shared with the searches that hold one). One thread at
+// a time.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+
+class CHeadwordIndex;
+class COtherFormats;
+
+class CHeadwordCache
+{
+public:
+    static constexpr size_t kMaxIndexes = 16;
+    static constexpr size_t kMaxBytes = size_t(1) << 30;
+    // Dictionaries of at least this many headwords keep their index on disk
+    // (beside the dictionary, else in the user's cache folder); smaller ones
+    // fold faster than a file would load.
+    static constexpr size_t kDiskMinimum = 50000;
+
+    CHeadwordCache();
+    virtual ~CHeadwordCache();
+    CHeadwordCache(const CHeadwordCache&) = delete;
+    CHeadwordCache& operator=(const CHeadwordCache&) = delete;
+
+    // The index of the dictionary open in formats at nFold levels, with its
+    // suggestion index; null when nothing is open or it has no headwords.
+    std::shared_ptr<const CHeadwordIndex> Get(COtherFormats& formats, int nFold);
+    // How many indexes were built (not found in the cache) so far, and how
+    // many were read from their files.
+    int BuildCount() const { return m_nBuilt; }
+    int LoadCount() const { return m_nLoaded; }
+    // Where an index of the dictionary at path is kept on disk: beside it,
+    // or (bCacheFolder) in the cache folder ($XDG_CACHE_HOME/quillex, else
+    // $HOME/.cache/quillex) under a name made from the path.
+    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder);
+
+private:
+    struct SLOT
+    {
+        std::string key;
+        std::shared_ptr<const CHeadwordIndex> pIndex;
+        size_t nBytes = 0;
+    };
+    std::list<SLOT> m_slots;    // the most recently used first
+    int m_nBuilt = 0;
+    int m_nLoaded = 0;
+};
