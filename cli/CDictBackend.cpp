@@ -133,12 +133,12 @@ const std::vector<DICT_STRATEGY>& CDictBackend::Strategies()
         {"exact", "Match headwords exactly", kSearchExact},
         {"prefix", "Match prefixes", kSearchForward},
         {"nprefix", "Match prefixes (skip, count)", kMatchNprefix},
-        {"substring", "Match substring occurring anywhere in a headword", kMatchSubstring},
-        {"suffix", "Match suffixes", kSearchBackward},
-        {"re", "POSIX 1003.2 (modern) regular expressions", kMatchRe},
+        {"substring", "Match substring occurring anywhere in a headword", kMatchSubstring, kPatternInside},
+        {"suffix", "Match suffixes", kSearchBackward, kPatternEnd},
+        {"re", "POSIX 1003.2 (modern) regular expressions", kMatchRe, kPatternRegex},
         {"regexp", "Old (basic) regular expressions", kMatchRegexp},
         {"soundex", "Match using SOUNDEX algorithm", kMatchSoundex},
-        {"lev", "Match headwords within Levenshtein distance one", kMatchLev},
+        {"lev", "Match headwords within Levenshtein distance one", kMatchLev, kPatternFuzzy},
         {"word", "Match separate words within headwords", kSearchKeyword},
         {"first", "Match the first word within headwords", kMatchFirst},
         {"last", "Match the last word within headwords", kMatchLast},
@@ -151,7 +151,8 @@ const DICT_STRATEGY* CDictBackend::FindStrategy(const std::string& name)
 {
     // The default strategy is Levenshtein distance one, as dictd's, where
     // a dictionary has it; prefix where it has not.
-    static const DICT_STRATEGY kDefault = {".", "Match headwords within Levenshtein distance one", kMatchLev};
+    static const DICT_STRATEGY kDefault = {".", "Match headwords within Levenshtein distance one", kMatchLev,
+                                           kPatternNone};
     if (name == ".")
         return &kDefault;
     const std::string folded = FoldAscii(name);
@@ -161,14 +162,30 @@ const DICT_STRATEGY* CDictBackend::FindStrategy(const std::string& name)
     return nullptr;
 }
 
-int CDictBackend::Search(int nDb, int nMethod, const std::string& word)
+// The glob that matches text as it stands: its *, ? and [ in brackets.
+static std::string GlobLiteral(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '*' || c == '?' || c == '[')
+            out += std::string("[") + c + "]";
+        else
+            out += c;
+    }
+    return out;
+}
+
+int CDictBackend::Search(int nDb, int nMethod, const std::string& word, int nPattern)
 {
     if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size() || word.empty())
         return 0;
     const int nDict = m_dbs[size_t(nDb)].nDict;
     // The engine answers for the index searches; a full-text search (a
     // scan of the text where there is no index) every dictionary has.
-    if (nMethod != kSearchFullText && !m_pDict->HaveSearchMethod(nDict, nMethod))
+    // Where the dictionary lacks the method, the engine's pattern search
+    // over its headwords stands in when the strategy names one.
+    const bool bMethod = nMethod == kSearchFullText || m_pDict->HaveSearchMethod(nDict, nMethod);
+    if (!bMethod && nPattern == kPatternNone)
         return 0;
     m_pDict->SelectDictionary(nDict);
     m_pDict->SetSearchAllDict(0);
@@ -177,7 +194,17 @@ int CDictBackend::Search(int nDb, int nMethod, const std::string& word)
     // Headwords match with Unicode case, width and kana folded.
     using D = Quillex::Dictionary;
     m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana);
-    const int n = m_pDict->SearchWord(Utf8ToUtf16(word));
+    int n = 0;
+    if (bMethod) {
+        n = m_pDict->SearchWord(Utf8ToUtf16(word));
+    } else if (nPattern == kPatternRegex) {
+        n = m_pDict->SearchRegex(Utf8ToUtf16(word));
+    } else if (nPattern == kPatternFuzzy) {
+        n = m_pDict->SearchFuzzy(Utf8ToUtf16(word));
+    } else {
+        const std::string glob = "*" + GlobLiteral(word) + (nPattern == kPatternInside ? "*" : "");
+        n = m_pDict->SearchGlob(Utf8ToUtf16(glob));
+    }
     return n > 0 ? n : 0;
 }
 
@@ -198,7 +225,7 @@ std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strat
     if (std::string(strategy.szName) == "." && m_pDict && nDb >= 0 && size_t(nDb) < m_dbs.size() &&
         !m_pDict->HaveSearchMethod(m_dbs[size_t(nDb)].nDict, nMethod))
         nMethod = kSearchForward;
-    const int n = Search(nDb, nMethod, word);
+    const int n = Search(nDb, nMethod, word, strategy.nPattern);
     // A dictd database lists a headword again when it comes again later in
     // its index, as dictd does; other dictionaries list each once.
     const bool bAdjacentOnly = n > 0 && m_pDict->GetEBType(m_dbs[size_t(nDb)].nDict) == kTypeDictd;

@@ -29,12 +29,23 @@ struct DICT_DEFINITION
     std::string szText;          // the entry as plain text
 };
 
-// Match strategies and the search method each one runs.
+// Match strategies and the search method each one runs; where a
+// dictionary lacks the method, the engine's pattern search stands in when
+// the strategy names one.
+enum : int
+{
+    kPatternNone = 0,
+    kPatternRegex = 1,       // the word as a regular expression
+    kPatternFuzzy = 2,       // headwords a small edit away
+    kPatternInside = 3,      // the glob *word*
+    kPatternEnd = 4,         // the glob *word
+};
 struct DICT_STRATEGY
 {
     const char* szName;
     const char* szDescription;
     int nMethod;
+    int nPattern = kPatternNone;
 };
 
 class CDictBackend
@@ -73,7 +84,7 @@ public:
 
 private:
     // Runs one search; the number of hits of database n. Lock held.
-    int Search(int nDb, int nMethod, const std::string& word);
+    int Search(int nDb, int nMethod, const std::string& word, int nPattern = kPatternNone);
     std::string Heading();   // of the selected hit, lock held
 
     Quillex::Dictionary* m_pDict;   // borrowed: the caller keeps it alive longer
