@@ -191,9 +191,12 @@ int CDictBackend::Search(int nDb, int nMethod, const std::string& word, int nPat
     m_pDict->SetSearchAllDict(0);
     m_pDict->SelectSearchMethod(nMethod);
     m_pDict->SetMaxHit(kMaxHits);
-    // Headwords match with Unicode case, width and kana folded.
+    // Headwords match with Unicode case, width and kana folded; a dictd
+    // database's by its own rules, as dictd compares them (the folded
+    // index would find more, and is built at the first search).
     using D = Quillex::Dictionary;
-    m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana);
+    const bool bDictd = m_pDict->GetEBType(nDict) == kTypeDictd;
+    m_pDict->SetFoldLevels(bDictd ? 0 : D::FoldCase | D::FoldWidth | D::FoldKana);
     int n = 0;
     if (bMethod) {
         n = m_pDict->SearchWord(Utf8ToUtf16(word));
