@@ -264,8 +264,13 @@ TEST_F(DictdDropInTest, AccessSectionAllowsAndDenies)
     const std::string denied = FirstLineFrom("127.0.0.2", debian.Port());
     ASSERT_EQ(denied.substr(0, 4), "530 ") << denied;
     EXPECT_EQ(FirstLineFrom("127.0.0.2", quillex.Port()).substr(0, 4), "530 ");
-    // One log line per command, naming the client, in the --log file.
-    const std::string log = qxtest::ReadText(logFile);
+    // One log line per command, naming the client, in the --log file (the
+    // refusal's line is written after the answer went out).
+    std::string log;
+    for (int i = 0; i < 100 && log.find("127.0.0.2 refused") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log = qxtest::ReadText(logFile);
+    }
     EXPECT_NE(log.find("127.0.0.1 show db"), std::string::npos) << log;
     EXPECT_NE(log.find("127.0.0.2 refused"), std::string::npos) << log;
 }
