@@ -5,24 +5,69 @@
 // a quote or "#"; "#" starts a comment to the line end. A section is a
 // keyword, its argument where it takes one, and a braced body; the body of
 // an unknown section is skipped up to its matching brace. An unclosed
-// section or string ends the file with a message.
+// section or string ends the file with a message. "include FILE" anywhere
+// stands for the tokens of FILE (read through the caller's reader, at most
+// kMaxIncludeDepth deep and kMaxFiles files in all), as dictd reads it.
 #include "DictdConf.h"
 
 #include <arpa/inet.h>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+constexpr size_t kMaxFiles = 32;   // a file that includes itself twice would double at each level
 
 struct TOKEN
 {
     std::string text;
     bool bQuoted = false;
     int nLine = 0;
+    size_t nFile = 0;   // index of the file's name in the parse's list
 };
 
-std::vector<TOKEN> Tokens(const std::string& s, const std::string& file, std::vector<std::string>& messages)
+struct SOURCE
 {
+    std::vector<std::string> files;   // names, by TOKEN::nFile
+    std::vector<std::string>* pMessages;
+    const DICTD_CONF_READER* pRead;
+};
+
+std::vector<TOKEN> FileTokens(const std::string& s, size_t nFile, SOURCE& src);
+
+// The tokens of s with every "include FILE" replaced by the tokens of FILE.
+std::vector<TOKEN> Tokens(const std::string& s, size_t nFile, SOURCE& src, int nDepth)
+{
+    std::vector<TOKEN> raw = FileTokens(s, nFile, src), out;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i].bQuoted || raw[i].text != "include" || i + 1 >= raw.size() ||
+            (!raw[i + 1].bQuoted && (raw[i + 1].text == "{" || raw[i + 1].text == "}"))) {
+            out.push_back(std::move(raw[i]));
+            continue;
+        }
+        const std::string& path = raw[i + 1].text;
+        const std::string at = src.files[nFile] + ":" + std::to_string(raw[i].nLine) + ": ";
+        std::string text;
+        if (nDepth >= kMaxIncludeDepth || src.files.size() >= kMaxFiles)
+            src.pMessages->push_back(at + "include " + path + " nested too deep or too many; skipped");
+        else if (!*src.pRead || !(*src.pRead)(path, &text))
+            src.pMessages->push_back(at + "include " + path + " cannot be read; skipped");
+        else {
+            src.files.push_back(path);
+            for (TOKEN& t : Tokens(text, src.files.size() - 1, src, nDepth + 1))
+                out.push_back(std::move(t));
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::vector<TOKEN> FileTokens(const std::string& s, size_t nFile, SOURCE& src)
+{
+    std::vector<std::string>& messages = *src.pMessages;
+    const std::string& file = src.files[nFile];
     std::vector<TOKEN> out;
     int nLine = 1;
     size_t i = 0;
@@ -37,10 +82,10 @@ std::vector<TOKEN> Tokens(const std::string& s, const std::string& file, std::ve
             while (i < s.size() && s[i] != '\n')
                 ++i;
         } else if (c == '{' || c == '}') {
-            out.push_back(TOKEN{std::string(1, c), false, nLine});
+            out.push_back(TOKEN{std::string(1, c), false, nLine, nFile});
             ++i;
         } else if (c == '"') {
-            TOKEN t{std::string(), true, nLine};
+            TOKEN t{std::string(), true, nLine, nFile};
             ++i;
             bool bClosed = false;
             while (i < s.size()) {
@@ -68,7 +113,7 @@ std::vector<TOKEN> Tokens(const std::string& s, const std::string& file, std::ve
             }
             out.push_back(std::move(t));
         } else {
-            TOKEN t{std::string(), false, nLine};
+            TOKEN t{std::string(), false, nLine, nFile};
             while (i < s.size() && uint8_t(s[i]) > ' ' && !std::strchr("{}\"#;", s[i]))
                 t.text += s[i++];
             out.push_back(std::move(t));
@@ -157,11 +202,16 @@ bool IsBrace(const TOKEN& t, char c)
 
 }  // namespace
 
-DICTD_CONF ParseDictdConf(const std::string& text, const std::string& file)
+DICTD_CONF ParseDictdConf(const std::string& text, const std::string& file, const DICTD_CONF_READER& read)
 {
     DICTD_CONF conf;
-    const std::vector<TOKEN> t = Tokens(text, file, conf.messages);
-    auto at = [&](int nLine) { return file + ":" + std::to_string(nLine) + ": "; };
+    SOURCE src{{file}, &conf.messages, &read};
+    const std::vector<TOKEN> t = Tokens(text, 0, src, 0);
+    // The place of token k ("FILE:LINE: ").
+    auto at = [&](size_t k) {
+        const TOKEN& tk = t[std::min(k, t.size() - 1)];
+        return src.files[tk.nFile] + ":" + std::to_string(tk.nLine) + ": ";
+    };
     size_t i = 0;
     while (i < t.size()) {
         const TOKEN& key = t[i];
@@ -171,22 +221,24 @@ DICTD_CONF ParseDictdConf(const std::string& text, const std::string& file)
         const bool bArgument = i + 2 < t.size() && !IsBrace(t[i + 1], '{') && IsBrace(t[i + 2], '{');
         const size_t nOpen = bArgument ? i + 2 : i + 1;
         if (nOpen >= t.size() || !IsBrace(t[nOpen], '{') || (bDatabase && !bArgument) || (bAccess && bArgument)) {
-            conf.messages.push_back(at(key.nLine) + "\"" + key.text + "\" is not a section; skipped");
+            conf.messages.push_back(at(i) + "\"" + key.text + "\" is not a section; skipped");
             ++i;
             continue;
         }
         const size_t nEnd = SkipBody(t, nOpen);
         if (nEnd == t.size() && (nEnd == 0 || !IsBrace(t[nEnd - 1], '}')))
-            conf.messages.push_back(at(key.nLine) + "section \"" + key.text + "\" not closed");
+            conf.messages.push_back(at(i) + "section \"" + key.text + "\" not closed");
         const size_t nLast = nEnd > 0 && IsBrace(t[nEnd - 1], '}') ? nEnd - 1 : nEnd;
         if (!bAccess && !bDatabase) {
-            conf.messages.push_back(at(key.nLine) + "section \"" + key.text + "\" not used; skipped");
+            conf.messages.push_back(at(i) + "section \"" + key.text + "\" not used; skipped");
             i = nEnd;
             continue;
         }
         DICTD_CONF_DATABASE db;
         db.szName = bDatabase ? t[i + 1].text : std::string();
         db.nLine = key.nLine;
+        const size_t nKey = i;
+        db.szWhere = at(nKey).substr(0, at(nKey).size() - 2);
         bool bUsable = true;
         for (size_t k = nOpen + 1; k < nLast;) {
             const TOKEN& w = t[k];
@@ -195,7 +247,7 @@ DICTD_CONF ParseDictdConf(const std::string& text, const std::string& file)
                 if (bAccess)
                     conf.access.push_back(DICTD_ACCESS_RULE{w.text == "allow", t[k + 1].text, w.nLine});
                 else
-                    conf.messages.push_back(at(w.nLine) + "access of one database not supported; skipped");
+                    conf.messages.push_back(at(k) + "access of one database not supported; skipped");
                 k += 2;
             } else if (bDatabase && bValue &&
                        (w.text == "data" || w.text == "index" || w.text == "name" || w.text == "info")) {
@@ -205,21 +257,21 @@ DICTD_CONF ParseDictdConf(const std::string& text, const std::string& file)
                 field = t[k + 1].text;
                 k += 2;
             } else if (bDatabase && bValue && (w.text == "filter" || w.text == "prefilter" || w.text == "postfilter")) {
-                conf.messages.push_back(at(w.nLine) + "\"" + w.text + "\" not supported; database \"" + db.szName +
+                conf.messages.push_back(at(k) + "\"" + w.text + "\" not supported; database \"" + db.szName +
                                         "\" skipped");
                 bUsable = false;
                 k += 2;
             } else if (k + 1 < nLast && IsBrace(t[k + 1], '{')) {
-                conf.messages.push_back(at(w.nLine) + "\"" + w.text + "\" not used; skipped");
+                conf.messages.push_back(at(k) + "\"" + w.text + "\" not used; skipped");
                 k = SkipBody(t, k + 1);
             } else {
-                conf.messages.push_back(at(w.nLine) + "\"" + w.text + "\" not used; skipped");
+                conf.messages.push_back(at(k) + "\"" + w.text + "\" not used; skipped");
                 k += bValue ? 2 : 1;
             }
         }
         if (bDatabase && bUsable) {
             if (db.szIndex.empty() || db.szData.empty())
-                conf.messages.push_back(at(db.nLine) + "database \"" + db.szName +
+                conf.messages.push_back(at(nKey) + "database \"" + db.szName +
                                         "\" needs data and index; skipped");
             else
                 conf.databases.push_back(db);

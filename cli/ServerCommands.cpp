@@ -101,7 +101,15 @@ bool ReadConf(const std::string& path, SERVER_OPTIONS& opt, DICTD_CONF& conf)
     }
     std::ostringstream text;
     text << in.rdbuf();
-    conf = ParseDictdConf(text.str(), path);
+    conf = ParseDictdConf(text.str(), path, [](const std::string& file, std::string* pText) {
+        std::ifstream f(file, std::ios::binary);
+        if (!f)
+            return false;
+        std::ostringstream all;
+        all << f.rdbuf();
+        *pText = all.str();
+        return true;
+    });
     for (const DICTD_CONF_DATABASE& db : conf.databases) {
         // The data is read from beside the index, where dictfmt writes it.
         std::error_code ec;
@@ -110,7 +118,7 @@ bool ReadConf(const std::string& path, SERVER_OPTIONS& opt, DICTD_CONF& conf)
         const std::filesystem::path data = std::filesystem::weakly_canonical(db.szData, ec);
         if (data != std::filesystem::weakly_canonical(beside.string() + ".dict.dz", ec) &&
             data != std::filesystem::weakly_canonical(beside.string() + ".dict", ec))
-            conf.messages.push_back(path + ":" + std::to_string(db.nLine) + ": data " + db.szData +
+            conf.messages.push_back(db.szWhere + ": data " + db.szData +
                                     " is not beside its index; the data beside the index is read");
         opt.books.dictFiles.push_back(db.szIndex);
     }
@@ -142,8 +150,8 @@ int RunDictd(SERVER_OPTIONS opt)
     for (const DICTD_CONF_DATABASE& db : conf.databases) {
         const int k = backend.FindByPath(db.szIndex);
         if (k < 0)
-            std::fprintf(stderr, "quillex: %s:%d: database \"%s\" cannot be opened\n", opt.conf.c_str(),
-                         db.nLine, db.szName.c_str());
+            std::fprintf(stderr, "quillex: %s: database \"%s\" cannot be opened\n", db.szWhere.c_str(),
+                         db.szName.c_str());
         else
             backend.Configure(k, db.szName, db.szShort, db.szInfo);
     }

@@ -3,6 +3,7 @@
 // access rules' address patterns.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,41 @@ TEST(DictdConf, SectionsTakenAndReported)
         for (size_t i = 0; i < c.messages.size(); ++i)
             EXPECT_EQ(conf.messages[i].rfind(c.messages[i], 0), 0u) << c.szName << ": " << conf.messages[i];
     }
+}
+
+TEST(DictdConf, IncludedFiles)
+{
+    const std::map<std::string, std::string> files = {
+        {"/db.list", "database gcide { data g.dict index g.index }\n"},
+        {"/bad.list", "\n\nfilter x\n"},
+        {"/loop", "include /loop include /loop\n"},
+    };
+    const DICTD_CONF_READER read = [&](const std::string& path, std::string* pText) {
+        auto it = files.find(path);
+        if (it == files.end())
+            return false;
+        *pText = it->second;
+        return true;
+    };
+    struct Case { const char* szName; const char* szText; size_t nDatabases; const char* szMessage; };
+    const Case kCases[] = {
+        {"a database list", "access { allow * }\ninclude /db.list\n", 1, ""},
+        {"inside a section", "database a { include /none }", 0, "f:1: include /none cannot be read"},
+        {"a message names the included file", "include /bad.list", 0, "/bad.list:3: \"filter\" is not a section"},
+        {"a file including itself ends", "include /loop", 0, "/loop:1: include /loop nested too deep or too many"},
+    };
+    for (const Case& c : kCases) {
+        const DICTD_CONF conf = ParseDictdConf(c.szText, "f", read);
+        EXPECT_EQ(conf.databases.size(), c.nDatabases) << c.szName;
+        if (*c.szMessage) {
+            ASSERT_FALSE(conf.messages.empty()) << c.szName;
+            EXPECT_EQ(conf.messages[0].rfind(c.szMessage, 0), 0u) << c.szName << ": " << conf.messages[0];
+        } else {
+            EXPECT_TRUE(conf.messages.empty()) << c.szName << ": " << conf.messages[0];
+        }
+    }
+    EXPECT_EQ(ParseDictdConf("include /db.list", "f").messages.at(0), "f:1: include /db.list cannot be read; skipped")
+        << "without a reader";
 }
 
 TEST(DictdConf, AccessRules)
