@@ -1,17 +1,17 @@
 // ServerCommands.cpp -- the commands that keep running and serve the group's
 // dictionaries to other programs: `quillex serve` (the web viewer, over
-// HTTP) and `quillex dictd` (the DICT protocol). Both listen on 127.0.0.1
-// unless --listen says otherwise, print where they listen, and end cleanly
-// on SIGINT or SIGTERM.
+// HTTP, run by quillex-serve: see ServeCommand.cpp) and `quillex dictd` (the
+// DICT protocol). Both listen on 127.0.0.1 unless --listen says otherwise,
+// print where they listen, and end cleanly on SIGINT or SIGTERM.
 #include <cstdio>
 #include <ctime>
-#include <syslog.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <syslog.h>
 
 #include "BookOptions.h"
 #include "CCommandTable.h"
@@ -20,79 +20,25 @@
 #include "CliArgs.h"
 #include "DictdConf.h"
 #include "Commands.h"
+#include "ServeExec.h"
+#include "ServerOptions.h"
 #include "ServerSignals.h"
 #include "quillex/Dictionary.h"
-#include "cli/viewer/CViewerApi.h"
-#include "cli/viewer/CViewerServer.h"
-#include "cli/viewer/ViewerAssets.h"
 
 namespace {
 
-struct SERVER_OPTIONS
+// The options of dictd: the servers' own, and its configuration and log.
+struct DICTD_OPTIONS
 {
-    BOOK_OPTIONS books;
-    unsigned nPort = 0;
-    std::string listen = "127.0.0.1";
-    unsigned nIdle = 600;     // dictd --timeout
+    SERVER_OPTIONS server;
     std::string conf;         // dictd --conf: a dictd.conf
     std::string log;          // log file; empty: standard error
     bool bSyslog = false;     // log to the system log instead
 };
 
-// "127.0.0.1:8080" or "[::1]:8080".
-std::string HostPort(const std::string& address, int nPort)
-{
-    const bool bV6 = address.find(':') != std::string::npos;
-    return (bV6 ? "[" + address + "]" : address) + ":" + std::to_string(nPort);
-}
-
-int RunServe(const SERVER_OPTIONS& opt)
-{
-    if (int status = CheckBookOptions(opt.books, "serve", false); status != kExitOk)
-        return status;
-    CScratchFolder scratch;
-    Quillex::Dictionary d;
-    BOOK_FOLDERS folders;
-    const int nDicts = OpenSearchGroup(opt.books, scratch, d, &folders);
-    if (nDicts < 0) {
-        d.FinalizeDictionary();
-        return kExitFailed;
-    }
-    d.SetHighlight(1);
-    std::error_code ec;
-    const std::filesystem::path files = std::filesystem::path(folders.data) / "files";
-    std::filesystem::create_directories(files, ec);
-    // The icons entries show beside sound and movie links are the host's to
-    // supply in files/; the viewer's own are used where none are there yet.
-    for (size_t i = 0; i < kViewerAssetCount; ++i) {
-        const std::string name = std::string(kViewerAssets[i].szPath).substr(1);
-        if ((name == "sound.png" || name == "movie.png") && !std::filesystem::exists(files / name, ec)) {
-            std::ofstream out(files / name, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(kViewerAssets[i].pData), std::streamsize(kViewerAssets[i].nSize));
-        }
-    }
-    CViewerApi api(&d, folders.data, folders.group);
-    VIEWER_OPTIONS vo;
-    vo.szListen = opt.listen;
-    vo.nPort = int(opt.nPort);
-    vo.szFilesDir = files.string();
-    CViewerServer server(&api, vo);
-    const int nPort = server.Start();
-    if (nPort < 0) {
-        std::fprintf(stderr, "quillex: cannot listen on %s\n", HostPort(opt.listen, int(opt.nPort)).c_str());
-        d.FinalizeDictionary();
-        return kExitFailed;
-    }
-    std::printf("quillex: serving %d dictionaries at http://%s/\n", nDicts, HostPort(opt.listen, nPort).c_str());
-    std::fflush(stdout);
-    RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
-    d.FinalizeDictionary();
-    return kExitOk;
-}
-
 // The configuration file's databases added to the group's --dict files;
 // its messages on standard error. false when the file cannot be read.
-bool ReadConf(const std::string& path, SERVER_OPTIONS& opt, DICTD_CONF& conf)
+bool ReadConf(const std::string& path, DICTD_OPTIONS& opt, DICTD_CONF& conf)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -120,19 +66,19 @@ bool ReadConf(const std::string& path, SERVER_OPTIONS& opt, DICTD_CONF& conf)
             data != std::filesystem::weakly_canonical(beside.string() + ".dict", ec))
             conf.messages.push_back(db.szWhere + ": data " + db.szData +
                                     " is not beside its index; the data beside the index is read");
-        opt.books.dictFiles.push_back(db.szIndex);
+        opt.server.books.dictFiles.push_back(db.szIndex);
     }
     for (const std::string& m : conf.messages)
         std::fprintf(stderr, "quillex: %s\n", m.c_str());
     return true;
 }
 
-int RunDictd(SERVER_OPTIONS opt)
+int RunDictd(DICTD_OPTIONS opt)
 {
     DICTD_CONF conf;
     if (!opt.conf.empty() && !ReadConf(opt.conf, opt, conf))
         return kExitFailed;
-    if (int status = CheckBookOptions(opt.books, "dictd", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.server.books, "dictd", false); status != kExitOk)
         return status;
     FILE* pLog = stderr;
     if (!opt.log.empty() && !(pLog = std::fopen(opt.log.c_str(), "a"))) {
@@ -142,7 +88,7 @@ int RunDictd(SERVER_OPTIONS opt)
     std::unique_ptr<FILE, int (*)(FILE*)> logFile(pLog == stderr ? nullptr : pLog, &std::fclose);
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    if (OpenSearchGroup(opt.books, scratch, d) < 0) {
+    if (OpenSearchGroup(opt.server.books, scratch, d) < 0) {
         d.FinalizeDictionary();
         return kExitFailed;
     }
@@ -175,9 +121,9 @@ int RunDictd(SERVER_OPTIONS opt)
         std::fprintf(pLog, "%s %s\n", stamp, line.c_str());
         std::fflush(pLog);
     };
-    so.szListen = opt.listen;
-    so.nPort = int(opt.nPort);
-    so.nIdleSeconds = int(opt.nIdle);
+    so.szListen = opt.server.listen;
+    so.nPort = int(opt.server.nPort);
+    so.nIdleSeconds = int(opt.server.nIdle);
     CDictServer server(&backend, so);
     const int nPort = server.Start();
     if (nPort < 0) {
@@ -186,7 +132,7 @@ int RunDictd(SERVER_OPTIONS opt)
         return kExitFailed;
     }
     std::printf("quillex: serving %zu databases over DICT at %s\n", backend.Databases().size(),
-                HostPort(opt.listen, nPort).c_str());
+                HostPort(opt.server.listen, nPort).c_str());
     std::fflush(stdout);
     RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
     d.FinalizeDictionary();
@@ -195,34 +141,25 @@ int RunDictd(SERVER_OPTIONS opt)
     return kExitOk;
 }
 
-void AddCommonOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort)
-{
-    opt.nPort = nDefaultPort;
-    AddBookOptions(cmd, opt.books);
-    cmd.add_option("--port", opt.nPort, "port to listen on (0: any free port)")
-        ->check(NumberUpTo(65535, "--port takes a number from 0 to 65535"));
-    cmd.add_option("--listen", opt.listen, "address to listen on (default 127.0.0.1: this machine only)")
-        ->check(NotEmpty("--listen needs an address"));
-}
-
 }  // namespace
 
 void AddServerCommands(CCommandTable& table)
 {
+    // serve runs in quillex-serve: the options are checked here first, so a
+    // bad one is reported without starting it.
     auto serve = std::make_shared<SERVER_OPTIONS>();
-    CLI::App& s = table.Add("serve", "the web viewer: read the group's dictionaries in a browser",
-                            [serve] { return RunServe(*serve); });
-    AddCommonOptions(s, *serve, 8080);
+    CLI::App& s = table.Add("serve", kServeHelp, [&table, serve] { return ExecServeTool(table.Arguments()); });
+    AddServerOptions(s, *serve, 8080);
 
-    auto dictd = std::make_shared<SERVER_OPTIONS>();
+    auto dictd = std::make_shared<DICTD_OPTIONS>();
     CLI::App& c = table.Add("dictd", "serve the group's dictionaries over the DICT protocol (RFC 2229)",
                             [dictd] { return RunDictd(*dictd); });
-    AddCommonOptions(c, *dictd, 2628);
+    AddServerOptions(c, dictd->server, 2628);
     c.add_option("--conf", dictd->conf, "a dictd.conf: its database and access sections")
         ->check(NotEmpty("--conf needs a file"));
     c.add_option("--log", dictd->log, "file the log lines go to (default: standard error)")
         ->check(NotEmpty("--log needs a file"));
     c.add_flag("--syslog", dictd->bSyslog, "log to the system log (facility daemon) instead");
-    c.add_option("--timeout", dictd->nIdle, "seconds an idle connection is kept (default 600)")
+    c.add_option("--timeout", dictd->server.nIdle, "seconds an idle connection is kept (default 600)")
         ->check(NumberFromOne(86400, "--timeout takes a number of seconds from 1 to 86400"));
 }
