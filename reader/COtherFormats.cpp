@@ -185,6 +185,14 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
         m_pRow->ops.pfnSetResourceFolder(m_pPart, folder);
 }
 
+int COtherFormats::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetPlainTextAt)
+        return 0;
+    const int n = m_pRow->ops.pfnGetPlainTextAt(m_pPart, nPage, pBuffer, nCapacity);
+    return EndText(pBuffer, nCapacity, n);
+}
+
 int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
 {
     if (Part() && m_pRow->ops.pfnSearchById)

@@ -109,6 +109,9 @@ public:
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // The entry at an address as plain text, where the format's entries
+    // are plain text as stored (dictd); 0 for the other formats.
+    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
 
 private:
     // The part of the open dictionary, null while nothing is open.
