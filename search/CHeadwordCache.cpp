@@ -68,11 +68,21 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
 {
     if (!formats.IsOpen())
         return nullptr;
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        if (it->pFormats == &formats && it->nOpened == formats.GetOpenCount() &&
+            it->nOpenedAt == formats.GetOpenTime() && it->nFold == nFold) {
+            m_slots.splice(m_slots.begin(), m_slots, it);
+            return m_slots.front().pIndex;
+        }
+    }
     const std::filesystem::path& path = formats.GetPath();
     std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
                       "|" + Stamp(path);
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
+            it->pFormats = &formats;
+            it->nOpened = formats.GetOpenCount();
+            it->nOpenedAt = formats.GetOpenTime();
             m_slots.splice(m_slots.begin(), m_slots, it);
             return m_slots.front().pIndex;
         }
@@ -104,6 +114,10 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     std::string prefix = key.substr(0, key.rfind('|') + 1);
     m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });
     SLOT slot;
+    slot.pFormats = &formats;
+    slot.nOpened = formats.GetOpenCount();
+    slot.nOpenedAt = formats.GetOpenTime();
+    slot.nFold = nFold;
     slot.key = key;
     slot.pIndex = pIndex;
     slot.nBytes = pIndex->MemoryBytes();

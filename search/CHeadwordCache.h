@@ -3,6 +3,8 @@
 // kept while the file is unchanged (same size and modification time).
 // Bounded: at most kMaxIndexes indexes and kMaxBytes bytes; the one used
 // longest ago goes first.
+// An index given to one opening of a dictionary is given again to that
+// opening without looking at the files; a new opening checks them.
 // Owns the indexes (shared with the searches that hold one). One thread at
 // a time.
 #pragma once
@@ -45,6 +47,10 @@ public:
 private:
     struct SLOT
     {
+        const COtherFormats* pFormats = nullptr;   // the opening it was last given to
+        uint64_t nOpened = 0;
+        int64_t nOpenedAt = 0;
+        int nFold = 0;
         std::string key;
         std::shared_ptr<const CHeadwordIndex> pIndex;
         size_t nBytes = 0;
