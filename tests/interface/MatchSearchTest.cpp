@@ -254,6 +254,8 @@ TEST(MatchSearch, PatternsFuzzyAndSuggestions)
         {"regex", 2, u"^rec", {u"receive", u"recipe"}},
         {"regex_end", 2, u"ve$", {u"receive", u"relieve"}},
         {"fuzzy", 3, u"recieve", {u"receive", u"relieve", u"recipe"}},
+        {"glob_whole_word", 1, u"pony", {u"pony"}},
+        {"fuzzy_a_headword", 3, u"pony", {u"pony"}},
     };
     for (size_t k = 0; k < g.aAdded.size(); ++k) {
         if (!g.aAdded[k])
