@@ -33,6 +33,9 @@ void CHeadwordIndex::Add(std::u16string_view headword)
     m_keyPool += key;
     m_headPool += headword;
     m_keys.push_back(k);
+    if (!m_bAsciiFromOther && std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
+        std::any_of(headword.begin(), headword.end(), [](char16_t c) { return c >= 0x80; }))
+        m_bAsciiFromOther = 1;
 }
 
 void CHeadwordIndex::Finish(int bSuggest)

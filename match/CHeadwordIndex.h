@@ -61,6 +61,14 @@ public:
     int LoadBytes(const std::string& bytes, const std::string& stamp, int bSuggest);
 
     const CSuggestIndex* Suggestions() const { return m_pSuggest.get(); }
+    // 1 when some headword with other characters than ASCII folds to an
+    // ASCII key (full-width letters, the Kelvin sign): an ASCII query may
+    // then find more than a search that folds ASCII case alone.
+    int HasAsciiKeysOfOtherText() const { return m_bAsciiFromOther; }
+    // What the dictionary's own search does, as its owner found out: 1 when
+    // its exact and prefix searches fold ASCII case.
+    void SetReaderFoldsAsciiCase(int b) { m_bReaderFoldsAscii = b; }
+    int ReaderFoldsAsciiCase() const { return m_bReaderFoldsAscii; }
     int FoldLevels() const { return m_nFold; }
     size_t Count() const { return m_keys.size(); }
     size_t MemoryBytes() const;
@@ -86,4 +94,6 @@ private:
     std::u16string m_headPool;
     std::vector<KEY> m_keys;
     std::unique_ptr<CSuggestIndex> m_pSuggest;
+    int m_bAsciiFromOther = 0;
+    int m_bReaderFoldsAscii = 0;
 };

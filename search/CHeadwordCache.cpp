@@ -35,6 +35,28 @@ std::string Stamp(const std::filesystem::path& path)
     return s;
 }
 
+// Whether the dictionary's exact search folds ASCII case: its first
+// headword of ASCII letters, searched with their case turned, is found.
+int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
+{
+    for (const std::u16string& head : index.Find(u"a", 1, 64)) {
+        std::u16string turned = head;
+        bool bLetters = true;
+        for (char16_t& c : turned) {
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            else if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            else
+                bLetters = false;
+        }
+        if (!bLetters || turned == head)
+            continue;
+        return formats.WordSearch(turned.c_str(), kSearchExact, 1) > 0 ? 1 : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder)
@@ -110,6 +132,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     }
     if (pIndex->Count() == 0)
         return nullptr;
+    pIndex->SetReaderFoldsAsciiCase(ProbeAsciiCase(formats, *pIndex));
     // A changed file replaces its old index.
     std::string prefix = key.substr(0, key.rfind('|') + 1);
     m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });

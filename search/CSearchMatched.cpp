@@ -243,7 +243,12 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     } else {
         DeliverHeadword(pReader, i, szQuery, nMethod, kMatchExact, std::string(), nLimit);
         m_bQuerySearched = 1;
-        if (pIndex && m_match.nFold) {
+        // An ASCII query that the reader's search folded as the index would
+        // has nothing more to find there.
+        const bool bAsciiQuery = std::all_of(szQuery.begin(), szQuery.end(), [](char16_t c) { return c < 0x80; });
+        const bool bReaderDidIt = bAsciiQuery && (m_match.nFold & kFoldCase) && pIndex && pIndex->ReaderFoldsAsciiCase() &&
+                                  !pIndex->HasAsciiKeysOfOtherText();
+        if (pIndex && m_match.nFold && !bReaderDidIt) {
             auto heads = pIndex->Find(szQuery, nMethod == kSearchForward, size_t(nLimit), &bMore);
             deliverAll(heads, kMatchFolded, std::string());
         }
