@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <unicode/ustring.h>
 #include <unistd.h>
 
 #include "common/SharedTypes.h"
@@ -121,7 +122,7 @@ double SuggestTime(const CHeadwordIndex& idx, const std::vector<std::u16string>&
 }
 
 // The public class on a copy of the dictionary in a temporary folder.
-void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q16)
+void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q16, const char* szWhat)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -149,7 +150,7 @@ void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q1
         auto t0 = Clock::now();
         d.SearchWord(u"warm up");
         dFirst[round] = Seconds(t0, Clock::now());
-        if (round == 1) {
+        if (round == 1 && !q16.empty()) {
             // Turns of each kind, so that both see the same machine.
             double dOff = 0, dOn = 0;
             size_t nOff = 0, nOn = 0;
@@ -166,7 +167,7 @@ void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q1
                 dOn += Seconds(t0, Clock::now());
             }
             const double n = 4.0 * double(q16.size());
-            std::printf("\n%-52s %10s %10s %8s\n", "exact SearchWord, public class (GCIDE)", "us each", "hits", "ratio");
+            std::printf("\n%-52s %10s %10s %8s\n", szWhat, "us each", "hits", "ratio");
             std::printf("%-52s %10.3f %10zu %8s\n", "ASCII-folded (no match options, reference)", dOff / n * 1e6, nOff,
                         "1.00");
             std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "Unicode case folding on", dOn / n * 1e6, nOn,
@@ -265,7 +266,24 @@ int main(int argc, char** argv)
     std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "reader's search + folded index (engine's route)",
                 dFolded * 1e6, nFolded, dFolded / dRef, dFolded / dRef <= 1.5 ? "met" : "NOT met");
 
-    EngineLookups(ifo, q16);
+    EngineLookups(ifo, q16, "exact SearchWord, public class, ASCII queries");
+    // Headwords with other letters than ASCII, upper-cased by ICU.
+    std::vector<std::u16string> qOther;
+    for (size_t i = 0; i < words.size() && qOther.size() < 20000; ++i) {
+        const std::u16string& w = words[(i * 7919) % words.size()];
+        if (std::none_of(w.begin(), w.end(), [](char16_t c) { return c >= 0x80; }))
+            continue;
+        std::u16string up(w.size() * 3 + 4, u'\0');
+        UErrorCode err = U_ZERO_ERROR;
+        int32_t n = u_strToUpper(reinterpret_cast<UChar*>(up.data()), int32_t(up.size()),
+                                 reinterpret_cast<const UChar*>(w.data()), int32_t(w.size()), "", &err);
+        if (U_SUCCESS(err)) {
+            up.resize(size_t(n));
+            qOther.push_back(up);
+        }
+    }
+    std::printf("(%zu queries with other letters than ASCII)\n", qOther.size());
+    EngineLookups(ifo, qOther, "exact SearchWord, public class, other letters");
 
     // Glob with a literal prefix against the prefix search.
     std::vector<std::string> prefixes;
