@@ -71,7 +71,15 @@ void CHeadwordIndex::Finish(int bSuggest)
         BuildSuggestions();
 }
 
-void CHeadwordIndex::BuildSuggestions()
+const CSuggestIndex* CHeadwordIndex::Suggestions() const
+{
+    std::lock_guard<std::mutex> lock(m_suggestLock);
+    if (!m_pSuggest && !m_keys.empty())
+        BuildSuggestions();
+    return m_pSuggest.get();
+}
+
+void CHeadwordIndex::BuildSuggestions() const
 {
     m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
     m_pSuggest->Reserve(m_keys.size(), m_keyPool.size(), m_headPool.size());
@@ -85,6 +93,7 @@ void CHeadwordIndex::BuildSuggestions()
 
 size_t CHeadwordIndex::MemoryBytes() const
 {
+    std::lock_guard<std::mutex> lock(m_suggestLock);
     return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) +
            (m_pSuggest ? m_pSuggest->MemoryBytes() : 0);
 }

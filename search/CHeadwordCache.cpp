@@ -111,14 +111,15 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     }
     const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
-    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 1) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 1)) {
+    // The suggestion index waits for a search that finds nothing.
+    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 0) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 0)) {
         ++m_nLoaded;
     } else {
         formats.ForEachHeadword([&](std::u16string_view head) {
             pIndex->Add(head);
             return 1;
         });
-        pIndex->Finish(1);
+        pIndex->Finish(0);
         ++m_nBuilt;
         if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
             std::error_code ec;

@@ -32,8 +32,9 @@ public:
     CHeadwordCache(const CHeadwordCache&) = delete;
     CHeadwordCache& operator=(const CHeadwordCache&) = delete;
 
-    // The index of the dictionary open in formats at nFold levels, with its
-    // suggestion index; null when nothing is open or it has no headwords.
+    // The index of the dictionary open in formats at nFold levels (its
+    // suggestion index made on first use); null when nothing is open or it
+    // has no headwords.
     std::shared_ptr<const CHeadwordIndex> Get(COtherFormats& formats, int nFold);
     // How many indexes were built (not found in the cache) so far, and how
     // many were read from their files.
