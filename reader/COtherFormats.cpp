@@ -6,6 +6,8 @@
 // they are given.
 #include "reader/COtherFormats.h"
 
+#include <chrono>
+
 namespace {
 
 // Starts a text operation: 1 when the buffer can take text, after writing
@@ -69,6 +71,8 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
     m_pPart = pPart;
     m_nType = nType;
     m_path = path;
+    ++m_nOpened;
+    m_nOpenedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     return 1;
 }
 
