@@ -101,6 +101,9 @@ int CDictBackend::Search(int nDb, int nMethod, const std::string& word)
     m_pDict->SetSearchAllDict(0);
     m_pDict->SelectSearchMethod(nMethod);
     m_pDict->SetMaxHit(kMaxHits);
+    // Headwords match with Unicode case, width and kana folded.
+    using D = Quillex::Dictionary;
+    m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana);
     const int n = m_pDict->SearchWord(Utf8ToUtf16(word));
     return n > 0 ? n : 0;
 }

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "gaiji/GaijiMapDB.h"
+#include "storage/CFileLock.h"
 #include "gaiji/GaijiMapText.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
@@ -268,8 +269,9 @@ int CGaijiMap::SaveDB()
 {
     const std::vector<uint8_t> bytes = WriteGaijiDB(m_maps);
     const fs::path& path = m_dbPath;
-    fs::path temp = path;
-    temp += ".tmp";
+    // A name of this writer's own: two programs saving at once each
+    // rename a whole file, the last one wins.
+    const fs::path temp = UniqueTempName(fs::path(path) += ".tmp");
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
