@@ -46,6 +46,6 @@ done
 # downloaded). The test skips itself when this could not be installed.
 browser="$(dirname "$0")/../tests/browser"
 if [ ! -d "$browser/node_modules/playwright-core" ] && command -v npm >/dev/null; then
-  (cd "$browser" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
+  (cd "$browser" && npm ci --no-audit --no-fund --silent >&2) ||
     echo "setup: playwright-core could not be installed; the browser test will be skipped" >&2
 fi
