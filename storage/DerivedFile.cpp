@@ -80,8 +80,15 @@ fs::path DerivedFileOf(const fs::path& beside, const fs::path& source, const fs:
                        bool bForceCache)
 {
     if (!bForceCache) {
-        std::error_code ec;
-        if (fs::exists(beside, ec) || FolderTakesFiles(beside.parent_path()))
+        // One made beside it already (or shipped with the dictionary) and
+        // not older than the source is used without asking the folder.
+        struct stat b{};
+        struct stat s{};
+        if (::stat(beside.c_str(), &b) == 0 && ::stat(source.c_str(), &s) == 0 &&
+            (b.st_mtim.tv_sec > s.st_mtim.tv_sec ||
+             (b.st_mtim.tv_sec == s.st_mtim.tv_sec && b.st_mtim.tv_nsec >= s.st_mtim.tv_nsec)))
+            return beside;
+        if (FolderTakesFiles(beside.parent_path()))
             return beside;
     }
     return CachedFileOf(beside, source, configured);

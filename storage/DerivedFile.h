@@ -29,8 +29,9 @@ std::filesystem::path CachedFileOf(const std::filesystem::path& beside, const st
                                    const std::filesystem::path& configured);
 
 // Where the derived file beside of source is read and written: beside when
-// it exists or its folder takes files, else CachedFileOf (which may be
-// empty: nowhere). With bForceCache the folder beside is not used.
+// its folder takes files, or when it exists there and is not older than the
+// source; else CachedFileOf (which may be empty: nowhere). With bForceCache
+// the folder beside is not used.
 std::filesystem::path DerivedFileOf(const std::filesystem::path& beside, const std::filesystem::path& source,
                                     const std::filesystem::path& configured, bool bForceCache = false);
 

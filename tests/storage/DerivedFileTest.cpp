@@ -49,15 +49,19 @@ TEST(DerivedFile, BesideWhereTheFolderTakesFilesElseInTheCache)
     EXPECT_EQ(1, std::distance(fs::directory_iterator(src.parent_path()), fs::directory_iterator()));
 }
 
-TEST(DerivedFile, ABesideFileAlreadyThereIsUsedInAReadOnlyFolder)
+TEST(DerivedFile, ABesideFileAlreadyThereIsUsedInAReadOnlyFolderUnlessOlderThanItsSource)
 {
     CTempDir dir;
     const fs::path src = MakeFile(dir.Path() / "dic" / "d.dsl", "#NAME x");
     const fs::path made = MakeFile(dir.Path() / "dic" / "d.dsl.ebd", "db");
+    const fs::path old = MakeFile(dir.Path() / "dic" / "e.dsl.ebd", "db");
+    struct utimbuf t{1000000000, 1000000000};
+    ASSERT_EQ(0, utime(old.c_str(), &t));
     CReadOnlyFolder ro(src.parent_path());
     if (!ro.Holds())
         GTEST_SKIP() << "this file system cannot make a folder refuse files";
     EXPECT_EQ(made, DerivedFileOf(made, src, dir.Path() / "cache"));
+    EXPECT_EQ(CachedFileOf(old, src, dir.Path() / "cache"), DerivedFileOf(old, src, dir.Path() / "cache"));
 }
 
 TEST(DerivedFile, TheCacheNameFollowsThePathAndIdentityOfTheSource)
