@@ -63,6 +63,8 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
         ops.pfnSetTextOptions(pPart, m_bPhonetic, m_nEntryLimit);
     if (ops.pfnSetResourceFolder)
         ops.pfnSetResourceFolder(pPart, m_resources);
+    if (ops.pfnSetCacheFolder)
+        ops.pfnSetCacheFolder(pPart, m_cache);
     if (ops.pfnOpen(pPart, path) <= 0) {
         ops.pfnDestroy(pPart);
         return 0;

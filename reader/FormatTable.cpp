@@ -67,6 +67,10 @@ FORMAT_OPS MakeOps()
         ops.pfnSetResourceFolder = [](void* p, const fs::path& folder) {
             static_cast<PART*>(p)->SetResourceFolder(folder);
         };
+    if constexpr (requires(PART& part, const fs::path& f) { part.SetCacheFolder(f); })
+        ops.pfnSetCacheFolder = [](void* p, const fs::path& folder) {
+            static_cast<PART*>(p)->SetCacheFolder(folder);
+        };
     if constexpr (requires(PART& part, int* pRow) { part.SearchById(u"", pRow); })
         ops.pfnSearchById = [](void* p, const char16_t* szKey, int* pRowId) {
             return static_cast<PART*>(p)->SearchById(szKey, pRowId);

@@ -67,6 +67,8 @@ struct FORMAT_OPS
     // Optional.
     void (*pfnSetTextOptions)(void* pPart, int bPhonetic, int nEntryLimit);
     void (*pfnSetResourceFolder)(void* pPart, const std::filesystem::path& folder);
+    // The cache folder of derived files, before the open.
+    void (*pfnSetCacheFolder)(void* pPart, const std::filesystem::path& folder);
     int (*pfnSearchById)(void* pPart, const char16_t* szKey, int* pRowId);
     int (*pfnGetRowText)(void* pPart, int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
     // The entry at an address as plain text, for formats whose entries are

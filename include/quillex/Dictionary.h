@@ -43,6 +43,11 @@ public:
     int SetDictionaryPath2(const std::u16string& path);
     void ReloadProfile();
     int SetDataPath(const std::u16string& path);
+    // Folder of the indexes and offset caches (DSL indexes, StarDict offsets,
+    // full-text indexes) of dictionaries whose own folder takes no new files,
+    // such as a CD-ROM; empty (the default): $XDG_CACHE_HOME/quillex, else
+    // ~/.cache/quillex. Files go beside a dictionary whenever they can.
+    int SetCacheFolder(const std::u16string& path);
 
     // 3. Group and dictionary list; dictno is the 0-based position in the group.
     // Loads the group file grpName of the data folder (scanning the dictionary
