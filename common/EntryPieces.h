@@ -19,7 +19,8 @@ enum class PIECE : uint8_t
     kText,        // text, characters as they are ("&", "<", ">" escaped)
     kPlain,       // plain text of the dictionary: escaped, web addresses marked, line ends dropped
     kPlainLines,  // the same, each line end kept and shown as a line break
-    kHead,        // the headword, in the headword markup (text escaped and marked as kPlain)
+    kHead,        // the headword, in the headword markup: text escaped and marked as
+                  // kPlain, or with nValue kHeadQuoted escaped with quotes, unmarked
     kPhonetic,    // a pronunciation, between slashes (text as kPlain)
     kHtml,        // an HTML fragment the dictionary stores, already without script:
                   // its markup kept, line ends dropped, addresses in its text marked
@@ -32,6 +33,10 @@ enum class PIECE : uint8_t
     kBlockEnd,    // the innermost block ends
 };
 
+// nValue of a kHead piece: the headword as an attribute-safe text (& < > "
+// as references) without address marks.
+inline constexpr int kHeadQuoted = 1;
+
 struct ENTRY_PIECE
 {
     PIECE kind = PIECE::kText;
@@ -43,13 +48,24 @@ struct ENTRY_PIECE
 // one unit when the text so far and nNeed more units (the format's own
 // estimate, 0 for none) fit, and when the written unit fits; 1 when it was
 // written, 0 when it was left out (the format stops or moves on).
+// pfnWritten gives the units written so far, for a format that bounds what
+// it reads by the room left; pfnMeasureUtf8 the bytes the pieces' HTML
+// would take in UTF-8, for a format whose records are converted in UTF-8
+// to the room their unit leaves.
 struct ENTRY_SINK
 {
     void* pContext = nullptr;
     int (*pfnPut)(void* pContext, std::span<const ENTRY_PIECE> pieces, size_t nNeed) = nullptr;
+    size_t (*pfnWritten)(const void* pContext) = nullptr;
+    size_t (*pfnMeasureUtf8)(const void* pContext, std::span<const ENTRY_PIECE> pieces) = nullptr;
 
     int Put(std::span<const ENTRY_PIECE> pieces, size_t nNeed = 0) const
     {
         return pfnPut ? pfnPut(pContext, pieces, nNeed) : 0;
+    }
+    size_t Written() const { return pfnWritten ? pfnWritten(pContext) : 0; }
+    size_t MeasureUtf8(std::span<const ENTRY_PIECE> pieces) const
+    {
+        return pfnMeasureUtf8 ? pfnMeasureUtf8(pContext, pieces) : 0;
     }
 };

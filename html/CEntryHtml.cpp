@@ -40,7 +40,10 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         break;
     case PIECE::kHead:
         PutAscii(out, tagged::kHeadHtml);
-        AppendUserPlain(out, piece.text, false);
+        if (piece.nValue & kHeadQuoted)
+            AppendHtmlEscaped(out, piece.text, kHtmlQuote);
+        else
+            AppendUserPlain(out, piece.text, false);
         PutAscii(out, tagged::kHeadHtmlEnd);
         break;
     case PIECE::kPhonetic:
@@ -92,6 +95,13 @@ ENTRY_SINK CEntryHtml::Sink()
     ENTRY_SINK sink;
     sink.pContext = this;
     sink.pfnPut = &CEntryHtml::PutThunk;
+    sink.pfnWritten = [](const void* p) { return static_cast<const CEntryHtml*>(p)->m_text.size(); };
+    sink.pfnMeasureUtf8 = [](const void*, std::span<const ENTRY_PIECE> pieces) {
+        std::u16string html;
+        for (const ENTRY_PIECE& piece : pieces)
+            AppendPieceHtml(html, piece);
+        return Utf16ToUtf8(html).size();
+    };
     return sink;
 }
 

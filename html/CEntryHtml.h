@@ -7,7 +7,8 @@
 // Pieces:  text          the characters, & < > as references
 //          plain         the same, web addresses in <URL> ... </URL>, line ends dropped
 //          plain lines   the same, "<br/>" before each CR, CR and LF kept
-//          headword      the headword markup (reader/TaggedText.h) around plain text
+//          headword      the headword markup (reader/TaggedText.h) around plain text,
+//                        or around text with quotes escaped too (kHeadQuoted)
 //          pronunciation "/<PHO>" plain "</PHO>/"
 //          HTML          the fragment's markup, CR and LF dropped, addresses marked
 //          markup        as it stands

@@ -155,6 +155,10 @@ int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
         char16_t* pTagged = WorkBuffer();
         const int nTagged = formats.GetHitText(*pList, k, pTagged, WorkCapacity(), bOneEntry, 1);
         nLen = int(FormatTextToHtml(pTagged, size_t(nTagged), pText.data(), size_t(nMaxTextBuf)));
+    } else if (formats.TextIsPieces()) {
+        CEntryHtml html{size_t(nMaxTextBuf)};
+        formats.GetHitEntries(*pList, k, html.Sink(), nMaxTextBuf, bOneEntry, 1);
+        nLen = html.CopyTo(pText.data(), nMaxTextBuf);
     } else {
         nLen = formats.GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
     }

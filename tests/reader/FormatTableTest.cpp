@@ -110,13 +110,13 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
 {
     struct Case {
         int nType;
-        bool bTextOptions, bResourceFolder, bRowAccess;
+        bool bTextOptions, bResourceFolder, bRowAccess, bPieces;
     };
     static const Case kCases[] = {
-        {kDictTypePDIC, true, false, false},
-        {kDictTypeUser, false, false, true},
-        {kDictTypeStarDict, true, false, false},
-        {kDictTypeMDict, false, true, false},
+        {kDictTypePDIC, true, false, false, false},
+        {kDictTypeUser, false, false, true, true},
+        {kDictTypeStarDict, true, false, false, true},
+        {kDictTypeMDict, false, true, false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.nType);
@@ -126,7 +126,7 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
         EXPECT_EQ(pRow->ops.pfnSetResourceFolder != nullptr, c.bResourceFolder);
         EXPECT_EQ(pRow->ops.pfnSearchById != nullptr, c.bRowAccess);
         EXPECT_EQ(pRow->ops.pfnGetRowEntries != nullptr, c.bRowAccess);
-        EXPECT_EQ(pRow->ops.pfnGetHitEntries != nullptr, c.bRowAccess) << "the user entries come as pieces";
+        EXPECT_EQ(pRow->ops.pfnGetHitEntries != nullptr, c.bPieces) << "entries as pieces for the page builder";
     }
 }
 
