@@ -109,12 +109,19 @@ public:
     // Folder that the resources of the texts above are written to, where
     // the format has resources (MDict); empty for none.
     void SetResourceFolder(const std::filesystem::path& folder);
+    // Folder of the derived files (offset caches, indexes) of dictionaries
+    // whose own folder takes no files (storage/DerivedFile.h); empty: the
+    // default cache folder. Taken by the parts at their open.
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cache = folder; }
     // User dictionaries only (other types: -1 and 0). Entries by id key
     // ("row(N)" for a row id): the number found, *pRowId the first one's row
     // id, -1 when none. The text of the entry with row id nRowId, with
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // The entry at an address as plain text, where the format's entries
+    // are plain text as stored (dictd); 0 for the other formats.
+    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
 
 private:
     // The part of the open dictionary, null while nothing is open.
@@ -131,4 +138,5 @@ private:
     int m_bPhonetic = 0;
     int m_nEntryLimit = 0;
     std::filesystem::path m_resources;
+    std::filesystem::path m_cache;
 };
