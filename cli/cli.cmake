@@ -27,6 +27,7 @@ target_sources(quillex_cli PRIVATE
   cli/CDictSession.cpp
   cli/DictProtocol.cpp
   cli/DictNames.cpp
+  cli/DictdConf.cpp
 )
 # The text converters of the library (text/PathText.h) are called directly.
 target_include_directories(quillex_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -2,7 +2,8 @@
 // its records.
 // Companion files share the .ifo's base name (the name without its last
 // extension) in its folder: base.idx (or base.idx.gz), base.idx.ebi (the
-// offset file this reader writes), base.syn, and base.dict or
+// offset file this reader writes; in the cache folder when the folder
+// takes no files), base.syn, and base.dict or
 // base.dict.dz. Each is looked for as named and then ignoring ASCII case.
 // A record size is checked against the data before the read buffer grows,
 // so a forged size can never allocate more than the data holds.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "formats/StarDictRecord.h"
+#include "storage/DerivedFile.h"
 #include "storage/FileFind.h"
 
 namespace {
@@ -103,6 +105,13 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
 {
     if (!Init(ifoPath))
         return 0;
+    // The offset file goes beside the index, or to the cache folder when
+    // that folder takes no files (the listing's Init does not ask).
+    std::error_code ec;
+    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ec) ? m_idxPath : m_idxGzPath;
+    m_ebiPath = DerivedFileOf(m_ebiPath, indexFile, m_cacheFolder);
+    if (m_ebiPath.empty() || !MakeFolderOf(m_ebiPath))
+        m_ebiPath = std::filesystem::path(m_idxPath) += ".ebi";
     if (!m_index.Load(m_idxPath, m_idxGzPath, m_ebiPath, m_ifo.nWordCount, m_ifo.nIdxFileSize,
                       m_ifo.nIdxOffsetBits)) {
         Close();
