@@ -123,7 +123,6 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     // as text.
     const std::string name = m_dataPath.filename().string();
     const bool bDz = name.size() > 3 && name.compare(name.size() - 3, 3, ".dz") == 0;
-    std::error_code ec;
     if (!m_data.Open(m_dataPath, bDz ? 0 : 1) && bDz && std::filesystem::exists(m_dataPath, ec))
         Warn(name + ": not a gzip file (damaged at byte 0); the entries cannot be read");
     else if (m_data.Truncated())
