@@ -1,7 +1,9 @@
 // DslFirstUse.cpp -- indexing DSL sources on first use.
 #include "DslFirstUse.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -29,6 +31,42 @@ bool EndsWith(const std::string& s, const std::string& tail)
     return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Whether a new file can be made in folder (tried: root ignores the mode
+// bits, not an immutable folder or a read-only mount).
+bool TakesFiles(const fs::path& folder)
+{
+    std::string probe = (folder / ".quillex-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+// $XDG_CACHE_HOME/quillex (else ~/.cache/quillex); empty without either.
+fs::path CacheFolder()
+{
+    const char* szCache = std::getenv("XDG_CACHE_HOME");
+    if (szCache && szCache[0] == '/')
+        return fs::path(szCache) / "quillex";
+    const char* szHome = std::getenv("HOME");
+    return szHome && szHome[0] ? fs::path(szHome) / ".cache" / "quillex" : fs::path();
+}
+
+// FNV-1a of the source's path: the cache's folder for that source.
+std::string PathKey(const fs::path& source)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : source.string()) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char sz[17];
+    std::snprintf(sz, sizeof sz, "%016llx", static_cast<unsigned long long>(h));
+    return sz;
+}
+
 // Indexes source with an engine of its own; 0 on success.
 int Index(const fs::path& source)
 {
@@ -40,10 +78,9 @@ int Index(const fs::path& source)
     if (nResult == -2)
         std::fprintf(stderr, "quillex: %s: another program is indexing it; try again when it is done\n",
                      source.c_str());
-    else if (nResult != 0 && ::access(source.parent_path().c_str(), W_OK) != 0)
+    else if (nResult != 0 && !TakesFiles(source.parent_path()))
         std::fprintf(stderr,
-                     "quillex: %s: cannot be indexed: its folder cannot be written (index a writable copy "
-                     "with quillex dsl index)\n",
+                     "quillex: %s: cannot be indexed: neither its folder nor the cache folder can be written\n",
                      source.c_str());
     else if (nResult != 0)
         std::fprintf(stderr, "quillex: %s: indexing failed\n", source.c_str());
@@ -66,8 +103,31 @@ fs::path DslIndexPath(const fs::path& source)
     return source.parent_path() / (name + ".ebd");
 }
 
-int AddDslSource(Quillex::Dictionary& d, const fs::path& source)
+fs::path DslIndexSource(const fs::path& source)
 {
+    if (TakesFiles(source.parent_path()))
+        return source;
+    // A folder that takes no files (a CD-ROM, a shared folder): the index is
+    // made in the cache folder, beside a link to the source there.
+    const fs::path cache = CacheFolder();
+    if (cache.empty())
+        return source;
+    const fs::path folder = cache / "dsl" / PathKey(fs::absolute(source));
+    const fs::path link = folder / source.filename();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::read_symlink(link, ec) != fs::absolute(source)) {
+        fs::remove(link, ec);
+        fs::create_symlink(fs::absolute(source), link, ec);
+        if (ec)
+            return source;
+    }
+    return link;
+}
+
+int AddDslSource(Quillex::Dictionary& d, const fs::path& original)
+{
+    const fs::path source = DslIndexSource(original);
     const fs::path index = DslIndexPath(source);
     std::error_code ec;
     const bool bHave = fs::is_regular_file(index, ec);

@@ -2,8 +2,9 @@
 // they are named with --dict or lie below a dictionary folder: the first
 // use indexes the source into "name.dsl.ebd" beside it (as `quillex dsl
 // index` does), and a source changed since its index was made is indexed
-// again. A source whose folder cannot be written cannot be indexed yet:
-// that is said, and `quillex dsl index` on a writable copy is the way.
+// again. Where the source's folder takes no files (a CD-ROM, a shared
+// folder), the index is made in $XDG_CACHE_HOME/quillex/dsl/KEY/ (KEY from
+// the source's path) beside a link to the source.
 #pragma once
 #include <filesystem>
 
@@ -16,6 +17,10 @@ bool IsDslSource(const std::filesystem::path& path);
 
 // The index of source ("name.dsl.ebd" beside it).
 std::filesystem::path DslIndexPath(const std::filesystem::path& source);
+
+// The path the index is made for: source itself where its folder takes
+// files, else the link to it in the cache folder.
+std::filesystem::path DslIndexSource(const std::filesystem::path& source);
 
 // Adds source's index to the group of d, indexing it first when the index
 // is missing, older than the source or refused by the engine; 1 when added,

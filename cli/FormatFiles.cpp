@@ -65,7 +65,7 @@ int AddFormatFiles(Quillex::Dictionary& d, const std::vector<fs::path>& folders)
         for (const fs::path& file : FindFormatFiles(folder)) {
             // A DSL source stands for its index, made on first use.
             if (IsDslSource(file)) {
-                const std::u16string index = ToU16Path(DslIndexPath(file));
+                const std::u16string index = ToU16Path(DslIndexPath(DslIndexSource(file)));
                 if (held.count(index) == 0 && AddDslSource(d, file) == 1) {
                     held.insert(index);
                     ++nAdded;

@@ -11,6 +11,7 @@
 
 #include "ToolRun.h"
 #include "support/Fixtures.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,42 @@ TEST(QuillexDslFirstUse, IndexedOnFirstUseAndWhenChanged)
         EXPECT_EQ(r.nStatus, 0) << r.err;
         EXPECT_EQ(r.err.find("indexing (first use") != std::string::npos, bIndexes) << r.err;
     }
+}
+
+// A folder that takes no files (a CD-ROM): the index goes to the cache
+// folder, is made once and found there on the next run.
+TEST(QuillexDslFirstUse, AReadOnlyFolderIndexesIntoTheCache)
+{
+    qxtest::CTempDir tmp;
+    const fs::path folder = tmp.Path() / "cdrom";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(QX_GLOSSARY_DIR) / "dsl" / "glossary.dsl", folder / "glossary.dsl");
+    const fs::path cache = tmp.Path() / "cache";
+    qxtest::CReadOnlyFolder readOnly(folder);
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "the file system cannot make a folder refuse files";
+    const std::string env = "env XDG_CACHE_HOME=" + qxtest::ShellQuote(cache.string()) + " HOME=" +
+                            qxtest::ShellQuote((tmp.Path() / "home").string()) + " ";
+    for (const char* szWhere : {"--dict", "--dicts"}) {
+        for (bool bIndexes : {std::string(szWhere) == "--dict", false}) {
+            const std::string target = std::string(szWhere) == "--dict" ? (folder / "glossary.dsl").string() : folder.string();
+            const std::string cmd = env + qxtest::ShellQuote(QX_TOOL) + " search --method exact " + szWhere + " " +
+                                    qxtest::ShellQuote(target) + " gaiji >" +
+                                    qxtest::ShellQuote((tmp.Path() / "out.txt").string()) + " 2>" +
+                                    qxtest::ShellQuote((tmp.Path() / "err.txt").string());
+            const int rc = std::system(cmd.c_str());
+            const std::string out = qxtest::ReadText(tmp.Path() / "out.txt");
+            const std::string err = qxtest::ReadText(tmp.Path() / "err.txt");
+            EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << szWhere << "\n" << err;
+            EXPECT_NE(out.find("Quillex glossary (DSL)"), std::string::npos) << szWhere << "\n" << out << err;
+            EXPECT_EQ(err.find("indexing (first use") != std::string::npos, bIndexes) << szWhere << "\n" << err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder / "glossary.dsl.ebd"));
+    int nIndexes = 0;
+    for (const auto& e : fs::recursive_directory_iterator(cache / "quillex" / "dsl"))
+        nIndexes += e.path().filename() == "glossary.dsl.ebd";
+    EXPECT_EQ(nIndexes, 1);
 }
 
 TEST(QuillexDslFirstUse, ARealDslFileIsSearchedWithoutDslIndex)
