@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "FolderProbe.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -29,19 +30,6 @@ std::string Lower(std::string s)
 bool EndsWith(const std::string& s, const std::string& tail)
 {
     return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Whether a new file can be made in folder (tried: root ignores the mode
-// bits, not an immutable folder or a read-only mount).
-bool TakesFiles(const fs::path& folder)
-{
-    std::string probe = (folder / ".quillex-probe-XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
 }
 
 // $XDG_CACHE_HOME/quillex (else ~/.cache/quillex); empty without either.
@@ -78,7 +66,7 @@ int Index(const fs::path& source)
     if (nResult == -2)
         std::fprintf(stderr, "quillex: %s: another program is indexing it; try again when it is done\n",
                      source.c_str());
-    else if (nResult != 0 && !TakesFiles(source.parent_path()))
+    else if (nResult != 0 && !CanMakeFilesIn(source.parent_path()))
         std::fprintf(stderr,
                      "quillex: %s: cannot be indexed: neither its folder nor the cache folder can be written\n",
                      source.c_str());
@@ -105,7 +93,7 @@ fs::path DslIndexPath(const fs::path& source)
 
 fs::path DslIndexSource(const fs::path& source)
 {
-    if (TakesFiles(source.parent_path()))
+    if (CanMakeFilesIn(source.parent_path()))
         return source;
     // A folder that takes no files (a CD-ROM, a shared folder): the index is
     // made in the cache folder, beside a link to the source there.
