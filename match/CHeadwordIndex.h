@@ -21,6 +21,9 @@
 
 class CMatchPattern;
 
+// Headwords of an index: views into its pool, valid while the index lives.
+using HEADWORDS = std::vector<std::u16string_view>;
+
 class CHeadwordIndex
 {
 public:
@@ -40,16 +43,16 @@ public:
     // The distinct headwords (as written) whose folded form equals the
     // folded query, or starts with it when bPrefix; in folded order, at most
     // nMax (0: no limit); *pbMore is set when more were left.
-    std::vector<std::u16string> Find(std::u16string_view query, int bPrefix, size_t nMax,
+    HEADWORDS Find(std::u16string_view query, int bPrefix, size_t nMax,
                                      int* pbMore = nullptr) const;
     // Headwords the pattern matches, in folded order; the scan ends early
     // when *pGoOn (may be null) reads 0, as a search's running flag does
     // when the search is stopped.
-    std::vector<std::u16string> Match(const CMatchPattern& pattern, size_t nMax, const std::atomic<int>* pGoOn,
+    HEADWORDS Match(const CMatchPattern& pattern, size_t nMax, const std::atomic<int>* pGoOn,
                                       int* pbMore = nullptr) const;
     // Headwords of ASCII letters whose Porter stem is stem (lowercase
     // ASCII): the stem's prefix range, each key stemmed.
-    std::vector<std::u16string> FindStem(const std::string& stem, size_t nMax) const;
+    HEADWORDS FindStem(const std::string& stem, size_t nMax) const;
 
     // The index as a file (match/HeadwordIndexFile.cpp): the keys and pools
     // with the folding levels and a stamp naming the source's state. Save
@@ -91,7 +94,7 @@ private:
     // The range of keys that start with prefix.
     std::pair<size_t, size_t> Range(std::string_view prefix) const;
     // Appends the headword of key i unless it equals the last appended.
-    static void AddUnique(std::vector<std::u16string>& out, std::u16string_view head);
+    static void AddUnique(HEADWORDS& out, std::u16string_view head);
     void BuildSuggestions() const;
 
     int m_nFold;

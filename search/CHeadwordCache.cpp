@@ -39,8 +39,8 @@ std::string Stamp(const std::filesystem::path& path)
 // headword of ASCII letters, searched with their case turned, is found.
 int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
 {
-    for (const std::u16string& head : index.Find(u"a", 1, 64)) {
-        std::u16string turned = head;
+    for (std::u16string_view head : index.Find(u"a", 1, 64)) {
+        std::u16string turned(head);
         bool bLetters = true;
         for (char16_t& c : turned) {
             if (c >= u'a' && c <= u'z')
