@@ -73,7 +73,8 @@ public:
     // kSearchForward (the headword begins with the query), kSearchBackward
     // (ends with it), kSearchKeyword (holds it as a whole word), and the
     // kSearchMatch strategies (SharedTypes.h; regular expressions see the
-    // headword as stored, the others its key); other methods find nothing. Hits in index order; nMax <= 0 no limit, else
+    // headword as stored, the others its key; a query of more than 64
+    // characters has no Levenshtein neighbours); other methods find nothing. Hits in index order; nMax <= 0 no limit, else
     // at most nMax and *pbLimit (when given) 1 when more match. Returns the
     // count.
     int Search(std::string_view query, int nMethod, int nMax, int* pbLimit);

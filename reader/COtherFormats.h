@@ -124,6 +124,7 @@ public:
     // whose own folder takes no files (storage/DerivedFile.h); empty: the
     // default cache folder. Taken by the parts at their open.
     void SetCacheFolder(const std::filesystem::path& folder) { m_cache = folder; }
+    const std::filesystem::path& GetCacheFolder() const { return m_cache; }
     // User dictionaries only (other types: -1 and 0). Entries by id key
     // ("row(N)" for a row id): the number found, *pRowId the first one's row
     // id, -1 when none. The entry with row id nRowId as pieces, with

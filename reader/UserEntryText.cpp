@@ -54,8 +54,12 @@ void PutChar(std::u16string& out, char16_t c, bool bLineBreaks)
         }
         break;
     case u'\n':
-        if (bLineBreaks)
+        // A line end of LF alone breaks the line too; CR LF did at the CR.
+        if (bLineBreaks) {
+            if (out.empty() || out.back() != u'\r')
+                out += kLineBreak;
             out += c;
+        }
         break;
     default:
         out += c;

@@ -216,8 +216,9 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     const int nFirst = pItemList->GetCount();
     auto room = [&]() { return nLimit == 0 ? 0 : std::max(0, nLimit - (pItemList->GetCount() - nFirst)); };
     auto full = [&]() { return (nLimit > 0 && room() == 0) || !pOpt->bSearching.load(); };
-    auto deliverAll = [&](const std::vector<std::u16string>& heads, int nKind, const std::string& rule) {
-        for (const std::u16string& h : heads) {
+    auto deliverAll = [&](const auto& heads, int nKind, const std::string& rule) {
+        for (const auto& view : heads) {
+            const std::u16string h(view);
             if (IsCovered(pReader, h))
                 continue;
             if (full()) {

@@ -204,6 +204,15 @@ TEST(CDictdReader, Latin1AndUtf8Databases)
     }
 }
 
+TEST(CDictdReader, LevenshteinQueriesAreBounded)
+{
+    OPEN_INSTALLED(db, "gcide");
+    EXPECT_GT(db.Search("dabchik", kSearchMatchLev, 0, nullptr), 0);
+    // A long query would cost a look-up per place and letter of the alphabet.
+    const std::string longWord(65, 'a');
+    EXPECT_EQ(db.Search(longWord, kSearchMatchLev, 0, nullptr), 0);
+}
+
 TEST(CDictdReader, MissingIndexDoesNotOpen)
 {
     qxtest::CTempDir dir;

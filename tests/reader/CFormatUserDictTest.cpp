@@ -464,6 +464,8 @@ TEST(UserEntryTextTest, PlainAndMarkup)
     const Case kCases[] = {
         {"escapes", false, false, u"1 < 2 & 3 > 2", u"1 &lt; 2 &amp; 3 &gt; 2"},
         {"line breaks", false, true, u"a\r\nb", u"a<br/>\r\nb"},
+        {"LF line breaks", false, true, u"a\nb\n\nc", u"a<br/>\nb<br/>\n<br/>\nc"},
+        {"CR line breaks", false, true, u"a\rb", u"a<br/>\rb"},
         {"no line breaks", false, false, u"a\r\nb", u"ab"},
         {"address ends at a space", false, false, u"see file:/a/b now", u"see <URL>file:/a/b</URL> now"},
         {"address to the end", false, false, u"https://q", u"<URL>https://q</URL>"},
