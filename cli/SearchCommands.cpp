@@ -167,6 +167,16 @@ int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d)
     return n;
 }
 
+// "quillex: damaged: FILE (why)" on standard error for each dictionary the
+// last search could not read to its end; true when there was one.
+bool PrintSearchProblems(Quillex::Dictionary& d)
+{
+    const std::vector<std::u16string> problems = d.GetSearchProblems();
+    for (const std::u16string& p : problems)
+        std::fprintf(stderr, "quillex: %s\n", Utf16ToUtf8(p).c_str());
+    return !problems.empty();
+}
+
 // "did you mean: a, b?" on standard error when there are suggestions.
 void PrintSuggestions(const std::vector<std::u16string>& suggestions)
 {
@@ -243,13 +253,22 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         }
         if (bTruncated)
             out["truncated"] = true;
+        const std::vector<std::u16string> problems = d.GetSearchProblems();
+        if (!problems.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const std::u16string& p : problems)
+                list.push_back(Utf16ToUtf8(p));
+            out["problems"] = std::move(list);
+        }
         std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     }
     PrintSuggestions(suggestions);
     if (bTruncated && opt.nMethod >= kGlobMethod)
         std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
+    // A dictionary that could not be read to the end makes the answer partial.
+    const bool bProblems = PrintSearchProblems(d);
     CloseGroup(d, opt.books.group.empty());
-    return nHits > 0 ? kExitOk : kExitFailed;
+    return nHits > 0 && !bProblems ? kExitOk : kExitFailed;
 }
 
 int RunShow(const SEARCH_OPTIONS& opt)
@@ -284,6 +303,10 @@ int RunShow(const SEARCH_OPTIONS& opt)
         if (nHits < 0) {
             CloseGroup(d, opt.books.group.empty());
             return kExitUsage;
+        }
+        if (PrintSearchProblems(d)) {
+            CloseGroup(d, opt.books.group.empty());
+            return kExitFailed;
         }
         if (opt.nHit >= nHits || d.SelectItem(opt.nHit) < 0) {
             std::fprintf(stderr, "quillex: no hit %d (the search found %d)\n", opt.nHit, nHits);

@@ -185,6 +185,11 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
         m_pRow->ops.pfnSetResourceFolder(m_pPart, folder);
 }
 
+std::string COtherFormats::Problem() const
+{
+    return Part() && m_pRow->ops.pfnProblem ? m_pRow->ops.pfnProblem(m_pPart) : std::string();
+}
+
 int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
 {
     if (Part() && m_pRow->ops.pfnSearchById)

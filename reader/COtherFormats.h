@@ -48,7 +48,8 @@ public:
     // The path given to the last Open that succeeded (empty while closed).
     const std::filesystem::path& GetPath() const { return m_path; }
     // Calls fn with every headword of the open dictionary (UTF-16) until fn
-    // returns 0; the number given, 0 when nothing is open. A user
+    // returns 0; the number given, 0 when nothing is open, -1 when the
+    // file could not be read to its end (Problem() says why). A user
     // dictionary's pending hits are cleared: call it before a search.
     int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
 
@@ -108,6 +109,9 @@ public:
     // id, -1 when none. The text of the entry with row id nRowId, with
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
+    // Why the last search gave -1 because the file cannot be read there
+    // ("damaged: FILE ..."); empty otherwise.
+    std::string Problem() const;
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
 
 private:

@@ -74,6 +74,8 @@ FORMAT_OPS MakeOps()
         ops.pfnGetRowText = [](void* p, int nRowId, char16_t* b, int n, int bPhonetic) {
             return static_cast<PART*>(p)->GetRowText(nRowId, b, n, bPhonetic);
         };
+    if constexpr (requires(const PART& part) { part.Problem(); })
+        ops.pfnProblem = [](const void* p) { return std::string(static_cast<const PART*>(p)->Problem()); };
     if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view) { return 0; }); })
         ops.pfnForEachHeadword = [](void* p, const std::function<int(std::u16string_view)>& fn) {
             return static_cast<PART*>(p)->ForEachHeadword(fn);

@@ -37,10 +37,13 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
         }
     }
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
-    formats.ForEachHeadword([&](std::u16string_view head) {
-        pIndex->Add(head);
-        return 1;
-    });
+    // A file whose headwords cannot all be read gets no index: a part of
+    // them would look like the whole.
+    if (formats.ForEachHeadword([&](std::u16string_view head) {
+            pIndex->Add(head);
+            return 1;
+        }) < 0)
+        return nullptr;
     pIndex->Finish(1);
     ++m_nBuilt;
     if (pIndex->Count() == 0)

@@ -111,6 +111,9 @@ public:
     int SearchFuzzy(const std::u16string& query);
     std::u16string GetMatchError();
     bool IsTruncated();
+    // Dictionaries the last search could not read to the end (a damaged
+    // file: "damaged: FILE (why)"), one line each; their hits are left out.
+    std::vector<std::u16string> GetSearchProblems();
     // The suggestions of the last search that found nothing.
     std::vector<std::u16string> GetSuggestions();
     // Suggestions for query, nearest then most common across the group.
