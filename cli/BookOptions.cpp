@@ -86,7 +86,12 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
             n = d.GetDictionaryCount();
     }
     for (const std::string& file : books.dictFiles) {
-        if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
+        const std::u16string path = Utf8ToUtf16(AbsolutePath(file).string());
+        // A DSL index whose source changed does not open: say why.
+        if (d.IsDSLIndexCurrent(path) == 0)
+            std::fprintf(stderr, "quillex: %s: its DSL source changed since it was indexed (or is gone); index it again "
+                                 "(quillex dsl index)\n", file.c_str());
+        if (d.AddCatalog(path) == 0)
             std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
     }
     if (!books.dictFiles.empty())

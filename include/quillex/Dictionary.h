@@ -236,6 +236,10 @@ public:
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (counts 0) when it failed or wrote no card.
     int DSLIndexCounts(int& cards, int& headwords);
+    // Whether the DSL index at indexPath ("name.dsl.ebd") was made from its
+    // source as it is now: 1 yes, 0 the source changed (or is gone) since,
+    // -1 not a DSL index with a stamp of its source.
+    int IsDSLIndexCurrent(const std::u16string& indexPath);
 
     // 11. Book compression (no group needed).
     int zCompress(const std::u16string& infname, const std::u16string& outfname, int level,

@@ -83,7 +83,7 @@ TEST(QuillexDsl, ChangedSourceIsNeverShownWrong)
         EXPECT_NE(after.nStatus, 0) << after.out;
         EXPECT_EQ(after.out.find("eads"), std::string::npos) << after.out;
         EXPECT_EQ(after.out.find("TEXT"), std::string::npos) << after.out;
-        EXPECT_NE(after.err, "");
+        EXPECT_NE(after.err.find("its DSL source changed since it was indexed"), std::string::npos) << after.err;
         if (c.changed.empty())
             continue;
         ASSERT_EQ(qxtest::RunTool({"dsl", "index", dsl.string()}, dir.Path()).nStatus, 0);
