@@ -27,6 +27,7 @@
 #include "text/Cp932.h"
 #include "text/jclib.h"
 #include "text/StemWord.h"
+#include "text/CharBytes.h"
 
 namespace {
 
@@ -38,17 +39,12 @@ constexpr int kMinShortened = 3;
 constexpr uint32_t kWordAreas[] = {0x91, 0x92, 0x40, 0x61, 0x50, 0x60};
 constexpr char kWordPunctuation[] = ".,;:!?";
 
-bool IsLead(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Byte length of the first n characters of sz.
 size_t CharPrefix(const char* sz, size_t nBytes, int n)
 {
     size_t i = 0;
     for (int c = 0; c < n && i < nBytes; ++c)
-        i += (IsLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
+        i += (IsSjisLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
     return i;
 }
 
@@ -56,7 +52,7 @@ int CharCount(const char* sz, size_t nBytes)
 {
     int n = 0;
     for (size_t i = 0; i < nBytes; ++n)
-        i += (IsLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
+        i += (IsSjisLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
     return n;
 }
 
@@ -221,7 +217,7 @@ int CEBIndexSearch::ConditionSearch(uint32_t id, const char* szQuery, int* pCond
                 const uint8_t b = uint8_t(szQuery[i]);
                 if (b == ' ' || (b == 0x81 && i + 1 < nLength && uint8_t(szQuery[i + 1]) == 0x40))
                     break;
-                i += (IsLead(b) && i + 1 < nLength) ? 2 : 1;
+                i += (IsSjisLead(b) && i + 1 < nLength) ? 2 : 1;
             }
             size_t nEnd = i;
             if (m_bWordMode)

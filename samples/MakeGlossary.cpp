@@ -25,6 +25,7 @@
 
 #include "formats/PDicBuilder.h"
 #include "support/BookBuilder.h"
+#include "text/HtmlEscape.h"
 #include "support/IndexBuilder.h"
 #include "support/MDictBuilder.h"
 #include "reader/EBIndexKey.h"
@@ -363,31 +364,15 @@ bool WritePdic(const fs::path& path, const std::vector<TERM>& terms)
     return WriteBytes(path, qxtest::BuildPDic(records, opt));
 }
 
-std::string HtmlEscape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 bool WriteMdict(const fs::path& path, const std::vector<TERM>& terms)
 {
     std::vector<qxtest::MDictBuildEntry> entries;
     for (const TERM& t : terms) {
         const SPLIT s = SplitReference(t.definition);
-        std::string html = "<div class=\"reading\">" + HtmlEscape(t.reading) + "</div><div>" + HtmlEscape(s.before);
+        std::string html = "<div class=\"reading\">" + HtmlEscaped(t.reading) + "</div><div>" + HtmlEscaped(s.before);
         if (!s.target.empty())
-            html += "<a href=\"entry://" + HtmlEscape(s.target) + "\">" + HtmlEscape(s.target) + "</a>";
-        html += HtmlEscape(s.after) + "</div>";
+            html += "<a href=\"entry://" + HtmlEscaped(s.target) + "\">" + HtmlEscaped(s.target) + "</a>";
+        html += HtmlEscaped(s.after) + "</div>";
         entries.push_back({t.head, html});
     }
     qxtest::MDictBuildOptions opt;

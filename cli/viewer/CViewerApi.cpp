@@ -18,6 +18,15 @@ using nlohmann::json;
 
 namespace {
 
+constexpr int kSuggestions = 10;           // "did you mean" entries on no hits
+
+// How a hit matched, by the engine's match kind.
+const char* MatchName(int nKind)
+{
+    static constexpr const char* kNames[] = {"exact", "folded", "deinflected", "pattern", "suggested"};
+    return nKind >= 0 && nKind < int(std::size(kNames)) ? kNames[nKind] : "exact";
+}
+
 constexpr int kMethodCount = 7;           // forward .. combined
 constexpr const char* kMethodNames[kMethodCount] = {"forward", "backward", "exact", "keyword",
                                                     "cross",   "fulltext", "combined"};
@@ -130,7 +139,7 @@ json CViewerApi::Dicts()
 }
 
 json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                        bool bIncremental, int* pnStatus)
+                        bool bIncremental, int* pnStatus, bool bAccents)
 {
     if (nMethod < 0 || nMethod >= kMethodCount)
         return Error("unknown search method", 400, pnStatus);
@@ -151,6 +160,10 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
         m_pDict->SelectDictionary(nDict);
     m_pDict->SetSearchAllDict(bAll ? 1 : 0);
     m_pDict->SelectSearchMethod(nMethod);
+    using D = Quillex::Dictionary;
+    m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana | (bAccents ? D::FoldAccents : 0));
+    m_pDict->SetDeinflect(true);
+    m_pDict->SetSuggestionCount(kSuggestions);
     const int nHits = m_pDict->SearchWord(Utf8ToUtf16(query));
     if (stale())
         return json{{"stale", true}};
@@ -165,9 +178,13 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
                         {"dictName", Utf16ToUtf8(m_pDict->GetDictionaryName(d))},
                         {"heading", Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false))},
                         {"page", m_pDict->GetPage()},
-                        {"offset", m_pDict->GetOffs()}});
+                        {"offset", m_pDict->GetOffs()},
+                        {"match", MatchName(m_pDict->GetHitMatch(i))}});
     }
-    return json{{"query", query}, {"count", std::max(nHits, 0)}, {"hits", hits}};
+    json suggestions = json::array();
+    for (const std::u16string& s : m_pDict->GetSuggestions())
+        suggestions.push_back(Utf16ToUtf8(s));
+    return json{{"query", query}, {"count", std::max(nHits, 0)}, {"hits", hits}, {"suggestions", suggestions}};
 }
 
 json CViewerApi::Entry(const std::u16string& html, int* pnStatus)

@@ -33,9 +33,12 @@ public:
     nlohmann::json Dicts();
     // Searches dictionary nDict (all of them when bAll) with method nMethod.
     // An incremental search (a keystroke in the search box) is stopped by
-    // the next one and then answers {"stale": true}.
+    // the next one and then answers {"stale": true}. Case, width and kana
+    // are folded (accents too with bAccents) and inflected words deinflected;
+    // the answer lists "suggestions" when nothing was found, and each hit
+    // says how it "match"ed.
     nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                          bool bIncremental, int* pnStatus);
+                          bool bIncremental, int* pnStatus, bool bAccents = false);
     nlohmann::json EntryByHit(int nHit, int* pnStatus);
     nlohmann::json EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnStatus);
     // The entry after (nDirection > 0) or before the current one.

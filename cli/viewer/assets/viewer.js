@@ -63,7 +63,7 @@ async function search() {
   if (!q.trim()) { $('hits').replaceChildren(); setStatus(''); return; }
   if ($('method').value === '') { setStatus('this dictionary offers no search'); return; }
   setStatus('searching…');
-  const r = await api('/api/search', { q, method: $('method').value, all: $('all').checked ? 1 : 0, dict: $('dict').value || 0, incremental: 1 });
+  const r = await api('/api/search', { q, method: $('method').value, all: $('all').checked ? 1 : 0, dict: $('dict').value || 0, incremental: 1, accents: $('accents') && $('accents').checked ? 1 : 0 });
   if (seq !== state.searchSeq || r.stale) return;   // a newer keystroke won
   if (r.error) { setStatus(r.error); return; }
   setStatus(r.count === 1 ? '1 hit' : r.count + ' hits');
@@ -79,6 +79,18 @@ async function search() {
     return li;
   }));
   if (r.hits.length) showHit(r.hits[0].hit, $('hits').firstChild);
+  // Did you mean: each suggestion searches itself when clicked.
+  if (!r.hits.length && r.suggestions && r.suggestions.length) {
+    $('hits').replaceChildren(...r.suggestions.map((s) => {
+      const li = document.createElement('li');
+      li.className = 'suggestion';
+      li.textContent = s;
+      li.title = 'did you mean ' + s + '?';
+      li.addEventListener('click', () => { $('query').value = s; search(); });
+      return li;
+    }));
+    setStatus('no hits; did you mean:');
+  }
 }
 
 async function showHit(n, li) {
@@ -224,6 +236,7 @@ function init() {
   $('query').addEventListener('keydown', (e) => { if (e.key === 'Enter') { clearTimeout(state.timer); search(); } });
   $('method').addEventListener('change', search);
   $('all').addEventListener('change', () => { fillMethods(); search(); });
+  $('accents').addEventListener('change', () => search());
   $('dict').addEventListener('change', () => { fillMethods(); search(); });
   $('back').addEventListener('click', () => walkHistory(-1));
   $('forward').addEventListener('click', () => walkHistory(1));
