@@ -16,10 +16,14 @@
 // pools, or whose keys are out of order is not taken.
 #include "match/CHeadwordIndex.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "text/PathText.h"
 
@@ -88,8 +92,13 @@ int CHeadwordIndex::Save(const std::filesystem::path& path, const std::string& s
     out += m_keyPool;
     for (char16_t c : m_headPool)
         Put16(out, uint16_t(c));
+    // A name of this writer's own (process id and random bits): two programs
+    // saving the same index each rename a whole file.
+    std::random_device random;
+    char szTail[48];
+    std::snprintf(szTail, sizeof szTail, ".tmp.%ld-%08x", long(::getpid()), unsigned(random()));
     std::filesystem::path tmp = path;
-    tmp += ".tmp";
+    tmp += szTail;
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         if (!f)
