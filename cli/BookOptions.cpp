@@ -15,6 +15,7 @@
 
 #include "CliArgs.h"
 #include "DefaultPlaces.h"
+#include "DslFirstUse.h"
 #include "FormatFiles.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
@@ -93,6 +94,10 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
         const std::u16string path = Utf8ToUtf16(AbsolutePath(file).string());
         if (!fs::exists(AbsolutePath(file), ec)) {
             std::fprintf(stderr, "quillex: no such file: %s\n", file.c_str());
+            continue;
+        }
+        if (IsDslSource(file)) {
+            AddDslSource(d, AbsolutePath(file));
             continue;
         }
         // A DSL index whose source changed does not open: say why.

@@ -33,6 +33,9 @@ void CHeadwordIndex::Add(std::u16string_view headword)
     m_keyPool += key;
     m_headPool += headword;
     m_keys.push_back(k);
+    if (!m_bAsciiFromOther && std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
+        std::any_of(headword.begin(), headword.end(), [](char16_t c) { return c >= 0x80; }))
+        m_bAsciiFromOther = 1;
 }
 
 void CHeadwordIndex::Finish(int bSuggest)
@@ -68,7 +71,15 @@ void CHeadwordIndex::Finish(int bSuggest)
         BuildSuggestions();
 }
 
-void CHeadwordIndex::BuildSuggestions()
+const CSuggestIndex* CHeadwordIndex::Suggestions() const
+{
+    std::lock_guard<std::mutex> lock(m_suggestLock);
+    if (!m_pSuggest && !m_keys.empty())
+        BuildSuggestions();
+    return m_pSuggest.get();
+}
+
+void CHeadwordIndex::BuildSuggestions() const
 {
     m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
     m_pSuggest->Reserve(m_keys.size(), m_keyPool.size(), m_headPool.size());
@@ -82,6 +93,7 @@ void CHeadwordIndex::BuildSuggestions()
 
 size_t CHeadwordIndex::MemoryBytes() const
 {
+    std::lock_guard<std::mutex> lock(m_suggestLock);
     return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) +
            (m_pSuggest ? m_pSuggest->MemoryBytes() : 0);
 }
@@ -90,28 +102,29 @@ std::pair<size_t, size_t> CHeadwordIndex::Range(std::string_view prefix) const
 {
     auto lo = std::lower_bound(m_keys.begin(), m_keys.end(), prefix,
                                [&](const KEY& k, std::string_view p) { return KeyOf(k) < p; });
-    auto hi = lo;
-    while (hi != m_keys.end() && KeyOf(*hi).substr(0, prefix.size()) == prefix)
-        ++hi;
+    // The keys that start with the prefix follow each other from lo.
+    auto hi = std::partition_point(lo, m_keys.end(),
+                                   [&](const KEY& k) { return KeyOf(k).substr(0, prefix.size()) == prefix; });
     return {size_t(lo - m_keys.begin()), size_t(hi - m_keys.begin())};
 }
 
-void CHeadwordIndex::AddUnique(std::vector<std::u16string>& out, std::u16string_view head)
+void CHeadwordIndex::AddUnique(HEADWORDS& out, std::u16string_view head)
 {
     if (out.empty() || out.back() != head)
         out.emplace_back(head);
 }
 
-std::vector<std::u16string> CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nMax,
+HEADWORDS CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nMax,
                                                  int* pbMore) const
 {
-    std::vector<std::u16string> out;
+    HEADWORDS out;
     if (pbMore)
         *pbMore = 0;
     std::string q = Utf16ToUtf8(FoldText(query, m_nFold));
     if (q.empty())
         return out;
     auto [lo, hi] = Range(q);
+    out.reserve(std::min(hi - lo, nMax ? nMax + 1 : hi - lo));
     for (size_t i = lo; i < hi; ++i) {
         if (!bPrefix && KeyOf(m_keys[i]).size() != q.size())
             continue;
@@ -125,15 +138,16 @@ std::vector<std::u16string> CHeadwordIndex::Find(std::u16string_view query, int 
     return out;
 }
 
-std::vector<std::u16string> CHeadwordIndex::Match(const CMatchPattern& pattern, size_t nMax,
+HEADWORDS CHeadwordIndex::Match(const CMatchPattern& pattern, size_t nMax,
                                                   const std::atomic<int>* pGoOn, int* pbMore) const
 {
-    std::vector<std::u16string> out;
+    HEADWORDS out;
     if (pbMore)
         *pbMore = 0;
     if (!pattern.IsValid())
         return out;
     auto [lo, hi] = Range(pattern.LiteralPrefix());
+    out.reserve(std::min(hi - lo, nMax ? nMax + 1 : hi - lo));
     const bool bSameFold = pattern.FoldLevels() == m_nFold;
     for (size_t i = lo; i < hi; ++i) {
         if ((i & 4095) == 0 && pGoOn && pGoOn->load() == 0)
@@ -154,9 +168,9 @@ std::vector<std::u16string> CHeadwordIndex::Match(const CMatchPattern& pattern, 
     return out;
 }
 
-std::vector<std::u16string> CHeadwordIndex::FindStem(const std::string& stem, size_t nMax) const
+HEADWORDS CHeadwordIndex::FindStem(const std::string& stem, size_t nMax) const
 {
-    std::vector<std::u16string> out;
+    HEADWORDS out;
     if (stem.empty())
         return out;
     auto [lo, hi] = Range(stem);

@@ -101,6 +101,7 @@ int CFormatStarDict::Open(const std::filesystem::path& path)
 {
     Close();
     auto pDict = std::make_unique<CStarDict>();
+    pDict->SetCacheFolder(m_cacheFolder);
     if (!pDict->Open(path))
         return 0;
     m_pDict = std::move(pDict);

@@ -51,6 +51,8 @@ public:
 
     int Open(const std::filesystem::path& path);
     void Close();
+    // Where the offset files go when the dictionary's folder takes no files.
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
     int IsOpen() const;
 
     int WordSearch(const char16_t* szQuery, int nMethod, int nLimit);
@@ -84,4 +86,5 @@ private:
     std::unique_ptr<CStarDict> m_pDict;    // owned while open
     int m_bTruncated = 0;
     int m_nEntryLimit = 0;
+    std::filesystem::path m_cacheFolder;
 };

@@ -6,6 +6,8 @@
 // they are given.
 #include "reader/COtherFormats.h"
 
+#include <chrono>
+
 namespace {
 
 // Starts a text operation: 1 when the buffer can take text, after writing
@@ -61,6 +63,8 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
         ops.pfnSetTextOptions(pPart, m_bPhonetic, m_nEntryLimit);
     if (ops.pfnSetResourceFolder)
         ops.pfnSetResourceFolder(pPart, m_resources);
+    if (ops.pfnSetCacheFolder)
+        ops.pfnSetCacheFolder(pPart, m_cache);
     if (ops.pfnOpen(pPart, path) <= 0) {
         ops.pfnDestroy(pPart);
         return 0;
@@ -69,6 +73,8 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
     m_pPart = pPart;
     m_nType = nType;
     m_path = path;
+    ++m_nOpened;
+    m_nOpenedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     return 1;
 }
 
@@ -188,6 +194,14 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
 std::string COtherFormats::Problem() const
 {
     return Part() && m_pRow->ops.pfnProblem ? m_pRow->ops.pfnProblem(m_pPart) : std::string();
+}
+
+int COtherFormats::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetPlainTextAt)
+        return 0;
+    const int n = m_pRow->ops.pfnGetPlainTextAt(m_pPart, nPage, pBuffer, nCapacity);
+    return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
