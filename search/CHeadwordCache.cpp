@@ -2,12 +2,11 @@
 // modification time, so a changed file gets a new index.
 #include "search/CHeadwordCache.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 #include "match/CHeadwordIndex.h"
 #include "reader/COtherFormats.h"
+#include "storage/DerivedFile.h"
 
 namespace {
 
@@ -59,28 +58,11 @@ int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
 
 }  // namespace
 
-std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder)
+std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold)
 {
-    const std::string suffix = ".f" + std::to_string(nFold) + ".qxfold";
-    if (!bCacheFolder) {
-        std::filesystem::path p = path;
-        p += suffix;
-        return p;
-    }
-    std::filesystem::path folder;
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
-        folder = std::filesystem::path(x) / "quillex";
-    else if (const char* h = std::getenv("HOME"); h && *h == '/')
-        folder = std::filesystem::path(h) / ".cache" / "quillex";
-    else
-        return {};
-    // FNV-1a of the path names the file.
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : path.string())
-        hash = (hash ^ c) * 1099511628211ull;
-    char name[32];
-    std::snprintf(name, sizeof(name), "%016llx", static_cast<unsigned long long>(hash));
-    return folder / (std::string(name) + suffix);
+    std::filesystem::path p = path;
+    p += ".f" + std::to_string(nFold) + ".qxfold";
+    return p;
 }
 
 CHeadwordCache::CHeadwordCache() = default;
@@ -112,7 +94,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
     // The suggestion index waits for a search that finds nothing.
-    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 0) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 0)) {
+    const std::filesystem::path file = DerivedFileOf(DiskPath(path, nFold), path, formats.GetCacheFolder());
+    if (!file.empty() && pIndex->Load(file, stamp, 0)) {
         ++m_nLoaded;
     } else {
         // A file whose headwords cannot all be read gets no index: a part of
@@ -124,15 +107,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
             return nullptr;
         pIndex->Finish(0);
         ++m_nBuilt;
-        if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
-            std::error_code ec;
-            const std::filesystem::path cached = DiskPath(path, nFold, 1);
-            if (!cached.empty()) {
-                std::filesystem::create_directories(cached.parent_path(), ec);
-                if (!ec)
-                    pIndex->Save(cached, stamp);
-            }
-        }
+        if (pIndex->Count() >= kDiskMinimum && !file.empty() && MakeFolderOf(file))
+            pIndex->Save(file, stamp);
     }
     if (pIndex->Count() == 0)
         return nullptr;

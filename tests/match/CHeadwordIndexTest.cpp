@@ -97,7 +97,7 @@ TEST(CHeadwordIndex, FileRoundTripAndRefusals)
     struct { const char* szName; std::string bytes; } bad[] = {
         {"empty", ""},
         {"cut", bytes.substr(0, bytes.size() - 1)},
-        {"magic", "QXFOLD02" + bytes.substr(8)},
+        {"magic", "QXFOLD01" + bytes.substr(8)},
         {"longer", bytes + "x"},
     };
     for (const auto& b : bad) {
@@ -106,7 +106,7 @@ TEST(CHeadwordIndex, FileRoundTripAndRefusals)
     }
     // A record pointing past its pool.
     std::string broken = bytes;
-    const size_t firstRecord = 8 + 4 + 4 + 5 + 12;
+    const size_t firstRecord = CHeadwordIndex::RecordsOffset(5);
     broken[firstRecord + 3] = char(0x7F);
     CHeadwordIndex t(kFoldDefault);
     EXPECT_EQ(t.LoadBytes(broken, "10:20", 0), 0);
