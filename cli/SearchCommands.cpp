@@ -187,8 +187,9 @@ void PrintSuggestions(const std::vector<std::u16string>& suggestions)
 }
 
 // The messages of the search in --json: "notOffered" (names of the
-// dictionaries without the method) and "limited" (those cut short), each
-// only when it has members.
+// dictionaries without the method), "limited" (those cut short) and
+// "problems" (those that could not be read to their end), each only when
+// it has members.
 void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const SEARCH_REQUEST& req)
 {
     if (!r.notOffered.empty()) {
@@ -204,6 +205,8 @@ void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const S
                            {"atLeast", c.bAtLeast}, {"message", CutText(c)}});
         out["limited"] = std::move(cut);
     }
+    if (!r.problems.empty())
+        out["problems"] = r.problems;
 }
 
 const char* MethodName(int nMethod)
@@ -307,7 +310,8 @@ int RunSearch(const SEARCH_OPTIONS& opt)
     if (r.bTruncated && run.nMethod >= kGlobMethod)
         std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
     CloseGroup(d, opt.books.group.empty());
-    return r.hits.empty() ? kExitFailed : kExitOk;
+    // A dictionary that could not be read to its end makes the answer partial.
+    return r.hits.empty() || !r.problems.empty() ? kExitFailed : kExitOk;
 }
 
 // The page of every article found (show without --hit or --addr): as text
@@ -356,7 +360,8 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
     if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
         std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
     CloseGroup(d, opt.books.group.empty());
-    return r.hits.empty() ? kExitFailed : kExitOk;
+    // A dictionary that could not be read to its end makes the answer partial.
+    return r.hits.empty() || !r.problems.empty() ? kExitFailed : kExitOk;
 }
 
 int RunShow(const SEARCH_OPTIONS& opt)
@@ -395,6 +400,15 @@ int RunShow(const SEARCH_OPTIONS& opt)
         if (nHits < 0) {
             CloseGroup(d, opt.books.group.empty());
             return kExitUsage;
+        }
+        // A dictionary that could not be read to its end: the hit numbers
+        // would not be the ones of the whole list.
+        const std::vector<std::u16string> problems = d.GetSearchProblems();
+        for (const std::u16string& p : problems)
+            std::fprintf(stderr, "quillex: %s\n", Utf16ToUtf8(p).c_str());
+        if (!problems.empty()) {
+            CloseGroup(d, opt.books.group.empty());
+            return kExitFailed;
         }
         if (opt.nHit >= nHits || d.SelectItem(opt.nHit) < 0) {
             std::fprintf(stderr, "quillex: no hit %d (the search found %d)\n", opt.nHit, nHits);

@@ -68,6 +68,8 @@ public:
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                        const std::atomic<int>& stop);
     int IsTruncated() const;
+    // Why the last search gave -1: the store cannot be read there.
+    std::string Problem() const;
     // Appends the hits of the last search to pList (side records in the
     // user side list); the number appended.
     int DeliverHits(CItemList* pList);
