@@ -9,6 +9,7 @@ target_sources(quillex_cli PRIVATE
   cli/CliArgs.cpp
   cli/CScratchFolder.cpp
   cli/EntryText.cpp
+  cli/CWordPage.cpp
   cli/ListCommands.cpp
   cli/SearchCommands.cpp
   cli/ZipCommands.cpp

@@ -14,3 +14,8 @@ add_dependencies(QuillexSearchTest quillex_cli qx_make_samples)
 target_compile_definitions(QuillexSearchTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
+# Hits grouped into one page per word, over the public class.
+qx_add_test(WordPageTest SOURCES tests/cli/WordPageTest.cpp tests/search/SearchTestBook.cpp
+            cli/CWordPage.cpp cli/EntryText.cpp
+            LIBS quillex)
+target_include_directories(WordPageTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/cli)
