@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/PathText.h"
+#include "CWordPage.h"
 #include "EntryText.h"
 #include "quillex/Dictionary.h"
 
@@ -67,6 +68,20 @@ std::vector<std::filesystem::path> DictionaryFiles(const std::filesystem::path& 
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// A JSON error for a query or method the engine is not to be given, or null.
+json CheckQuery(const std::string& query, int nMethod, int* pnStatus)
+{
+    if (nMethod < 0 || nMethod >= kMethodCount)
+        return Error("unknown search method", 400, pnStatus);
+    if (query.empty())
+        return Error("empty query", 400, pnStatus);
+    if (query.size() > CViewerApi::kMaxQuery)
+        return Error("query too long", 400, pnStatus);
+    if (Utf16ToUtf8(Utf8ToUtf16(query)) != query || query.find('\0') != std::string::npos)
+        return Error("query is not UTF-8 text", 400, pnStatus);
+    return json();
 }
 
 }  // namespace
@@ -129,13 +144,24 @@ json CViewerApi::Dicts()
     return json{{"dicts", list}, {"methodNames", methodNames}};
 }
 
+json CViewerApi::RunSearch(const std::string& query, int nMethod, bool bAll, int nDict, int* pnHits,
+                           int* pnStatus)
+{
+    if (!bAll && !ValidDict(nDict))
+        return Error("no such dictionary", 400, pnStatus);
+    if (!bAll)
+        m_pDict->SelectDictionary(nDict);
+    m_pDict->SetSearchAllDict(bAll ? 1 : 0);
+    m_pDict->SelectSearchMethod(nMethod);
+    *pnHits = std::max(m_pDict->SearchWord(Utf8ToUtf16(query)), 0);
+    return json();
+}
+
 json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
                         bool bIncremental, int* pnStatus)
 {
-    if (nMethod < 0 || nMethod >= kMethodCount)
-        return Error("unknown search method", 400, pnStatus);
-    if (query.empty())
-        return Error("empty query", 400, pnStatus);
+    if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
+        return e;
     const uint64_t nMine = bIncremental ? ++m_nSearch : 0;
     // An incremental search running now is for an older keystroke: end it
     // early (the engine ignores Stop when nothing runs).
@@ -145,18 +171,15 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     auto stale = [&] { return bIncremental && m_nSearch.load() != nMine; };
     if (stale())
         return json{{"stale", true}};
-    if (!bAll && !ValidDict(nDict))
-        return Error("no such dictionary", 400, pnStatus);
-    if (!bAll)
-        m_pDict->SelectDictionary(nDict);
-    m_pDict->SetSearchAllDict(bAll ? 1 : 0);
-    m_pDict->SelectSearchMethod(nMethod);
-    const int nHits = m_pDict->SearchWord(Utf8ToUtf16(query));
+    int nHits = 0;
+    if (json e = RunSearch(query, nMethod, bAll, nDict, &nHits, pnStatus); !e.is_null())
+        return e;
     if (stale())
         return json{{"stale", true}};
     json hits = json::array();
-    const int nList = std::min(std::max(nHits, 0), nMax > 0 ? std::min(nMax, kMaxListed) : kMaxListed);
-    for (int i = 0; i < nList; ++i) {
+    const int nList = std::min(nHits, nMax > 0 ? std::min(nMax, kMaxListed) : kMaxListed);
+    int nListed = 0;
+    for (int i = 0; i < nList; ++i, ++nListed) {
         if (m_pDict->SelectItem(i) < 0)
             break;
         const int d = m_pDict->GetDictionaryNumber();
@@ -167,7 +190,51 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
                         {"page", m_pDict->GetPage()},
                         {"offset", m_pDict->GetOffs()}});
     }
-    return json{{"query", query}, {"count", std::max(nHits, 0)}, {"hits", hits}};
+    CWordPage words;
+    words.Collect(*m_pDict, nListed);
+    json headwords = json::array();
+    for (const WORD_HEADWORD& w : words.Headwords())
+        headwords.push_back({{"heading", w.heading},
+                             {"hit", w.articles.front().hits.front().nHit},
+                             {"dicts", w.articles.size()},
+                             {"hits", w.nHits}});
+    return json{{"query", query}, {"count", nHits}, {"listed", nListed}, {"hits", hits}, {"headwords", headwords}};
+}
+
+json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
+                      const std::string& word, int* pnStatus)
+{
+    if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
+        return e;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int nHits = 0;
+    if (json e = RunSearch(query, nMethod, bAll, nDict, &nHits, pnStatus); !e.is_null())
+        return e;
+    CWordPage words;
+    words.Collect(*m_pDict, std::min(nHits, nMax > 0 ? std::min(nMax, kMaxListed) : kMaxListed));
+    const int k = words.Find(word);
+    if (k < 0)
+        return Error("no such headword among the hits", 404, pnStatus);
+    const WORD_HEADWORD& w = words.Headwords()[size_t(k)];
+    json groups = json::array();
+    for (const WORD_ARTICLE& a : w.articles) {
+        json entries = json::array();
+        for (const WORD_HIT& h : a.hits)
+            entries.push_back({{"hit", h.nHit}, {"page", h.nPage}, {"offset", h.nOffs}, {"html", ""}});
+        groups.push_back({{"dict", a.nDict},
+                          {"dictName", Utf16ToUtf8(m_pDict->GetDictionaryName(a.nDict))},
+                          {"entries", entries}});
+    }
+    // Texts last to first, so that the first entry is the engine's current
+    // one when the page is shown.
+    for (size_t g = groups.size(); g-- > 0;)
+        for (size_t e = groups[g]["entries"].size(); e-- > 0;) {
+            json& entry = groups[g]["entries"][e];
+            if (m_pDict->SelectItem(entry["hit"].get<int>()) >= 0)
+                entry["html"] = LocalUrls(Utf16ToUtf8(m_pDict->GetText()));
+        }
+    m_nShownDict = w.articles.front().nDict;
+    return json{{"query", query}, {"heading", w.heading}, {"groups", groups}};
 }
 
 json CViewerApi::Entry(const std::u16string& html, int* pnStatus)

@@ -34,8 +34,17 @@ public:
     // Searches dictionary nDict (all of them when bAll) with method nMethod.
     // An incremental search (a keystroke in the search box) is stopped by
     // the next one and then answers {"stale": true}.
+    // Besides the hits, the answer lists each headword of the hits listed
+    // once: {"heading", "hit" (its first hit), "dicts" (dictionaries that
+    // have it), "hits"}; "listed" is the number of hits read.
     nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
                           bool bIncremental, int* pnStatus);
+    // One page for the headword `word` among the hits of that search: its
+    // articles from every dictionary searched, in group order, each
+    // {"dict", "dictName", "entries": [{"hit", "page", "offset", "html"}]}.
+    // The first entry becomes the current one (next, previous entry).
+    nlohmann::json Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
+                        const std::string& word, int* pnStatus);
     nlohmann::json EntryByHit(int nHit, int* pnStatus);
     nlohmann::json EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnStatus);
     // The entry after (nDirection > 0) or before the current one.
@@ -61,7 +70,14 @@ public:
     // Hits listed in one search answer at most.
     static constexpr int kMaxListed = 1000;
 
+    // Longest query taken, in bytes.
+    static constexpr size_t kMaxQuery = 1024;
+
 private:
+    // Checks the search parameters and runs the search (the lock held); an
+    // error answer, or null with *pnHits set.
+    nlohmann::json RunSearch(const std::string& query, int nMethod, bool bAll, int nDict, int* pnHits,
+                             int* pnStatus);
     nlohmann::json Entry(const std::u16string& html, int* pnStatus);
     bool ValidDict(int nDict);
     void Save();

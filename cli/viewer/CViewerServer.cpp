@@ -3,6 +3,7 @@
 //   GET  /                     the viewer (index.html), /viewer.js, /viewer.css
 //   GET  /api/dicts            dictionary list with each one's search methods
 //   GET  /api/search           q, method (0-6), all (0/1), dict, max, incremental (0/1)
+//   GET  /api/word             the search's parameters and word: one page for a headword
 //   GET  /api/progress         percentage of the running search
 //   POST /api/stop             ends the running search
 //   GET  /api/entry            hit=N, or dict, page, offset
@@ -206,25 +207,42 @@ void CViewerServer::Routes()
     s.Get("/api/dicts", [this](const httplib::Request&, httplib::Response& res) {
         SendJson(res, m_pApi->Dicts(), 200);
     });
-    s.Get("/api/search", [this](const httplib::Request& req, httplib::Response& res) {
+    // The parameters of a search; false (and a 400 answer) when one is bad.
+    struct SEARCH_PARAMS
+    {
         long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0;
+    };
+    auto searchParams = [](const httplib::Request& req, httplib::Response& res, SEARCH_PARAMS& p) {
         if (!req.has_param("q")) {
             BadRequest(res, "parameter q is missing");
-            return;
+            return false;
         }
-        if (req.has_param("method") && !Param(req, res, "method", 0, 6, nMethod))
-            return;
-        if (req.has_param("all") && !Param(req, res, "all", 0, 1, nAll))
-            return;
-        if (req.has_param("dict") && !Param(req, res, "dict", 0, 1 << 20, nDict))
-            return;
-        if (req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxListed, nMax))
-            return;
-        if (req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, nIncremental))
+        return !(req.has_param("method") && !Param(req, res, "method", 0, 6, p.nMethod)) &&
+               !(req.has_param("all") && !Param(req, res, "all", 0, 1, p.nAll)) &&
+               !(req.has_param("dict") && !Param(req, res, "dict", 0, 1 << 20, p.nDict)) &&
+               !(req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxListed, p.nMax)) &&
+               !(req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, p.nIncremental));
+    };
+    s.Get("/api/search", [this, searchParams](const httplib::Request& req, httplib::Response& res) {
+        SEARCH_PARAMS p;
+        if (!searchParams(req, res, p))
             return;
         int nStatus = 200;
-        const json j = m_pApi->Search(req.get_param_value("q"), int(nMethod), nAll != 0, int(nDict), int(nMax),
-                                      nIncremental != 0, &nStatus);
+        const json j = m_pApi->Search(req.get_param_value("q"), int(p.nMethod), p.nAll != 0, int(p.nDict),
+                                      int(p.nMax), p.nIncremental != 0, &nStatus);
+        SendJson(res, j, nStatus);
+    });
+    s.Get("/api/word", [this, searchParams](const httplib::Request& req, httplib::Response& res) {
+        SEARCH_PARAMS p;
+        if (!searchParams(req, res, p))
+            return;
+        if (!req.has_param("word")) {
+            BadRequest(res, "parameter word is missing");
+            return;
+        }
+        int nStatus = 200;
+        const json j = m_pApi->Word(req.get_param_value("q"), int(p.nMethod), p.nAll != 0, int(p.nDict),
+                                    int(p.nMax), req.get_param_value("word"), &nStatus);
         SendJson(res, j, nStatus);
     });
     s.Get("/api/progress", [this](const httplib::Request&, httplib::Response& res) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -156,6 +157,40 @@ TEST_F(ViewerServerTest, SearchesAndShowsEntries)
     EXPECT_EQ(Get("/api/prev").first, 200);
 }
 
+TEST_F(ViewerServerTest, ListsEachHeadwordOnceAndShowsItsPageFromEveryDictionary)
+{
+    auto [status, j] = Get("/api/search?q=A&method=0&all=1");
+    ASSERT_EQ(status, 200) << j.dump();
+    EXPECT_EQ(j["count"], 4);
+    EXPECT_EQ(j["listed"], 4);
+    ASSERT_EQ(j["headwords"].size(), 3u) << j.dump();
+    // Headwords in the order their first hits come, APPLE once for both.
+    std::map<std::string, json> byHeading;
+    for (const json& w : j["headwords"])
+        byHeading[w["heading"]] = w;
+    ASSERT_TRUE(byHeading.count("ＡＰＰＬＥ")) << j.dump();
+    EXPECT_EQ(byHeading["ＡＰＰＬＥ"]["dicts"], 2);
+    EXPECT_EQ(byHeading["ＡＰＰＬＥ"]["hits"], 2);
+    EXPECT_EQ(byHeading["ＡＳＨ"]["dicts"], 1);
+
+    auto [s2, page] = Get("/api/word?q=A&method=0&all=1&word=" + httplib::detail::encode_query_param("ＡＰＰＬＥ"));
+    ASSERT_EQ(s2, 200) << page.dump();
+    EXPECT_EQ(page["heading"], "ＡＰＰＬＥ");
+    ASSERT_EQ(page["groups"].size(), 2u);
+    EXPECT_EQ(page["groups"][0]["dictName"], "FRUITS");
+    EXPECT_EQ(page["groups"][1]["dictName"], "TREES");
+    for (const json& g : page["groups"]) {
+        ASSERT_EQ(g["entries"].size(), 1u);
+        EXPECT_NE(g["entries"][0]["html"].get<std::string>().find("ＡＰＰＬＥ"), std::string::npos) << g.dump();
+    }
+    // The first entry of the page is the current one: the next entry
+    // follows it in FRUITS.
+    auto [s3, next] = Get("/api/next");
+    ASSERT_EQ(s3, 200) << next.dump();
+    EXPECT_NE(next["html"].get<std::string>().find("ＡＰＲＩＣＯＴ"), std::string::npos) << next.dump();
+    EXPECT_EQ(Get("/api/word?q=A&method=0&all=1&word=PEAR").first, 404);
+}
+
 TEST_F(ViewerServerTest, WalksTheHistory)
 {
     Get("/api/search?q=A&method=0&all=1");
@@ -205,6 +240,27 @@ TEST_F(ViewerServerTest, BadParametersGetA400WithAJsonError)
         EXPECT_EQ(status, 400) << path;
         EXPECT_TRUE(j.is_object() && j.contains("error")) << path << ": " << j.dump();
     }
+    // Queries the engine is never given: too long, not UTF-8, with a NUL;
+    // and the one page of a word without the word or with a bad search.
+    const std::string kBadQueries[] = {
+        "/api/search?method=0&q=" + std::string(5000, 'a'),
+        "/api/search?method=0&q=%FF%FE",
+        "/api/search?method=0&q=A%C3",
+        "/api/search?method=0&q=A%00B",
+        "/api/word?q=A&method=0",
+        "/api/word?q=A&method=9&word=A",
+        "/api/word?q=A&dict=7&word=A",
+        "/api/word?q=%C0%AF&method=0&word=A",
+    };
+    for (const std::string& path : kBadQueries) {
+        auto [status, j] = Get(path);
+        EXPECT_EQ(status, 400) << path.substr(0, 80);
+        EXPECT_TRUE(j.is_object() && j.contains("error")) << path.substr(0, 80) << ": " << j.dump();
+    }
+    // A request line longer than the HTTP library takes is refused before
+    // any handler runs (414); the server goes on answering.
+    EXPECT_EQ(Get("/api/search?method=0&q=" + std::string(100000, 'a')).first, 414);
+    EXPECT_EQ(Get("/api/search?q=A&method=0").first, 200);
     auto [sNone, none] = Get("/api/nothing-here");
     EXPECT_EQ(sNone, 404);
     EXPECT_TRUE(none.contains("error"));
