@@ -265,8 +265,8 @@ json CViewerApi::EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnSta
     if (!ValidDict(nDict))
         return Error("no such dictionary", 400, pnStatus);
     const int nType = m_pDict->GetEBType(nDict);
-    if (nOffs < 0 || ((nType == 0 || nType == 1) && nOffs > 2047))
-        return Error("offset out of range", 400, pnStatus);
+    if ((nType == 0 || nType == 1) && (nPage == 0 || nOffs < 0 || nOffs > 2047))
+        return Error("a book's address is a page from 1 and an offset 0-2047", 400, pnStatus);
     m_nShownDict = nDict;
     return Entry(m_pDict->GetTextByAddr(nDict, nPage, nOffs), pnStatus);
 }

@@ -262,11 +262,12 @@ void CViewerServer::Routes()
             SendJson(res, j, nStatus);
             return;
         }
-        if (!Param(req, res, "dict", 0, 1 << 20, nDict) || !Param(req, res, "page", 1, 0xFFFFFFFFll, nPage))
+        // Any address a search or an entry gives: books check theirs (a page
+        // from 1, an offset in it); other formats' (a record position, a
+        // size) take the whole range.
+        if (!Param(req, res, "dict", 0, 1 << 20, nDict) || !Param(req, res, "page", 0, 0xFFFFFFFFll, nPage))
             return;
-        // Books' offsets lie in a page; other formats' (a record position
-        // or size) may be larger.
-        if (req.has_param("offset") && !Param(req, res, "offset", 0, 0x7FFFFFFF, nOffs))
+        if (req.has_param("offset") && !Param(req, res, "offset", -0x80000000ll, 0x7FFFFFFF, nOffs))
             return;
         const json j = m_pApi->EntryByAddress(int(nDict), unsigned(nPage), int(nOffs), &nStatus);
         SendJson(res, j, nStatus);
