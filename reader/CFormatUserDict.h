@@ -78,8 +78,9 @@ private:
     // Appends the entry of row nRowId to out when the whole of it fits in
     // nCapacity units (terminator included); 1 appended, 0 not.
     int AppendEntry(int nRowId, std::u16string& out, int nCapacity, int bPhonetic);
-    // The entry text of a card: by the store's content type.
-    void AppendContent(std::u16string& out, const std::u16string& meaning);
+    // The entry text of a card: by the store's content type; headword is
+    // the entry's, which "~" of DSL markup stands for.
+    void AppendContent(std::u16string& out, const std::u16string& meaning, const std::u16string& headword);
     // Ends a text operation: copies text into the buffer; its length.
     static int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity);
 

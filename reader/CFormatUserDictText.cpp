@@ -82,7 +82,8 @@ void CutWhole(std::u16string& s, size_t nMax)
 
 }  // namespace
 
-void CFormatUserDict::AppendContent(std::u16string& out, const std::u16string& meaning)
+void CFormatUserDict::AppendContent(std::u16string& out, const std::u16string& meaning,
+                                    const std::u16string& headword)
 {
     switch (m_nContentType) {
     case kContentPlain:
@@ -93,12 +94,12 @@ void CFormatUserDict::AppendContent(std::u16string& out, const std::u16string& m
         AppendUserMarkup(out, meaning);
         break;
     case kContentDsl:
-        CUserDslSource::AppendDsl(out, meaning);
+        CUserDslSource::AppendDsl(out, meaning, headword);
         break;
     case kContentDslIndex: {
         std::u16string card;
         if (m_pSource && m_pSource->ReadMeaning(meaning, card))
-            CUserDslSource::AppendDsl(out, card);
+            CUserDslSource::AppendDsl(out, card, headword);
         break;
     }
     default:
@@ -131,7 +132,7 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
         AppendUserPlain(piece, row.phonetic, false);
         piece += u"</PHO>/\r<BR>";
     }
-    AppendContent(piece, meaning);
+    AppendContent(piece, meaning, row.headword);
     piece += u"\r<BR>";
     if (row.level > 0)
         piece += u"【レベル】" + Number(row.level) + u"\r<BR>";
