@@ -19,6 +19,7 @@
 #include "quillex/Dictionary.h"
 #include "cli/viewer/CViewerApi.h"
 #include "cli/viewer/CViewerServer.h"
+#include "cli/viewer/CViewerStore.h"
 #include "cli/viewer/ViewerAssets.h"
 
 namespace {
@@ -64,7 +65,9 @@ int RunServe(const SERVER_OPTIONS& opt)
         }
     }
     CViewerApi api(&d, folders.data, folders.group);
+    CViewerStore store(folders.data);
     VIEWER_OPTIONS vo;
+    vo.pStore = &store;
     vo.szListen = opt.listen;
     vo.nPort = int(opt.nPort);
     vo.szFilesDir = files.string();

@@ -20,6 +20,9 @@ add_custom_command(OUTPUT ${QX_VIEWER_ASSETS_CPP}
 add_library(qx_viewer STATIC
   cli/viewer/CViewerApi.cpp
   cli/viewer/CViewerServer.cpp
+  cli/viewer/CViewerStore.cpp
+  cli/viewer/ViewerHttp.cpp
+  cli/viewer/ViewerStoreRoutes.cpp
   ${QX_VIEWER_ASSETS_CPP})
 target_include_directories(qx_viewer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/cli ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer)
 target_link_libraries(qx_viewer PUBLIC quillex PkgConfig::HTTPLIB Threads::Threads)

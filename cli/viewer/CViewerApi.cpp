@@ -70,8 +70,9 @@ std::vector<std::filesystem::path> DictionaryFiles(const std::filesystem::path& 
     return out;
 }
 
-// A JSON error for a query or method the engine is not to be given, or null.
-json CheckQuery(const std::string& query, int nMethod, int* pnStatus)
+}  // namespace
+
+json CViewerApi::CheckQuery(const std::string& query, int nMethod, int* pnStatus)
 {
     if (nMethod < 0 || nMethod >= kMethodCount)
         return Error("unknown search method", 400, pnStatus);
@@ -83,8 +84,6 @@ json CheckQuery(const std::string& query, int nMethod, int* pnStatus)
         return Error("query is not UTF-8 text", 400, pnStatus);
     return json();
 }
-
-}  // namespace
 
 CViewerApi::CViewerApi(Quillex::Dictionary* pDict, const std::string& szDataPath, const std::string& szGroupName)
     : m_pDict(pDict), m_szDataPath(szDataPath), m_szGroupName(szGroupName)
@@ -380,6 +379,21 @@ json CViewerApi::RenameDictionary(int nDict, const std::string& shortName, int* 
     m_pDict->SetShortName(nDict, Utf8ToUtf16(shortName));
     Save();
     return json{{"shortName", Utf16ToUtf8(m_pDict->GetShortName(nDict))}};
+}
+
+std::string CViewerApi::DictionaryName(int nDict)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ValidDict(nDict) ? Utf16ToUtf8(m_pDict->GetDictionaryName(nDict)) : std::string();
+}
+
+std::string CViewerApi::DictionaryFolder(int nDict)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!ValidDict(nDict))
+        return std::string();
+    const std::u16string path = m_pDict->GetDictionaryPath(nDict);
+    return path.empty() ? std::string() : ToFsPath(path).parent_path().string();
 }
 
 void CViewerApi::Stop()

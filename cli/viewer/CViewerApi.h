@@ -60,6 +60,15 @@ public:
     nlohmann::json MoveDictionary(int nFrom, int nTo, int* pnStatus);
     nlohmann::json RenameDictionary(int nDict, const std::string& shortName, int* pnStatus);
 
+    // Name of dictionary nDict, or empty when there is none.
+    std::string DictionaryName(int nDict);
+    // The folder of dictionary nDict's file (pictures and sounds its
+    // entries name by relative paths live there), or empty.
+    std::string DictionaryFolder(int nDict);
+    // A JSON error (and *pnStatus) when the query or method is not one to
+    // search with, else null.
+    static nlohmann::json CheckQuery(const std::string& query, int nMethod, int* pnStatus);
+
     // Safe from any thread.
     void Stop();
     int Progress();

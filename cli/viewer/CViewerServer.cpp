@@ -14,17 +14,19 @@
 //   POST /api/dicts/add        path       /api/dicts/remove   dict
 //   POST /api/dicts/move       from, to   /api/dicts/rename   dict, name
 //   GET  /files/PATH           a file below the data folder's files/
+//   GET  /dictfiles/N/PATH     a picture or sound below dictionary N's folder
+//   history and favourites: ViewerStoreRoutes.cpp
 // Bad parameters get 400 with {"error": ...}; anything else 404.
 #include "CViewerServer.h"
 
 #include <httplib.h>
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
 #include "CViewerApi.h"
 #include "ViewerAssets.h"
+#include "ViewerHttp.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -34,81 +36,6 @@ namespace {
 constexpr char kPolicy[] =
     "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
     "media-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
-
-// Content types of files below files/; anything else is sent as bytes, and
-// script as plain text, so that nothing there can run as the viewer's.
-const char* FileType(const fs::path& path)
-{
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    static const struct { const char* szExt; const char* szType; } kTypes[] = {
-        {".png", "image/png"},   {".bmp", "image/bmp"},   {".gif", "image/gif"},
-        {".jpg", "image/jpeg"},  {".jpeg", "image/jpeg"}, {".svg", "image/svg+xml"},
-        {".wav", "audio/wav"},   {".mp3", "audio/mpeg"},  {".ogg", "audio/ogg"},
-        {".spx", "audio/ogg"},   {".mpg", "video/mpeg"},  {".mpeg", "video/mpeg"},
-        {".mp4", "video/mp4"},   {".css", "text/css"},    {".js", "text/plain"},
-    };
-    for (const auto& t : kTypes)
-        if (ext == t.szExt)
-            return t.szType;
-    return "application/octet-stream";
-}
-
-bool ToInt(const std::string& s, long long nMin, long long nMax, long long& n)
-{
-    if (s.empty())
-        return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    return ec == std::errc() && p == s.data() + s.size() && n >= nMin && n <= nMax;
-}
-
-void SendJson(httplib::Response& res, const json& j, int nStatus)
-{
-    res.status = nStatus;
-    res.set_content(j.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
-}
-
-void BadRequest(httplib::Response& res, const std::string& message)
-{
-    SendJson(res, json{{"error", message}}, 400);
-}
-
-// Integer parameter `name`; false (and a 400 answer) when it is missing or bad.
-bool Param(const httplib::Request& req, httplib::Response& res, const char* name, long long nMin,
-           long long nMax, long long& n)
-{
-    if (!req.has_param(name) || !ToInt(req.get_param_value(name), nMin, nMax, n)) {
-        BadRequest(res, std::string("parameter ") + name + " is missing or out of range");
-        return false;
-    }
-    return true;
-}
-
-// The file below root that rel names, or empty: rel may not be absolute,
-// hold a ".." part or a NUL, and where it leads after links are followed
-// must lie below root.
-fs::path FileBelow(const fs::path& root, const std::string& rel)
-{
-    if (rel.empty() || rel.find('\0') != std::string::npos || rel[0] == '/' || rel[0] == '\\')
-        return {};
-    const fs::path relPath(rel);
-    for (const fs::path& part : relPath)
-        if (part == ".." || part == ".")
-            return {};
-    std::error_code ec;
-    const fs::path base = fs::canonical(root, ec);
-    if (ec)
-        return {};
-    const fs::path full = fs::canonical(base / relPath, ec);
-    if (ec || !fs::is_regular_file(full, ec))
-        return {};
-    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    if (b != base.end() || f == full.end())
-        return {};
-    return full;
-}
 
 }  // namespace
 
@@ -346,28 +273,9 @@ void CViewerServer::Routes()
         SendJson(res, j, nStatus);
     });
     s.Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-        const fs::path file = FileBelow(m_options.szFilesDir, req.matches[1].str());
-        std::error_code ec;
-        const auto nSize = file.empty() ? 0 : fs::file_size(file, ec);
-        if (file.empty() || ec) {
-            res.status = 404;
-            return;
-        }
-        auto pIn = std::make_shared<std::ifstream>(file, std::ios::binary);
-        if (!*pIn) {
-            res.status = 404;
-            return;
-        }
-        res.set_content_provider(size_t(nSize), FileType(file),
-                                 [pIn](size_t nOffset, size_t nLength, httplib::DataSink& sink) {
-                                     std::vector<char> buf(std::min<size_t>(nLength, 64 * 1024));
-                                     pIn->seekg(std::streamoff(nOffset));
-                                     pIn->read(buf.data(), std::streamsize(buf.size()));
-                                     const std::streamsize n = pIn->gcount();
-                                     if (n <= 0)
-                                         return false;
-                                     sink.write(buf.data(), size_t(n));
-                                     return true;
-                                 });
+        SendFile(res, FileBelow(m_options.szFilesDir, req.matches[1].str()), false);
     });
+    if (m_options.pStore)
+        AddStoreRoutes(s, m_pApi, m_options.pStore);
+    AddDictionaryFileRoute(s, m_pApi);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 class CViewerApi;
+class CViewerStore;
 namespace httplib {
 class Server;
 }
@@ -22,6 +23,7 @@ struct VIEWER_OPTIONS
     std::string szListen = "127.0.0.1";   // address to bind
     int nPort = 8080;                     // 0: any free port
     std::string szFilesDir;               // the data folder's files/ folder
+    CViewerStore* pStore = nullptr;       // history and favourites (borrowed); none: no such routes
 };
 
 class CViewerServer

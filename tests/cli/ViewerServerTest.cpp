@@ -19,7 +19,9 @@
 #include "quillex/Dictionary.h"
 #include "search/SearchTestBook.h"
 #include "support/Fixtures.h"
+#include "text/PathText.h"
 #include "viewer/CViewerApi.h"
+#include "viewer/CViewerStore.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ protected:
         VIEWER_OPTIONS opt;
         opt.nPort = 0;
         opt.szFilesDir = (data / "files").string();
+        store = std::make_unique<CViewerStore>(data);
+        opt.pStore = store.get();
         server = std::make_unique<CViewerServer>(api.get(), opt);
         nPort = server->Start();
         ASSERT_GT(nPort, 0);
@@ -96,6 +100,7 @@ protected:
     std::filesystem::path data;
     Quillex::Dictionary dict;
     std::unique_ptr<CViewerApi> api;
+    std::unique_ptr<CViewerStore> store;
     std::unique_ptr<CViewerServer> server;
     std::unique_ptr<httplib::Client> client;
     std::thread thread;
@@ -189,6 +194,73 @@ TEST_F(ViewerServerTest, ListsEachHeadwordOnceAndShowsItsPageFromEveryDictionary
     ASSERT_EQ(s3, 200) << next.dump();
     EXPECT_NE(next["html"].get<std::string>().find("ＡＰＲＩＣＯＴ"), std::string::npos) << next.dump();
     EXPECT_EQ(Get("/api/word?q=A&method=0&all=1&word=PEAR").first, 404);
+}
+
+TEST_F(ViewerServerTest, KeepsSearchesAndFavouritesAndRefusesBadOnes)
+{
+    EXPECT_EQ(Post("/api/recent?q=APPLE&method=2&all=1").first, 200);
+    EXPECT_EQ(Post("/api/recent?q=AS&method=0&dict=1").first, 200);
+    auto [s1, recent] = Get("/api/recent");
+    ASSERT_EQ(s1, 200);
+    ASSERT_EQ(recent["items"].size(), 2u);
+    EXPECT_EQ(recent["items"][0]["query"], "AS");
+    EXPECT_EQ(recent["items"][0]["dictName"], "TREES");
+    const std::string apple = httplib::detail::encode_query_param("ＡＰＰＬＥ");
+    EXPECT_EQ(Post("/api/favourites/add?word=" + apple + "&q=APPLE&method=2&all=1").first, 200);
+    EXPECT_EQ(Get("/api/favourites?word=" + apple).second["favourite"], true);
+    auto tsv = client->Get("/api/favourites.tsv");
+    ASSERT_TRUE(tsv);
+    EXPECT_EQ(tsv->status, 200);
+    EXPECT_NE(tsv->body.find("ＡＰＰＬＥ\tAPPLE\texact\tall\t"), std::string::npos) << tsv->body;
+    EXPECT_EQ(Post("/api/favourites/remove?word=" + apple).first, 200);
+    EXPECT_EQ(Get("/api/favourites?word=" + apple).second["favourite"], false);
+    EXPECT_EQ(Post("/api/recent/clear").first, 200);
+    EXPECT_TRUE(Get("/api/recent").second["items"].empty());
+    const std::string kBad[] = {
+        "/api/recent?method=0",
+        "/api/recent?q=A",
+        "/api/recent?q=A&method=7",
+        "/api/recent?q=A&method=0&dict=7",
+        "/api/recent?q=%FF&method=0&all=1",
+        "/api/recent?q=" + std::string(2000, 'a') + "&method=0&all=1",
+        "/api/favourites/add?q=A&method=0&all=1",
+        "/api/favourites/add?word=%C3&q=A&method=0&all=1",
+        "/api/favourites/remove",
+    };
+    for (const std::string& path : kBad) {
+        auto [status, j] = Post(path);
+        EXPECT_EQ(status, 400) << path.substr(0, 80);
+        EXPECT_TRUE(j.contains("error")) << path.substr(0, 80);
+    }
+}
+
+TEST_F(ViewerServerTest, SetsADamagedFavouritesFileAsideAndSaysSo)
+{
+    std::ofstream(data / "favourites.json") << "{\"items\": [ garbage";
+    auto [status, j] = Get("/api/favourites");
+    ASSERT_EQ(status, 200);
+    EXPECT_TRUE(j["items"].empty());
+    EXPECT_EQ(j["setAside"], "favourites.json.damaged");
+    EXPECT_TRUE(std::filesystem::exists(data / "favourites.json.damaged"));
+}
+
+TEST_F(ViewerServerTest, ServesPicturesAndSoundsOfADictionarysFolderOnly)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(Utf16ToUtf8(dict.GetDictionaryPath(0))).parent_path();
+    ASSERT_FALSE(folder.empty());
+    std::ofstream(folder / "sample.bmp", std::ios::binary) << "BM fake";
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    auto pic = client->Get("/dictfiles/0/sample.bmp");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->status, 200);
+    EXPECT_EQ(pic->get_header_value("Content-Type"), "image/bmp");
+    for (const char* path : {"/dictfiles/0/notes.txt", "/dictfiles/0/../secret.txt", "/dictfiles/9/sample.bmp",
+                             "/dictfiles/0/%2E%2E/secret.txt", "/dictfiles/0/nothing.png"}) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
 }
 
 TEST_F(ViewerServerTest, WalksTheHistory)

@@ -10,3 +10,5 @@ qx_add_test(AddressRoundTripTest SOURCES tests/cli/AddressRoundTripTest.cpp
 target_include_directories(AddressRoundTripTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli)
 add_dependencies(AddressRoundTripTest quillex_cli)
 target_compile_definitions(AddressRoundTripTest PRIVATE QX_TOOL="$<TARGET_FILE:quillex_cli>")
+# The viewer's history and favourites files.
+qx_add_test(ViewerStoreTest SOURCES tests/cli/ViewerStoreTest.cpp LIBS qx_viewer)
