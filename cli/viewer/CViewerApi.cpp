@@ -176,7 +176,7 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     if (stale())
         return json{{"stale", true}};
     json hits = json::array();
-    const int nList = std::min(nHits, nMax > 0 ? std::min(nMax, kMaxListed) : kMaxListed);
+    const int nList = std::min(nHits, nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed);
     int nListed = 0;
     for (int i = 0; i < nList; ++i, ++nListed) {
         if (m_pDict->SelectItem(i) < 0)
@@ -210,7 +210,7 @@ json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDic
     if (json e = RunSearch(query, nMethod, bAll, nDict, &nHits, pnStatus); !e.is_null())
         return e;
     CWordPage words;
-    words.Collect(*m_pDict, std::min(nHits, nMax > 0 ? std::min(nMax, kMaxListed) : kMaxListed));
+    words.Collect(*m_pDict, std::min(nHits, nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed));
     const int k = words.Find(word);
     if (k < 0)
         return Error("no such headword among the hits", 404, pnStatus);

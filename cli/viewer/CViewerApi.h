@@ -76,8 +76,10 @@ public:
     // HTML with the data folder's "file://DATA/files/" turned into "/files/".
     std::string LocalUrls(const std::string& html) const;
 
-    // Hits listed in one search answer at most.
+    // Hits listed in one search answer unless more are asked for, and the
+    // most that may be asked for.
     static constexpr int kMaxListed = 1000;
+    static constexpr int kMaxAsked = 100000;
 
     // Longest query taken, in bytes.
     static constexpr size_t kMaxQuery = 1024;

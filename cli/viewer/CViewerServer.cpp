@@ -147,7 +147,7 @@ void CViewerServer::Routes()
         return !(req.has_param("method") && !Param(req, res, "method", 0, 6, p.nMethod)) &&
                !(req.has_param("all") && !Param(req, res, "all", 0, 1, p.nAll)) &&
                !(req.has_param("dict") && !Param(req, res, "dict", 0, 1 << 20, p.nDict)) &&
-               !(req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxListed, p.nMax)) &&
+               !(req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxAsked, p.nMax)) &&
                !(req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, p.nIncremental));
     };
     s.Get("/api/search", [this, searchParams](const httplib::Request& req, httplib::Response& res) {
