@@ -114,6 +114,7 @@ try {
     await page.locator('#hits li', { hasText: word }).first().click();
     await page.waitForFunction((w) => document.querySelector('#entry .dict-group') &&
       document.getElementById('entry').textContent.includes(w), word);
+    await page.waitForLoadState('networkidle');
   }
   // Waits until the page of word is shown (a link was followed).
   async function waitForWord(word) {
@@ -180,7 +181,10 @@ try {
     const deep = page.locator('#entry .i7');
     assert.equal(await deep.count(), 1, 'no level-6 line');
     assert.ok((await deep.textContent()).includes('a link of its own'), await deep.textContent());
-    const ems = await deep.evaluate((el) => parseFloat(getComputedStyle(el).marginLeft) / parseFloat(getComputedStyle(el).fontSize));
+    const ems = await page.evaluate(() => {
+      const el = document.querySelector('#entry .i7');
+      return parseFloat(getComputedStyle(el).marginLeft) / parseFloat(getComputedStyle(el).fontSize);
+    });
     assert.ok(Math.abs(ems - 6) < 0.1, `indent of ${ems} em`);
     await deep.locator('a').click();
     await waitForWord('entry');

@@ -19,7 +19,7 @@ const $ = (id) => document.getElementById(id);
 const state = {
   dicts: [], methodNames: [], current: null, searchSeq: 0, timer: 0,
   hits: [], headwords: [], selected: -1, word: null, max: 1000,
-  navIndex: 0, navMax: 0, typing: false,
+  navIndex: 0, navMax: 0, typing: false, viewSeq: 0,
 };
 const kSoundExt = /\.(wav|mp3|ogg|oga|spx|m4a|aac|flac)$/i;
 
@@ -244,7 +244,9 @@ function entryNodes(html, dict) {
 
 async function openWord(word, opts = {}) {
   const p = state.query || searchParams();
+  const seq = ++state.viewSeq;
   const r = await api('/api/word', { ...p, max: state.max, word });
+  if (seq !== state.viewSeq) return;   // another view was asked for meanwhile
   if (r.error) { setStatus(r.error); return; }
   const i = state.headwords.findIndex((w) => w.heading === word);
   if (i >= 0) selectHeadword(i, false);
@@ -301,7 +303,9 @@ function showSingle(r, dict) {
 }
 
 async function showAddress(dict, page, offset, push = true) {
+  const seq = ++state.viewSeq;
   const r = await api('/api/entry', { dict, page, offset });
+  if (seq !== state.viewSeq) return;
   if (showSingle(r, dict) && push) pushView({ ...(state.query || searchParams()), max: state.max, addr: { dict, page, offset } });
 }
 
