@@ -3,8 +3,12 @@
 // decompressed per lookup for random words (each lookup a cold key and
 // record block) and for typed words (prefix searches for every prefix of a
 // word, as a person types), the memory the block caches hold, and the open
-// time and memory against reading the whole file once.
-// Usage: mdict_bench [entries, default 120000]
+// time and memory against reading the whole file once. With a folder it
+// also writes there the dictionary (bench.mdx) and the words it looks up
+// (words.txt, one a line) and times two passes of exact lookups with the
+// record read over those words: bench/mdict_vs_js.sh then runs js-mdict on
+// the same file and words and prints the ratio.
+// Usage: mdict_bench [entries, default 120000] [folder]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +49,10 @@ int main(int argc, char** argv)
     opt.nRecordBlockBytes = 65536;
     opt.nKeysPerBlock = 3600;   // about 64 KB of keys a block
     const std::vector<uint8_t> bytes = qxtest::BuildMDict(entries, opt);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("mdict_bench_" + std::to_string(::getpid()) + ".mdx");
+    const std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::path();
+    const std::filesystem::path path =
+        dir.empty() ? std::filesystem::temp_directory_path() / ("mdict_bench_" + std::to_string(::getpid()) + ".mdx")
+                    : dir / "bench.mdx";
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -126,7 +133,46 @@ int main(int argc, char** argv)
                 double(s1.nKeyBytesDecompressed - s0.nKeyBytesDecompressed + s1.nRecordBytesDecompressed -
                        s0.nRecordBytesDecompressed) / double(nTyped),
                 nTyped);
-    std::printf("block caches hold %zu bytes (at most 4 key and 4 record blocks)\n", s1.nCacheBytes);
+    std::printf("typed prefix lookups: %.2f us per keystroke (target: at most 20)\n", dT / double(nTyped) * 1e6);
+    std::printf("block caches hold %zu bytes (limit %zu bytes)\n", s1.nCacheBytes, s1.nCacheLimit);
+    if (!dir.empty()) {
+        // The words js-mdict looks up too, and the same two passes over them
+        // in a freshly opened reader.
+        std::vector<std::string> words;
+        std::ofstream out(dir / "words.txt");
+        for (int i = 0; i < 20000; ++i) {
+            words.push_back(entries[pick(rng)].sKey);
+            out << words.back() << '\n';
+        }
+        CMDict fresh;
+        t0 = Clock::now();
+        fresh.Open(path);
+        const double dOpenMs = Seconds(t0, Clock::now()) * 1e3;
+        double aPass[2];
+        for (double& dPass : aPass) {
+            t0 = Clock::now();
+            for (const std::string& w : words)
+                if (fresh.Search(w, true, 0, &hits, nullptr) > 0)
+                    fresh.GetRecordText(hits[0].nRecord, &text);
+            dPass = Seconds(t0, Clock::now()) / double(words.size()) * 1e6;
+        }
+        // Where the time goes: the key searches alone, then the record reads
+        // of the same hits.
+        std::vector<MDictHit> found;
+        t0 = Clock::now();
+        for (const std::string& w : words)
+            if (fresh.Search(w, true, 0, &hits, nullptr) > 0)
+                found.push_back(hits[0]);
+        const double dKeys = Seconds(t0, Clock::now()) / double(words.size()) * 1e6;
+        t0 = Clock::now();
+        for (const MDictHit& h : found)
+            fresh.GetRecordText(h.nRecord, &text);
+        const double dRecords = Seconds(t0, Clock::now()) / double(words.size()) * 1e6;
+        std::printf("a lookup of pass 2 splits into %.2f us of key search and %.2f us of record read\n", dKeys, dRecords);
+        std::printf("open_ms %.3f\npass1_us %.2f\npass2_us %.2f\ncache_bytes %zu\n", dOpenMs, aPass[0], aPass[1],
+                    fresh.Stats().nCacheBytes);
+        return nFound == size_t(nLookups) ? 0 : 1;
+    }
     std::error_code ec;
     std::filesystem::remove(path, ec);
     return nFound == size_t(nLookups) ? 0 : 1;

@@ -15,6 +15,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -128,6 +129,35 @@ void CDictServer::Reap(bool bAll)
     }
 }
 
+// True when a new connection from szAddress may be served: within the
+// limits, or after the oldest connection in the way that has not sent a
+// command was told to close.
+bool CDictServer::MakeRoom(const std::string& szAddress)
+{
+    int nAll = 0, nFrom = 0;
+    for (const auto& pConn : m_connections) {
+        if (pConn->bDone.load() || pConn->bEvict.load())
+            continue;
+        ++nAll;
+        nFrom += pConn->szAddress == szAddress;
+    }
+    const bool bAddressFull = nFrom >= m_options.nMaxPerAddress;
+    if (!bAddressFull && nAll < m_options.nMaxConnections)
+        return true;
+    CONNECTION* pOldest = nullptr;
+    for (const auto& pConn : m_connections) {
+        if (pConn->bDone.load() || pConn->bEvict.load() || pConn->bSpoke.load() ||
+            (bAddressFull && pConn->szAddress != szAddress))
+            continue;
+        if (!pOldest || pConn->nNumber < pOldest->nNumber)
+            pOldest = pConn.get();
+    }
+    if (!pOldest)
+        return false;
+    pOldest->bEvict.store(true);
+    return true;
+}
+
 void CDictServer::Run()
 {
     uint64_t nNext = 0;
@@ -137,15 +167,22 @@ void CDictServer::Run()
         Reap(false);
         if (r <= 0)
             continue;
-        int fd = ::accept4(m_fdListen, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_storage peer{};
+        socklen_t nPeerLen = sizeof peer;
+        int fd = ::accept4(m_fdListen, reinterpret_cast<sockaddr*>(&peer), &nPeerLen, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        char szPeer[INET6_ADDRSTRLEN] = {};
+        if (peer.ss_family == AF_INET6)
+            ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr, szPeer, sizeof szPeer);
+        else if (peer.ss_family == AF_INET)
+            ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&peer)->sin_addr, szPeer, sizeof szPeer);
         timeval tv{kSendTimeoutSeconds, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         // Answers go out whole in one send; no reason to hold them back.
         int nOn = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
-        if (m_stats.nActive.load() >= uint64_t(m_options.nMaxConnections)) {
+        if (!MakeRoom(szPeer)) {
             SendAll(fd, "420 server temporarily unavailable\r\n");
             ::close(fd);
             continue;
@@ -154,6 +191,8 @@ void CDictServer::Run()
         ++m_stats.nActive;
         auto pConn = std::make_unique<CONNECTION>();
         CONNECTION* pRaw = pConn.get();
+        pRaw->szAddress = szPeer;
+        pRaw->nNumber = nNext + 1;
         pRaw->thread = std::thread(&CDictServer::Serve, this, fd, ++nNext, pRaw);
         m_connections.push_back(std::move(pConn));
     }
@@ -173,10 +212,16 @@ void CDictServer::Serve(int fd, uint64_t nConnection, CONNECTION* pConn)
             SendAll(fd, "421 server shutting down\r\n");
             break;
         }
+        if (pConn->bEvict.load()) {
+            SendAll(fd, "421 server busy, try again\r\n");
+            break;
+        }
         pollfd p{fd, POLLIN, 0};
         int r = ::poll(&p, 1, kPollMillis);
         if (r == 0) {
-            if (std::chrono::steady_clock::now() - lastInput >= std::chrono::seconds(m_options.nIdleSeconds))
+            const int nLimit = pConn->bSpoke.load() ? m_options.nIdleSeconds
+                                                    : std::min(m_options.nIdleSeconds, m_options.nFirstCommandSeconds);
+            if (std::chrono::steady_clock::now() - lastInput >= std::chrono::seconds(nLimit))
                 break;
             continue;
         }
@@ -200,10 +245,12 @@ void CDictServer::Serve(int fd, uint64_t nConnection, CONNECTION* pConn)
             std::string line = buffer.substr(nStart, nEnd - nStart);
             nStart = nEnd + 1;
             if (bDiscarding) {
+                pConn->bSpoke.store(true);
                 bDiscarding = false;
                 bOpen = SendAll(fd, session.LineTooLong());
                 continue;
             }
+            pConn->bSpoke.store(true);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             // The limit counts the CR LF.

@@ -1,7 +1,9 @@
 // CDictServer.h -- a DICT protocol server (RFC 2229) on a TCP port: accepts
 // connections, gives each a thread and a CDictSession, and reads command
 // lines with the protocol's limits (line length, idle time, number of
-// connections).
+// connections). A client has a short time for its first command; when the
+// server, or one client address, has all the connections it takes, the
+// oldest connection that has sent no command yet gives way to a new one.
 // Borrows the backend, which outlives the server. Start and Run on one
 // thread; Stop may be called from any thread and ends Run and every
 // connection.
@@ -22,7 +24,9 @@ struct DICT_SERVER_OPTIONS
     std::string szListen = "127.0.0.1";   // address to bind (IPv4 or IPv6 literal)
     int nPort = 2628;                     // 0: any free port
     int nIdleSeconds = 600;               // a connection silent this long is closed
+    int nFirstCommandSeconds = 10;        // ... and before its first command, this long
     int nMaxConnections = 100;            // further ones get 420 and are closed
+    int nMaxPerAddress = 50;              // from one client address
 };
 
 class CDictServer
@@ -46,7 +50,12 @@ private:
     {
         std::thread thread;
         std::atomic<bool> bDone{false};
+        std::atomic<bool> bSpoke{false};   // a command came
+        std::atomic<bool> bEvict{false};   // close: a new connection needs the room
+        std::string szAddress;
+        uint64_t nNumber = 0;
     };
+    bool MakeRoom(const std::string& szAddress);
     void Serve(int fd, uint64_t nConnection, CONNECTION* pConn);
     void Reap(bool bAll);
 

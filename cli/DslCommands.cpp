@@ -3,7 +3,8 @@
 // bar runs while a file is indexed (the index is built on a second thread
 // and the engine's getPercent is polled); every file ends with one line:
 //   FILE: N cards, M headwords, S.SS s
-// or "FILE: indexing failed" on standard error. --mask sets the index mask
+// or "FILE: indexing failed" (or "FILE: another build is running") on
+// standard error. --mask sets the index mask
 // (default 1: word and exact search through the index; add 4 for end-word
 // search). The exit status is 1 when any file failed.
 #include <atomic>
@@ -62,6 +63,10 @@ int IndexOne(Quillex::Dictionary& dict, const std::string& file, int nMask, bool
         nResult = dict.CreateDSLIndex(path, nMask, kDslIndexContent);
     }
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (nResult == -2) {
+        std::fprintf(stderr, "%s: another build is running\n", file.c_str());
+        return 0;
+    }
     if (nResult != 0) {
         std::fprintf(stderr, "%s: indexing failed\n", file.c_str());
         return 0;

@@ -17,13 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxDepth = 3;
-const char* const kExtensions[] = {".ifo", ".mdx", ".dic", ".ebd"};
 
+// The engine decides which files are dictionaries of its formats.
 bool IsFormatFile(const fs::path& p)
 {
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
+    return Quillex::Dictionary::IsDictionaryFile(ToU16Path(p)) != 0;
 }
 
 void Walk(const fs::path& folder, int depth, std::vector<fs::path>& out)

@@ -1,6 +1,6 @@
 // FormatFiles.h -- the dictionaries of the formats that are not books
-// (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries .ebd) below the
-// --dicts folders. The engine's own scan finds books only; the tool adds
+// (the files Quillex::Dictionary::IsDictionaryFile names) below the --dicts
+// folders. The engine's own scan finds books only; the tool adds
 // these files to the group with AddCatalog after the group is opened.
 #pragma once
 #include <filesystem>
@@ -10,7 +10,7 @@ namespace Quillex {
 class Dictionary;
 }
 
-// The files of those extensions (case ignored) in each folder and up to
+// Those files in each folder and up to
 // three folder levels below it, sorted by path within a folder.
 std::vector<std::filesystem::path> FindFormatFiles(const std::filesystem::path& folder);
 

@@ -152,7 +152,8 @@ void ShowBar(const std::string& name, int nPercent)
     std::fflush(stderr);
 }
 
-// Builds the index of one text file; 0, -1 on failure, 1 when interrupted.
+// Builds the index of one text file; 0, -1 on failure, -2 when another
+// build of it runs, 1 when interrupted.
 int BuildOne(Quillex::Dictionary& d, const fs::path& text, int nMask, bool bBar)
 {
     d.fts_prepare();
@@ -208,7 +209,10 @@ int RunBuild(const FTS_OPTIONS& opt)
                 sigaction(SIGINT, &previous, nullptr);
                 return kExitFailed;
             }
-            if (n != 0) {
+            if (n == -2) {
+                std::fprintf(stderr, "quillex: %s: another build is running\n", text.string().c_str());
+                nStatus = kExitFailed;
+            } else if (n != 0) {
                 std::fprintf(stderr, "quillex: %s: cannot build the full-text index\n", text.string().c_str());
                 nStatus = kExitFailed;
             } else {

@@ -7,7 +7,15 @@
 // most N hits from each dictionary. search --json writes one JSON object:
 //   {"query": Q, "hits": [{"dict", "dictName", "heading", "page", "offset"
 //   [, "text", "html"]}...]}
-// with the keys in that order; text that is not UTF-8 is written with U+FFFD.
+// with the keys in that order, then "match" (exact, folded, deinflected,
+// pattern, suggested) and "rule" for a deinflected hit; after the hits
+// "suggestions" (a list, on no hits) and "truncated" when the hit limit cut
+// the search. Text that is not UTF-8 is written with U+FFFD.
+// Folding (--fold, --no-fold) is case, width and kana unless told, and
+// deinflection is on (--no-deinflect); on no hits the suggestions go to
+// standard error ("did you mean: receive, relieve?"). --method glob, regex
+// and fuzzy search the headwords with a pattern or by edit distance; an
+// invalid pattern is a usage error (exit 2).
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -39,10 +47,19 @@ struct METHOD_NAME
     int nMethod;
 };
 
+// The pattern methods come after the engine's search methods.
+constexpr int kGlobMethod = 100;
+constexpr int kRegexMethod = 101;
+constexpr int kFuzzyMethod = 102;
+
 constexpr METHOD_NAME kMethods[] = {
-    {"forward", 0}, {"backward", 1}, {"exact", 2}, {"keyword", 3},
-    {"cross", 4},   {"fulltext", 5}, {"combined", 6},
+    {"forward", 0}, {"backward", 1}, {"exact", 2},   {"keyword", 3},
+    {"cross", 4},   {"fulltext", 5}, {"combined", 6}, {"glob", kGlobMethod},
+    {"regex", kRegexMethod}, {"fuzzy", kFuzzyMethod},
 };
+
+constexpr const char* kMatchNames[] = {"exact", "folded", "deinflected", "pattern", "suggested"};
+constexpr int kSuggestions = 10;
 
 struct SEARCH_OPTIONS
 {
@@ -56,7 +73,39 @@ struct SEARCH_OPTIONS
     int nHit = 0;                     // show --hit, the hit shown
     std::string addr;                 // show --addr DICT:PAGE[:OFFSET]
     std::vector<std::string> words;   // the query, one or more words
+    std::string fold = "case,width,kana";   // --fold levels
+    bool bNoFold = false;             // --no-fold
+    bool bDeinflect = true;           // --deinflect, --no-deinflect
 };
+
+// The --fold list as engine levels; -1 for an unknown name.
+int FoldLevels(const SEARCH_OPTIONS& opt)
+{
+    if (opt.bNoFold)
+        return 0;
+    static const struct { const char* szName; int nLevel; } kNames[] = {
+        {"case", Quillex::Dictionary::FoldCase}, {"width", Quillex::Dictionary::FoldWidth},
+        {"kana", Quillex::Dictionary::FoldKana}, {"accents", Quillex::Dictionary::FoldAccents},
+        {"none", 0},
+    };
+    int n = 0;
+    size_t start = 0;
+    while (start <= opt.fold.size()) {
+        size_t comma = opt.fold.find(',', start);
+        std::string name = opt.fold.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        start = comma == std::string::npos ? opt.fold.size() + 1 : comma + 1;
+        if (name.empty())
+            continue;
+        int found = -1;
+        for (const auto& k : kNames)
+            if (name == k.szName)
+                found = k.nLevel;
+        if (found < 0)
+            return -1;
+        n |= found;
+    }
+    return n;
+}
 
 struct ADDRESS
 {
@@ -98,16 +147,43 @@ std::string Query(const SEARCH_OPTIONS& opt)
     return query;
 }
 
-// Runs the query with the search options; the number of hits.
+// Runs the query with the search options; the number of hits, -1 for an
+// invalid pattern (after the message).
 int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d)
 {
-    d.SelectSearchMethod(opt.nMethod);
+    const bool bPattern = opt.nMethod >= kGlobMethod;
+    d.SelectSearchMethod(bPattern ? 2 : opt.nMethod);
     d.SetSearchAllDict(opt.bAll ? 1 : 0);
+    d.SetFoldLevels(FoldLevels(opt));
+    d.SetDeinflect(opt.bDeinflect);
+    d.SetSuggestionCount(kSuggestions);
     // The engine stops a dictionary's search one hit below its limit; --max
-    // counts the hits the user gets.
+    // counts the hits the user gets. The pattern searches keep to the limit
+    // as given.
     if (opt.nMax > 0)
-        d.SetMaxHit(opt.nMax + 1);
-    return d.SearchWord(Utf8ToUtf16(Query(opt)));
+        d.SetMaxHit(bPattern ? opt.nMax : opt.nMax + 1);
+    const std::u16string query = Utf8ToUtf16(Query(opt));
+    int n = 0;
+    switch (opt.nMethod) {
+    case kGlobMethod: n = d.SearchGlob(query); break;
+    case kRegexMethod: n = d.SearchRegex(query); break;
+    case kFuzzyMethod: n = d.SearchFuzzy(query); break;
+    default: n = d.SearchWord(query); break;
+    }
+    if (n < 0)
+        UsageError(Utf16ToUtf8(d.GetMatchError()));
+    return n;
+}
+
+// "did you mean: a, b?" on standard error when there are suggestions.
+void PrintSuggestions(const std::vector<std::u16string>& suggestions)
+{
+    if (suggestions.empty())
+        return;
+    std::string line;
+    for (const std::u16string& s : suggestions)
+        line += (line.empty() ? "" : ", ") + Utf16ToUtf8(s);
+    std::fprintf(stderr, "did you mean: %s?\n", line.c_str());
 }
 
 int RunSearch(const SEARCH_OPTIONS& opt)
@@ -116,6 +192,8 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         return status;
     if (Query(opt).empty())
         return UsageError("search needs a QUERY");
+    if (FoldLevels(opt) < 0)
+        return UsageError("--fold takes case, width, kana and accents, comma-separated");
     CScratchFolder scratch(false);
     Quillex::Dictionary d;
     if (OpenSearchGroup(opt.books, scratch, d) <= 0) {
@@ -123,6 +201,10 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         return kExitFailed;
     }
     int nHits = RunQuery(opt, d);
+    if (nHits < 0) {
+        CloseGroup(d, opt.books.group.empty());
+        return kExitUsage;
+    }
     nlohmann::ordered_json hits = nlohmann::ordered_json::array();
     for (int i = 0; i < nHits; ++i) {
         if (d.SelectItem(i) < 0)
@@ -144,6 +226,12 @@ int RunSearch(const SEARCH_OPTIONS& opt)
                 hit["text"] = text;
                 hit["html"] = html;
             }
+            std::u16string rule;
+            int nKind = d.GetHitMatch(i, &rule);
+            if (nKind >= 0 && nKind < int(std::size(kMatchNames)))
+                hit["match"] = kMatchNames[nKind];
+            if (!rule.empty())
+                hit["rule"] = Utf16ToUtf8(rule);
             hits.push_back(std::move(hit));
         } else {
             std::printf("%d\t%u:%d\t%s\t%s\n", nDict, nPage, nOffs, heading.c_str(), name.c_str());
@@ -151,10 +239,23 @@ int RunSearch(const SEARCH_OPTIONS& opt)
                 std::printf("%s\n\n", text.c_str());
         }
     }
+    const std::vector<std::u16string> suggestions = nHits == 0 ? d.GetSuggestions() : std::vector<std::u16string>();
+    const bool bTruncated = d.IsTruncated();
     if (opt.bJson) {
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"hits", std::move(hits)}};
+        if (nHits == 0) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const std::u16string& s : suggestions)
+                list.push_back(Utf16ToUtf8(s));
+            out["suggestions"] = std::move(list);
+        }
+        if (bTruncated)
+            out["truncated"] = true;
         std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     }
+    PrintSuggestions(suggestions);
+    if (bTruncated && opt.nMethod >= kGlobMethod)
+        std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
     CloseGroup(d, opt.books.group.empty());
     return nHits > 0 ? kExitOk : kExitFailed;
 }
@@ -195,6 +296,10 @@ int RunShow(const SEARCH_OPTIONS& opt)
         page = d.GetTextByAddr(int(addr.nDict), addr.nPage, addr.nOffs);
     } else {
         int nHits = RunQuery(opt, d);
+        if (nHits < 0) {
+            CloseGroup(d, opt.books.group.empty());
+            return kExitUsage;
+        }
         if (opt.nHit >= nHits || d.SelectItem(opt.nHit) < 0) {
             std::fprintf(stderr, "quillex: no hit %d (the search found %d)\n", opt.nHit, nHits);
             CloseGroup(d, opt.books.group.empty());
@@ -226,17 +331,23 @@ void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
                     return std::string();
                 }
             }
-            return std::string("--method must be forward, backward, exact, keyword, cross, fulltext or combined");
+            return std::string(
+                "--method must be forward, backward, exact, keyword, cross, fulltext, combined, glob, regex or fuzzy");
         },
         "");
     cmd.add_option("--method", opt.nMethod,
-                   "forward (default), backward, exact, keyword, cross, fulltext or combined")
+                   "forward (default), backward, exact, keyword, cross, fulltext, combined, glob, regex or fuzzy")
         ->type_name("M")
         ->transform(method);
     cmd.add_flag("--all", opt.bAll, "search every dictionary of the group")->disable_flag_override();
     cmd.add_option("--max", opt.nMax, "at most N hits from each dictionary")
         ->type_name("N")
         ->check(NumberFromOne(kMaxHitOption, "--max must be a number from 1 to 1000000"));
+    cmd.add_option("--fold", opt.fold, "folding levels: case, width, kana, accents (default case,width,kana)")
+        ->type_name("LEVELS");
+    cmd.add_flag("--no-fold", opt.bNoFold, "match as each dictionary format does alone")->disable_flag_override();
+    cmd.add_flag("--deinflect,!--no-deinflect", opt.bDeinflect,
+                 "find dictionary forms of inflected words (default on)");
 }
 
 }  // namespace

@@ -64,9 +64,13 @@ struct USERDICT_OPTIONS
 bool OpenStore(Quillex::Dictionary& d, const std::string& file)
 {
     d.InitializeDictionary();
-    if (d.SQLOpen(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
+    const int nOpen = d.SQLOpen(Utf8ToUtf16(AbsolutePath(file).string()));
+    if (nOpen == 0)
         return true;
-    std::fprintf(stderr, "quillex: %s: not a user dictionary, or it cannot be opened\n", file.c_str());
+    if (nOpen == -2)
+        std::fprintf(stderr, "quillex: %s: locked by another program\n", file.c_str());
+    else
+        std::fprintf(stderr, "quillex: %s: not a user dictionary, or it cannot be opened\n", file.c_str());
     d.FinalizeDictionary();
     return false;
 }
@@ -138,6 +142,10 @@ int RunAdd(const USERDICT_OPTIONS& opt)
     int row = -1;
     const int result = Insert(d, e, row);
     d.FinalizeDictionary();
+    if (result == -2) {
+        std::fprintf(stderr, "quillex: %s: locked by another program\n", opt.file.c_str());
+        return kExitFailed;
+    }
     if (result != 0) {
         std::fprintf(stderr, "quillex: %s: cannot add the entry\n", opt.file.c_str());
         return kExitFailed;

@@ -9,7 +9,6 @@ target_sources(quillex_cli PRIVATE
   cli/CliArgs.cpp
   cli/CScratchFolder.cpp
   cli/EntryText.cpp
-  cli/CWordPage.cpp
   cli/ListCommands.cpp
   cli/SearchCommands.cpp
   cli/ZipCommands.cpp

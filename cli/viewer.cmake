@@ -1,6 +1,7 @@
-# The web viewer of `quillex serve`: its JSON API over the public class, the
-# HTTP server (cpp-httplib) and the page, script and style sheet of
-# cli/viewer/assets, compiled into the tool.
+# The web viewer of `quillex serve`: its JSON API over the public class (with
+# CWordPage, the hits grouped into one page per word, which the tool's other
+# commands use too), the HTTP server (cpp-httplib) and the page, script and
+# style sheet of cli/viewer/assets, compiled into the tool.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 set(QX_VIEWER_ASSET_DIR ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer/assets)
@@ -18,8 +19,12 @@ add_custom_command(OUTPUT ${QX_VIEWER_ASSETS_CPP}
   COMMENT "Embedding the web viewer's files"
   VERBATIM)
 add_library(qx_viewer STATIC
+  cli/viewer/CGateStream.cpp
+  cli/viewer/CHttpGate.cpp
+  cli/CWordPage.cpp
   cli/viewer/CViewerApi.cpp
   cli/viewer/CViewerServer.cpp
+  cli/viewer/HttpHead.cpp
   cli/viewer/CViewerStore.cpp
   cli/viewer/ViewerHttp.cpp
   cli/viewer/ViewerStoreRoutes.cpp

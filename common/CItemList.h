@@ -1,20 +1,27 @@
 // CItemList.h -- the hits of the last search: one main list of fixed-size hit
-// records in the order the host shows them, and four side lists that carry the
-// format-specific records of hits in PDIC, user, StarDict and MDict
-// dictionaries (two of them with a string pool for their texts). The hit
+// records in the order the host shows them, and side lists that carry the
+// records of hits in the dictionary formats that are not books, one side list
+// per format (a slot number the format picks), each with an optional byte
+// pool for the records' texts. The list knows no format: a side record's
+// type and meaning belong to the format that fills and reads it. The hit
 // record is the currency of every layer that searches, so it lives here.
 // Owns every array. Pointers from GetHits() and the side-list getters stay
-// valid until the next SetCount, Append* or Clear.
-// Invariant: a count is 0 exactly when its array is empty; the poolOffset of
-// every stored user and PDIC record points into the joined pool.
+// valid until the next SetCount, AppendSide or Clear.
+// Invariant: a count is 0 exactly when its array is empty; the pool offset of
+// every stored record of a pooled list points into the joined pool.
 #pragma once
+#include <any>
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <type_traits>
 #include <vector>
 #include "common/SharedTypes.h"
 
 // One search result. In books head and text are the addresses of the heading
-// and of the entry text; in the other formats both carry the index of the hit's
-// record in the side list of its format, with offs 0.
+// and of the entry text; in the other formats both carry the place of the
+// hit: the index of its record in the side list of its format, with offs 0,
+// which only that format reads.
 struct HIT_ITEM
 {
     ADDRPTR head;
@@ -24,60 +31,6 @@ struct HIT_ITEM
     uint16_t dictNo = 0;    // position of the hit's dictionary in the group
 };
 
-// Side records: the format-specific part of a hit in the other formats. The
-// format that fills a record owns the meaning of its fields; the hit list only
-// stores them and, for the pooled lists, shifts poolOffset when it joins pools.
-
-// PDIC: the record's place in the file and the texts of its entry. The
-// PDIC reader (formats/PDicHit.h) fills and reads these records as they are;
-// the pool it delivers them with holds the headword as stored (BOCU-1 or
-// Shift_JIS bytes, NUL-terminated) at nHeadOffs.
-struct PDIC_HIT
-{
-    uint32_t nIndex = 0;          // 0: index entry number (the hit's page)
-    uint32_t nBlock = 0;          // 1: data block number
-    uint32_t nPos = 0;            // 2: record position in the block buffer (the hit's offset)
-    uint32_t nHeadOffs = 0;       // 3: headword offset in the PDIC pool
-    uint32_t nTransOffs = 0;      // 4: translation offset in the block buffer
-    uint32_t nExampleOffs = 0;    // 5
-    uint32_t nPronOffs = 0;       // 6: pronunciation offset
-    uint32_t nHeadLen = 0;        // 7: low 16 bits: headword length in bytes
-    uint32_t nTransLen = 0;       // 8
-    uint32_t nExampleLen = 0;     // 9
-    uint32_t nPronLevel = 0;      // 10: low 16 bits pronunciation length, high 16 bits level
-};
-
-// User dictionary: the row of the hit and its headword in the user pool.
-struct USER_HIT
-{
-    uint32_t bookNo = 0;         // bookno of the dictionary
-    uint32_t rowId = 0;          // row id (the hit's page and GetRowId)
-    uint32_t poolOffset = 0;     // byte offset of the UTF-16 headword in the user pool
-    uint16_t headLength = 0;     // headword length in bytes
-    uint16_t reserved = 0;
-};
-
-// StarDict: where the entry lies in the .idx and .dict files.
-struct STAR_HIT
-{
-    uint32_t instance = 0;       // number of the StarDict reader that found it
-    uint32_t idxOffset = 0;      // byte offset of the entry in the .idx
-    uint32_t dataOffset = 0;     // data offset in the .dict (the hit's page)
-    uint32_t dataSize = 0;       // data size (the hit's offset)
-};
-
-// MDict: the key and record of the hit in one .mdx reader.
-struct MDICT_HIT
-{
-    uint32_t instance = 0;       // number of the MDict reader that found it
-    uint32_t keyBlock = 0;       // key block that holds the key
-    uint64_t keyPos = 0;         // position of the key
-    uint64_t recordOffset = 0;   // record offset (its low 32 bits are the hit's page)
-};
-
-static_assert(sizeof(PDIC_HIT) == 44 && sizeof(USER_HIT) == 16 && sizeof(STAR_HIT) == 16 &&
-              sizeof(MDICT_HIT) == 24, "side records keep the sizes the formats deliver");
-
 class CItemList
 {
 public:
@@ -86,7 +39,8 @@ public:
     CItemList(const CItemList&) = delete;
     CItemList& operator=(const CItemList&) = delete;
 
-    // Frees every array and both pools; every count and size becomes 0.
+    // Frees the hit array and every side list with its pool; every count and
+    // size becomes 0.
     void Clear();
 
     // Resizes the hit array to exactly n records (n < 0 is taken as 0),
@@ -97,34 +51,77 @@ public:
     const HIT_ITEM* GetHits() const;
     int GetCount() const;
 
-    // Append n side records (and poolSize bytes of pool); the poolOffset
-    // of every new record is raised by the pool size before the append. Return
-    // the new record count; on bad arguments or no memory nothing changes.
-    int AppendPDic(const PDIC_HIT* records, int n, const uint8_t* pool, int poolSize);
-    int AppendUser(const USER_HIT* records, int n, const uint8_t* pool, int poolSize);
-    int AppendStar(const STAR_HIT* records, int n);
-    int AppendMDict(const MDICT_HIT* records, int n);
-
-    // Side lists and pools, for the readers that produced them.
-    const PDIC_HIT* GetPDic() const { return aPDic.empty() ? nullptr : aPDic.data(); }
-    int GetPDicCount() const { return int(aPDic.size()); }
-    const uint8_t* GetPDicPool() const { return aPDicPool.empty() ? nullptr : aPDicPool.data(); }
-    int GetPDicPoolSize() const { return int(aPDicPool.size()); }
-    const USER_HIT* GetUser() const { return aUser.empty() ? nullptr : aUser.data(); }
-    int GetUserCount() const { return int(aUser.size()); }
-    const uint8_t* GetUserPool() const { return aUserPool.empty() ? nullptr : aUserPool.data(); }
-    int GetUserPoolSize() const { return int(aUserPool.size()); }
-    const STAR_HIT* GetStar() const { return aStar.empty() ? nullptr : aStar.data(); }
-    int GetStarCount() const { return int(aStar.size()); }
-    const MDICT_HIT* GetMDict() const { return aMDict.empty() ? nullptr : aMDict.data(); }
-    int GetMDictCount() const { return int(aMDict.size()); }
+    // Appends n side records of type REC (and poolSize bytes of pool) to the
+    // side list of slot nSlot. With pPoolOffset, that field of every new
+    // record is raised by the pool size before the append, so it points into
+    // the joined pool. Returns the new record count; on bad arguments, no
+    // memory, or a slot holding records of another type nothing changes
+    // (the count returned is the old one).
+    template <class REC>
+    int AppendSide(int nSlot, const REC* records, int n, const uint8_t* pool = nullptr, int poolSize = 0,
+                   uint32_t REC::*pPoolOffset = nullptr);
+    // The records of slot nSlot as type REC: null when empty or of another type.
+    template <class REC>
+    const REC* GetSide(int nSlot) const;
+    int GetSideCount(int nSlot) const;
+    // The pool of slot nSlot (null when empty) and its size.
+    const uint8_t* GetSidePool(int nSlot) const;
+    int GetSidePoolSize(int nSlot) const;
 
 private:
+    struct SIDE_LIST
+    {
+        std::any records;             // std::vector<REC> of the slot's record type
+        size_t nCount = 0;
+        std::vector<uint8_t> pool;
+    };
+    const SIDE_LIST* FindSide(int nSlot) const;
+
     std::vector<HIT_ITEM> aHits;
-    std::vector<PDIC_HIT> aPDic;
-    std::vector<uint8_t> aPDicPool;
-    std::vector<USER_HIT> aUser;
-    std::vector<uint8_t> aUserPool;
-    std::vector<STAR_HIT> aStar;
-    std::vector<MDICT_HIT> aMDict;
+    std::map<int, SIDE_LIST> aSides;
 };
+
+template <class REC>
+int CItemList::AppendSide(int nSlot, const REC* records, int n, const uint8_t* pool, int poolSize,
+                          uint32_t REC::*pPoolOffset)
+{
+    static_assert(std::is_trivially_copyable_v<REC>, "side records are plain data");
+    const int nOld = GetSideCount(nSlot);
+    if (n < 0 || (n > 0 && !records) || poolSize < 0 || (poolSize > 0 && !pool))
+        return nOld;
+    try {
+        SIDE_LIST& side = aSides[nSlot];
+        if (!side.records.has_value())
+            side.records = std::vector<REC>();
+        auto* pRecs = std::any_cast<std::vector<REC>>(&side.records);
+        if (!pRecs)
+            return nOld;
+        const size_t nOldCount = pRecs->size();
+        const size_t nOldPool = side.pool.size();
+        try {
+            pRecs->insert(pRecs->end(), records, records + n);
+            if (poolSize > 0)
+                side.pool.insert(side.pool.end(), pool, pool + poolSize);
+        } catch (...) {
+            pRecs->resize(nOldCount);
+            side.pool.resize(nOldPool);
+            return nOld;
+        }
+        if (pPoolOffset)
+            for (size_t i = nOldCount; i < pRecs->size(); ++i)
+                (*pRecs)[i].*pPoolOffset += uint32_t(nOldPool);
+        side.nCount = pRecs->size();
+        return int(side.nCount);
+    } catch (...) {
+        return nOld;
+    }
+}
+
+template <class REC>
+const REC* CItemList::GetSide(int nSlot) const
+{
+    const SIDE_LIST* pSide = FindSide(nSlot);
+    const auto* pRecs = pSide ? std::any_cast<std::vector<REC>>(&pSide->records) : nullptr;
+    return pRecs && !pRecs->empty() ? pRecs->data() : nullptr;
+}
+

@@ -24,18 +24,13 @@ struct CPoint
     int32_t y = 0;
 };
 
-// Dictionary type codes of a dictionary entry record and of a book reader.
-enum : int
-{
-    kDictTypeEB = 0,        // EB family: EB, EBG, EBXA, EBXA-C
-    kDictTypeEPWING = 1,    // EPWING or S-EBXA
-    kDictTypeGaiji = 2,     // the book reader's gaiji font file
-    kDictTypeData = 3,      // the book reader's plain data file
-    kDictTypePDIC = 4,
-    kDictTypeUser = 5,      // user dictionary (DSL dictionaries included)
-    kDictTypeStarDict = 6,
-    kDictTypeMDict = 7,
-};
+// Dictionary type codes of a dictionary entry record and of a book reader:
+// the book types. The formats that are not books have the codes of their
+// rows in reader/FormatTable.h, from 4 on.
+inline constexpr int kDictTypeEB = 0;        // EB family: EB, EBG, EBXA, EBXA-C
+inline constexpr int kDictTypeEPWING = 1;    // EPWING or S-EBXA
+inline constexpr int kDictTypeGaiji = 2;     // the book reader's gaiji font file
+inline constexpr int kDictTypeData = 3;      // the book reader's plain data file
 
 // True for the book types, whose text the book reader decodes itself.
 inline constexpr bool IsBookType(int nType) { return nType >= kDictTypeEB && nType <= kDictTypeData; }

@@ -7,7 +7,11 @@
 // Meanings: "[" offset ":" length [":" name] "]", decimal numbers.
 #include "formats/DslText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "formats/CDSLIndexer.h"
@@ -142,6 +146,7 @@ int CDSLSource::Open(const std::filesystem::path& path, int nEncoding, const std
     if (!m_pMain)
         return 0;
     m_nEncoding = nEncoding;
+    m_mainPath = path;
     m_folder = path.parent_path();
     if (m_folder.empty())
         m_folder = ".";
@@ -152,6 +157,7 @@ void CDSLSource::Close()
 {
     m_pMain.reset();
     m_included.clear();
+    m_mainPath.clear();
     m_nEncoding = kDslUtf16;
 }
 
@@ -254,5 +260,40 @@ int CDSLSource::ReadFrom(FILE_SOURCE& src, uint64_t nOffset, uint64_t nLength, s
         out = Cp932ToU16String(bytes);
         break;
     }
+    return 1;
+}
+
+namespace {
+
+constexpr size_t kStampBlock = 4096;
+
+int64_t Fnv1a(const uint8_t* p, size_t n)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ull;
+    return int64_t(h);
+}
+
+}  // namespace
+
+int DslSourceStamp(const std::filesystem::path& path, std::array<int64_t, 4>& stamp)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st = {};
+    uint8_t head[kStampBlock], tail[kStampBlock];
+    bool bOk = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const size_t nSize = bOk ? size_t(st.st_size) : 0;
+    const size_t nHead = std::min(nSize, kStampBlock);
+    const size_t nTailAt = nSize - nHead;
+    bOk = bOk && ::pread(fd, head, nHead, 0) == ssize_t(nHead) &&
+          ::pread(fd, tail, nHead, off_t(nTailAt)) == ssize_t(nHead);
+    ::close(fd);
+    if (!bOk)
+        return 0;
+    stamp = {int64_t(nSize), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, Fnv1a(head, nHead),
+             Fnv1a(tail, nHead)};
     return 1;
 }

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/CMDictKeyFinder.h"
 #include "formats/MDictEncoding.h"
-#include "formats/MDictKeyCompare.h"
 #include "formats/MDictText.h"
 
 namespace {
@@ -62,8 +62,8 @@ void CMDict::Close()
     file.Close();
     header = CMDictHeader();
     bOpen = bMdd = 0;
-    bScanning = false;
-    pScanBlock.reset();
+    aFound.clear();
+    nNextFound = 0;
     sError.clear();
 }
 
@@ -98,86 +98,26 @@ int CMDict::Open(const std::filesystem::path& path)
 
 long CMDict::FindFirst(const std::string& query, bool bExactMode, MDictHit* pHit)
 {
-    bScanning = false;
-    pScanBlock.reset();
-    if (!bOpen || query.empty())
-        return -1;
-    std::string stripped;
-    for (char c : query)
-        if (!IsSkip(c))
-            stripped += c;
-    if (stripped.empty())
-        return -1;
-    sOrderQuery = MDictQueryToFile(header.nEncoding, stripped);
-    if (sOrderQuery.empty())
-        return -1;
-    // Keys that match only with their spaces, '-' or '.' skipped sort before
-    // the query, so a query past every block may still match in the last.
-    long nBlock = keys.FindBlock(sOrderQuery);
-    if (nBlock < 0)
-        nBlock = long(keys.BlockCount());
-    if (nBlock == 0 && keys.BlockCount() == 0)
-        return -1;
-    sQuery = query;
-    bExact = bExactMode;
-    nScanBlock = size_t(nBlock);
-    if (nBlock > 0) {
-        const MDictKeyBlockInfo& before = keys.Block(size_t(nBlock - 1));
-        if (MDictBlockMayMatch(header.nEncoding, before.sFirst, before.sLast, sOrderQuery))
-            nScanBlock = size_t(nBlock - 1);
-    }
-    nScanEntry = 0;
-    bScanning = true;
-    return Scan(pHit);
+    aFound.clear();
+    nNextFound = 0;
+    int bLimit = 0;
+    std::vector<MDictHit> hits;
+    Search(query, bExactMode, int(kMDictFindKeys), &hits, &bLimit);
+    aFound.swap(hits);
+    return Found(pHit);
 }
 
 long CMDict::FindNext(MDictHit* pHit)
 {
-    return bScanning ? Scan(pHit) : -1;
+    return Found(pHit);
 }
 
-long CMDict::Scan(MDictHit* pHit)
+long CMDict::Found(MDictHit* pHit)
 {
-    std::string key;
-    while (nScanBlock < keys.BlockCount()) {
-        if (!pScanBlock)
-            pScanBlock = keys.Load(nScanBlock);
-        if (!pScanBlock) {   // a damaged block is passed over
-            ++nScanBlock;
-            nScanEntry = 0;
-            continue;
-        }
-        const std::vector<MDictKeyEntry>& entries = pScanBlock->aEntries;
-        while (nScanEntry < entries.size()) {
-            const MDictKeyEntry& e = entries[nScanEntry++];
-            const uint8_t* pKey = pScanBlock->aData.data() + e.nKeyStart;
-            const char* pText = reinterpret_cast<const char*>(pKey);
-            size_t nText = e.nKeyLen;
-            if (header.nEncoding != kMDictEncUtf8) {
-                MDictTextToUtf8(header.nEncoding, pKey, e.nKeyLen, &key);
-                pText = key.data();
-                nText = key.size();
-            }
-            if (MDictMatchKey(pText, nText, sQuery.data(), sQuery.size(), bExact)) {
-                pHit->nInstance = nInstance;
-                pHit->nKeyBlock = uint32_t(nScanBlock);
-                pHit->nKeyPos = keys.Block(nScanBlock).nDecompOffset + e.nKeyStart;
-                pHit->nRecord = e.nRecord;
-                return long(nScanBlock);
-            }
-            if (MDictKeyPastQuery(header.nEncoding, pKey, e.nKeyLen, sOrderQuery, bExact)) {
-                bScanning = false;
-                pScanBlock.reset();
-                return -1;
-            }
-        }
-        ++nScanBlock;
-        nScanEntry = 0;
-        pScanBlock.reset();
-    }
-    bScanning = false;
-    pScanBlock.reset();
-    return -1;
+    if (nNextFound >= aFound.size())
+        return -1;
+    *pHit = aFound[nNextFound++];
+    return long(pHit->nKeyBlock);
 }
 
 int CMDict::Search(const std::string& query, bool bExactMode, int nMax, std::vector<MDictHit>* pHits, int* pbLimit)
@@ -185,17 +125,22 @@ int CMDict::Search(const std::string& query, bool bExactMode, int nMax, std::vec
     pHits->clear();
     if (pbLimit)
         *pbLimit = 0;
-    MDictHit hit;
-    for (long n = FindFirst(query, bExactMode, &hit); n >= 0; n = FindNext(&hit)) {
-        pHits->push_back(hit);
-        if (nMax >= 1 && int(pHits->size()) >= nMax) {
-            if (pbLimit)
-                *pbLimit = FindNext(&hit) >= 0 ? 1 : 0;
-            break;
-        }
-    }
-    bScanning = false;
-    pScanBlock.reset();
+    if (!bOpen || query.empty())
+        return 0;
+    std::string stripped;
+    for (char c : query)
+        if (!IsSkip(c))
+            stripped += c;
+    if (stripped.empty())
+        return 0;
+    const std::string q = MDictQueryToFile(header.nEncoding, stripped);
+    if (q.empty())
+        return 0;
+    CMDictKeyFinder finder(&keys, header.nEncoding, nInstance);
+    bool bMore = false;
+    finder.Find(q, bExactMode, nMax >= 1 ? size_t(nMax) : 0, pHits, &bMore);
+    if (pbLimit)
+        *pbLimit = bMore ? 1 : 0;
     return int(pHits->size());
 }
 
@@ -214,13 +159,13 @@ int CMDict::FullTextSearch(const std::string& query, int nMax, int* pbLimit, con
         auto pBlock = keys.Load(b);
         if (!pBlock)
             continue;
-        for (const MDictKeyEntry& e : pBlock->aEntries) {
-            if (GetRecordText(e.nRecord, &text) && text.find(query) != std::string::npos) {
+        for (size_t e = 0; e < pBlock->KeyCount(); ++e) {
+            if (GetRecordText(pBlock->Record(e), &text) && text.find(query) != std::string::npos) {
                 MDictHit hit;
                 hit.nInstance = nInstance;
                 hit.nKeyBlock = uint32_t(b);
-                hit.nKeyPos = keys.Block(b).nDecompOffset + e.nKeyStart;
-                hit.nRecord = e.nRecord;
+                hit.nKeyPos = keys.Block(b).nDecompOffset + pBlock->aKeys[e];
+                hit.nRecord = pBlock->Record(e);
                 pHits->push_back(hit);
             }
             if (nDone < 0x7FFFFFFF)
@@ -237,6 +182,26 @@ int CMDict::FullTextSearch(const std::string& query, int nMax, int* pbLimit, con
     return int(pHits->size());
 }
 
+int CMDict::ForEachKey(const std::function<int(std::string_view)>& fn)
+{
+    if (!bOpen)
+        return 0;
+    int n = 0;
+    std::string key;
+    for (size_t b = 0; b < keys.BlockCount(); ++b) {
+        auto pBlock = keys.Load(b);
+        if (!pBlock)
+            continue;
+        for (size_t i = 0; i < pBlock->KeyCount(); ++i) {
+            MDictTextToUtf8(header.nEncoding, pBlock->Key(i), pBlock->KeyLen(i), &key);
+            ++n;
+            if (!fn(key))
+                return n;
+        }
+    }
+    return n;
+}
+
 int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
 {
     pOut->clear();
@@ -247,12 +212,12 @@ int CMDict::GetKeyText(uint64_t nKeyPos, std::string* pOut)
     if (!pBlock)
         return 0;
     const uint64_t nAt = nKeyPos - keys.Block(size_t(nBlock)).nDecompOffset;
-    const auto& entries = pBlock->aEntries;
-    auto it = std::lower_bound(entries.begin(), entries.end(), nAt,
-                               [](const MDictKeyEntry& e, uint64_t n) { return e.nKeyStart < n; });
-    if (it == entries.end() || it->nKeyStart != nAt)
+    const auto& starts = pBlock->aKeys;
+    auto it = std::lower_bound(starts.begin(), starts.end(), nAt);
+    if (it == starts.end() || *it != nAt)
         return 0;
-    MDictTextToUtf8(header.nEncoding, pBlock->aData.data() + it->nKeyStart, it->nKeyLen, pOut);
+    const size_t i = size_t(it - starts.begin());
+    MDictTextToUtf8(header.nEncoding, pBlock->Key(i), pBlock->KeyLen(i), pOut);
     return 1;
 }
 
@@ -303,15 +268,14 @@ int CMDict::GetResource(const std::string& key, MDictResource* pOut)
     if (!pKeys)
         return 0;
     const uint64_t nAt = hit.nKeyPos - keys.Block(hit.nKeyBlock).nDecompOffset;
-    auto it = std::find_if(pKeys->aEntries.begin(), pKeys->aEntries.end(),
-                           [&](const MDictKeyEntry& e) { return e.nKeyStart == nAt; });
-    if (it != pKeys->aEntries.end() && it + 1 != pKeys->aEntries.end()) {
-        nEnd = (it + 1)->nRecord;
+    auto it = std::lower_bound(pKeys->aKeys.begin(), pKeys->aKeys.end(), nAt);
+    if (it != pKeys->aKeys.end() && *it == nAt && it + 1 != pKeys->aKeys.end()) {
+        nEnd = pKeys->Record(size_t(it - pKeys->aKeys.begin()) + 1);
     } else if (size_t(hit.nKeyBlock) + 1 < keys.BlockCount()) {
         auto pNext = keys.Load(hit.nKeyBlock + 1);
-        if (!pNext || pNext->aEntries.empty())
+        if (!pNext || pNext->KeyCount() == 0)
             return 0;
-        nEnd = pNext->aEntries.front().nRecord;
+        nEnd = pNext->Record(0);
     }
     const long nRec = records.Locate(hit.nRecord);
     if (nRec < 0 || nEnd < hit.nRecord)
@@ -369,5 +333,12 @@ MDictStats CMDict::Stats() const
     s.nRecordBytesDecompressed = records.BytesDecompressed();
     s.nCacheBytes = keys.CacheBytes() + records.CacheBytes();
     s.nIndexBytes = keys.IndexBytes() + records.IndexBytes();
+    s.nCacheLimit = keys.CacheLimit() + records.CacheLimit();
     return s;
+}
+
+void CMDict::SetCacheLimits(size_t nKeyBytes, size_t nRecordBytes)
+{
+    keys.SetCacheLimit(nKeyBytes);
+    records.SetCacheLimit(nRecordBytes);
 }

@@ -8,18 +8,16 @@
 //
 // Matching: a key matches a query when the two are equal (exact) or the
 // query is a prefix of the key (prefix), ASCII case ignored and space, '-'
-// and '.' skipped in both. Keys are stored sorted with ASCII case folded,
-// so keys that match are not always next to each other ("a b", "a-b" and
-// "ab" lie apart): a scan passes over keys that do not match and ends only
-// at the first key that sorts after the query (the query compared with the
-// skipped characters removed).
+// and '.' skipped in both; see CMDictKeyFinder.h for where such keys lie.
 #pragma once
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/SharedTypes.h"
@@ -31,6 +29,8 @@
 
 // A resource's bytes, pointing into a cached record block that pBlock keeps
 // alive as long as this record is held.
+inline constexpr size_t kMDictFindKeys = 4096;
+
 struct MDictResource
 {
     std::shared_ptr<const MDictBlock> pBlock;
@@ -44,6 +44,7 @@ struct MDictStats
     uint64_t nKeyBytesDecompressed = 0;
     uint64_t nRecordBytesDecompressed = 0;
     size_t nCacheBytes = 0;   // decompressed blocks held now
+    size_t nCacheLimit = 0;   // the most the two block caches hold together
     size_t nIndexBytes = 0;   // block lists kept from open to close
 };
 
@@ -75,7 +76,8 @@ public:
     // First key matching the UTF-8 query; fills *pHit and returns its key
     // block number, or -1 (empty query, nothing found, a block that fails).
     long FindFirst(const std::string& query, bool bExact, MDictHit* pHit);
-    // The next matching key after the last one found, or -1 at the end.
+    // The next matching key after the last one found, or -1 at the end (the
+    // keys FindFirst gathered: at most kMDictFindKeys).
     long FindNext(MDictHit* pHit);
     // Replaces *pHits with the matching keys, at most nMax when nMax >= 1;
     // *pbLimit is 1 when the limit cut the list. Returns the count.
@@ -93,6 +95,9 @@ public:
     // in *pOut. 1 on success; 0 (and *pOut empty) when the position lies
     // outside the file's blocks or its block fails.
     int GetKeyText(uint64_t nKeyPos, std::string* pOut);
+    // Calls fn with every key (UTF-8) in file order until fn returns 0.
+    // Returns the number of keys given.
+    int ForEachKey(const std::function<int(std::string_view)>& fn);
     int GetRecordText(uint64_t nRecord, std::string* pOut);
     // The raw record of the key (UTF-8, exact match; "\img\a.png"-style keys
     // of .mdd files). 1 on success; 0 when the key is absent or its record
@@ -107,10 +112,13 @@ public:
     std::string DumpInfo(size_t nCapacity) const;
 
     MDictStats Stats() const;
+    // Bytes of decompressed key blocks and of record blocks kept (6 MB and
+    // 2 MB unless set; one block of each is always kept).
+    void SetCacheLimits(size_t nKeyBytes, size_t nRecordBytes);
 
 private:
     int Fail(const char* szWhy);
-    long Scan(MDictHit* pHit);
+    long Found(MDictHit* pHit);
 
     CMDictFile file;
     CMDictHeader header;
@@ -121,14 +129,7 @@ private:
     int bMdd = 0;
     uint32_t nInstance = 0;
 
-    // Find position: the query as matched (UTF-8) and as ordered (file
-    // encoding, skipped characters removed), the block and entry to look at
-    // next, and that block held while scanning.
-    std::string sQuery;
-    std::string sOrderQuery;
-    bool bExact = false;
-    size_t nScanBlock = 0;
-    size_t nScanEntry = 0;
-    bool bScanning = false;
-    std::shared_ptr<const MDictBlock> pScanBlock;
+    // Find position: the hits FindFirst gathered and the next one to give.
+    std::vector<MDictHit> aFound;
+    size_t nNextFound = 0;
 };

@@ -1,41 +1,59 @@
-// CMDictBlockCache.cpp -- a short most-recently-used list. It holds a
-// handful of blocks, so a linear scan is cheaper than any index.
+// CMDictBlockCache.cpp -- a most-recently-used list with a map from block
+// number to its slot, trimmed from the old end by bytes.
 #include "formats/CMDictBlockCache.h"
 
-CMDictBlockCache::CMDictBlockCache(size_t nMax) : nMaxBlocks(nMax ? nMax : 1) {}
+CMDictBlockCache::CMDictBlockCache(size_t nMax) : nMaxBytes(nMax) {}
 
 CMDictBlockCache::~CMDictBlockCache() = default;
 
 size_t CMDictBlockCache::Cost(const MDictBlock& b)
 {
-    return b.aData.capacity() + b.aEntries.capacity() * sizeof(MDictKeyEntry);
+    return b.aData.capacity() + b.aKeys.capacity() * sizeof(uint32_t);
 }
 
 std::shared_ptr<const MDictBlock> CMDictBlockCache::Find(size_t nIndex)
 {
-    for (auto it = slots.begin(); it != slots.end(); ++it) {
-        if (it->nIndex == nIndex) {
-            slots.splice(slots.begin(), slots, it);
-            return slots.front().pBlock;
-        }
-    }
-    return nullptr;
+    auto it = index.find(nIndex);
+    if (it == index.end())
+        return nullptr;
+    slots.splice(slots.begin(), slots, it->second);
+    return slots.front().pBlock;
 }
 
 void CMDictBlockCache::Put(size_t nIndex, std::shared_ptr<const MDictBlock> pBlock)
 {
     if (!pBlock)
         return;
+    auto old = index.find(nIndex);
+    if (old != index.end()) {
+        nBytesHeld -= Cost(*old->second->pBlock);
+        slots.erase(old->second);
+        index.erase(old);
+    }
     nBytesHeld += Cost(*pBlock);
     slots.push_front(Slot{nIndex, std::move(pBlock)});
-    while (slots.size() > nMaxBlocks) {
+    index[nIndex] = slots.begin();
+    Trim();
+}
+
+void CMDictBlockCache::Trim()
+{
+    while (nBytesHeld > nMaxBytes && slots.size() > 1) {
         nBytesHeld -= Cost(*slots.back().pBlock);
+        index.erase(slots.back().nIndex);
         slots.pop_back();
     }
+}
+
+void CMDictBlockCache::SetLimit(size_t nBytes)
+{
+    nMaxBytes = nBytes;
+    Trim();
 }
 
 void CMDictBlockCache::Clear()
 {
     slots.clear();
+    index.clear();
     nBytesHeld = 0;
 }

@@ -47,6 +47,11 @@ public:
 
     // Headword of a hit (UTF-8). 1, or 0 when it cannot be read.
     int GetTitle(const MDictHit& hit, std::string* pOut);
+    // Every key of the .mdx (CMDict::ForEachKey); 0 when closed.
+    int ForEachKey(const std::function<int(std::string_view)>& fn)
+    {
+        return IsOpen() ? pMdx->ForEachKey(fn) : 0;
+    }
     // Record text of a hit as stored (UTF-8), "@@@LINK=" not followed.
     int GetRecord(const MDictHit& hit, std::string* pOut);
 

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "formats/CMDictFile.h"
 #include "formats/CMDictHeader.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr size_t kCachedKeyBlocks = 4;
+constexpr size_t kKeyCacheBytes = 6u << 20;   // decompressed key blocks kept
 
 // Reads a key of nChars characters (plus a terminator when bTerminated).
 int TakeKey(const std::vector<uint8_t>& b, size_t* pnPos, uint64_t nChars, size_t nW, bool bTerminated, std::string* pOut)
@@ -52,7 +53,7 @@ int TakeKey(const std::vector<uint8_t>& b, size_t* pnPos, uint64_t nChars, size_
 
 }  // namespace
 
-CMDictKeyIndex::CMDictKeyIndex() : cache(kCachedKeyBlocks) {}
+CMDictKeyIndex::CMDictKeyIndex() : cache(kKeyCacheBytes) {}
 
 CMDictKeyIndex::~CMDictKeyIndex() = default;
 
@@ -61,6 +62,9 @@ void CMDictKeyIndex::Close()
     aBlocks.clear();
     aBlocks.shrink_to_fit();
     cache.Clear();
+    aBand.clear();
+    aBand.shrink_to_fit();
+    bNotWritten = bNotStripped = false;
     nEntries = nEnd = nBytesDecompressed = 0;
     sFailure.clear();
     pFile = nullptr;
@@ -112,7 +116,28 @@ int CMDictKeyIndex::Read(const CMDictFile* pNewFile, const CMDictHeader* pNewHea
         sFailure = why;
         return 0;
     }
+    aBand.assign(aBlocks.size(), 0);
+    auto Bytes = [](const std::string& k) { return reinterpret_cast<const uint8_t*>(k.data()); };
+    for (size_t i = 0; i < aBlocks.size(); ++i) {
+        LearnOrder(Bytes(aBlocks[i].sFirst), aBlocks[i].sFirst.size(), Bytes(aBlocks[i].sLast), aBlocks[i].sLast.size());
+        if (i + 1 < aBlocks.size())
+            LearnOrder(Bytes(aBlocks[i].sLast), aBlocks[i].sLast.size(), Bytes(aBlocks[i + 1].sFirst),
+                       aBlocks[i + 1].sFirst.size());
+    }
     return 1;
+}
+
+void CMDictKeyIndex::LearnOrder(const uint8_t* pA, size_t nA, const uint8_t* pB, size_t nB)
+{
+    const int nEnc = pHeader->nEncoding;
+    if ((bNotWritten && bNotStripped) || nEnc == kMDictEncGbk || nEnc == kMDictEncBig5)
+        return;
+    if (!MDictHasSkipRange(nEnc, pA, nA) && !MDictHasSkipRange(nEnc, pB, nB))
+        return;   // both orders agree on keys without those characters
+    if (MDictOrderKey(nEnc, pA, nA, pB, nB, false, nullptr) > 0)
+        bNotWritten = true;
+    if (MDictOrderKey(nEnc, pA, nA, pB, nB, true, nullptr) > 0)
+        bNotStripped = true;
 }
 
 int CMDictKeyIndex::ParseInfo(const std::vector<uint8_t>& info, uint64_t nBlocks, uint64_t nBlocksTotal, uint64_t nStart)
@@ -178,6 +203,16 @@ long CMDictKeyIndex::FindBlock(const std::string& q) const
     return it == aBlocks.end() ? -1 : long(it - aBlocks.begin());
 }
 
+long CMDictKeyIndex::FindBlockOrdered(const uint8_t* pQ, size_t nQ, bool bStrip) const
+{
+    const int nEnc = pHeader ? pHeader->nEncoding : 0;
+    auto it = std::partition_point(aBlocks.begin(), aBlocks.end(), [&](const MDictKeyBlockInfo& b) {
+        return MDictOrderKey(nEnc, reinterpret_cast<const uint8_t*>(b.sLast.data()), b.sLast.size(), pQ, nQ, bStrip,
+                             nullptr) < 0;
+    });
+    return it == aBlocks.end() ? -1 : long(it - aBlocks.begin());
+}
+
 long CMDictKeyIndex::BlockOfPosition(uint64_t nPos) const
 {
     auto it = std::partition_point(aBlocks.begin(), aBlocks.end(), [&](const MDictKeyBlockInfo& b) {
@@ -198,27 +233,42 @@ std::shared_ptr<const MDictBlock> CMDictKeyIndex::Load(size_t i)
         return nullptr;
     nBytesDecompressed += pBlock->aData.size();
     const std::vector<uint8_t>& d = pBlock->aData;
-    const int nN = pHeader->nWidth;
+    const size_t nN = size_t(pHeader->nWidth);
     const size_t nW = pHeader->nEncoding == kMDictEncUtf16 ? 2 : 1;
-    pBlock->aEntries.reserve(size_t(info.nEntries));
+    pBlock->nNumber = uint8_t(nN);
+    pBlock->nChar = uint8_t(nW);
+    pBlock->aKeys.reserve(size_t(info.nEntries));
     size_t nPos = 0;
     while (nPos < d.size()) {
-        MDictKeyEntry e;
-        if (pBlock->aEntries.size() == info.nEntries ||
-            !MDictTakeBE(d.data(), d.size(), &nPos, nN, &e.nRecord))
+        if (pBlock->aKeys.size() == info.nEntries || d.size() - nPos < nN || d.size() - nPos - nN > 0xFFFFFFFFu)
             return nullptr;
+        nPos += nN;
         size_t k = nPos;
-        while (d.size() - k >= nW && !(d[k] == 0 && (nW == 1 || d[k + 1] == 0)))
-            k += nW;
-        if (d.size() - k < nW)
-            return nullptr;   // no terminator
-        e.nKeyStart = uint32_t(nPos);
-        e.nKeyLen = uint32_t(k - nPos);
+        if (nW == 1) {
+            const void* pNul = std::memchr(d.data() + k, 0, d.size() - k);
+            if (!pNul)
+                return nullptr;   // no terminator
+            k = size_t(static_cast<const uint8_t*>(pNul) - d.data());
+        } else {
+            while (d.size() - k >= nW && !(d[k] == 0 && d[k + 1] == 0))
+                k += nW;
+            if (d.size() - k < nW)
+                return nullptr;   // no terminator
+        }
+        pBlock->aKeys.push_back(uint32_t(nPos));
         nPos = k + nW;
-        pBlock->aEntries.push_back(e);
     }
-    if (pBlock->aEntries.size() != info.nEntries)
+    if (pBlock->aKeys.size() != info.nEntries)
         return nullptr;
+    bool bBand = false, bPrevBand = false;
+    for (size_t e = 0; e < pBlock->KeyCount(); ++e) {
+        const bool bHere = MDictHasSkipRange(pHeader->nEncoding, pBlock->Key(e), pBlock->KeyLen(e));
+        bBand = bBand || bHere;
+        if (e > 0 && (bHere || bPrevBand))
+            LearnOrder(pBlock->Key(e - 1), pBlock->KeyLen(e - 1), pBlock->Key(e), pBlock->KeyLen(e));
+        bPrevBand = bHere;
+    }
+    aBand[i] = bBand ? 2 : 1;
     cache.Put(i, pBlock);
     return pBlock;
 }

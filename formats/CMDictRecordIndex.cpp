@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr size_t kCachedRecordBlocks = 4;
+constexpr size_t kRecordCacheBytes = 2u << 20;   // decompressed record blocks kept
 
 }  // namespace
 
-CMDictRecordIndex::CMDictRecordIndex() : cache(kCachedRecordBlocks) {}
+CMDictRecordIndex::CMDictRecordIndex() : cache(kRecordCacheBytes) {}
 
 CMDictRecordIndex::~CMDictRecordIndex() = default;
 

@@ -1,6 +1,6 @@
 // CMDictRecordIndex.h -- the record section of an MDict file: the list of
 // record blocks (kept from open to close) and the blocks themselves,
-// decompressed on demand into a small cache.
+// decompressed on demand into a cache bounded by bytes (2 MB unless set).
 // Borrows the file and the header (owned by CMDict, which outlives this).
 // Invariants after Read: every block's stored range lies inside the file,
 // its stored size fits 32 bits and its decompressed size passed the limits.
@@ -45,6 +45,8 @@ public:
 
     uint64_t BytesDecompressed() const { return nBytesDecompressed; }
     size_t CacheBytes() const { return cache.BytesHeld(); }
+    size_t CacheLimit() const { return cache.Limit(); }
+    void SetCacheLimit(size_t nBytes) { cache.SetLimit(nBytes); }
     size_t IndexBytes() const { return aBlocks.capacity() * sizeof(MDictRecordBlockInfo); }
 
 private:

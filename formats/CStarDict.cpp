@@ -83,6 +83,7 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
         Close();
         return 0;
     }
+    m_sWarning = m_index.Warning();
     m_bHaveSyn = m_syn.Load(m_synPath, m_index.Count()) == 1;
     m_data.Open(m_dataPath, 1);
     ClearHits();
@@ -100,6 +101,7 @@ void CStarDict::Close()
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     std::vector<STARDICT_HIT>().swap(m_hits);
+    m_sWarning.clear();
 }
 
 void CStarDict::ClearHits()

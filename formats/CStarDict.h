@@ -118,6 +118,11 @@ public:
     // The .ifo lines, each ended by "\r\n" (CStarDictIfo::DumpInfo).
     size_t DumpInfo(char* szOut, size_t nCap) const;
 
+    // What the last Open or read found wrong but served around (an index of
+    // another size than the .ifo says, a damaged data chunk), for the tool
+    // to show on standard error; empty when nothing was. Each message once.
+    const std::string& Warning() const { return m_sWarning; }
+
     const CStarDictIfo& Info() const { return m_ifo; }
     const std::string& BookName() const { return m_ifo.szBookName; }
     uint32_t Instance() const { return m_nInstance; }
@@ -141,4 +146,5 @@ private:
     std::vector<char> m_buffer;    // read buffer, size + 1 of the last read
     std::filesystem::path m_ifoPath, m_idxPath, m_idxGzPath, m_ebiPath, m_synPath, m_dataPath;
     std::vector<STARDICT_HIT> m_hits;
+    std::string m_sWarning;
 };

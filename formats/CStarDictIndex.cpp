@@ -8,13 +8,16 @@
 // Only the first idxfilesize bytes are read; a file shorter than that is
 // read as far as its last complete entry.
 //
-// .idx.ebi layout (written by this reader beside the index): exactly one
-// u32 little-endian per entry, the byte offset of the entry within the
-// index, in file order; no header. It is mapped and used in place only when
-// it is not older than the index, holds exactly wordcount offsets and passes
-// CStarDictWordList::Adopt's checks; otherwise the index is walked again and
-// the file rewritten. An index holding fewer entries than wordcount gets
-// no offset file, since it could never match.
+// .idx.ebi layout (written by this reader beside the index), little-endian:
+//   4   "QXSP"
+//   u32 entries per page (CStarDictWordList::kPage)
+//   u32 entries in the index
+//   u32 index bytes the entries were read from
+//   u32 per page: byte offset of the page's first entry in the index
+// It is mapped and used in place only when it is not older than the index,
+// its numbers agree with the index (entries at most wordcount, the same
+// bytes) and its pages pass CStarDictWordList::Adopt's checks; otherwise
+// the index is walked again and the file rewritten.
 #include "formats/CStarDictIndex.h"
 
 #include <fcntl.h>
@@ -22,13 +25,29 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "storage/GzipWhole.h"
 
 namespace {
 
-constexpr size_t kEbiEntry = 4;
+constexpr size_t kEbiHead = 16;
+constexpr char kEbiMagic[4] = {'Q', 'X', 'S', 'P'};
+
+uint32_t LE32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void PutLE32(uint8_t* q, uint32_t v)
+{
+    q[0] = uint8_t(v);
+    q[1] = uint8_t(v >> 8);
+    q[2] = uint8_t(v >> 16);
+    q[3] = uint8_t(v >> 24);
+}
 
 uint64_t ReadBE(const uint8_t* p, size_t n)
 {
@@ -61,6 +80,16 @@ int CStarDictIndex::Load(const std::filesystem::path& idxPath, const std::filesy
         m_p = m_inflated.data();
         m_n = m_inflated.size();
     }
+    if (m_n != nIdxFileSize) {
+        char sz[160];
+        if (m_n < nIdxFileSize)
+            std::snprintf(sz, sizeof sz, "truncated: %zu of %u bytes; the last headwords are missing", m_n,
+                          nIdxFileSize);
+        else
+            std::snprintf(sz, sizeof sz, "longer than stated: %zu of %u bytes; the headwords past byte %u are not read",
+                          m_n, nIdxFileSize, nIdxFileSize);
+        m_sWarning = sz;
+    }
     if (m_n > nIdxFileSize)
         m_n = nIdxFileSize;
     if (!LoadOffsetFile(ebiPath, bPlain ? idxPath : idxGzPath, nWordCount)) {
@@ -68,8 +97,7 @@ int CStarDictIndex::Load(const std::filesystem::path& idxPath, const std::filesy
             Close();
             return 0;
         }
-        if (m_list.Count() == nWordCount)
-            WriteOffsetFile(ebiPath);
+        WriteOffsetFile(ebiPath);
     }
     return 1;
 }
@@ -85,6 +113,7 @@ void CStarDictIndex::Close()
     m_n = 0;
     m_bFromEbi = false;
     m_bWroteEbi = false;
+    m_sWarning.clear();
 }
 
 int CStarDictIndex::LoadOffsetFile(const std::filesystem::path& ebiPath, const std::filesystem::path& sourcePath,
@@ -98,32 +127,40 @@ int CStarDictIndex::LoadOffsetFile(const std::filesystem::path& ebiPath, const s
     struct stat src{};
     struct stat ebi{};
     if (::stat(sourcePath.c_str(), &src) != 0 || ::stat(ebiPath.c_str(), &ebi) != 0 ||
-        uint64_t(ebi.st_size) != uint64_t(nWordCount) * kEbiEntry ||
         ebi.st_mtim.tv_sec < src.st_mtim.tv_sec ||
-        (ebi.st_mtim.tv_sec == src.st_mtim.tv_sec && ebi.st_mtim.tv_nsec < src.st_mtim.tv_nsec))
+        (ebi.st_mtim.tv_sec == src.st_mtim.tv_sec && ebi.st_mtim.tv_nsec < src.st_mtim.tv_nsec) ||
+        uint64_t(ebi.st_size) < kEbiHead)
         return 0;
-    if (!m_ebiMap.Open(ebiPath) || m_ebiMap.Size() != size_t(nWordCount) * kEbiEntry) {
-        m_ebiMap.Close();
-        return 0;
-    }
-    m_bFromEbi = m_list.Adopt(m_p, m_n, m_nTail, reinterpret_cast<const uint32_t*>(m_ebiMap.Data()),
-                              nWordCount) == 1;
+    if (!m_ebiMap.Open(ebiPath) || m_ebiMap.Size() < kEbiHead)
+        return Refuse();
+    const uint8_t* h = m_ebiMap.Data();
+    const uint32_t nCount = LE32(h + 8);
+    const uint64_t nPages = (uint64_t(nCount) + CStarDictWordList::kPage - 1) / CStarDictWordList::kPage;
+    if (std::memcmp(h, kEbiMagic, 4) != 0 || LE32(h + 4) != CStarDictWordList::kPage || nCount == 0 ||
+        nCount > nWordCount || LE32(h + 12) != m_n || m_ebiMap.Size() != kEbiHead + nPages * 4)
+        return Refuse();
+    m_bFromEbi = m_list.Adopt(m_p, m_n, m_nTail, reinterpret_cast<const uint32_t*>(h + kEbiHead), nCount) == 1;
     if (!m_bFromEbi)
         m_ebiMap.Close();
     return m_bFromEbi;
 }
 
+int CStarDictIndex::Refuse()
+{
+    m_ebiMap.Close();
+    return 0;
+}
+
 void CStarDictIndex::WriteOffsetFile(const std::filesystem::path& ebiPath)
 {
-    const uint32_t* offsets = m_list.Offsets();
-    std::vector<uint8_t> raw(size_t(m_list.Count()) * kEbiEntry);
-    for (size_t i = 0; i < m_list.Count(); ++i) {
-        uint8_t* q = raw.data() + i * kEbiEntry;
-        q[0] = uint8_t(offsets[i]);
-        q[1] = uint8_t(offsets[i] >> 8);
-        q[2] = uint8_t(offsets[i] >> 16);
-        q[3] = uint8_t(offsets[i] >> 24);
-    }
+    const uint32_t* pPages = m_list.Pages();
+    std::vector<uint8_t> raw(kEbiHead + size_t(m_list.PageCount()) * 4);
+    std::memcpy(raw.data(), kEbiMagic, 4);
+    PutLE32(raw.data() + 4, CStarDictWordList::kPage);
+    PutLE32(raw.data() + 8, m_list.Count());
+    PutLE32(raw.data() + 12, uint32_t(m_n));
+    for (size_t i = 0; i < m_list.PageCount(); ++i)
+        PutLE32(raw.data() + kEbiHead + i * 4, pPages[i]);
     const int fd = ::open(ebiPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;  // a read-only folder: the table stays in memory only

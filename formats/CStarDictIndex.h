@@ -1,13 +1,14 @@
 // CStarDictIndex.h -- the headword index of a StarDict dictionary: the .idx
 // file mapped read-only (or an .idx.gz inflated into memory when there is
-// no .idx), its entry table, and the .idx.ebi offset file that spares the
-// walk over the index on later opens.
+// no .idx), its page table (one offset per kPage entries), and the .idx.ebi
+// offset file that spares the walk over the index on later opens.
 // Owns the mapping or the inflated bytes and the entry table; pointers and
 // views it returns stay valid until Close() or the next Load().
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     int64_t IndexOfOffset(uint32_t nIdxOffset) const { return m_list.IndexOfOffset(nIdxOffset); }
     const CStarDictWordList& Words() const { return m_list; }
 
+    // Said about the last Load when the index does not hold idxfilesize
+    // bytes ("truncated: N of M bytes; the last headwords are missing");
+    // the entries it does hold are served. Empty otherwise.
+    const std::string& Warning() const { return m_sWarning; }
+
     // How the table was made by the last Load (for tests and benchmarks).
     bool FromOffsetFile() const { return m_bFromEbi; }
     bool WroteOffsetFile() const { return m_bWroteEbi; }
@@ -56,6 +62,7 @@ private:
     int LoadOffsetFile(const std::filesystem::path& ebiPath, const std::filesystem::path& sourcePath,
                        uint32_t nWordCount);
     void WriteOffsetFile(const std::filesystem::path& ebiPath);
+    int Refuse();
 
     CMappedFile m_map;               // the .idx, when it exists
     CMappedFile m_ebiMap;            // the .ebi, while the word list uses it
@@ -66,4 +73,5 @@ private:
     CStarDictWordList m_list;
     bool m_bFromEbi = false;
     bool m_bWroteEbi = false;
+    std::string m_sWarning;
 };

@@ -1,8 +1,10 @@
-// CStarDictWordList.cpp -- entry offsets, checks and the case-blind binary
+// CStarDictWordList.cpp -- page offsets, checks and the case-blind binary
 // search of a StarDict word list.
 // Entry layout: word bytes, 0x00, then nTail bytes (the .idx numbers or the
 // .syn entry index). The lists are sorted by the ASCII-case-blind order, so
-// a lower bound under that order finds the first of equal or prefixed words.
+// a lower bound under that order finds the first of equal or prefixed words:
+// a binary search over the first words of the pages, then a walk inside the
+// page before the first page that does not sort below the query.
 #include "formats/CStarDictWordList.h"
 
 #include <algorithm>
@@ -15,6 +17,9 @@ inline int Fold(uint8_t c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
+// Offsets past every safe word (a damaged adopted table) stay there.
+constexpr uint32_t kNowhere = UINT32_MAX;
+
 }  // namespace
 
 uint32_t CStarDictWordList::Build(const uint8_t* p, size_t n, size_t nTail, uint32_t nMax)
@@ -25,28 +30,32 @@ uint32_t CStarDictWordList::Build(const uint8_t* p, size_t n, size_t nTail, uint
     m_nTail = nTail;
     // No entry is shorter than a NUL and the tail: bound the table by that.
     const size_t nRoom = n / (nTail + 1) + 1;
-    m_owned.reserve(std::min<size_t>(nMax, nRoom));
+    m_owned.reserve(std::min<size_t>(nMax, nRoom) / kPage + 1);
     size_t nPos = 0;
-    while (nPos < n && m_owned.size() < nMax && nPos <= UINT32_MAX) {
+    uint32_t nCount = 0;
+    while (nPos < n && nCount < nMax && nPos <= UINT32_MAX) {
         const void* pNul = std::memchr(p + nPos, 0, n - nPos);
         if (!pNul)
             break;
         const size_t nEnd = size_t(static_cast<const uint8_t*>(pNul) - p) + 1;
         if (n - nEnd < nTail)
             break;
-        m_owned.push_back(uint32_t(nPos));
+        if (nCount % kPage == 0)
+            m_owned.push_back(uint32_t(nPos));
+        ++nCount;
         m_nSafe = nPos;
         nPos = nEnd + nTail;
     }
-    m_pOffsets = m_owned.data();
-    m_nCount = uint32_t(m_owned.size());
+    m_owned.shrink_to_fit();
+    m_pPages = m_owned.data();
+    m_nCount = nCount;
     return Count();
 }
 
-int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, const uint32_t* pOffsets, uint32_t nCount)
+int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, const uint32_t* pPages, uint32_t nCount)
 {
     Clear();
-    if (!p || !pOffsets || nCount == 0 || pOffsets[0] != 0 || n <= nTail)
+    if (!p || !pPages || nCount == 0 || pPages[0] != 0 || n <= nTail)
         return 0;
     // The last NUL that a whole tail follows: every word starting at or
     // before it ends at or before it (at its own first NUL).
@@ -55,36 +64,46 @@ int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, const uin
     }
     if (j >= n)
         return 0;
-    const size_t nSafe = j;
-    const size_t nStep = std::max<size_t>(1, nCount / kAdoptSamples);
-    for (size_t i = 0; i + 1 < nCount; i += nStep) {
-        const size_t nStart = pOffsets[i];
-        if (nStart > nSafe)
-            return 0;
-        const void* pNul = std::memchr(p + nStart, 0, nSafe + 1 - nStart);
-        if (!pNul || size_t(static_cast<const uint8_t*>(pNul) - p) + 1 + nTail != pOffsets[i + 1])
-            return 0;
-    }
     m_p = p;
     m_n = n;
     m_nTail = nTail;
-    m_pOffsets = pOffsets;
+    m_nSafe = j;
+    m_pPages = pPages;
     m_nCount = nCount;
-    m_nSafe = nSafe;
+    const uint32_t nPages = PageCount();
+    const size_t nStep = std::max<size_t>(1, nPages / kAdoptSamples);
+    for (size_t k = 0; k + 1 < nPages; k += nStep) {
+        uint32_t nAt = pPages[k];
+        for (uint32_t e = 0; e < kPage && nAt != kNowhere; ++e)
+            nAt = NextAt(nAt);
+        if (nAt != pPages[k + 1]) {
+            Clear();
+            return 0;
+        }
+    }
+    // The count: the last page's entries are all there, and no complete
+    // entry follows the last one.
+    uint32_t nAt = pPages[nPages - 1];
+    for (uint32_t e = (nPages - 1) * kPage; e + 1 < nCount && nAt != kNowhere; ++e)
+        nAt = NextAt(nAt);
+    if (nAt == kNowhere || NextAt(nAt) != kNowhere) {
+        Clear();
+        return 0;
+    }
     return 1;
 }
 
 void CStarDictWordList::Clear()
 {
-    std::vector<uint64_t>().swap(m_keys);
-    m_nLookups = 0;
     m_owned.clear();
     m_owned.shrink_to_fit();
-    m_pOffsets = nullptr;
+    m_pPages = nullptr;
     m_nCount = 0;
     m_nSafe = 0;
     m_p = nullptr;
     m_n = 0;
+    m_nAt = 0;
+    m_nAtOffset = 0;
 }
 
 const uint8_t* CStarDictWordList::WordAt(uint32_t nOffset) const
@@ -95,42 +114,65 @@ const uint8_t* CStarDictWordList::WordAt(uint32_t nOffset) const
     return nOffset <= m_nSafe ? m_p + nOffset : kNothing;
 }
 
+uint32_t CStarDictWordList::NextAt(uint32_t nOffset) const
+{
+    if (nOffset > m_nSafe)
+        return kNowhere;
+    const size_t nLen = std::strlen(reinterpret_cast<const char*>(m_p + nOffset));
+    const size_t nNext = size_t(nOffset) + nLen + 1 + m_nTail;
+    return nNext <= m_nSafe ? uint32_t(nNext) : kNowhere;
+}
+
+uint32_t CStarDictWordList::Offset(uint32_t i) const
+{
+    if (i != m_nAt) {
+        const uint32_t nPage = i / kPage;
+        // Walk on from the cursor when it lies in the same page before i.
+        if (!(m_nAt <= i && m_nAt / kPage == nPage && m_pPages)) {
+            m_nAt = nPage * kPage;
+            m_nAtOffset = m_pPages[nPage];
+        }
+        while (m_nAt < i) {
+            m_nAtOffset = NextAt(m_nAtOffset);
+            ++m_nAt;
+        }
+    }
+    return m_nAtOffset;
+}
+
 std::string_view CStarDictWordList::Word(uint32_t i) const
 {
-    return std::string_view(reinterpret_cast<const char*>(WordAt(m_pOffsets[i])));
+    return std::string_view(reinterpret_cast<const char*>(WordAt(Offset(i))));
 }
 
 const uint8_t* CStarDictWordList::Tail(uint32_t i) const
 {
-    const uint8_t* pWord = WordAt(m_pOffsets[i]);
+    const uint8_t* pWord = WordAt(Offset(i));
     return pWord + std::strlen(reinterpret_cast<const char*>(pWord)) + 1;
 }
 
 int64_t CStarDictWordList::IndexOfOffset(uint32_t nOffset) const
 {
-    const uint32_t* pEnd = m_pOffsets + m_nCount;
-    const uint32_t* it = std::lower_bound(m_pOffsets, pEnd, nOffset);
-    if (it == pEnd || *it != nOffset)
+    const uint32_t nPages = PageCount();
+    const uint32_t* pEnd = m_pPages + nPages;
+    const uint32_t* it = std::upper_bound(m_pPages, pEnd, nOffset);
+    if (it == m_pPages)
         return -1;
-    return int64_t(it - m_pOffsets);
+    const uint32_t nPage = uint32_t(it - m_pPages) - 1;
+    const uint32_t nLast = std::min(m_nCount, (nPage + 1) * kPage);
+    for (uint32_t i = nPage * kPage; i < nLast; ++i) {
+        const uint32_t nAt = Offset(i);
+        if (nAt == nOffset)
+            return int64_t(i);
+        if (nAt > nOffset)
+            break;
+    }
+    return -1;
 }
 
-int CStarDictWordList::Compare(uint32_t i, std::string_view query, bool bExact) const
+int CStarDictWordList::CompareAt(uint32_t nOffset, std::string_view query, bool bExact) const
 {
-    // With keys, most answers need no byte of the word itself: over the
-    // query's first (up to 8) bytes, holding no NUL, the key orders as the
-    // bytes do; a short query decides a match by its key alone.
-    const size_t nHead = std::min<size_t>(query.size(), 8);
-    if (!m_keys.empty() && std::memchr(query.data(), 0, nHead) == nullptr) {
-        const uint64_t nQuery = Key(reinterpret_cast<const uint8_t*>(query.data()), nHead);
-        const uint64_t nMask = nHead == 8 ? ~uint64_t(0) : ~(~uint64_t(0) >> (8 * nHead));
-        const uint64_t nWord = bExact ? m_keys[i] : (m_keys[i] & nMask);
-        if (nWord != nQuery)
-            return nWord < nQuery ? -1 : 1;
-        if (query.size() < 8)
-            return 0;   // exact: the word ends where the query does
-    }
-    const uint8_t* w = WordAt(m_pOffsets[i]);
+    const uint8_t* w = WordAt(nOffset);
     const uint8_t* q = reinterpret_cast<const uint8_t*>(query.data());
     for (size_t k = 0; k < query.size(); ++k) {
         // The word's NUL (0) orders it before any longer query.
@@ -141,48 +183,37 @@ int CStarDictWordList::Compare(uint32_t i, std::string_view query, bool bExact) 
     return bExact && w[query.size()] != 0 ? 1 : 0;
 }
 
-uint64_t CStarDictWordList::Key(const uint8_t* s, size_t n)
+int CStarDictWordList::Compare(uint32_t i, std::string_view query, bool bExact) const
 {
-    uint64_t k = 0;
-    size_t i = 0;
-    for (; i < 8 && i < n && s[i] != 0; ++i)
-        k = (k << 8) | uint64_t(Fold(s[i]));
-    return i == 0 ? 0 : k << (8 * (8 - i));
-}
-
-void CStarDictWordList::BuildKeys() const
-{
-    m_keys.resize(m_nCount);
-    for (uint32_t i = 0; i < m_nCount; ++i)
-        m_keys[i] = Key(WordAt(m_pOffsets[i]), 8);
+    return CompareAt(Offset(i), query, bExact);
 }
 
 uint32_t CStarDictWordList::LowerBound(std::string_view query, bool bExact) const
 {
-    uint32_t nLo = 0, nHi = Count();
-    // Keys order entries as Compare does over their first 8 bytes: a key
-    // below the query's means the entry sorts before it, one above means it
-    // does not. A query holding a NUL has no key of that meaning.
-    const bool bKeyed = query.find('\0') == std::string_view::npos &&
-                        (!m_keys.empty() || (++m_nLookups >= kKeyedAfter && (BuildKeys(), true)));
-    if (bKeyed) {
-        const uint64_t nKey = Key(reinterpret_cast<const uint8_t*>(query.data()), query.size());
-        while (nLo < nHi) {
-            const uint32_t nMid = nLo + (nHi - nLo) / 2;
-            const uint64_t k = m_keys[nMid];
-            if (k < nKey || (k == nKey && Compare(nMid, query, bExact) < 0))
-                nLo = nMid + 1;
-            else
-                nHi = nMid;
-        }
-        return nLo;
-    }
+    if (m_nCount == 0)
+        return 0;
+    // The first page whose first word does not sort before the query.
+    uint32_t nLo = 0, nHi = PageCount();
     while (nLo < nHi) {
         const uint32_t nMid = nLo + (nHi - nLo) / 2;
-        if (Compare(nMid, query, bExact) < 0)
+        if (CompareAt(m_pPages[nMid], query, bExact) < 0)
             nLo = nMid + 1;
         else
             nHi = nMid;
     }
-    return nLo;
+    if (nLo == 0)
+        return 0;
+    // The answer lies in the page before it, or is that page's first entry.
+    const uint32_t nPage = nLo - 1;
+    const uint32_t nLast = std::min(m_nCount, nLo * kPage);
+    uint32_t i = nPage * kPage;
+    uint32_t nAt = m_pPages[nPage];
+    for (++i, nAt = NextAt(nAt); i < nLast; ++i, nAt = NextAt(nAt))
+        if (CompareAt(nAt, query, bExact) >= 0)
+            break;
+    if (i < m_nCount) {
+        m_nAt = i;
+        m_nAtOffset = nAt;
+    }
+    return i;
 }

@@ -14,6 +14,7 @@
 // within the file; a failed read leaves the output empty.
 #pragma once
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -86,6 +87,8 @@ public:
     int ReadMeaning(std::u16string_view meaning, std::u16string& out);
     // nLength bytes at nOffset of the main source as UTF-16 (same rules).
     int ReadCard(uint64_t nOffset, uint64_t nLength, std::u16string& out);
+    // The main source file that Open opened; empty when none is open.
+    const std::filesystem::path& MainPath() const { return m_mainPath; }
 
 private:
     struct FILE_SOURCE;
@@ -98,5 +101,13 @@ private:
     std::unique_ptr<FILE_SOURCE> m_pMain;
     std::map<std::u16string, std::unique_ptr<FILE_SOURCE>> m_included;   // by name; null: failed
     std::filesystem::path m_folder;   // folder of the main source
+    std::filesystem::path m_mainPath;
     int m_nEncoding = kDslUtf16;
 };
+
+// The stamp an index keeps of the source file it was made from: its size,
+// its modification time (nanoseconds), and 64-bit FNV-1a hashes of its
+// first and last 4096 bytes (of the file as stored, a .dz compressed). 1,
+// or 0 when the file cannot be read. Two stamps differ when the file was
+// changed, whatever its new time says.
+int DslSourceStamp(const std::filesystem::path& path, std::array<int64_t, 4>& stamp);

@@ -26,7 +26,8 @@
 
 namespace {
 
-int InflateExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut)
+// *pnSum: the Adler-32 of the output, which zlib computes as it inflates.
+int InflateExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut, uint32_t* pnSum)
 {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
@@ -37,6 +38,7 @@ int InflateExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut)
     z.avail_out = uInt(nOut);
     const int rc = inflate(&z, Z_FINISH);
     const size_t nGot = nOut - z.avail_out;
+    *pnSum = uint32_t(z.adler);
     inflateEnd(&z);
     return (rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR) && nGot == nOut ? 1 : 0;
 }
@@ -73,9 +75,15 @@ int MDictDecodeBlock(const uint8_t* p, size_t nSize, size_t nDecomp, std::vector
     if ((nType != kMDictBlockLzo && nType != kMDictBlockZlib) || !MDictPlausibleSize(nData, nDecomp))
         return 0;
     pOut->resize(nDecomp);
-    const int bOk = nType == kMDictBlockZlib ? InflateExact(pData, nData, pOut->data(), nDecomp)
-                                              : UnLzoExact(pData, nData, pOut->data(), nDecomp);
-    if (!bOk || adler32(adler32(0, nullptr, 0), pOut->data(), uInt(nDecomp)) != nSum) {
+    uint32_t nGot = 0;
+    int bOk = 0;
+    if (nType == kMDictBlockZlib) {
+        bOk = InflateExact(pData, nData, pOut->data(), nDecomp, &nGot);
+    } else {
+        bOk = UnLzoExact(pData, nData, pOut->data(), nDecomp);
+        nGot = bOk ? uint32_t(adler32(adler32(0, nullptr, 0), pOut->data(), uInt(nDecomp))) : 0;
+    }
+    if (!bOk || nGot != nSum) {
         pOut->clear();
         return 0;
     }

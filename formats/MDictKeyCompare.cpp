@@ -21,7 +21,7 @@ struct Units
     size_t n;
     int nEnc;
     size_t i = 0;
-    bool bSkip;   // skip space, '.' and '-' (GBK and BIG5 keys)
+    bool bSkip;   // skip space, '.' and '-'
 
     bool Next(unsigned* pc)
     {
@@ -29,14 +29,19 @@ struct Units
             if (nEnc == kMDictEncUtf16) {
                 if (n - i < 2)
                     return false;
-                *pc = FoldLower(unsigned(p[i]) | (unsigned(p[i + 1]) << 8));
+                const unsigned c = unsigned(p[i]) | (unsigned(p[i + 1]) << 8);
                 i += 2;
+                if (bSkip && IsSkip(c))
+                    continue;
+                *pc = FoldLower(c);
                 return true;
             }
             if (i >= n)
                 return false;
             unsigned c = p[i++];
             if (nEnc == kMDictEncUtf8) {
+                if (bSkip && IsSkip(c))
+                    continue;
                 *pc = FoldLower(c);
                 return true;
             }
@@ -77,6 +82,45 @@ int Compare(int nEnc, const uint8_t* pKey, size_t nKey, const std::string& q, lo
 }
 
 }  // namespace
+
+int MDictOrderKey(int nEncoding, const uint8_t* pKey, size_t nKey, const uint8_t* pQ, size_t nQ, bool bStrip,
+                  long* pnNext)
+{
+    const bool bDouble = nEncoding == kMDictEncGbk || nEncoding == kMDictEncBig5;
+    Units k{pKey, nKey, nEncoding, 0, bStrip || bDouble};
+    Units u{pQ, nQ, nEncoding, 0, bStrip};
+    unsigned a = 0, b = 0;
+    for (;;) {
+        const bool bHaveQuery = u.Next(&b);
+        const bool bHaveKey = k.Next(&a);
+        if (!bHaveQuery) {
+            if (pnNext)
+                *pnNext = bHaveKey ? long(a) : -1;
+            return bHaveKey ? 1 : 0;
+        }
+        if (pnNext)
+            *pnNext = -2;
+        if (!bHaveKey)
+            return -1;
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+}
+
+bool MDictHasSkipRange(int nEncoding, const uint8_t* p, size_t n)
+{
+    constexpr unsigned kWidth = kMDictBandEnd - kMDictBandLow;
+    if (nEncoding == kMDictEncUtf16) {
+        for (size_t i = 0; i + 1 < n; i += 2)
+            if (p[i + 1] == 0 && unsigned(p[i] - kMDictBandLow) < kWidth)
+                return true;
+        return false;
+    }
+    unsigned bAny = 0;
+    for (size_t i = 0; i < n; ++i)
+        bAny |= unsigned(unsigned(p[i] - kMDictBandLow) < kWidth);
+    return bAny != 0;
+}
 
 int MDictCompareKey(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q)
 {

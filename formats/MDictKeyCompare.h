@@ -10,6 +10,25 @@
 #include <cstdint>
 #include <string>
 
+// Units from space up to '/' (exclusive): the band that holds the three
+// skipped characters. A key holding none of them cannot lie in the band
+// that follows any prefix.
+inline constexpr unsigned kMDictBandLow = 0x20;
+inline constexpr unsigned kMDictBandEnd = 0x2F;
+
+// Total order of a key against q (both nKey / nQ bytes in the file's
+// encoding), ASCII letters folded as for ordering: negative, 0 or positive
+// as the key sorts before, equal to or after q, a text sorting before every
+// longer text it begins. bStrip: space, '-' and '.' are skipped in both
+// (GBK and BIG5 keys skip them always). *pnNext (may be null): the key's
+// unit after q when q begins the key, -1 when the two are equal, -2 when q
+// does not begin the key.
+int MDictOrderKey(int nEncoding, const uint8_t* pKey, size_t nKey, const uint8_t* pQ, size_t nQ, bool bStrip,
+                  long* pnNext);
+
+// True when the key (file encoding) holds a unit of the band above.
+bool MDictHasSkipRange(int nEncoding, const uint8_t* p, size_t n);
+
 // Negative, 0 or positive as the key (nKey bytes in the file's encoding)
 // sorts before, level with or after q (same encoding), over the shorter.
 int MDictCompareKey(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q);

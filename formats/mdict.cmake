@@ -6,6 +6,7 @@ qx_subsystem(formats DEPENDS common text storage LIBS LZO::LZO2 ZLIB::ZLIB SOURC
   formats/CMDictBook.cpp
   formats/CMDictFile.cpp
   formats/CMDictHeader.cpp
+  formats/CMDictKeyFinder.cpp
   formats/CMDictKeyIndex.cpp
   formats/CMDictRecordIndex.cpp
   formats/MDictBlock.cpp

@@ -55,6 +55,8 @@ namespace {
 constexpr int64_t kNgramLookupsPerLoad = 32;
 constexpr char kCountNgrams[] = "select max(rowid) from ngram_tbl;";
 constexpr char kAllNgrams[] = "select ngram, offs from ngram_tbl;";
+// The writer adds the lists in file order: the last row's is the file's end.
+constexpr char kLastList[] = "select offs from ngram_tbl order by rowid desc limit 1;";
 
 int64_t CountRows(sqlite3* pDb, const char* szSql)
 {
@@ -208,7 +210,27 @@ int CFtsQuery::Open(const std::filesystem::path& db)
     m_pSelectPrefix = FtsPrepare(m_pDb, FtsLayout::kSelectPrefix);
     m_titles.Open(m_pDb, &m_bAbort);
     m_nNgramRows = CountRows(m_pDb, kCountNgrams);
+    if (m_nNgramRows > 0 && !DataFileWhole()) {
+        Close();
+        return -1;
+    }
     return 0;
+}
+
+// The data file holds its magic and the list of the database's last row
+// (a data file cut short, or left empty by a failed build, is refused; a
+// damaged row elsewhere only finds nothing).
+bool CFtsQuery::DataFileWhole() const
+{
+    uint8_t head[8];
+    if (m_nDatSize < 8 || ::pread(m_fd, head, sizeof head, 0) != ssize_t(sizeof head) ||
+        std::memcmp(head, FtsLayout::kMagic, sizeof FtsLayout::kMagic) != 0)
+        return false;
+    const int64_t nLast = CountRows(m_pDb, kLastList);
+    uint8_t count[4];
+    if (nLast < 8 || nLast + 4 > m_nDatSize || ::pread(m_fd, count, sizeof count, off_t(nLast)) != 4)
+        return false;
+    return nLast + 4 + 4 * int64_t(LE32(count)) <= m_nDatSize;
 }
 
 void CFtsQuery::Close()

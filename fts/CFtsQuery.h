@@ -29,7 +29,9 @@ public:
     CFtsQuery& operator=(const CFtsQuery&) = delete;
 
     // Opens the database at dbPath (read-only) and "fts.dat" in its folder.
-    // 0 when both opened; -1 otherwise, with nothing left open.
+    // 0 when both opened; -1 otherwise, with nothing left open. A data file
+    // without its magic or shorter than the list of the database's last
+    // row (the end of the file) is refused.
     int Open(const std::filesystem::path& dbPath);
     // Searches the query (A-Z are lowered in it, in place) and keeps at
     // most nMaxHit hits, in the order of the first bigram's positions (one
@@ -50,6 +52,7 @@ public:
     int GetHitCount() const { return int(m_hits.size()); }
 
 private:
+    bool DataFileWhole() const;
     // nBytes from byte nOffs of the data file; false when they cannot be read.
     bool ReadFully(int64_t nOffs, void* pOut, size_t nBytes) const;
     // Appends the position list at byte offset nOffs of the data file;

@@ -60,11 +60,14 @@ bool CFtsWriter::WriteBytes(const void* p, size_t n)
 int CFtsWriter::Create(const std::filesystem::path& folder, uint32_t nIndexMask)
 {
     Discard();
+    const int nLock = m_lock.Lock(folder / FtsLayout::kLockName, false);
+    if (nLock <= 0)
+        return nLock == 0 ? -2 : -1;
     m_folder = folder;
-    const std::filesystem::path dat = folder / FtsLayout::kDatBuildName;
-    const std::filesystem::path db = folder / FtsLayout::kDbBuildName;
-    RemoveFile(db);
-    RemoveFile(dat);
+    m_datBuild = UniqueTempName(folder / FtsLayout::kDatBuildName);
+    m_dbBuild = UniqueTempName(folder / FtsLayout::kDbBuildName);
+    const std::filesystem::path& dat = m_datBuild;
+    const std::filesystem::path& db = m_dbBuild;
     m_pDat = std::fopen(dat.c_str(), "wb");
     if (!m_pDat) {
         Discard();
@@ -178,24 +181,26 @@ int CFtsWriter::Commit()
     }
     std::error_code ec;
     std::filesystem::remove(m_folder / FtsLayout::kDbName, ec);
-    std::filesystem::rename(m_folder / FtsLayout::kDatBuildName, m_folder / FtsLayout::kDatName, ec);
+    std::filesystem::rename(m_datBuild, m_folder / FtsLayout::kDatName, ec);
     if (!ec)
-        std::filesystem::rename(m_folder / FtsLayout::kDbBuildName, m_folder / FtsLayout::kDbName, ec);
+        std::filesystem::rename(m_dbBuild, m_folder / FtsLayout::kDbName, ec);
     if (ec) {
         Discard();
         return -1;
     }
     m_folder.clear();
+    m_lock.Release();
     return 0;
 }
 
 void CFtsWriter::Discard()
 {
     CloseFiles();
-    if (m_folder.empty())
-        return;
-    RemoveFile(m_folder / FtsLayout::kDbBuildName);
-    RemoveFile(m_folder / (std::string(FtsLayout::kDbBuildName) + "-journal"));
-    RemoveFile(m_folder / FtsLayout::kDatBuildName);
-    m_folder.clear();
+    if (!m_folder.empty()) {
+        RemoveFile(m_dbBuild);
+        RemoveFile(std::filesystem::path(m_dbBuild) += "-journal");
+        RemoveFile(m_datBuild);
+        m_folder.clear();
+    }
+    m_lock.Release();
 }

@@ -1,14 +1,18 @@
 // CFtsWriter.h -- writes the full-text index of a book into a folder
-// (layout in FtsLayout.h). The files are built under temporary names
-// ("fts.db.build", "fts.dat.build") and renamed to "fts.db" and "fts.dat"
-// only by a successful Commit, so an aborted or failed build leaves no
-// index behind and keeps an index that was there before.
+// (layout in FtsLayout.h). The files are built under temporary names of
+// this build alone ("fts.db.build.*", "fts.dat.build.*") and renamed to
+// "fts.db" and "fts.dat" only by a successful Commit, so an aborted or
+// failed build leaves no index behind and keeps an index that was there
+// before. One build of a folder at a time: the writer holds a lock on
+// "fts.lock" there from Create to Commit or Discard.
 // Owns the database connection, its statements and the data file while
 // building. One thread.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+
+#include "storage/CFileLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,8 +29,8 @@ public:
 
     // Creates the data file and the database with its tables, indexes, the
     // dbinfo row (version 1, nIndexMask) and the insert statements, and
-    // begins the transaction of the entry starts. 0, or -1 with nothing
-    // left behind.
+    // begins the transaction of the entry starts. 0, -2 when another build
+    // of the folder is running, or -1; nothing left behind on failure.
     int Create(const std::filesystem::path& folder, uint32_t nIndexMask);
     // Records an entry start (a failed insert is ignored).
     void AddTitle(uint32_t nPos);
@@ -47,6 +51,9 @@ private:
     bool WriteBytes(const void* p, size_t n);
 
     std::filesystem::path m_folder;
+    std::filesystem::path m_dbBuild;
+    std::filesystem::path m_datBuild;
+    CFileLock m_lock;
     sqlite3* m_pDb = nullptr;
     sqlite3_stmt* m_pInsertNgram = nullptr;
     sqlite3_stmt* m_pInsertTitle = nullptr;

@@ -26,9 +26,11 @@ namespace FtsLayout {
 
 inline constexpr char kDbName[] = "fts.db";
 inline constexpr char kDatName[] = "fts.dat";
-// The files are built under these names and renamed when complete.
+// The files are built under these names, each with a tail of its build,
+// and renamed when complete; one build of a folder holds the lock file.
 inline constexpr char kDbBuildName[] = "fts.db.build";
 inline constexpr char kDatBuildName[] = "fts.dat.build";
+inline constexpr char kLockName[] = "fts.lock";
 
 inline constexpr char kMagic[4] = {'F', 'T', 'S', '4'};
 inline constexpr int kHeaderSize = 8;

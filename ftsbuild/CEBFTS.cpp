@@ -60,8 +60,9 @@ int CEBFTS::makeIndex(const std::filesystem::path& infname, const std::filesyste
         area.nIndexMask = nMask;
 
         CFtsWriter writer;
-        if (writer.Create(folder, nMask) != 0)
-            return -1;
+        const int nCreated = writer.Create(folder, nMask);
+        if (nCreated != 0)
+            return nCreated == -2 ? -2 : -1;
         m_progress.bAbort.store(false);
         m_progress.Begin(int(pArea->pageCount));
         CFtsNgramTable table;

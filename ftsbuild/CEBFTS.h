@@ -26,8 +26,9 @@ public:
     // outfpath is empty; makeindex is the index mask (1: leave out symbols,
     // 2: index the full-width space). 0 on success; -1 when the book cannot
     // be opened, has no text area, is too large (0x200000 pages or more),
-    // the files cannot be made, or abort stopped it. On -1 no new index is
-    // left, and an index built before stays as it was.
+    // the files cannot be made, or abort stopped it; -2 when another build
+    // of the same folder is running (this one writes nothing). On -1 and -2
+    // no new index is left, and an index built before stays as it was.
     int makeIndex(const std::filesystem::path& infname, const std::filesystem::path& outfpath, int makeindex);
     // 0 to 100; 0 before a build has a total.
     int getPercent() const { return m_progress.Percent(); }

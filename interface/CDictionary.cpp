@@ -358,6 +358,14 @@ char16_t* CDictionary::GetDirName(int dictno, char16_t* buf)
     DICT_ENTRY* pEntry = nullptr;
     if (!buf || !ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry))
         return nullptr;
+    if (!pEntry->subbook.szDirName.empty()) {
+        // A dictionary of another format: its whole folder name, which the
+        // 8 bytes of szDir hold only in part.
+        const std::u16string dir = Utf16Head(pEntry->subbook.szDirName, kNameCap);
+        std::copy(dir.begin(), dir.end(), buf);
+        buf[dir.size()] = 0;
+        return buf;
+    }
     _mbstowcs(buf, pEntry->szDir.c_str(), int(pEntry->szDir.size()));
     return buf;
 }

@@ -106,6 +106,14 @@ public:
 
     // Search and hits.
     int SearchWord(const char16_t* query);
+    // Matching beyond the formats' own rules (interface/CDictionaryMatch.cpp).
+    // SearchWord with the pattern method nPattern for this one search; -1
+    // when the pattern is invalid (MatchError says why).
+    int SearchPattern(const char16_t* query, int nPattern);
+    // The search object, for the match options and their results.
+    CSearch* GetSearch() { return pSearch.get(); }
+    // Suggestions for query from the dictionaries a search would search.
+    std::vector<std::u16string> Suggest(const std::u16string& query, int nMax);
     void Stop();
     int GetCount();
     int getPercent();
@@ -176,8 +184,9 @@ public:
                     int nMeaning, char16_t* phonetic, int nPhonetic, char16_t* keyword,
                     int nKeyword, char16_t* kanaword, int nKanaword, char16_t* idkey, int nIdkey,
                     char16_t* no, int nNo, int* level);
-    // Indexes a DSL source into "name.dsl.ebd" beside it; 0, or -1. While
-    // it runs getPercent gives the share of the source read.
+    // Indexes a DSL source into "name.dsl.ebd" beside it; 0, -1, or -2 when
+    // another run indexes the same source. While it runs getPercent gives
+    // the share of the source read.
     int CreateDSLIndex(const char16_t* pszFileName, int indexmask, int contenttype);
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (and zeros) when it failed or wrote no card.

@@ -6,13 +6,17 @@
 // that is killed or fails never leaves a ".dsl.ebd" that opens as complete,
 // and an index that existed before a failed run stays as it was. The
 // temporary name carries the process id; a later run removes those of
-// processes that are gone.
+// processes that are gone. One run per index at a time: a second one,
+// while "name.dsl.ebd.lock" is held, gives -2 and writes nothing. The index
+// keeps a stamp of its source (source_tbl); the reader opens it only while
+// the source is unchanged.
 // Cards are written in groups through CSQLIO::InsertAll, all inside one
 // transaction and without savepoints: a failed write fails the whole run,
 // and the temporary file is removed. Progress (0-100, the share of the source read) is published
 // through the counters that getPercent reads.
 #include "interface/CDictionary.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +28,7 @@
 
 #include "formats/CDSLIndexer.h"
 #include "formats/DslText.h"
+#include "storage/CFileLock.h"
 #include "text/AsciiCase.h"
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
@@ -148,7 +153,16 @@ int CDictionary::CreateDSLIndex(const char16_t* pszFileName, int indexmask, int 
     header.indexmask = indexmask;
     header.contenttype = contenttype;
 
+    // The stamp is taken before the source is read: a source changed while
+    // it is indexed leaves an index that does not open.
+    std::array<int64_t, 4> stamp{};
+    if (!DslSourceStamp(source, stamp))
+        return -1;
     const fs::path target = IndexPathOf(source);
+    CFileLock lock;
+    const int nLock = lock.Lock(fs::path(target) += ".lock", false);
+    if (nLock <= 0)
+        return nLock == 0 ? -2 : -1;
     RemoveStaleTemps(target);
     const fs::path temp = TempPathOf(target, long(getpid()));
     const std::u16string tempName = ToU16Path(temp);
@@ -204,7 +218,7 @@ int CDictionary::CreateDSLIndex(const char16_t* pszFileName, int indexmask, int 
         return bFailed ? 0 : 1;
     });
     flush();
-    const bool bDone = nCards >= 0 && !bFailed && db.Commit() == 0;
+    const bool bDone = nCards >= 0 && !bFailed && db.WriteSourceStamp(stamp) == 0 && db.Commit() == 0;
     db.Close();
     nProgressTotal = 0;
     nProgressDone = 0;

@@ -14,6 +14,7 @@
 #include "library/DictEntry.h"
 #include "reader/CEBIndexSearch.h"
 #include "reader/CEBReader.h"
+#include "reader/FormatTable.h"
 #include "search/CSearch.h"
 #include "text/JCode.h"
 
@@ -25,16 +26,6 @@ constexpr int kHeadingBytes = 256;       // longest heading read
 constexpr int kProgressStep = 100;       // only every 100th page counts as progress
 constexpr uint8_t kMenuIds[] = {0x01, 0x20};
 constexpr size_t kSearchNameBytes = 32;  // longest search name
-
-
-// Side record i of a list of n records; null outside the list.
-template <typename T>
-const T* SideRecord(const T* pList, int n, uint32_t i)
-{
-    if (!pList || i >= uint32_t(n))
-        return nullptr;
-    return &pList[i];
-}
 
 }  // namespace
 
@@ -154,65 +145,42 @@ int CDictionary::GetDictionaryNumber()
 
 unsigned CDictionary::GetPage()
 {
-    if (bFormatAddr && !IsBookType(nCurType))
+    if (nCurType == kDictTypeEB || nCurType == kDictTypeEPWING)
         return curAddr.page;
+    const FORMAT_ROW* pRow = FindFormat(nCurType);
+    if (!pRow)
+        return 0;
+    if (bFormatAddr)
+        return curAddr.page;
+    // The hit's place reads as a page only by its format's row.
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
-    const uint32_t i = curAddr.page;
-    switch (nCurType) {
-    case kDictTypeEB:
-    case kDictTypeEPWING:
-        return curAddr.page;
-    case kDictTypePDIC:
-        if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
-            return p->nIndex;
-        return 0;
-    case kDictTypeUser:
-        if (const USER_HIT* p = pList ? SideRecord(pList->GetUser(), pList->GetUserCount(), i) : nullptr)
-            return p->rowId;
-        return 0;
-    case kDictTypeStarDict:
-        if (const STAR_HIT* p = pList ? SideRecord(pList->GetStar(), pList->GetStarCount(), i) : nullptr)
-            return p->dataOffset;
-        return 0;
-    case kDictTypeMDict:
-        if (const MDICT_HIT* p = pList ? SideRecord(pList->GetMDict(), pList->GetMDictCount(), i) : nullptr)
-            return uint32_t(p->recordOffset);
-        return 0;
-    default:
-        return 0;
-    }
+    return pList ? pRow->pfnHostPage(*pList, curAddr.page) : 0;
 }
 
 int CDictionary::GetOffs()
 {
-    if (bFormatAddr && !IsBookType(nCurType))
+    if (nCurType == kDictTypeEB || nCurType == kDictTypeEPWING)
+        return curAddr.offs;
+    const FORMAT_ROW* pRow = FindFormat(nCurType);
+    if (!pRow)
+        return 0;
+    if (bFormatAddr)
         return nFormatOffs;
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
-    const uint32_t i = curAddr.page;
-    switch (nCurType) {
-    case kDictTypeEB:
-    case kDictTypeEPWING:
-        return curAddr.offs;
-    case kDictTypePDIC:
-        if (const PDIC_HIT* p = pList ? SideRecord(pList->GetPDic(), pList->GetPDicCount(), i) : nullptr)
-            return int(p->nPos);
-        return 0;
-    case kDictTypeStarDict:
-        if (const STAR_HIT* p = pList ? SideRecord(pList->GetStar(), pList->GetStarCount(), i) : nullptr)
-            return int(p->dataSize);
-        return 0;
-    default:
-        return 0;
-    }
+    return pList ? pRow->pfnHostOffs(*pList, curAddr.page) : 0;
 }
 
 int CDictionary::GetRowId(int itemNumber)
 {
     const HIT_ITEM* pHit = Hit(itemNumber);
     const CItemList* pList = pSearch ? pSearch->GetItemList() : nullptr;
-    if (!pHit || !pList || !pList->GetUser() || pHit->text.page >= uint32_t(pList->GetUserCount()))
+    DICT_ENTRY* pEntry = nullptr;
+    if (!pHit || !pList || !ValidDict(pHit->dictNo) || !pGroup->PeekEntry(pHit->dictNo, pEntry) || !pEntry)
         return -1;
-    return int(pList->GetUser()[pHit->text.page].rowId);
+    // Only a hit of a format with row ids has one: the place of any other
+    // hit numbers a record of another side list.
+    const FORMAT_ROW* pRow = FindFormat(pEntry->nType);
+    return pRow ? pRow->pfnRowId(*pList, pHit->text.page) : -1;
 }
 
 int CDictionary::ParseMenu(int dictno)

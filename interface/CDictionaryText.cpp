@@ -14,6 +14,7 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "reader/CEBReader.h"
+#include "reader/FormatTable.h"
 #include "search/CSearch.h"
 #include "text/JCode.h"
 
@@ -129,9 +130,10 @@ int CDictionary::TextAtCurrent(DICT_ENTRY* pEntry, bool bMoveToLink)
 {
     Position(*pEntry->pReader, curAddr);
     nCurType = pEntry->nType;
+    const FORMAT_ROW* pRow = FindFormat(nCurType);
     if (IsBookType(nCurType))
         ConvertBookText(pEntry, bMoveToLink);
-    else if (nCurType == kDictTypeUser)
+    else if (pRow && pRow->nHitText == kHitTextEntry)
         nTextLen = curAddr.offs == 0 ? UserText(pEntry, curAddr.page) : 0;
     else
         nTextLen = OtherText(pEntry, curAddr.page);

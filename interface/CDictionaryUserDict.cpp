@@ -13,6 +13,7 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "reader/CEBReader.h"
+#include "reader/FormatTable.h"
 #include "search/CSearch.h"
 #include "userdict/CSQLIO.h"
 
@@ -21,7 +22,9 @@
 DICT_ENTRY* CDictionary::CurrentUserEntry()
 {
     DICT_ENTRY* pEntry = CurrentEntry();
-    return pEntry && pEntry->nType == kDictTypeUser ? pEntry : nullptr;
+    // A format whose rows are reached by id: the user dictionaries.
+    const FORMAT_ROW* pRow = pEntry ? FindFormat(pEntry->nType) : nullptr;
+    return pRow && pRow->ops.pfnSearchById ? pEntry : nullptr;
 }
 
 int CDictionary::UserText(DICT_ENTRY* pEntry, uint32_t k)

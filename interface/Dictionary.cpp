@@ -15,6 +15,8 @@
 #include "ftsbuild/CEBFTS.h"
 #include "interface/CDictionary.h"
 #include "interface/HostStrings.h"
+#include "reader/FormatTable.h"
+#include "text/PathText.h"
 #include "common/SharedTypes.h"
 #include "text/JCode.h"
 
@@ -192,6 +194,11 @@ std::u16string Dictionary::GetDictionaryPath(int dictno)
 int Dictionary::AddCatalog(const std::u16string& catalogname)
 {
     return pDictionary ? pDictionary->AddCatalog(catalogname.c_str()) : 0;
+}
+
+int Dictionary::IsDictionaryFile(const std::u16string& path)
+{
+    return IsValidUtf16(path) && FindFormatOfFile(ToFsPath(path)) ? 1 : 0;
 }
 
 int Dictionary::AddDictionary(const std::u16string& catalogname, int docId)

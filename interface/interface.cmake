@@ -10,5 +10,6 @@ qx_subsystem(interface DEPENDS html SOURCES
   interface/CDictionaryText.cpp
   interface/CDictionaryMenu.cpp
   interface/CDictionarySearch.cpp
+  interface/CDictionaryMatch.cpp
   interface/CDictionaryHistory.cpp
 )

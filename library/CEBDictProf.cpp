@@ -32,6 +32,7 @@
 #include "library/CEBGroup.h"
 #include "library/DictEntry.h"
 #include "library/TextLines.h"
+#include "reader/FormatTable.h"
 #include "text/JCode.h"
 
 static constexpr size_t kStopDigits = 8;        // STOP: two 16-bit codes
@@ -118,8 +119,10 @@ static void ApplyKey(DICT_PROFILE& prof, const std::string& key, const std::stri
     } else if (!strcasecmp(k, "GAIJIMAP")) {
         prof.szGaijiMap = value.substr(0, DICT_PROFILE::kMaxGaijiMap);
     } else if (!strcasecmp(k, "PHONETIC")) {
+        // A phonetic map belongs to a PDIC dictionary.
         prof.szGaijiMap = value.substr(0, DICT_PROFILE::kMaxGaijiMap);
-        prof.nProfType = 4;
+        if (const FORMAT_ROW* pRow = FindFormatByProfileType("PDIC"))
+            prof.nProfType = pRow->nType;
     } else if (!strcasecmp(k, "STOP")) {
         if (ParseNumber(v, 16, n, nullptr, kStopDigits)) {
             prof.stopCode[0] = uint16_t(uint32_t(n) >> 16);
@@ -141,12 +144,14 @@ static void ApplyKey(DICT_PROFILE& prof, const std::string& key, const std::stri
             prof.nProfType = 0;
         }
     } else if (!strcasecmp(k, "TYPE")) {
+        // The book kinds here; the other formats by their rows' names.
         struct TypeName { const char* szName; int nType; int nEBG; int bEBXAC; };
         static const TypeName kTypes[] = {
-            {"PDIC", 4, -1, 0}, {"EBG", 0, 1, 0}, {"EBXAC", 0, -1, 1}, {"EBXA-C", 0, -1, 1},
-            {"EBXA", 0, -1, 0}, {"EB", 0, -1, 0}, {"EPWING", 1, -1, 0}, {"USER", 5, -1, 0},
-            {"STAR", 6, -1, 0}, {"MDICT", 7, -1, 0},
+            {"EBG", 0, 1, 0}, {"EBXAC", 0, -1, 1}, {"EBXA-C", 0, -1, 1},
+            {"EBXA", 0, -1, 0}, {"EB", 0, -1, 0}, {"EPWING", 1, -1, 0},
         };
+        if (const FORMAT_ROW* pRow = FindFormatByProfileType(v))
+            prof.nProfType = pRow->nType;
         for (const TypeName& t : kTypes) {
             if (!strcasecmp(v, t.szName)) {
                 prof.nProfType = t.nType;

@@ -15,6 +15,7 @@
 #include "text/PathText.h"
 #include "library/SubbookFolder.h"
 #include "reader/CCatalog.h"
+#include "reader/FormatTable.h"
 #include "storage/FileFind.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"
@@ -97,18 +98,13 @@ static bool EndsWithNoCase(const std::string& s, const char* szSuffix)
     return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, szSuffix) == 0;
 }
 
-// Loads catalog from the file at path by the extension of its name.
+// Loads catalog from the file at path by the extension of its name: a file
+// of a format of the format table, an S-EBXA index file or a book catalog.
 static void LoadCatalog(CCatalog& catalog, const std::filesystem::path& path)
 {
     std::string name = FileNameOf(path);
-    if (EndsWithNoCase(name, ".DIC"))
-        catalog.ReadOtherFormat(kCatalogPDIC, path);
-    else if (EndsWithNoCase(name, ".EBD"))
-        catalog.ReadOtherFormat(kCatalogUser, path);
-    else if (EndsWithNoCase(name, ".IFO"))
-        catalog.ReadOtherFormat(kCatalogStarDict, path);
-    else if (EndsWithNoCase(name, ".mdx"))
-        catalog.ReadOtherFormat(kCatalogMDict, path);
+    if (const FORMAT_ROW* pRow = FindFormatOfFile(path))
+        catalog.ReadOtherFormat(pRow->nType, path);
     else if (EndsWithNoCase(name, ".IDX"))
         catalog.ReadSsedInfo(path);
     else
@@ -156,7 +152,7 @@ int CEBGroup::AddEntry(const CCatalog& catalog, const std::filesystem::path& pat
         return 0;
     const int nType = catalog.GetKind();
     std::error_code ec;
-    if (nType >= kDictTypePDIC || catalog.IsSingleFile()) {
+    if (FindFormat(nType) || catalog.IsSingleFile()) {
         if (!fs::is_regular_file(path, ec))
             return 0;
     } else if (!fs::is_directory(SubbookFolder(path, *pSubbook), ec)) {
@@ -288,19 +284,21 @@ int CEBGroup::GetDisplayName(int n, char16_t* buf, int cap) const
         title = HalfWidthTitle(szTitle, nMax);
 
     std::u16string name;
-    if (e.nType == kDictTypeStarDict || e.nType == kDictTypeMDict) {
+    const FORMAT_ROW* pRow = FindFormat(e.nType);
+    if (pRow && !e.subbook.szName.empty()) {
+        // The whole name: the title field holds only what of it fits.
+        name = e.subbook.szName;
+    } else if (pRow && pRow->bTitleUtf8) {
         name.resize(title.size());
         int nLen = Utf8ToUtf16(title.data(), int(title.size()), name.data());
         name.resize(nLen < 0 ? 0 : size_t(nLen));
     } else {
         name = Cp932ToU16String(title);
     }
-    if (e.nType == kDictTypeUser) {
-        const std::string& path = e.szPath.native();
-        if (path.size() <= 8 || !EndsWithNoCase(path, ".dsl.ebd"))
-            name += u" [User]";
-    }
-    size_t nLen = std::min(name.size(), size_t(cap - 1));
+    if (pRow)
+        name += pRow->pfnNameSuffix(e.szPath);
+    name = Utf16Head(name, size_t(cap - 1));
+    size_t nLen = name.size();
     std::copy(name.begin(), name.begin() + nLen, buf);
     buf[nLen] = 0;
     return int(nLen);

@@ -52,6 +52,8 @@ std::string CEBGroup::EntryLine(const DICT_ENTRY& e) const
     std::string title;
     if (bEBG)
         title.assign(e.subbook.rawTitle, strnlen(e.subbook.rawTitle, sizeof(e.subbook.rawTitle) - 1));
+    else if (!e.subbook.szName.empty())
+        title = ToUtf8(e.subbook.szName);   // a dictionary of another format: its whole name
     else
         title = ToUtf8(Cp932ToU16String(std::string_view(e.subbook.title, strnlen(e.subbook.title, sizeof(e.subbook.title) - 1))));
     std::string dir(e.subbook.dirName, strnlen(e.subbook.dirName, sizeof(e.subbook.dirName) - 1));

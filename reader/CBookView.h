@@ -59,18 +59,18 @@ public:
         return n == 0 ? m_state.narrowFont : n == 1 ? m_state.wideFont : FONT_INFO();
     }
 
-    // The area that holds the address, or nullptr. A dictionary of another
-    // format has one empty area, which holds every address.
+    // The area that holds the address, or nullptr (always for another
+    // format, which has no areas).
     const AREA_INFO* FindArea(uint32_t nPage, int nOffset) const
     {
-        if (m_state.nType >= kDictTypePDIC)
-            return m_areas.GetArea(0);
+        if (!IsBookType(m_state.nType))
+            return nullptr;
         return m_areas.FindArea(nPage, nOffset);
     }
     // The first area with this id, or nullptr (always for another format).
     const AREA_INFO* FindAreaById(uint32_t id) const
     {
-        if (m_state.nType >= kDictTypePDIC)
+        if (!IsBookType(m_state.nType))
             return nullptr;
         return m_areas.FindAreaById(id);
     }

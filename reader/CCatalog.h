@@ -23,18 +23,16 @@ enum : int
     kFontSlots = 8,
 };
 
-// Catalog kinds (the dictionary type code the catalog gives its entries).
+// Catalog kinds of books (the dictionary type code the catalog gives its
+// entries); a one-dictionary file of another format gives its format's code.
 enum : int
 {
     kCatalogEB = 0,       // CATALOG
     kCatalogEPWING = 1,   // CATALOGS or an S-EBXA index file
-    kCatalogPDIC = 4,
-    kCatalogUser = 5,
-    kCatalogStarDict = 6,
-    kCatalogMDict = 7,
 };
 
-// One subbook of a catalog. Strings are NUL-terminated 8-bit text.
+// One subbook of a catalog. Strings are NUL-terminated 8-bit text, but for
+// the two whole names of a dictionary of another format.
 struct SUBBOOK_INFO
 {
     uint8_t bookType = 0;       // record byte 0
@@ -50,6 +48,11 @@ struct SUBBOOK_INFO
     char extName1[9] = {};      // extension record bytes 44-51
     char extName2[9] = {};      // extension record bytes 56-63
     char extName3[9] = {};      // extension record bytes 4-11
+    // A dictionary of another format: its whole name and folder name, which
+    // title and dirName hold only as far as they fit (empty: none, and for
+    // books).
+    std::u16string szName;
+    std::u16string szDirName;
 };
 
 class CCatalog
@@ -72,9 +75,9 @@ public:
     // the book as EBG. A missing LANGUAGE file is no error. Returns the flag.
     int ReadLanguage(const std::filesystem::path& catalogPath);
 
-    // A one-dictionary file of another format (kind kCatalogPDIC to
-    // kCatalogMDict): a catalog of one record read by the format seam, or
-    // count 0. Returns the count.
+    // A one-dictionary file of another format (kind: that format's type
+    // code): a catalog of one record read by the format seam, or count 0.
+    // Returns the count.
     int ReadOtherFormat(int nKind, const std::filesystem::path& path);
 
     int GetCount() const { return m_nCount; }

@@ -255,8 +255,7 @@ int CEBReader::OpenFormat(int nType, const std::filesystem::path& path)
         return 0;
     m_szPath = path;
     m_state.nType = nType;
-    static const uint8_t kNoStyle[3] = {0, 0, 0};
-    m_areas.Add(0, 0, 0, "", 0, kNoStyle, 0);
+    // A format that is not a book has no areas: its addresses are its own.
     m_cursor.Reset();
     m_state.bOpened = 1;
     return 1;

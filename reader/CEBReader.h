@@ -38,9 +38,9 @@ public:
     // file (type 0), anything else a plain data file (type 3) with one area.
     // nMode goes to the block reader unchanged. 1 on success, 0 on failure.
     int OpenBook(const std::filesystem::path& path, uint32_t nIndexPage, int nMode);
-    // Opens a dictionary of another format (types 4 to 7) through its part
-    // of the format seam; on success the reader has that type and one empty
-    // area (id 0). 1/0; on failure the reader is closed.
+    // Opens a dictionary of another format (a type of the format table)
+    // through the format seam; on success the reader has that type and no
+    // areas. 1/0; on failure the reader is closed.
     int OpenFormat(int nType, const std::filesystem::path& path);
     // Opens a gaiji font file (type 2) and reads its narrow FONT_INFO. 1/0.
     int OpenFontFile(const std::filesystem::path& path);

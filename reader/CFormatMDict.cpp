@@ -17,6 +17,7 @@
 #include "formats/CMDictBook.h"
 #include "formats/MDictResources.h"
 #include "reader/CCatalog.h"
+#include "reader/FormatTable.h"
 #include "text/PathText.h"
 
 namespace {
@@ -121,7 +122,15 @@ int CFormatMDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_I
     const size_t nDir = Utf8Head(name, kCatalogDirBytes);
     std::memcpy(info.dirName, name.data(), nDir);
     info.dirName[nDir] = 0;
+    info.szName = ToU16Path(file.stem());
+    info.szDirName = info.szName;
     return 1;
+}
+
+uint32_t CFormatMDict::HostPage(const CItemList& list, uint32_t k)
+{
+    const MDICT_HIT* p = list.GetSide<MDICT_HIT>(kDictTypeMDict);
+    return p && k < uint32_t(list.GetSideCount(kDictTypeMDict)) ? uint32_t(p[k].recordOffset) : 0;
 }
 
 int CFormatMDict::Open(const std::filesystem::path& path)
@@ -180,14 +189,14 @@ int CFormatMDict::DeliverHits(CItemList* pList)
     if (!pList || m_hits.empty())
         return 0;
     const int nHits = int(m_hits.size());
-    const int nFirst = pList->GetMDictCount();
+    const int nFirst = pList->GetSideCount(kDictTypeMDict);
     std::vector<MDICT_HIT> records;
     records.reserve(m_hits.size());
     for (const MDictHit& h : m_hits)
         records.push_back(ToSideRecord(h));
     const int nStart = pList->GetCount();
     if (pList->SetCount(nStart + nHits) != nStart + nHits ||
-        pList->AppendMDict(records.data(), nHits) != nFirst + nHits) {
+        pList->AppendSide(kDictTypeMDict, records.data(), nHits) != nFirst + nHits) {
         pList->SetCount(nStart);
         m_hits.clear();
         return 0;
@@ -205,8 +214,9 @@ int CFormatMDict::DeliverHits(CItemList* pList)
 
 const MDICT_HIT* CFormatMDict::SideRecord(const CItemList& list, uint32_t k) const
 {
-    const MDICT_HIT* p = list.GetMDict();
-    if (!IsOpen() || !p || k >= uint32_t(list.GetMDictCount()) || p[k].instance != m_pBook->Instance())
+    const MDICT_HIT* p = list.GetSide<MDICT_HIT>(kDictTypeMDict);
+    if (!IsOpen() || !p || k >= uint32_t(list.GetSideCount(kDictTypeMDict)) ||
+        p[k].instance != m_pBook->Instance())
         return nullptr;
     return p + k;
 }
@@ -239,7 +249,7 @@ int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffe
     // The records of this dictionary from k on: those of the next
     // dictionary of a search of all dictionaries are not read here.
     std::vector<MDictHit> run;
-    const MDICT_HIT* pEnd = list.GetMDict() + list.GetMDictCount();
+    const MDICT_HIT* pEnd = list.GetSide<MDICT_HIT>(kDictTypeMDict) + list.GetSideCount(kDictTypeMDict);
     for (const MDICT_HIT* p = pFirst; p < pEnd && p->instance == pFirst->instance; ++p) {
         run.push_back(FromSideRecord(*p));
         if (bOneEntry)

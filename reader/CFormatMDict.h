@@ -17,8 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/CItemList.h"
@@ -27,6 +29,16 @@
 
 class CMDictBook;
 struct SUBBOOK_INFO;
+
+// The side record of an MDict hit: the key and record in one .mdx reader.
+struct MDICT_HIT
+{
+    uint32_t instance = 0;       // number of the MDict reader that found it
+    uint32_t keyBlock = 0;       // key block that holds the key
+    uint64_t keyPos = 0;         // position of the key
+    uint64_t recordOffset = 0;   // record offset (its low 32 bits are the hit's page)
+};
+static_assert(sizeof(MDICT_HIT) == 24, "six 32-bit words");
 
 class CFormatMDict
 {
@@ -41,6 +53,9 @@ public:
     // most 79 bytes), directory name its first 8 bytes. 1, or 0 when the
     // file's header cannot be read.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The host's page of the hit at number k of the side list
+    // (GetPage); 0 outside it.
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
 
     // Opens the .mdx and its resource files; 1/0, closing what was open.
     int Open(const std::filesystem::path& path);
@@ -68,6 +83,9 @@ public:
     // The description of the .mdx header; 0 when it has none.
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
+    // Calls fn with every headword (UTF-16) in the file's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
 
     // Folder that resources of the following texts go to (empty: none).

@@ -16,6 +16,7 @@
 #include "formats/PDicText.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatProgress.h"
+#include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
 
@@ -27,7 +28,8 @@ constexpr size_t kInfoBytes = 8192;
 // The side record k of the list, or null.
 const PDIC_HIT* SideRecord(const CItemList& list, uint32_t k)
 {
-    return list.GetPDic() && k < uint32_t(list.GetPDicCount()) ? &list.GetPDic()[k] : nullptr;
+    const PDIC_HIT* p = list.GetSide<PDIC_HIT>(kDictTypePDIC);
+    return p && k < uint32_t(list.GetSideCount(kDictTypePDIC)) ? &p[k] : nullptr;
 }
 
 }  // namespace
@@ -46,7 +48,20 @@ int CFormatPdic::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_IN
     info.indexPage = 1;
     const std::u16string stem = ToU16Path(path.stem());
     Utf16ToCp932(info.title, sizeof(info.title) - 1, stem.data(), stem.size());
+    info.szName = stem;
     return 1;
+}
+
+uint32_t CFormatPdic::HostPage(const CItemList& list, uint32_t k)
+{
+    const PDIC_HIT* p = SideRecord(list, k);
+    return p ? p->nIndex : 0;
+}
+
+int CFormatPdic::HostOffs(const CItemList& list, uint32_t k)
+{
+    const PDIC_HIT* p = SideRecord(list, k);
+    return p ? int(p->nPos) : 0;
 }
 
 int CFormatPdic::Open(const std::filesystem::path& path)
@@ -123,9 +138,10 @@ int CFormatPdic::DeliverHits(CItemList* pList)
         return 0;
     }
     const int nOld = pList->GetCount();
-    const uint32_t nSide = uint32_t(pList->GetPDicCount());
+    const uint32_t nSide = uint32_t(pList->GetSideCount(kDictTypePDIC));
     if (pList->SetCount(nOld + nCount) != nOld + nCount ||
-        pList->AppendPDic(pHits, nCount, pPool, int(nPool)) != int(nSide) + nCount) {
+        pList->AppendSide(kDictTypePDIC, pHits, nCount, pPool, int(nPool), &PDIC_HIT::nHeadOffs) !=
+            int(nSide) + nCount) {
         pList->SetCount(nOld);
         m_pReader->ClearHits();
         m_nHits = 0;
@@ -170,7 +186,8 @@ int CFormatPdic::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, 
     const PDIC_HIT* pHit = SideRecord(list, k);
     if (!m_pReader || !pHit)
         return 0;
-    return int(PDicHeadwordText(*m_pReader, *pHit, list.GetPDicPool(), size_t(list.GetPDicPoolSize()), pBuffer,
+    return int(PDicHeadwordText(*m_pReader, *pHit, list.GetSidePool(kDictTypePDIC),
+                                size_t(list.GetSidePoolSize(kDictTypePDIC)), pBuffer,
                                 size_t(nCapacity)));
 }
 

@@ -13,7 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
@@ -32,6 +34,10 @@ public:
     // The one subbook record of the dictionary at path (title, directory
     // name) for the group's catalog. 1, or 0 when the file is not one.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The host's page and offset of the hit at number k of the side list
+    // (GetPage, GetOffs); 0 outside it.
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
+    static int HostOffs(const CItemList& list, uint32_t k);
 
     int Open(const std::filesystem::path& path);
     void Close();
@@ -50,6 +56,9 @@ public:
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
+    // Calls fn with every headword (UTF-16) in the file's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
 
     // Entry text options: bPhonetic writes pronunciations; nEntryLimit (in

@@ -19,6 +19,7 @@
 #include "formats/CStarDict.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatProgress.h"
+#include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
 
@@ -34,7 +35,8 @@ constexpr std::string_view kHeadEnd = "</div></b>";
 
 const STAR_HIT* SideRecord(const CItemList& list, uint32_t k)
 {
-    return list.GetStar() && k < uint32_t(list.GetStarCount()) ? &list.GetStar()[k] : nullptr;
+    const STAR_HIT* p = list.GetSide<STAR_HIT>(kDictTypeStarDict);
+    return p && k < uint32_t(list.GetSideCount(kDictTypeStarDict)) ? &p[k] : nullptr;
 }
 
 // The query in UTF-8, cut at a character boundary to kQueryBytes.
@@ -97,7 +99,21 @@ int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     std::memcpy(info.title, name.data(), n);
     const std::u16string stem = ToU16Path(path.stem());
     Utf16ToCp932(info.dirName, sizeof(info.dirName), stem.data(), stem.size());
+    info.szName = Utf8ToUtf16(name);
+    info.szDirName = stem;
     return 1;
+}
+
+uint32_t CFormatStarDict::HostPage(const CItemList& list, uint32_t k)
+{
+    const STAR_HIT* p = SideRecord(list, k);
+    return p ? p->dataOffset : 0;
+}
+
+int CFormatStarDict::HostOffs(const CItemList& list, uint32_t k)
+{
+    const STAR_HIT* p = SideRecord(list, k);
+    return p ? int(p->dataSize) : 0;
 }
 
 int CFormatStarDict::Open(const std::filesystem::path& path)
@@ -177,9 +193,9 @@ int CFormatStarDict::DeliverHits(CItemList* pList)
         records.push_back(STAR_HIT{h.nInstance, h.nIdxOffset, uint32_t(h.nDataOffset), h.nDataSize});
     }
     const int nOld = pList->GetCount();
-    const uint32_t nSide = uint32_t(pList->GetStarCount());
+    const uint32_t nSide = uint32_t(pList->GetSideCount(kDictTypeStarDict));
     if (pList->SetCount(nOld + nCount) != nOld + nCount ||
-        pList->AppendStar(records.data(), nCount) != int(nSide) + nCount) {
+        pList->AppendSide(kDictTypeStarDict, records.data(), nCount) != int(nSide) + nCount) {
         pList->SetCount(nOld);
         m_pDict->ClearHits();
         return 0;
@@ -239,8 +255,8 @@ int CFormatStarDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBu
     const std::string_view key = m_pDict->GetWord(pFirst->idxOffset);
     std::u16string out;
     const size_t nCap = size_t(nCapacity);
-    for (uint32_t i = k; i < uint32_t(list.GetStarCount()); ++i) {
-        const STAR_HIT& r = list.GetStar()[i];
+    for (uint32_t i = k; i < uint32_t(list.GetSideCount(kDictTypeStarDict)); ++i) {
+        const STAR_HIT& r = *SideRecord(list, i);
         if (i > k) {
             if (bOneEntry || r.instance != pFirst->instance || m_pDict->GetWord(r.idxOffset) != key)
                 break;

@@ -12,13 +12,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
 class CStarDict;
+
+// The side record of a StarDict hit: where its entry lies in the .idx and
+// .dict files.
+struct STAR_HIT
+{
+    uint32_t instance = 0;       // number of the StarDict reader that found it
+    uint32_t idxOffset = 0;      // byte offset of the entry in the .idx
+    uint32_t dataOffset = 0;     // data offset in the .dict (the hit's page)
+    uint32_t dataSize = 0;       // data size (the hit's offset)
+};
+static_assert(sizeof(STAR_HIT) == 16, "four 32-bit words");
 
 class CFormatStarDict
 {
@@ -31,6 +44,10 @@ public:
     // The one subbook record of the dictionary at path (title, directory
     // name) for the group's catalog. 1, or 0 when the file is not one.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The host's page and offset of the hit at number k of the side list
+    // (GetPage, GetOffs); 0 outside it.
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
+    static int HostOffs(const CItemList& list, uint32_t k);
 
     int Open(const std::filesystem::path& path);
     void Close();
@@ -49,6 +66,9 @@ public:
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
+    // Calls fn with every headword (UTF-16) in the file's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
 
     // nEntryLimit (in units, 0 none): the most text that the entries after

@@ -15,6 +15,7 @@
 
 #include "reader/CCatalog.h"
 #include "reader/CUserDslSource.h"
+#include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
@@ -77,8 +78,21 @@ int CFormatUserDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     }
     std::memcpy(info.dirName, info.title, nDir);
     info.dirName[nDir] = 0;
+    info.szName = std::u16string(title);
     store.Close();
     return 1;
+}
+
+int CFormatUserDict::RowId(const CItemList& list, uint32_t k)
+{
+    const USER_HIT* p = list.GetSide<USER_HIT>(kDictTypeUser);
+    return p && k < uint32_t(list.GetSideCount(kDictTypeUser)) ? int(p[k].rowId) : -1;
+}
+
+uint32_t CFormatUserDict::HostPage(const CItemList& list, uint32_t k)
+{
+    const int nRowId = RowId(list, k);
+    return nRowId < 0 ? 0 : uint32_t(nRowId);
 }
 
 int CFormatUserDict::Open(const fs::path& path)
@@ -94,8 +108,12 @@ int CFormatUserDict::Open(const fs::path& path)
     const std::u16string_view field =
         FieldText(pHeader->filename, std::size(pHeader->filename), kMaxWordUnits);
     if (pHeader->contenttype == kContentDslIndex && !field.empty()) {
+        // An index made with a stamp of its source opens only with that
+        // source unchanged.
+        std::array<int64_t, 4> stamp{};
+        const int nStamp = pStore->ReadSourceStamp(stamp);
         auto pSource = std::make_unique<CUserDslSource>();
-        if (!pSource->Open(path, field))
+        if (nStamp < 0 || !pSource->Open(path, field, nStamp == 1 ? &stamp : nullptr))
             return 0;   // the store is released with pStore
         m_pSource = std::move(pSource);
     }
@@ -185,10 +203,10 @@ int CFormatUserDict::DeliverHits(CItemList* pList)
         side[size_t(i)].poolOffset = pRecords[i].poolOffset;
         side[size_t(i)].headLength = uint16_t(std::min<uint32_t>(pRecords[i].length, 0xFFFE));
     }
-    const int nFirstSide = pList->GetUserCount();
+    const int nFirstSide = pList->GetSideCount(kDictTypeUser);
     const int nFirstHit = pList->GetCount();
-    if (pList->AppendUser(side.data(), n, m_pStore->GetHitPool(), m_pStore->GetHitPoolSize()) !=
-        nFirstSide + n)
+    if (pList->AppendSide(kDictTypeUser, side.data(), n, m_pStore->GetHitPool(), m_pStore->GetHitPoolSize(),
+                          &USER_HIT::poolOffset) != nFirstSide + n)
         return 0;
     if (pList->SetCount(nFirstHit + n) != nFirstHit + n)
         return 0;

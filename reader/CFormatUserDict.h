@@ -13,14 +13,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
 class CSQLIO;
+
+// The side record of a user-dictionary hit: its row and its headword in the
+// side list's pool (the pool the store delivers with its hits).
+struct USER_HIT
+{
+    uint32_t bookNo = 0;         // bookno of the dictionary
+    uint32_t rowId = 0;          // row id (the hit's page and GetRowId)
+    uint32_t poolOffset = 0;     // byte offset of the UTF-16 headword in the pool
+    uint16_t headLength = 0;     // headword length in bytes
+    uint16_t reserved = 0;
+};
+static_assert(sizeof(USER_HIT) == 16, "four 32-bit words");
 class CUserDslSource;
 
 class CFormatUserDict
@@ -34,6 +48,10 @@ public:
     // The one subbook record of the dictionary at path (title, directory
     // name) for the group's catalog. 1, or 0 when the file is not one.
     static int ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info);
+    // The row id of the hit at number k of the side list (GetRowId, and
+    // GetPage as unsigned); -1 (page 0) outside it.
+    static int RowId(const CItemList& list, uint32_t k);
+    static uint32_t HostPage(const CItemList& list, uint32_t k);
 
     // Opens the store at path (closing what was open). A DSL index also
     // needs its source beside the store (the header's file name field).
@@ -69,6 +87,9 @@ public:
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
     // Forward and exact always; the others by the header's index mask.
+    // Calls fn with every headword (UTF-16) in the file's order until fn
+    // returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
     // Entries by id key ("row(N)" for a row id): the number found and
     // *pRowId the first one's row id; -1 (and *pRowId -1) when none.

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "reader/CUserDslSource.h"
+#include "reader/FormatTable.h"
 #include "reader/UserEntryText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
@@ -49,13 +50,13 @@ std::u16string Number(long long n)
 // record or its text lies outside the list.
 std::u16string_view PoolHeadword(const CItemList& list, uint32_t k)
 {
-    const USER_HIT* pHits = list.GetUser();
-    const uint8_t* pPool = list.GetUserPool();
-    if (!pHits || !pPool || k >= uint32_t(list.GetUserCount()))
+    const USER_HIT* pHits = list.GetSide<USER_HIT>(kDictTypeUser);
+    const uint8_t* pPool = list.GetSidePool(kDictTypeUser);
+    if (!pHits || !pPool || k >= uint32_t(list.GetSideCount(kDictTypeUser)))
         return {};
     const USER_HIT& h = pHits[k];
     const uint64_t nEnd = uint64_t(h.poolOffset) + h.headLength;
-    if (nEnd > uint64_t(list.GetUserPoolSize()) || h.poolOffset % 2 != 0)
+    if (nEnd > uint64_t(list.GetSidePoolSize(kDictTypeUser)) || h.poolOffset % 2 != 0)
         return {};
     return std::u16string_view(reinterpret_cast<const char16_t*>(pPool + h.poolOffset),
                                h.headLength / 2);
@@ -175,8 +176,8 @@ int CFormatUserDict::Deliver(const std::u16string& text, char16_t* pBuffer, int 
 int CFormatUserDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
                                 int bOneEntry, int bPhonetic)
 {
-    const USER_HIT* pHits = list.GetUser();
-    const uint32_t nCount = uint32_t(list.GetUserCount());
+    const USER_HIT* pHits = list.GetSide<USER_HIT>(kDictTypeUser);
+    const uint32_t nCount = uint32_t(list.GetSideCount(kDictTypeUser));
     if (!m_pStore || !pHits || k >= nCount || !pBuffer || nCapacity < 1)
         return 0;
     std::u16string out;

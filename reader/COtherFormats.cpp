@@ -1,11 +1,10 @@
-// COtherFormats.cpp -- the switch on the dictionary type. Every operation
-// picks the part of the open type; with nothing open, or a buffer that
-// cannot hold the terminating 0, it answers the failure value without
-// calling a part. Text operations leave a terminated (possibly empty)
-// string in any buffer they are given.
+// COtherFormats.cpp -- dispatch through the format table. Every operation
+// calls the operation of the open format's row on its part; with nothing
+// open, an operation the format does not have, or a buffer that cannot hold
+// the terminating 0, it answers the failure value without calling a part.
+// Text operations leave a terminated (possibly empty) string in any buffer
+// they are given.
 #include "reader/COtherFormats.h"
-
-#include "text/PathText.h"
 
 namespace {
 
@@ -39,162 +38,157 @@ COtherFormats::~COtherFormats()
 
 int COtherFormats::Serves(int nType)
 {
-    return nType == kDictTypePDIC || nType == kDictTypeUser || nType == kDictTypeStarDict ||
-           nType == kDictTypeMDict;
+    return FindFormat(nType) ? 1 : 0;
 }
 
 int COtherFormats::ReadCatalogRecord(int nType, const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
-    switch (nType) {
-    case kDictTypePDIC:
-        return CFormatPdic::ReadCatalogRecord(path, info);
-    case kDictTypeUser:
-        return CFormatUserDict::ReadCatalogRecord(path, info);
-    case kDictTypeStarDict:
-        return CFormatStarDict::ReadCatalogRecord(path, info);
-    case kDictTypeMDict:
-        return CFormatMDict::ReadCatalogRecord(path, info);
-    default:
-        return 0;
-    }
+    const FORMAT_ROW* pRow = FindFormat(nType);
+    return pRow ? pRow->pfnReadCatalogRecord(path, info) : 0;
 }
 
 int COtherFormats::Open(int nType, const std::filesystem::path& path)
 {
     Close();
-    int bOpened = 0;
-    switch (nType) {
-    case kDictTypePDIC:
-        bOpened = m_pdic.Open(path);
-        break;
-    case kDictTypeUser:
-        bOpened = m_user.Open(path);
-        break;
-    case kDictTypeStarDict:
-        bOpened = m_star.Open(path);
-        break;
-    case kDictTypeMDict:
-        bOpened = m_mdict.Open(path);
-        break;
-    default:
-        break;
+    const FORMAT_ROW* pRow = FindFormat(nType);
+    if (!pRow)
+        return 0;
+    const FORMAT_OPS& ops = pRow->ops;
+    void* pPart = ops.pfnCreate();
+    if (!pPart)
+        return 0;
+    if (ops.pfnSetTextOptions)
+        ops.pfnSetTextOptions(pPart, m_bPhonetic, m_nEntryLimit);
+    if (ops.pfnSetResourceFolder)
+        ops.pfnSetResourceFolder(pPart, m_resources);
+    if (ops.pfnOpen(pPart, path) <= 0) {
+        ops.pfnDestroy(pPart);
+        return 0;
     }
-    if (bOpened > 0)
-        m_nType = nType;
-    return bOpened > 0 ? 1 : 0;
+    m_pRow = pRow;
+    m_pPart = pPart;
+    m_nType = nType;
+    m_path = path;
+    return 1;
 }
 
 void COtherFormats::Close()
 {
-    OnPart([&](auto& part) { part.Close(); return 0; }, 0);
+    if (m_pRow && m_pPart) {
+        m_pRow->ops.pfnClose(m_pPart);
+        m_pRow->ops.pfnDestroy(m_pPart);
+    }
+    m_pRow = nullptr;
+    m_pPart = nullptr;
     m_nType = kDictTypeData;
+    m_path.clear();
+}
+
+int COtherFormats::ForEachHeadword(const std::function<int(std::u16string_view)>& fn)
+{
+    if (!Part() || !m_pRow->ops.pfnForEachHeadword)
+        return 0;
+    return m_pRow->ops.pfnForEachHeadword(m_pPart, fn);
 }
 
 int COtherFormats::IsOpen() const
 {
-    return m_nType != kDictTypeData;
+    return Part() ? 1 : 0;
 }
 
 int COtherFormats::WordSearch(const char16_t* szQuery, int nMethod, int nLimit)
 {
-    if (!szQuery)
+    if (!szQuery || !Part())
         return 0;
     if (nLimit < 1)
         nLimit = 0;
-    return OnPart([&](auto& part) { return part.WordSearch(szQuery, nMethod, nLimit); }, 0);
+    return m_pRow->ops.pfnWordSearch(m_pPart, szQuery, nMethod, nLimit);
 }
 
 int COtherFormats::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext,
                                   int nLimit)
 {
-    if (!szQuery)
+    if (!szQuery || !Part())
         return 0;
     if (nLimit < 1)
         nLimit = 0;
-    return OnPart([&](auto& part) { return part.FullTextSearch(szQuery, pfnProgress, pContext, nLimit, m_nStop); }, 0);
+    return m_pRow->ops.pfnFullTextSearch(m_pPart, szQuery, pfnProgress, pContext, nLimit, m_nStop);
 }
 
 int COtherFormats::IsTruncated() const
 {
-    return OnPart([&](auto& part) { return part.IsTruncated(); }, 0);
+    return Part() ? m_pRow->ops.pfnIsTruncated(m_pPart) : 0;
 }
 
 int COtherFormats::DeliverHits(CItemList* pList)
 {
-    if (!pList)
+    if (!pList || !Part())
         return 0;
-    return OnPart([&](auto& part) { return part.DeliverHits(pList); }, 0);
+    return m_pRow->ops.pfnDeliverHits(m_pPart, pList);
 }
 
 int COtherFormats::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
                               int bOneEntry, int bHead)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (!BeginText(pBuffer, nCapacity) || !Part())
         return 0;
-    int n = 0;
-    n = OnPart([&](auto& part) { return part.GetHitText(list, k, pBuffer, nCapacity, bOneEntry, bHead); }, n);
+    const int n = m_pRow->ops.pfnGetHitText(m_pPart, list, k, pBuffer, nCapacity, bOneEntry, bHead);
     return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (!BeginText(pBuffer, nCapacity) || !Part())
         return 0;
-    int n = 0;
-    n = OnPart([&](auto& part) { return part.GetTextAt(nPage, nOffset, pBuffer, nCapacity); }, n);
+    const int n = m_pRow->ops.pfnGetTextAt(m_pPart, nPage, nOffset, pBuffer, nCapacity);
     return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (!BeginText(pBuffer, nCapacity) || !Part())
         return 0;
-    int n = 0;
-    n = OnPart([&](auto& part) { return part.GetTitle(list, k, pBuffer, nCapacity); }, n);
+    const int n = m_pRow->ops.pfnGetTitle(m_pPart, list, k, pBuffer, nCapacity);
     return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::GetInformation(char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (!BeginText(pBuffer, nCapacity) || !Part())
         return 0;
-    int n = 0;
-    n = OnPart([&](auto& part) { return part.GetInformation(pBuffer, nCapacity); }, n);
-    return EndText(pBuffer, nCapacity, n);
+    return EndText(pBuffer, nCapacity, m_pRow->ops.pfnGetInformation(m_pPart, pBuffer, nCapacity));
 }
 
 int COtherFormats::GetCopyright(char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (!BeginText(pBuffer, nCapacity) || !Part())
         return 0;
-    int n = 0;
-    n = OnPart([&](auto& part) { return part.GetCopyright(pBuffer, nCapacity); }, n);
-    return EndText(pBuffer, nCapacity, n);
+    return EndText(pBuffer, nCapacity, m_pRow->ops.pfnGetCopyright(m_pPart, pBuffer, nCapacity));
 }
 
 int COtherFormats::GetMenu(char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (!BeginText(pBuffer, nCapacity) || !Part())
         return 0;
-    int n = 0;
-    n = OnPart([&](auto& part) { return part.GetMenu(pBuffer, nCapacity); }, n);
-    return EndText(pBuffer, nCapacity, n);
+    return EndText(pBuffer, nCapacity, m_pRow->ops.pfnGetMenu(m_pPart, pBuffer, nCapacity));
 }
 
 int COtherFormats::HaveSearchMethod(int nMethod) const
 {
-    return OnPart([&](auto& part) { return part.HaveSearchMethod(nMethod); }, 0);
+    return Part() ? m_pRow->ops.pfnHaveSearchMethod(m_pPart, nMethod) : 0;
 }
 
 void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
 {
-    m_mdict.SetResourceFolder(folder);
+    m_resources = folder;
+    if (Part() && m_pRow->ops.pfnSetResourceFolder)
+        m_pRow->ops.pfnSetResourceFolder(m_pPart, folder);
 }
 
 int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
 {
-    if (m_nType == kDictTypeUser)
-        return m_user.SearchById(szKey, pRowId);
+    if (Part() && m_pRow->ops.pfnSearchById)
+        return m_pRow->ops.pfnSearchById(m_pPart, szKey, pRowId);
     if (pRowId)
         *pRowId = -1;
     return -1;
@@ -204,17 +198,26 @@ int COtherFormats::GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int 
 {
     if (!BeginText(pBuffer, nCapacity))
         return 0;
-    const int n = m_nType == kDictTypeUser ? m_user.GetRowText(nRowId, pBuffer, nCapacity, bPhonetic) : 0;
+    int n = 0;
+    if (Part() && m_pRow->ops.pfnGetRowText)
+        n = m_pRow->ops.pfnGetRowText(m_pPart, nRowId, pBuffer, nCapacity, bPhonetic);
     return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::TextIsTagged() const
 {
-    return m_nType == kDictTypePDIC ? 1 : 0;
+    return Part() && m_pRow->nHitText == kHitTextTagged ? 1 : 0;
+}
+
+int COtherFormats::KeepsTextRange() const
+{
+    return Part() && m_pRow->bKeepsTextRange ? 1 : 0;
 }
 
 void COtherFormats::SetTextOptions(int bPhonetic, int nEntryLimit)
 {
-    m_pdic.SetTextOptions(bPhonetic, nEntryLimit);
-    m_star.SetTextOptions(bPhonetic, nEntryLimit);
+    m_bPhonetic = bPhonetic;
+    m_nEntryLimit = nEntryLimit;
+    if (Part() && m_pRow->ops.pfnSetTextOptions)
+        m_pRow->ops.pfnSetTextOptions(m_pPart, bPhonetic, nEntryLimit);
 }

@@ -1,25 +1,25 @@
 // COtherFormats.h -- the one seam between the book reader and the dictionary
-// formats that are not books: PDIC (type 4), user dictionaries (type 5, DSL
-// dictionaries included), StarDict (type 6) and MDict (type 7). It switches
-// on the type given at Open and calls the part of that format; every caller
-// outside the reader reaches these formats through here and tests no type.
-// Owns one part per format (each owns that format's reader); the type is
-// kDictTypeData (none) while nothing is open. The stop flag may be set from
-// any thread; everything else belongs to the thread of its book reader.
+// formats that are not books (PDIC, user dictionaries with DSL dictionaries,
+// StarDict, MDict: the rows of reader/FormatTable.h). Open finds the row of
+// the type and makes that format's part; every operation goes through the
+// row's operation table; every caller outside the reader reaches these
+// formats through here and tests no type. Owns the part of the open
+// dictionary (which owns that format's reader); the type is kDictTypeData
+// (none) while nothing is open. The stop flag may be set from any thread;
+// everything else belongs to the thread of its book reader.
 // Failure values: 0 for tests, counts and text lengths (nothing written
 // except a terminating 0 when a buffer is given), -1 never.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/CItemList.h"
 #include "common/SharedTypes.h"
-#include "reader/CFormatMDict.h"
-#include "reader/CFormatPdic.h"
-#include "reader/CFormatStarDict.h"
-#include "reader/CFormatUserDict.h"
+#include "reader/FormatTable.h"
 
 struct SUBBOOK_INFO;
 
@@ -31,7 +31,7 @@ public:
     COtherFormats(const COtherFormats&) = delete;
     COtherFormats& operator=(const COtherFormats&) = delete;
 
-    // 1 for the types this seam serves (4 to 7).
+    // 1 for the types this seam serves (those with a row in the table).
     static int Serves(int nType);
     // The one subbook record of a one-dictionary file of type nType, for the
     // group's catalog. 1, or 0 for another type or a file that is not one.
@@ -43,6 +43,14 @@ public:
     void Close();
     int IsOpen() const;
     int GetType() const { return m_nType; }
+    // The row of the open format; null while nothing is open.
+    const FORMAT_ROW* GetRow() const { return m_pRow; }
+    // The path given to the last Open that succeeded (empty while closed).
+    const std::filesystem::path& GetPath() const { return m_path; }
+    // Calls fn with every headword of the open dictionary (UTF-16) until fn
+    // returns 0; the number given, 0 when nothing is open. A user
+    // dictionary's pending hits are cleared: call it before a search.
+    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
 
     // Searches of the open dictionary. The query is UTF-16 (the part hands
     // it on in its format's code); nMethod a search method; nLimit the most
@@ -84,6 +92,9 @@ public:
     // 1 when the entry text of the open format is tagged text that the page
     // builder still turns into HTML (PDIC); 0 when it is HTML already.
     int TextIsTagged() const;
+    // 1 when a search of the open format keeps the decoder's range of the
+    // entry last decoded (user dictionaries); the others clear it.
+    int KeepsTextRange() const;
     // Options of the entry text: bPhonetic writes pronunciations (PDIC);
     // nEntryLimit (units, 0 none) bounds the text that the entries after the
     // first of a hit may fill.
@@ -100,35 +111,16 @@ public:
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
 
 private:
-    // fn(part) for the part of the open type; fallback when none is open.
-    // The parts offer the same operations, so one call stands for the switch.
-    template <class FN, class R>
-    R OnPart(FN fn, R fallback)
-    {
-        switch (m_nType) {
-        case kDictTypePDIC: return fn(m_pdic);
-        case kDictTypeUser: return fn(m_user);
-        case kDictTypeStarDict: return fn(m_star);
-        case kDictTypeMDict: return fn(m_mdict);
-        default: return fallback;
-        }
-    }
-    template <class FN, class R>
-    R OnPart(FN fn, R fallback) const
-    {
-        switch (m_nType) {
-        case kDictTypePDIC: return fn(m_pdic);
-        case kDictTypeUser: return fn(m_user);
-        case kDictTypeStarDict: return fn(m_star);
-        case kDictTypeMDict: return fn(m_mdict);
-        default: return fallback;
-        }
-    }
+    // The part of the open dictionary, null while nothing is open.
+    void* Part() const { return m_pRow ? m_pPart : nullptr; }
 
     int m_nType = kDictTypeData;
     std::atomic<int> m_nStop{0};
-    CFormatPdic m_pdic;
-    CFormatUserDict m_user;
-    CFormatStarDict m_star;
-    CFormatMDict m_mdict;
+    const FORMAT_ROW* m_pRow = nullptr;    // row of the open format
+    std::filesystem::path m_path;
+    void* m_pPart = nullptr;               // owned: made and released by m_pRow's operations
+    // Options handed to every part that takes them, also when set before its open.
+    int m_bPhonetic = 0;
+    int m_nEntryLimit = 0;
+    std::filesystem::path m_resources;
 };

@@ -14,11 +14,15 @@ struct CUserDslSource::SOURCE
     CDSLSource source;
 };
 
-int CUserDslSource::Open(const fs::path& indexPath, std::u16string_view field)
+int CUserDslSource::Open(const fs::path& indexPath, std::u16string_view field,
+                         const std::array<int64_t, 4>* pStamp)
 {
     Close();
     auto p = std::make_unique<SOURCE>();
     if (!p->source.OpenForIndex(indexPath, field))
+        return 0;
+    std::array<int64_t, 4> now{};
+    if (pStamp && (!DslSourceStamp(p->source.MainPath(), now) || now != *pStamp))
         return 0;
     m_nEncoding = p->source.Encoding();
     m_pSource = std::move(p);

@@ -7,6 +7,8 @@
 // cards and DSL markup give no text.
 // Owns the open source. One thread at a time.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,9 +29,12 @@ public:
     // ":encoding" suffix: "utf-16", "utf-8", anything else code page 932)
     // in the folder of the store at indexPath: the name itself, else the
     // name + ".dz" (dictzip). A name that holds a folder is refused, so the
-    // field cannot lead out of that folder. 1 open, 0 not (then nothing is
-    // held).
-    int Open(const std::filesystem::path& indexPath, std::u16string_view field);
+    // field cannot lead out of that folder. With pStamp (the stamp the
+    // index keeps of its source), a source that is no longer the file the
+    // index was made from is refused: its card ranges would show other
+    // text. 1 open, 0 not (then nothing is held).
+    int Open(const std::filesystem::path& indexPath, std::u16string_view field,
+             const std::array<int64_t, 4>* pStamp = nullptr);
     void Close();
     int GetEncoding() const { return m_nEncoding; }
 

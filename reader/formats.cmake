@@ -2,8 +2,10 @@
 # format (PDIC, user dictionary, StarDict, MDict).
 qx_subsystem(reader DEPENDS common text storage SOURCES
   reader/COtherFormats.cpp
+  reader/FormatTable.cpp
   reader/CFormatMDict.cpp
   reader/CFormatPdic.cpp
   reader/CFormatStarDict.cpp
   reader/CFormatUserDict.cpp
+  reader/FormatHeadwords.cpp
 )

@@ -16,6 +16,8 @@
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
 #include "reader/CEBReader.h"
+#include "match/CHunspellStems.h"
+#include "search/CHeadwordCache.h"
 #include "search/CSearchWordList.h"
 #include "search/RomajiToKana.h"
 
@@ -95,6 +97,14 @@ void CSearch::Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bA
         return;
 
     const bool bSingle = !IsBookType(pEntry->nType);
+    m_aMatch.clear();
+    m_suggestions.clear();
+    m_sMatchError.clear();
+    if (m_match.IsActive()) {
+        SearchMatched(pGroup, dictno, bAll, bSingle ? 1 : 0);
+        pOpt->bSearching.store(0);
+        return;
+    }
     CSearchWordList words(szQuery.c_str(), pOpt->bWordMode, pOpt->bUnaccented, bSingle ? 1 : 0,
                           pOpt->nSearchMethod);
     bTruncated = 0;
@@ -184,10 +194,10 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
 int CSearch::SearchOtherWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod)
 {
     COtherFormats& formats = pReader->Formats();
-    // PDIC, StarDict and MDict entries have no book text: the range of the
-    // entry last decoded means nothing after their searches. A user
-    // dictionary keeps it.
-    if (formats.GetType() != kDictTypeUser)
+    // Entries of the other formats have no book text: the range of the
+    // entry last decoded means nothing after their searches, unless the
+    // format's row says it keeps it.
+    if (!formats.KeepsTextRange())
         pReader->Decoder().ClearTextRange();
     const bool bIncremental = nMethod != kSearchFullText && pOpt->bIncremental;
     const int nLimit = bIncremental ? CEBHitStore::kIncrementalHits : pOpt->nMaxHit;

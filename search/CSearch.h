@@ -12,12 +12,18 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "reader/CAreaList.h"
 #include "reader/CEBTextScan.h"
 #include "common/CItemList.h"
+#include "search/MatchOptions.h"
 
 class CEBGroup;
+class CHeadwordCache;
+class CHunspellStems;
+class CMatchPattern;
 class CEBXOpt;
 class CEBReader;
 class CSearchWordList;
@@ -66,6 +72,24 @@ public:
     // More hits existed than the limit let through in the last search.
     int IsTruncated() const { return bTruncated; }
 
+    // Folding, deinflection, patterns and suggestions for the searches that
+    // follow (all off: the readers' search alone, as before).
+    void SetMatchOptions(const MATCH_OPTIONS& options) { m_match = options; }
+    const MATCH_OPTIONS& GetMatchOptions() const { return m_match; }
+    // How hit i of the last search matched (exact for a search without
+    // match options); null for a hit number outside the list.
+    const HIT_MATCH* GetHitMatch(int i) const;
+    // The suggestions of the last search that found nothing (match options
+    // with nSuggest), nearest first.
+    const std::vector<std::u16string>& GetSuggestions() const { return m_suggestions; }
+    // Why the last pattern search did not run (an invalid pattern); empty
+    // when it ran.
+    const std::string& GetMatchError() const { return m_sMatchError; }
+    // Suggestions for query from the headwords of dictionary dictno, or of
+    // every dictionary when bAll; at most nMax, nearest then most common.
+    std::vector<std::u16string> Suggest(CEBGroup* pGroup, int dictno, const std::u16string& query, int bAll,
+                                        size_t nMax);
+
     // Gathers the readers' pending hits into the hit list: those of dictno,
     // or of every dictionary when the options say so, each hit marked with
     // its dictionary number. Book hits must have met lastCond conditions.
@@ -96,6 +120,16 @@ private:
     // Forward, exact or backward search with the romaji retry.
     int WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, int cond, int mode);
     int SearchIndex(CEBReader* pReader, const AREA_INFO& area, const char* szWord, int cond);
+    // The search with match options: each dictionary's hits delivered as it
+    // is searched, their match kinds beside them.
+    void SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle);
+    void MatchBook(CEBGroup* pGroup, int i, int bSingle);
+    void MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
+    // Runs an exact search for one headword and appends its new hits.
+    int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
+                        const std::string& rule, int nLimit);
+    // The Hunspell stems of word in every installed language.
+    std::vector<std::u16string> HunspellStems(const std::u16string& word);
 
     std::unique_ptr<CItemList> pItemList;
     CEBXOpt* pOpt;                          // borrowed: the engine's options
@@ -106,4 +140,14 @@ private:
     EB_PROGRESS pfnProgress = nullptr;
     void* pProgressContext = nullptr;
     std::atomic<CEBReader*> pRunning{nullptr};  // the reader being searched
+    MATCH_OPTIONS m_match;
+    std::vector<HIT_MATCH> m_aMatch;             // beside the hits of a search with match options
+    std::vector<std::u16string> m_suggestions;
+    std::string m_sMatchError;
+    std::unique_ptr<CHeadwordCache> m_pHeadwords;
+    std::vector<std::unique_ptr<CHunspellStems>> m_hunspell;   // loaded on first use
+    int m_bHunspellLoaded = 0;
+    // Identity of each hit delivered in the running matched search (per
+    // dictionary), so a headword found twice gives its entries once.
+    std::unordered_set<uint64_t> m_seen;
 };

@@ -1,6 +1,8 @@
 # Search: the query words and the search orchestration.
-qx_subsystem(search DEPENDS library SOURCES
+qx_subsystem(search DEPENDS library match SOURCES
   search/CSearch.cpp
   search/CSearchWordList.cpp
+  search/CSearchMatched.cpp
+  search/CHeadwordCache.cpp
   search/RomajiToKana.cpp
 )

@@ -23,6 +23,9 @@
 
 namespace {
 
+// How long a write waits for another program's lock on the file.
+constexpr int kBusyMillis = 5000;
+
 // Statement texts, in the order of CSQLIO::Stmt.
 constexpr const char* kStmtText[] = {
     "select id,idkey,no,headword,meaning,phonetic,keyword,kana,level from book where id=?;",
@@ -74,28 +77,40 @@ int CSQLIO::Open(const char16_t* path)
     if (m_bOpen || name.empty())
         return -1;
     if (sqlite3_open_v2(DbFileName(name).c_str(), &m_pDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const int nResult = Failure();
         sqlite3_close(m_pDb);
         m_pDb = nullptr;
-        return -1;
+        return nResult;
     }
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Another program writing the same file holds its lock for a moment:
+    // wait for it rather than fail (the journal mode stays the file's).
+    sqlite3_busy_timeout(m_pDb, kBusyMillis);
     // Each entry is written in a savepoint: its sub-journal stays in memory
     // instead of spilling into a temporary file (a third of the speed of
     // bulk inserts).
     sqlite3_exec(m_pDb, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
     for (int i = 0; i < kStmtCount; ++i) {
         if (!m_stmts[i].Prepare(m_pDb, kStmtText[i])) {
+            const int nResult = Failure();
             Close();
-            return -1;
+            return nResult;
         }
     }
     m_bOpen = true;
     if (!HasPlainSchema() || ReadHeader() != 0) {
+        const int nResult = Failure();
         Close();
-        return -1;
+        return nResult;
     }
     return 0;
+}
+
+int CSQLIO::Failure() const
+{
+    const int nCode = m_pDb ? sqlite3_errcode(m_pDb) & 0xFF : SQLITE_OK;
+    return nCode == SQLITE_BUSY || nCode == SQLITE_LOCKED ? -2 : -1;
 }
 
 void CSQLIO::Close()

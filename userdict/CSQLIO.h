@@ -11,7 +11,9 @@
 // and Close empty them); every pool offset of a hit is even and its text is
 // followed by a zero unit.
 //
-// Results are 0 on success and -1 on failure unless stated; every operation
+// Results are 0 on success and -1 on failure unless stated (Open and
+// Insert give -2 when another program kept the file locked for longer
+// than the store waits, a few seconds); every operation
 // but CreateDB fails (or finds 0 hits) when the store is not open. Strings
 // are UTF-16; a null input string is the empty text. Output buffers have a
 // capacity in units that includes the terminator. An entry and its index
@@ -62,6 +64,13 @@ public:
     // Stores header in the object and in the header row (a book number of 0
     // keeps the stored one).
     int UpdateHeader(const SQL_HEADER* header);
+    // The stamp of the file a derived dictionary was made from (a DSL
+    // index: its source's size, modification time and hashes of its first
+    // and last blocks), in a table of its own, "source_tbl". Write: 0 or -1.
+    // Read: 1 with the four values, 0 when the store has none (made before
+    // stamps, or not derived), -1 when it cannot be read.
+    int WriteSourceStamp(const std::array<int64_t, 4>& stamp);
+    int ReadSourceStamp(std::array<int64_t, 4>& stamp);
     // "BEGIN;" / "COMMIT;": Begin fails when in a transaction, Commit when
     // not in one.
     int Begin();
@@ -183,6 +192,8 @@ private:
     static std::string DbFileName(std::u16string_view path);
     // 1 when the five names are ordinary tables and there are no triggers.
     int HasPlainSchema();
+    // -2 when the last failure was another program's lock, else -1.
+    int Failure() const;
     int ReadHeader();
     int WriteHeaderRow(const SQL_HEADER& header);
     int32_t NewBookNumber();

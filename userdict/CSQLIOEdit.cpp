@@ -150,7 +150,7 @@ int CSQLIO::Insert(const char16_t* headword, const char16_t* meaning, const char
     const SQL_ENTRY e = EntryOf(headword, meaning, phonetic, keyword, kana, idkey, no, level, searchMask);
     int64_t nId = -1;
     if (!InSavepoint([&] { return InsertRows(e, &nId); }))
-        return -1;
+        return Failure();
     if (pId)
         *pId = int(nId);
     return 0;

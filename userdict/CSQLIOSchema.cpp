@@ -268,3 +268,42 @@ int CSQLIO::Dump(char* buffer, int size)
     buffer[nLen] = 0;
     return int(nLen);
 }
+
+int CSQLIO::WriteSourceStamp(const std::array<int64_t, 4>& stamp)
+{
+    if (!m_bOpen)
+        return -1;
+    CSqlStmt create, clear, insert;
+    if (!create.Prepare(m_pDb, "create table if not exists source_tbl (size INTEGER, mtime INTEGER, "
+                               "headhash INTEGER, tailhash INTEGER);") ||
+        !create.Run() || !clear.Prepare(m_pDb, "delete from source_tbl;") || !clear.Run() ||
+        !insert.Prepare(m_pDb, "insert into source_tbl(size,mtime,headhash,tailhash) values (?,?,?,?);"))
+        return -1;
+    for (int i = 0; i < 4; ++i)
+        insert.BindInt(i + 1, stamp[size_t(i)]);
+    return insert.Run() ? 0 : -1;
+}
+
+int CSQLIO::ReadSourceStamp(std::array<int64_t, 4>& stamp)
+{
+    if (!m_bOpen)
+        return -1;
+    CSqlStmt table;
+    if (!table.Prepare(m_pDb, "select count(*) from sqlite_master where type='table' and name='source_tbl';"))
+        return -1;
+    if (table.Step() != SQLITE_ROW)
+        return -1;
+    if (table.ColumnInt(0) == 0)
+        return 0;
+    CSqlStmt select;
+    if (!select.Prepare(m_pDb, "select size,mtime,headhash,tailhash from source_tbl limit 1;"))
+        return -1;
+    const int nStep = select.Step();
+    if (nStep == SQLITE_DONE)
+        return 0;
+    if (nStep != SQLITE_ROW)
+        return -1;
+    for (int i = 0; i < 4; ++i)
+        stamp[size_t(i)] = select.ColumnInt(i);
+    return 1;
+}

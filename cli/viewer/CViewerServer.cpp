@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CGateStream.h"
+#include "CHttpGate.h"
 #include "CViewerApi.h"
 #include "ViewerAssets.h"
 #include "ViewerHttp.h"
@@ -39,10 +41,32 @@ constexpr char kPolicy[] =
 
 }  // namespace
 
+// cpp-httplib's answer to one request read from a stream of ours; its own
+// accept loop and threads are not used. Its listening socket's field says
+// whether it is up (content providers stop when it is not), so it holds
+// the gate's socket while the gate serves.
+class CHttplibServer : public httplib::Server
+{
+public:
+    void SetUp(bool bUp, int fdListen) { svr_sock_ = bUp ? fdListen : INVALID_SOCKET; }
+    bool ServeOne(httplib::Stream& stream, bool bClose, bool& bClosed)
+    {
+        return process_request(stream, bClose, bClosed, nullptr);
+    }
+};
+
 CViewerServer::CViewerServer(CViewerApi* pApi, const VIEWER_OPTIONS& options)
-    : m_pApi(pApi), m_options(options), m_pServer(std::make_unique<httplib::Server>())
+    : m_pApi(pApi), m_options(options), m_pServer(std::make_unique<CHttplibServer>())
 {
     Routes();
+    HTTP_GATE_OPTIONS gate;
+    gate.szListen = m_options.szListen;
+    gate.nPort = m_options.nPort;
+    m_pGate = std::make_unique<CHttpGate>(gate, [this](int fd, std::string& buffer, const std::string&, bool bLast) {
+        CGateStream stream(fd, buffer);
+        bool bClosed = false;
+        return m_pServer->ServeOne(stream, bLast, bClosed) && !bClosed;
+    });
 }
 
 CViewerServer::~CViewerServer()
@@ -54,23 +78,22 @@ int CViewerServer::Start()
 {
     if (m_options.nPort < 0 || m_options.nPort > 65535)
         return -1;
-    if (m_options.nPort == 0) {
-        m_nPort = m_pServer->bind_to_any_port(m_options.szListen);
-    } else {
-        m_nPort = m_pServer->bind_to_port(m_options.szListen, m_options.nPort) ? m_options.nPort : -1;
-    }
+    m_nPort = m_pGate->Start();
+    if (m_nPort > 0)
+        m_pServer->SetUp(true, m_pGate->ListenSocket());
     return m_nPort > 0 ? m_nPort : -1;
 }
 
 void CViewerServer::Run()
 {
     if (m_nPort > 0)
-        m_pServer->listen_after_bind();
+        m_pGate->Run();
 }
 
 void CViewerServer::Stop()
 {
-    m_pServer->stop();
+    m_pServer->SetUp(false, -1);
+    m_pGate->Stop();
 }
 
 bool CViewerServer::HostAllowed(const std::string& host) const
@@ -95,6 +118,7 @@ void CViewerServer::Routes()
                            {"Referrer-Policy", "no-referrer"},
                            {"Cache-Control", "no-store"}});
     s.set_payload_max_length(64 * 1024);
+    s.set_keep_alive_max_count(100);
     // Headers and body go out in separate writes; without this the body
     // waits for the client's delayed acknowledgement (tens of milliseconds).
     s.set_tcp_nodelay(true);

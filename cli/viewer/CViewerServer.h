@@ -6,6 +6,8 @@
 // Requests must name this server in their Host header (a page elsewhere
 // cannot reach it through a rebound name) and changes must come as POST
 // with the viewer's own header (a form elsewhere cannot post to it).
+// Connections are accepted and their request heads checked by CHttpGate;
+// cpp-httplib answers each whole head on one of the gate's workers.
 // Borrows the API object, which outlives the server. Start and Run on one
 // thread; Stop from any thread.
 #pragma once
@@ -13,10 +15,9 @@
 #include <string>
 
 class CViewerApi;
+class CHttpGate;
+class CHttplibServer;
 class CViewerStore;
-namespace httplib {
-class Server;
-}
 
 struct VIEWER_OPTIONS
 {
@@ -50,5 +51,6 @@ private:
     CViewerApi* m_pApi;   // borrowed: outlives the server
     VIEWER_OPTIONS m_options;
     int m_nPort = -1;
-    std::unique_ptr<httplib::Server> m_pServer;
+    std::unique_ptr<CHttplibServer> m_pServer;
+    std::unique_ptr<CHttpGate> m_pGate;
 };

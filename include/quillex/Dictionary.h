@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDictionary;
 class CEBFTS;
@@ -63,6 +64,11 @@ public:
     // Path of the file the dictionary's reader opened (opens it if needed).
     std::u16string GetDictionaryPath(int dictno);
     int AddCatalog(const std::u16string& catalogname);
+    // 1 when the name of path ends as a dictionary file of a format that is
+    // not a book (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries
+    // .ebd: every format the engine reads), case ignored; such a file is
+    // added with AddCatalog. Needs no engine.
+    static int IsDictionaryFile(const std::u16string& path);
     int AddDictionary(const std::u16string& catalogname, int docId);
     int DelDictionary(int dictno);
     void MoveDictionary(int fromDictno, int toDictno);
@@ -79,6 +85,39 @@ public:
     int SelectItem(int itemNumber);
     int getPercent();
     bool HaveSearchMethod(int dictno, int searchType);
+
+    // 4b. Matching beyond each format's own rules. Everything here is off
+    // until set, so a host that never calls these methods gets the answers
+    // of SearchWord exactly as without them.
+    enum FoldLevel { FoldCase = 1, FoldWidth = 2, FoldKana = 4, FoldAccents = 8 };
+    enum MatchKind { MatchExact = 0, MatchFolded = 1, MatchDeinflected = 2, MatchPattern = 3, MatchSuggested = 4 };
+    // FoldLevel bits for the searches that follow: full Unicode case
+    // folding, width (full-width Latin, half-width katakana), kana
+    // (hiragana and katakana alike), accents (marks dropped). Returns the
+    // levels before.
+    int SetFoldLevels(int levels);
+    int GetFoldLevels();
+    // Deinflected forms (食べました -> 食べる, apples -> apple) found after the
+    // exact hits. Returns the setting before.
+    bool SetDeinflect(bool on);
+    // After a search without hits, up to n suggestions (0: none, the default).
+    int SetSuggestionCount(int n);
+    // Headwords matching a glob (`*`, `?`, `[...]`), an RE2 regular
+    // expression, or within a small edit distance of the query; the hit
+    // count, -1 for an invalid pattern (GetMatchError says why). The hit
+    // limit holds for each dictionary; IsTruncated says when it cut.
+    int SearchGlob(const std::u16string& pattern);
+    int SearchRegex(const std::u16string& pattern);
+    int SearchFuzzy(const std::u16string& query);
+    std::u16string GetMatchError();
+    bool IsTruncated();
+    // The suggestions of the last search that found nothing.
+    std::vector<std::u16string> GetSuggestions();
+    // Suggestions for query, nearest then most common across the group.
+    std::vector<std::u16string> Suggest(const std::u16string& query, int maxCount);
+    // How hit itemNumber matched (a MatchKind, -1 outside the list); rule,
+    // when given, receives the deinflection rule.
+    int GetHitMatch(int itemNumber, std::u16string* rule = nullptr);
 
     // 5. Entry text (HTML unless named raw).
     std::u16string GetTitle();
@@ -149,6 +188,8 @@ public:
                              const std::u16string& pubdate, const std::u16string& publisher,
                              const std::u16string& bookcode, const std::u16string& filename,
                              int indexmask, int contenttype);
+    // 0, -1, or -2 when another program keeps the file locked longer than
+    // the store waits for it (a few seconds); SQLInsert gives -2 likewise.
     int SQLOpen(const std::u16string& path);
     void SQLClose();
     int SQLUpdateHeader(const std::u16string& booktitle, const std::u16string& isbn,
@@ -185,6 +226,9 @@ public:
                     std::u16string& phonetic, std::u16string& keyword,
                     std::u16string& kanaword, std::u16string& idkey, std::u16string& no,
                     int& level);
+    // Indexes a DSL source into "name.dsl.ebd" beside it: 0, -1, or -2 when
+    // another run indexes the same source (it writes nothing). The index
+    // opens only while its source is unchanged.
     int CreateDSLIndex(const std::u16string& pszFileName, int indexmask, int contenttype);
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (counts 0) when it failed or wrote no card.
@@ -212,7 +256,8 @@ public:
     // Builds the index of the book text file infname into outfpath (empty:
     // the folder of infname); makeindex is the index mask (1 leaves out
     // symbols, 2 indexes the full-width space). 0, or -1 on failure or
-    // abort (then no new index is left) and without fts_prepare.
+    // abort (then no new index is left) and without fts_prepare, -2 when
+    // another build of the same folder is running (nothing is written).
     int fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath,
                       int makeindex);
     void fts_finish();

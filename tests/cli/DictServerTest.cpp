@@ -406,11 +406,47 @@ TEST_F(DictServerTest, ConnectionsPastTheLimitAreTurnedAway)
     std::thread run([&small] { small.Run(); });
     CClient first(nSmallPort);
     EXPECT_EQ(first.Line().substr(0, 4), "220 ");
+    // A client that has sent a command keeps its place.
+    EXPECT_EQ(first.Ask("SHOW DB").substr(0, 4), "110 ");
     CClient second(nSmallPort);
     EXPECT_EQ(second.Line(), "420 server temporarily unavailable");
     EXPECT_EQ(second.Line(), "<eof>");
     EXPECT_EQ(first.Ask("SHOW DB").substr(0, 4), "110 ");
     small.Stop();
+    run.join();
+}
+
+// Connections that never send a command: they give way to a new client when
+// the server or their address is full, and are closed after the short
+// first-command time, not the idle time.
+TEST_F(DictServerTest, SilentConnectionsDoNotLockClientsOut)
+{
+    DICT_SERVER_OPTIONS opt;
+    opt.nPort = 0;
+    opt.nFirstCommandSeconds = 1;
+    CDictServer server(pBackend, opt);
+    const int nServerPort = server.Start();
+    ASSERT_GT(nServerPort, 0) << server.Error();
+    std::thread run([&server] { server.Run(); });
+    std::vector<std::unique_ptr<CClient>> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(std::make_unique<CClient>(nServerPort));
+        ASSERT_TRUE(silent.back()->Ok());
+    }
+    for (int i = 0; i < 3; ++i) {
+        CClient normal(nServerPort);
+        EXPECT_EQ(normal.Line().substr(0, 4), "220 ") << i;
+        EXPECT_EQ(normal.Ask("SHOW DB").substr(0, 4), "110 ") << i;
+    }
+    if (std::filesystem::exists("/usr/bin/dict")) {
+        const std::string dbs =
+            qxtest::ShellOutput("/usr/bin/dict -h 127.0.0.1 -p " + std::to_string(nServerPort) + " -D 2>&1");
+        EXPECT_NE(dbs.find("FRUITS"), std::string::npos) << dbs;
+    }
+    // The last silent one sees its banner and then the end, after a second.
+    EXPECT_EQ(silent.back()->Line().substr(0, 4), "220 ");
+    EXPECT_EQ(silent.back()->Line(), "<eof>");
+    server.Stop();
     run.join();
 }
 

@@ -4,6 +4,7 @@
 // error is a file here, so no progress bar is drawn.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -42,6 +43,89 @@ TEST(QuillexDsl, FailuresAndUsage)
     EXPECT_EQ(usage.nStatus, 2);
     const auto badMask = qxtest::RunTool({"dsl", "index", "--mask", "x", "a.dsl"}, dir.Path());
     EXPECT_EQ(badMask.nStatus, 2);
+}
+
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A source changed after it was indexed: its card ranges no longer match,
+// so the index is refused (exit 1, a message on standard error, nothing of
+// another card shown) until it is indexed again.
+TEST(QuillexDsl, ChangedSourceIsNeverShownWrong)
+{
+    qxtest::CTempDir dir;
+    const fs::path dsl = dir.Path() / "x.dsl";
+    const std::string original = "#NAME \"X\"\nalpha\n\tfirst card text\nzymurgy\n\tthe study of fermentation\n";
+    const struct { const char* szName; std::string changed; } kCases[] = {
+        {"a card inserted near the top",
+         "#NAME \"X\"\nabacus\n\ta counting frame with beads\nalpha\n\tfirst card text\nzymurgy\n"
+         "\tthe study of fermentation\n"},
+        {"emptied", ""},
+        {"same size, other text", "#NAME \"X\"\nalpha\n\tfirst card TEXT\nzymurgy\n\tthe study of fermentation\n"},
+    };
+    const auto show = [&] {
+        return qxtest::RunTool({"show", "--dict", (dir.Path() / "x.dsl.ebd").string(), "--method", "exact", "--", "zymurgy"},
+                               dir.Path());
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        ASSERT_TRUE(qxtest::WriteFileBytes(dsl, Bytes(original)));
+        ASSERT_EQ(qxtest::RunTool({"dsl", "index", dsl.string()}, dir.Path()).nStatus, 0);
+        const auto before = show();
+        EXPECT_EQ(before.nStatus, 0) << before.err;
+        EXPECT_NE(before.out.find("the study of fermentation"), std::string::npos) << before.out;
+        ASSERT_TRUE(qxtest::WriteFileBytes(dsl, Bytes(c.changed)));
+        const auto after = show();
+        EXPECT_NE(after.nStatus, 0) << after.out;
+        EXPECT_EQ(after.out.find("eads"), std::string::npos) << after.out;
+        EXPECT_EQ(after.out.find("TEXT"), std::string::npos) << after.out;
+        EXPECT_NE(after.err, "");
+        if (c.changed.empty())
+            continue;
+        ASSERT_EQ(qxtest::RunTool({"dsl", "index", dsl.string()}, dir.Path()).nStatus, 0);
+        const auto again = show();
+        EXPECT_EQ(again.nStatus, 0) << again.err;
+        EXPECT_NE(again.out.find("the study of fermentation"), std::string::npos) << again.out;
+    }
+}
+
+// Two runs indexing one source at once: the second says another build is
+// running (exit 1) unless the first was done; the index left holds every
+// card.
+TEST(QuillexDsl, TwoIndexRunsOfOneSourceAtOnce)
+{
+    qxtest::CTempDir dir;
+    std::string text = "#NAME \"Many\"\n";
+    for (int i = 0; i < 150000; ++i)
+        text += "word" + std::to_string(i) + "\n\tthe card of word " + std::to_string(i) + "\n";
+    const fs::path dsl = dir.Path() / "many.dsl";
+    ASSERT_TRUE(qxtest::WriteFileBytes(dsl, Bytes(text)));
+    std::string script;
+    for (const char* szRun : {"1", "2"})
+        script += "{ " + qxtest::ShellQuote(QX_TOOL) + " dsl index " + qxtest::ShellQuote(dsl.string()) + " >" +
+                  qxtest::ShellQuote((dir.Path() / (std::string("out") + szRun)).string()) + " 2>&1; echo $? >" +
+                  qxtest::ShellQuote((dir.Path() / (std::string("rc") + szRun)).string()) + "; } & ";
+    ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+    int nBuilt = 0;
+    for (const char* szRun : {"1", "2"}) {
+        const std::string out = qxtest::ReadText(dir.Path() / (std::string("out") + szRun));
+        if (std::atoi(qxtest::ReadText(dir.Path() / (std::string("rc") + szRun)).c_str()) == 0) {
+            ++nBuilt;
+            EXPECT_NE(out.find("150000 cards"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(out.find("another build is running"), std::string::npos) << out;
+        }
+    }
+    EXPECT_GE(nBuilt, 1);
+    for (const char* szNumber : {"0", "149999"}) {
+        const auto r = qxtest::RunTool({"show", "--dict", (dir.Path() / "many.dsl.ebd").string(), "--method", "exact",
+                                        "--", std::string("word") + szNumber},
+                                       dir.Path());
+        EXPECT_EQ(r.nStatus, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("the card of word ") + szNumber), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

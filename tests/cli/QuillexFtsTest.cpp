@@ -138,9 +138,9 @@ TEST(QuillexFts, InterruptLeavesNoIndex)
     const std::string script =
         qxtest::ShellQuote(QX_TOOL) + " fts build --quiet " + qxtest::ShellQuote(text.string()) + " >" +
         qxtest::ShellQuote((tmp.Path() / "out.txt").string()) + " 2>" +
-        qxtest::ShellQuote((tmp.Path() / "err.txt").string()) + " & pid=$!; n=0; while [ ! -e " +
-        qxtest::ShellQuote((folder / "fts.dat.build").string()) +
-        " ] && [ $n -lt 5000000 ]; do n=$((n+1)); done; kill -INT $pid; wait $pid; echo $? >" +
+        qxtest::ShellQuote((tmp.Path() / "err.txt").string()) + " & pid=$!; n=0; while set -- " +
+        qxtest::ShellQuote(folder.string()) + "/fts.dat.build.*; [ ! -e \"$1\" ] && [ $n -lt 5000000 ]; do n=$((n+1)); " +
+        "done; kill -INT $pid; wait $pid; echo $? >" +
         qxtest::ShellQuote((tmp.Path() / "rc.txt").string());
     ASSERT_EQ(std::system(script.c_str()), 0);
     const std::string err = qxtest::ReadText(tmp.Path() / "err.txt");
@@ -148,8 +148,60 @@ TEST(QuillexFts, InterruptLeavesNoIndex)
         GTEST_SKIP() << "the build ended before the interrupt";
     EXPECT_EQ(std::atoi(qxtest::ReadText(tmp.Path() / "rc.txt").c_str()), 1);
     EXPECT_NE(err.find("interrupted, no index left"), std::string::npos) << err;
-    for (const char* szName : {"fts.db", "fts.dat", "fts.db.build", "fts.dat.build"})
+    for (const char* szName : {"fts.db", "fts.dat"})
         EXPECT_FALSE(fs::exists(folder / szName)) << szName;
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find(".build"), std::string::npos) << e.path();
+}
+
+// Two builds of one book at once: the second waits for nothing and says
+// that another build is running (exit 1), or, when the first was already
+// done, builds too; either way the index left is whole and finds what the
+// text scan finds.
+TEST(QuillexFts, TwoBuildsOfOneBookAtOnce)
+{
+    qxtest::CTempDir tmp;
+    const ftstest::GEN_BOOK gen = ftstest::GenerateBook(60000, 150, 11);
+    const fs::path books = tmp.Path() / "books";
+    const fs::path text = WriteGenBook(books, gen);
+    std::u16string query;
+    for (size_t n = 7; n < gen.entries.size() && query.empty(); ++n)
+        for (const std::u16string& run : gen.entries[n].runs)
+            if (run.size() >= 6 && run[0] > 0x3000)
+                query = run.substr(1, 3);
+    ASSERT_FALSE(query.empty());
+    const auto search = [&] {
+        return Hits(RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(), "--json",
+                             "--max", "100000", "--method", "fulltext", Utf16ToUtf8(query)},
+                            tmp.Path()));
+    };
+    const std::vector<std::string> scanned = search();
+    ASSERT_EQ(scanned.size(), gen.EntriesWith(query).size());
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        SCOPED_TRACE(nRound);
+        std::string script;
+        for (const char* szRun : {"1", "2"})
+            script += "{ " + qxtest::ShellQuote(QX_TOOL) + " fts build --quiet " + qxtest::ShellQuote(text.string()) + " >/dev/null 2>" +
+                      qxtest::ShellQuote((tmp.Path() / (std::string("err") + szRun)).string()) + "; echo $? >" +
+                      qxtest::ShellQuote((tmp.Path() / (std::string("rc") + szRun)).string()) + "; } & ";
+        script += "wait";
+        ASSERT_EQ(std::system(script.c_str()), 0);
+        int nBuilt = 0;
+        for (const char* szRun : {"1", "2"}) {
+            const int nRc = std::atoi(qxtest::ReadText(tmp.Path() / (std::string("rc") + szRun)).c_str());
+            const std::string err = qxtest::ReadText(tmp.Path() / (std::string("err") + szRun));
+            if (nRc == 0) {
+                ++nBuilt;
+                EXPECT_EQ(err, "");
+            } else {
+                EXPECT_EQ(nRc, 1);
+                EXPECT_NE(err.find("another build is running"), std::string::npos) << err;
+            }
+        }
+        EXPECT_GE(nBuilt, 1);
+        EXPECT_GT(fs::file_size(text.parent_path() / "fts.dat"), 8u);
+        EXPECT_EQ(search(), scanned);
+    }
 }
 
 TEST(QuillexFts, BadOperands)

@@ -145,7 +145,9 @@ TEST(QuillexSearch, TextOfHitsAndShow)
     EXPECT_EQ(hit.value("heading", ""), "That") << r.out;
     EXPECT_EQ(hit.value("text", ""), "## That\n\n\xE3\x81\x82\xE3\x82\x8C") << r.out;
     EXPECT_EQ(hit.value("html", "").substr(0, 1), "<") << r.out;
-    EXPECT_EQ(FirstHitKeys(r.out), "dict dictName heading page offset text html");
+    // The keys in order; how the hit matched comes last.
+    EXPECT_EQ(FirstHitKeys(r.out), "dict dictName heading page offset text html match");
+    EXPECT_EQ(hit.value("match", ""), "exact") << r.out;
 
     r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "1", "t"}, tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;

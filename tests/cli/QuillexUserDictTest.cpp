@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "ToolRun.h"
 #include "support/Fixtures.h"
@@ -152,6 +155,48 @@ TEST_F(QuillexUserDict, Failures)
     }
     EXPECT_FALSE(fs::exists(tmp.Path() / "none.EBD")) << "no file made by a failed open";
     EXPECT_EQ(ReadText(tmp.Path() / "junk.EBD"), "not a database");
+}
+
+// Two programs adding to one dictionary at once: each add waits for the
+// other's lock, so every entry is there and the file is sound; a lock held
+// past the wait is reported as such.
+TEST_F(QuillexUserDict, TwoWritersAtOnce)
+{
+    ASSERT_EQ(Run({"userdict", "create", "--title", "Shared", P("shared.EBD")}).nStatus, 0);
+    std::string script;
+    for (const char* szWho : {"a", "b"})
+        script += std::string("{ i=0; while [ $i -lt 200 ]; do i=$((i+1)); ") + qxtest::ShellQuote(QX_TOOL) +
+                  " userdict add " + qxtest::ShellQuote(P("shared.EBD")) + " " + szWho + "$i --meaning m >/dev/null 2>>" +
+                  qxtest::ShellQuote(P((std::string("err-") + szWho).c_str())) + " || echo $i >>" +
+                  qxtest::ShellQuote(P((std::string("failed-") + szWho).c_str())) + "; done; } & ";
+    ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+    for (const char* szWho : {"a", "b"}) {
+        EXPECT_EQ(ReadText(tmp.Path() / (std::string("failed-") + szWho)), "") << szWho;
+        EXPECT_EQ(ReadText(tmp.Path() / (std::string("err-") + szWho)), "") << szWho;
+    }
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(P("shared.EBD").c_str(), &pDb, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto single = [pDb](const char* szSql) {
+        sqlite3_stmt* p = nullptr;
+        std::string value;
+        if (sqlite3_prepare_v2(pDb, szSql, -1, &p, nullptr) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+        sqlite3_finalize(p);
+        return value;
+    };
+    EXPECT_EQ(single("pragma integrity_check;"), "ok");
+    EXPECT_EQ(single("select count(*) from book;"), "400");
+    const std::string list = Run({"userdict", "list", P("shared.EBD")}).out;
+    for (const char* szWord : {"\ta1\n", "\ta200\n", "\tb1\n", "\tb200\n"})
+        EXPECT_NE(list.find(szWord), std::string::npos) << szWord;
+
+    ASSERT_EQ(sqlite3_exec(pDb, "begin exclusive;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const RunResult locked = Run({"userdict", "add", P("shared.EBD"), "late"});
+    EXPECT_EQ(locked.nStatus, 1);
+    EXPECT_NE(locked.err.find("locked by another program"), std::string::npos) << locked.err;
+    sqlite3_exec(pDb, "rollback;", nullptr, nullptr, nullptr);
+    sqlite3_close(pDb);
+    EXPECT_EQ(Run({"userdict", "add", P("shared.EBD"), "late"}).nStatus, 0);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 # The web viewer's server over HTTP.
 qx_add_test(ViewerServerTest SOURCES tests/cli/ViewerServerTest.cpp tests/search/SearchTestBook.cpp
-            cli/EntryText.cpp cli/CWordPage.cpp
+            cli/EntryText.cpp
             LIBS qx_viewer)
 # Every address a search gives opens again, in every format, through the
 # viewer's API and `quillex show --addr`.
 qx_add_test(AddressRoundTripTest SOURCES tests/cli/AddressRoundTripTest.cpp
-            cli/EntryText.cpp cli/CWordPage.cpp
+            cli/EntryText.cpp
             LIBS qx_viewer)
 target_include_directories(AddressRoundTripTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli)
 add_dependencies(AddressRoundTripTest quillex_cli)
 target_compile_definitions(AddressRoundTripTest PRIVATE QX_TOOL="$<TARGET_FILE:quillex_cli>")
 # The viewer's history and favourites files.
 qx_add_test(ViewerStoreTest SOURCES tests/cli/ViewerStoreTest.cpp LIBS qx_viewer)
+# The same server against hostile clients, and its request head check.
+qx_add_test(ViewerHostileTest SOURCES tests/cli/ViewerHostileTest.cpp tests/search/SearchTestBook.cpp
+            cli/EntryText.cpp
+            LIBS qx_viewer)

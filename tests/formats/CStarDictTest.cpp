@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,47 +135,58 @@ TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
     EXPECT_STREQ(out, "<b><div class=\"head\">tint</div></b><p>t</p>");
 }
 
+// 100 words over four pages of the offset file.
+std::vector<StarDictEntry> PagedEntries()
+{
+    std::vector<StarDictEntry> out = MixedCaseEntries();
+    for (int i = 0; i < 93; ++i)
+        out.push_back({"w" + std::to_string(1000 + i), "mword\0"s});
+    return out;
+}
+
 TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
 {
-    Dict d(MixedCaseEntries(), {}, false);
+    Dict d(PagedEntries(), {}, false);
     const std::filesystem::path ebi = d.dir.Path() / "dict.idx.ebi";
+    const size_t nPages = (100 + CStarDictWordList::kPage - 1) / CStarDictWordList::kPage;
+    auto Poke = [](const std::filesystem::path& p, size_t nAt, uint8_t v) {
+        auto b = qxtest::ReadFileBytes(p);
+        b[nAt] = v;
+        qxtest::WriteFileBytes(p, b);
+    };
     struct Step
     {
         const char* szName;
-        void (*pfnDamage)(const std::filesystem::path&);
+        std::function<void(const std::filesystem::path&)> damage;
         bool bFromFile;
         bool bWrote;
     };
     const Step kSteps[] = {
         {"first open writes it", nullptr, false, true},
         {"second open reads it", nullptr, true, false},
-        {"one entry short: rewritten",
+        {"one page short: rewritten",
          [](const std::filesystem::path& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 4); },
          false, true},
-        {"an offset not at an entry: rewritten",
-         [](const std::filesystem::path& p) {
-             auto b = qxtest::ReadFileBytes(p);
-             b[4] += 1;
-             qxtest::WriteFileBytes(p, b);
-         },
+        {"a page offset not at an entry: rewritten", [&](const std::filesystem::path& p) { Poke(p, 16 + 4, 0x41); },
          false, true},
         {"an offset past the index: rewritten",
-         [](const std::filesystem::path& p) {
-             auto b = qxtest::ReadFileBytes(p);
-             b[b.size() - 2] = 0x7F;
-             qxtest::WriteFileBytes(p, b);
-         },
-         false, true},
+         [&](const std::filesystem::path& p) { Poke(p, std::filesystem::file_size(p) - 2, 0x7F); }, false, true},
+        {"another entry count: rewritten", [&](const std::filesystem::path& p) { Poke(p, 8, 99); }, false, true},
+        {"another page size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 4, 16); }, false, true},
+        {"another index size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 12, 1); }, false, true},
+        {"not an offset file: rewritten", [&](const std::filesystem::path& p) { Poke(p, 0, 'x'); }, false, true},
     };
     for (const Step& s : kSteps) {
-        if (s.pfnDamage)
-            s.pfnDamage(ebi);
+        if (s.damage)
+            s.damage(ebi);
         CStarDict dict;
         ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
         EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
         EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
-        EXPECT_EQ(std::filesystem::file_size(ebi), 7u * 4) << s.szName;
+        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 4) << s.szName;
         EXPECT_EQ(dict.Search("abd", kSearchExact, 0, nullptr), 2) << s.szName;
+        EXPECT_EQ(dict.Search("w1092", kSearchExact, 0, nullptr), 1) << s.szName;
+        EXPECT_EQ(dict.Search("w10", kSearchForward, 0, nullptr), 93) << s.szName;
     }
 }
 
@@ -305,6 +317,61 @@ TEST(CStarDict, DumpInfoListsTheLines)
     EXPECT_EQ(dict.DumpInfo(out, sizeof out), 55u);
     EXPECT_STREQ(out, "StarDict's dict ifo file\r\nwordcount=1\r\nidxfilesize=10\r\n");
     EXPECT_EQ(dict.DumpInfo(out, 30), 26u) << "a line that does not fit is left out";
+}
+
+// An index shorter or longer than the .ifo says is reported and the
+// entries it holds served, on the first open (walk) and the next (offset
+// file) alike.
+TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
+{
+    struct Case
+    {
+        const char* szName;
+        long nCut;               // bytes taken off the end (negative: added)
+        const char* szWarning;   // with %1 the bytes there, %2 idxfilesize
+        uint32_t nEntries;
+        bool bLastFound;         // the last headword ("\xC3\xA1bc")
+    };
+    const Case kCases[] = {
+        {"intact", 0, "", 100, true},
+        {"cut inside the last entry", 3, "truncated: %1 of %2 bytes; the last headwords are missing", 99, false},
+        {"cut to half", -1, "truncated: %1 of %2 bytes; the last headwords are missing", 0, false},
+        {"longer than stated", -20, "longer than stated: %1 of %2 bytes; the headwords past byte %2 are not read", 100,
+         true},
+    };
+    for (const Case& c : kCases) {
+        Dict d(PagedEntries(), {}, false);
+        const std::filesystem::path idx = d.dir.Path() / "dict.idx";
+        const uintmax_t nStated = std::filesystem::file_size(idx);
+        uintmax_t nNow = nStated;
+        if (c.nCut > 0)
+            nNow = nStated - uintmax_t(c.nCut);
+        else if (c.nCut == -1)
+            nNow = nStated / 2;
+        else if (c.nCut < -1)
+            nNow = nStated + uintmax_t(-c.nCut);
+        std::filesystem::resize_file(idx, nNow);
+        std::string want = c.szWarning;
+        for (size_t at; (at = want.find("%1")) != std::string::npos;)
+            want.replace(at, 2, std::to_string(nNow));
+        for (size_t at; (at = want.find("%2")) != std::string::npos;)
+            want.replace(at, 2, std::to_string(nStated));
+        for (int nOpen = 0; nOpen < 2; ++nOpen) {
+            CStarDict dict;
+            ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
+            EXPECT_EQ(dict.Index().FromOffsetFile(), nOpen == 1) << c.szName;
+            EXPECT_EQ(dict.Warning(), want) << c.szName;
+            if (c.nEntries)
+                EXPECT_EQ(dict.EntryCount(), c.nEntries) << c.szName;
+            else
+                EXPECT_LT(dict.EntryCount(), 60u) << c.szName;
+            EXPECT_EQ(dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
+            EXPECT_EQ(dict.Search("\xC3\xA1" "bc", kSearchExact, 0, nullptr), c.bLastFound ? 1 : 0) << c.szName;
+            char out[256];
+            dict.Search("abe", kSearchExact, 0, nullptr);
+            EXPECT_STREQ((dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out), out), "<p>five</p>") << c.szName;
+        }
+    }
 }
 
 // Damaged files: each opens or fails as stated and never reads outside a buffer.

@@ -4,6 +4,7 @@ qx_add_test(MDictTest SOURCES
   tests/formats/Ripemd128Test.cpp
   tests/formats/CMDictFixtureTest.cpp
   tests/formats/CMDictSearchTest.cpp
+  tests/formats/CMDictKeyOrderTest.cpp
   tests/formats/CMDictDamageTest.cpp
   tests/formats/CMDictBookTest.cpp
   tests/formats/MDictTextTest.cpp

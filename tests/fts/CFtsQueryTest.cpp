@@ -128,6 +128,7 @@ TEST(CFtsQuery, DamagedAndMissingFiles)
         const char* szSql;            // run on fts.db after writing
         size_t nTruncateDat;          // 0: keep fts.dat whole
         std::vector<uint32_t> abExpect;
+        bool bOpens = true;           // false: a data file shorter than the index is refused
     };
     const Case kCases[] = {
         {"whole", nullptr, 0, {0, 8}},
@@ -139,7 +140,9 @@ TEST(CFtsQuery, DamagedAndMissingFiles)
         {"offset as text", "update ngram_tbl set offs='x' where ngram='ab';", 0, {}},
         {"two rows for one bigram", "insert into ngram_tbl(ngram,offs) select ngram,offs from ngram_tbl "
                                     "where ngram='ab';", 0, {0, 8}},
-        {"fts.dat cut inside the list", nullptr, 15, {}},
+        {"fts.dat cut inside the list", nullptr, 15, {}, false},
+        {"fts.dat cut to its header", nullptr, 8, {}, false},
+        {"fts.dat cut inside the header", nullptr, 3, {}, false},
         {"no title table", "drop table title_tbl;", 0, {}},
         {"no n-gram table", "drop table ngram_tbl;", 0, {}},
     };
@@ -153,7 +156,7 @@ TEST(CFtsQuery, DamagedAndMissingFiles)
         if (c.nTruncateDat)
             fs::resize_file(dir.Path() / "fts.dat", c.nTruncateDat);
         CFtsQuery q;
-        ASSERT_EQ(q.Open((dir.Path() / "fts.db").u16string()), 0) << c.szName;
+        ASSERT_EQ(q.Open((dir.Path() / "fts.db").u16string()), c.bOpens ? 0 : -1) << c.szName;
         EXPECT_EQ(Positions(q, u"ab"), c.abExpect) << c.szName;
         Positions(q, u"a");
         Positions(q, u"abcd");
@@ -190,6 +193,16 @@ TEST(CFtsQuery, DamagedAndMissingFiles)
     }
 }
 
+// The files of a folder but the writers' lock file, which stays.
+std::vector<std::string> FilesBut(const fs::path& folder, const std::string& kept)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != kept)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
 TEST(CFtsQuery, WriterLeavesNothingOnDiscard)
 {
     qxtest::CTempDir dir;
@@ -198,10 +211,33 @@ TEST(CFtsQuery, WriterLeavesNothingOnDiscard)
         ASSERT_EQ(w.Create(dir.Path(), 0), 0);
         w.AddTitle(4);
     }
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    EXPECT_EQ(FilesBut(dir.Path(), FtsLayout::kLockName), std::vector<std::string>{});
     CFtsWriter w;
     EXPECT_EQ(w.Create(dir.Path() / "missing", 0), -1);
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    EXPECT_EQ(FilesBut(dir.Path(), FtsLayout::kLockName), std::vector<std::string>{});
+}
+
+// One build of a folder at a time: a second writer is told, writes nothing,
+// and the first one's index is whole; after it, the folder is free again.
+TEST(CFtsQuery, SecondWriterOfAFolderIsRefused)
+{
+    qxtest::CTempDir dir;
+    CFtsNgramTable table;
+    AddText(table, "abcdab", 0);
+    CFtsWriter first;
+    ASSERT_EQ(first.Create(dir.Path(), 0), 0);
+    {
+        CFtsWriter second;
+        EXPECT_EQ(second.Create(dir.Path(), 0), -2);
+    }
+    FTS_PROGRESS progress;
+    ASSERT_EQ(first.WriteNgrams(table, progress), 0);
+    ASSERT_EQ(first.Commit(), 0);
+    CFtsQuery q;
+    ASSERT_EQ(q.Open((dir.Path() / "fts.db").u16string()), 0);
+    EXPECT_EQ(Positions(q, u"ab"), (std::vector<uint32_t>{0, 8}));
+    CFtsWriter again;
+    EXPECT_EQ(again.Create(dir.Path(), 0), 0);
 }
 
 TEST(CFtsNgramTable, KeysSortAsTheirBytes)

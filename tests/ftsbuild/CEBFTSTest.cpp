@@ -265,8 +265,9 @@ TEST(CEBFTS, AbortFromAnotherThreadKeepsTheEarlierIndex)
     EXPECT_LT(ms.count(), 60000);
     EXPECT_EQ(qxtest::ReadFileBytes(folder / "fts.db"), db) << "the earlier index is kept";
     EXPECT_EQ(qxtest::ReadFileBytes(folder / "fts.dat"), dat);
-    EXPECT_FALSE(Exists(folder / FtsLayout::kDbBuildName));
-    EXPECT_FALSE(Exists(folder / FtsLayout::kDatBuildName));
+    for (const auto& e : fs::directory_iterator(folder))
+        for (const char* szBuild : {FtsLayout::kDbBuildName, FtsLayout::kDatBuildName})
+            EXPECT_NE(e.path().filename().string().rfind(szBuild, 0), 0u) << e.path() << " is left behind";
     EXPECT_EQ(TextPositions(SearchIndex(folder, u"あい")), std::vector<uint32_t>{0});
 }
 

@@ -14,6 +14,7 @@
 
 #include "quillex/Dictionary.h"
 #include "support/BookBuilder.h"
+#include "support/MDictBuilder.h"
 #include "support/Fixtures.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictDb.h"
@@ -315,6 +316,33 @@ TEST_F(UserDictionaryTest, InAGroupWithABook)
     int row = 0;
     EXPECT_EQ(d.SearchByID(u"row(1)", row), -1) << "the current dictionary is a book";
     EXPECT_EQ(d.GetTextByRowId(1), u"");
+}
+
+// A hit of another format numbers a record of its own side list: that
+// number read in the user side list would give another dictionary's row.
+TEST_F(UserDictionaryTest, OnlyUserHitsHaveRowIds)
+{
+    const fs::path words = Create("words.EBD", u"Words", 0, 0);
+    ASSERT_EQ(d.SQLOpen(words.u16string()), 0);
+    const int nRow = Insert({u"apple", u"a fruit", u"", u"", u"", u"", u"", 0});
+    d.SQLClose();
+    const fs::path mdx = dir.Path() / "fruit.mdx";
+    qxtest::WriteFileBytes(mdx, qxtest::BuildMDict({{"apple", "<b>red</b>"}}, qxtest::MDictBuildOptions()));
+
+    ASSERT_EQ(d.SelectGroup(u"g.grp", false), 0);
+    ASSERT_EQ(d.AddCatalog(words.u16string()), 1);
+    ASSERT_EQ(d.AddCatalog(mdx.u16string()), 1);
+    d.SetSearchAllDict(1);
+    d.SelectSearchMethod(2);
+    ASSERT_EQ(d.SearchWord(u"apple"), 2);
+    ASSERT_EQ(d.SelectItem(0), 0);
+    ASSERT_EQ(d.GetDictionaryNumber(), 0);
+    EXPECT_EQ(d.GetRowId(0), nRow);
+    EXPECT_EQ(d.GetPage(), unsigned(nRow));
+    ASSERT_EQ(d.SelectItem(1), 1);
+    ASSERT_EQ(d.GetDictionaryNumber(), 1);
+    EXPECT_EQ(d.GetRowId(1), -1) << "the MDict hit is no row of the user dictionary";
+    EXPECT_NE(d.GetText().find(u"red"), std::u16string::npos);
 }
 
 TEST_F(UserDictionaryTest, SqlTextIsOnlyAValue)

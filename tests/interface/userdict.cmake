@@ -1,4 +1,4 @@
 # User dictionaries through the public class: the editor, the dictionary in
 # a group, and direct SQL on the files to plant failures and look at rows.
 qx_add_test(UserDictionaryTest SOURCES tests/interface/UserDictionaryTest.cpp tests/userdict/UserDictDb.cpp
-  USES interface)
+  tests/support/MDictBuilder.cpp USES interface)

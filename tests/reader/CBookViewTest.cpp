@@ -8,6 +8,7 @@
 
 #include "reader/CEBDecoder.h"
 #include "reader/CEBIndexSearch.h"
+#include "reader/FormatTable.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ TEST(CBookViewTest, AreasOfBooksAndOfOtherFormats)
 
     f.state.nType = kDictTypeStarDict;
     EXPECT_EQ(f.view.FindAreaById(0x90), nullptr) << "another format has no index areas";
-    ASSERT_NE(f.view.FindArea(21, 0), nullptr);
-    EXPECT_EQ(f.view.FindArea(21, 0)->id, 0x00u) << "its one area holds every address";
+    EXPECT_EQ(f.view.FindArea(21, 0), nullptr) << "nor any other: its addresses are its own";
 }
 
 TEST(CBookViewTest, APartBuiltOnAViewAlone)

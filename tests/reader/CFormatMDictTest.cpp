@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "reader/CCatalog.h"
+#include "reader/FormatTable.h"
 #include "support/Fixtures.h"
 #include "support/MDictBuilder.h"
 #include "text/PathText.h"
@@ -125,7 +126,7 @@ TEST(CFormatMDictTest, DeliversSideRecordsAndReadsThemBack)
     ASSERT_EQ(m.WordSearch(u"dup", kSearchExact, 0), 2);
     ASSERT_EQ(m.DeliverHits(&list), 2);
     ASSERT_EQ(list.GetCount(), 12);
-    ASSERT_EQ(list.GetMDictCount(), 12);
+    ASSERT_EQ(list.GetSideCount(kDictTypeMDict), 12);
     for (int i = 0; i < 12; ++i) {
         const HIT_ITEM& h = list.GetHits()[i];
         EXPECT_EQ(h.head.page, uint32_t(i));
@@ -146,7 +147,7 @@ TEST(CFormatMDictTest, DeliversSideRecordsAndReadsThemBack)
     m.GetHitText(list, 10, buf.data(), 4096, 1, 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>first</div>\n");
     // The text at the record offset (GetPage of the hit) is the entry alone.
-    const uint32_t nRecord = uint32_t(list.GetMDict()[3].recordOffset);
+    const uint32_t nRecord = uint32_t(list.GetSide<MDICT_HIT>(kDictTypeMDict)[3].recordOffset);
     ASSERT_GT(m.GetTextAt(nRecord, 0, buf.data(), 4096), 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>text of w003</div>\n");
     // Records outside the side list give nothing.

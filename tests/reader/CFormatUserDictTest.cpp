@@ -15,6 +15,7 @@
 #include "reader/CCatalog.h"
 #include "reader/CFormatUserDict.h"
 #include "reader/CUserDslSource.h"
+#include "reader/FormatTable.h"
 #include "reader/UserEntryText.h"
 #include "support/Fixtures.h"
 #include "text/PathText.h"
@@ -164,12 +165,12 @@ TEST(CFormatUserDictTest, HitsGoToTheUserSideListAfterEarlierOnes)
     ASSERT_EQ(dict.WordSearch(u"alps", kSearchExact, 0), 1);
     ASSERT_EQ(dict.DeliverHits(&list), 1);
     ASSERT_EQ(list.GetCount(), 3);
-    ASSERT_EQ(list.GetUserCount(), 3);
+    ASSERT_EQ(list.GetSideCount(kDictTypeUser), 3);
     const HIT_ITEM& last = list.GetHits()[2];
     EXPECT_EQ(last.head.page, 2u);
     EXPECT_EQ(last.text.page, 2u);
     EXPECT_EQ(last.valid, 1);
-    EXPECT_EQ(list.GetUser()[2].rowId, uint32_t(rows[1]));
+    EXPECT_EQ(list.GetSide<USER_HIT>(kDictTypeUser)[2].rowId, uint32_t(rows[1]));
     char16_t title[64];
     EXPECT_EQ(dict.GetTitle(list, 2, title, 64), 4);
     EXPECT_EQ(std::u16string(title), u"alps");

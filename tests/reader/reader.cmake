@@ -11,3 +11,4 @@ qx_add_test(EpwingVersionTest
   USES reader)
 qx_add_test(COtherFormatsTest SOURCES tests/reader/COtherFormatsTest.cpp USES reader)
 qx_add_test(CBookViewTest SOURCES tests/reader/CBookViewTest.cpp USES reader)
+qx_add_test(FormatTableTest SOURCES tests/reader/FormatTableTest.cpp USES interface)

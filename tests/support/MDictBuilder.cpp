@@ -104,6 +104,18 @@ bool MDictBuildKeyLess(const std::string& a, const std::string& b)
     });
 }
 
+bool MDictBuildStrippedKeyLess(const std::string& a, const std::string& b)
+{
+    auto Strip = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ' && c != '-' && c != '.')
+                out += c;
+        return out;
+    };
+    return MDictBuildKeyLess(Strip(a), Strip(b));
+}
+
 std::vector<uint8_t> BuildMDict(std::vector<MDictBuildEntry> entries, const MDictBuildOptions& opt,
                                 MDictBuildLayout* pLayout)
 {
@@ -113,8 +125,9 @@ std::vector<uint8_t> BuildMDict(std::vector<MDictBuildEntry> entries, const MDic
     const bool bUtf16 = opt.bMdd || opt.sEncoding == "UTF-16";
     const size_t nW = bUtf16 ? 2 : 1;
     if (opt.bSort)
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const MDictBuildEntry& a, const MDictBuildEntry& b) { return MDictBuildKeyLess(a.sKey, b.sKey); });
+        std::stable_sort(entries.begin(), entries.end(), [&](const MDictBuildEntry& a, const MDictBuildEntry& b) {
+            return opt.bSortStripped ? MDictBuildStrippedKeyLess(a.sKey, b.sKey) : MDictBuildKeyLess(a.sKey, b.sKey);
+        });
 
     // Header.
     char szVersion[16];

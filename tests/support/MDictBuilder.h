@@ -28,6 +28,7 @@ struct MDictBuildOptions
     bool bScramble = false;          // Encrypted="2"
     int nEncrypted = -1;             // written as given when >= 0 (else 0 or 2)
     bool bSort = true;               // sort keys with ASCII case folded
+    bool bSortStripped = false;      // ... and space, '-' and '.' removed first
     std::string sExtraAttributes;    // more header attributes, written as given
     std::string sTitle = "Test dictionary";
 };
@@ -53,7 +54,9 @@ std::vector<uint8_t> BuildMDict(std::vector<MDictBuildEntry> entries, const MDic
 // 80-400 bytes, in order; the same seed gives the same entries.
 std::vector<MDictBuildEntry> MakeRandomMDictEntries(size_t n, uint32_t nSeed);
 
-// The ASCII-case-folded order the builder sorts keys in.
+// The ASCII-case-folded order the builder sorts keys in, and the same
+// with space, '-' and '.' removed first (bSortStripped).
 bool MDictBuildKeyLess(const std::string& a, const std::string& b);
+bool MDictBuildStrippedKeyLess(const std::string& a, const std::string& b);
 
 }  // namespace qxtest

@@ -1,0 +1,4 @@
+# Folding, the pattern parser and deinflection over arbitrary input.
+qx_add_fuzz(fuzz_MatchFold USES match CORPUS tests/data/match/fold)
+qx_add_fuzz(fuzz_CMatchPattern USES match CORPUS tests/data/match/pattern)
+qx_add_fuzz(fuzz_Deinflect USES match CORPUS tests/data/match/deinflect)

@@ -1,0 +1,148 @@
+// CHeadwordIndex.cpp -- the folded key array and its lookups.
+// Keys are sorted by folded bytes, then by headword, so equal folded keys
+// are neighbours and duplicates of one headword sit together. Pools are
+// addressed with 32-bit offsets: a dictionary whose pools would pass 4 GiB
+// keeps the headwords added before that.
+#include "match/CHeadwordIndex.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "match/CMatchPattern.h"
+#include "match/MatchFold.h"
+#include "text/PathText.h"
+#include "text/StemWord.h"
+
+CHeadwordIndex::CHeadwordIndex(int nFoldLevels) : m_nFold(nFoldLevels) {}
+CHeadwordIndex::~CHeadwordIndex() = default;
+
+void CHeadwordIndex::Add(std::u16string_view headword)
+{
+    if (headword.empty() || headword.size() > kMaxHeadword)
+        return;
+    std::string key = Utf16ToUtf8(FoldText(headword, m_nFold));
+    constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
+    if (key.size() > 0xFFFF || m_keyPool.size() + key.size() > kLimit ||
+        m_headPool.size() + headword.size() > kLimit)
+        return;
+    KEY k;
+    k.nKey = uint32_t(m_keyPool.size());
+    k.nKeyLen = uint16_t(key.size());
+    k.nHead = uint32_t(m_headPool.size());
+    k.nHeadLen = uint16_t(headword.size());
+    m_keyPool += key;
+    m_headPool += headword;
+    m_keys.push_back(k);
+}
+
+void CHeadwordIndex::Finish(int bSuggest)
+{
+    std::sort(m_keys.begin(), m_keys.end(), [&](const KEY& a, const KEY& b) {
+        int c = KeyOf(a).compare(KeyOf(b));
+        return c != 0 ? c < 0 : HeadOf(a) < HeadOf(b);
+    });
+    m_pSuggest.reset();
+    if (!bSuggest)
+        return;
+    m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
+    std::u16string folded;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        std::string_view key = KeyOf(m_keys[i]);
+        if (key.size() > CSuggestIndex::kMaxWord * 3)
+            continue;
+        folded = Utf8ToUtf16(key);
+        m_pSuggest->AddFolded(folded, HeadOf(m_keys[i]));
+    }
+    m_pSuggest->Finish();
+}
+
+size_t CHeadwordIndex::MemoryBytes() const
+{
+    return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) +
+           (m_pSuggest ? m_pSuggest->MemoryBytes() : 0);
+}
+
+std::pair<size_t, size_t> CHeadwordIndex::Range(std::string_view prefix) const
+{
+    auto lo = std::lower_bound(m_keys.begin(), m_keys.end(), prefix,
+                               [&](const KEY& k, std::string_view p) { return KeyOf(k) < p; });
+    auto hi = lo;
+    while (hi != m_keys.end() && KeyOf(*hi).substr(0, prefix.size()) == prefix)
+        ++hi;
+    return {size_t(lo - m_keys.begin()), size_t(hi - m_keys.begin())};
+}
+
+void CHeadwordIndex::AddUnique(std::vector<std::u16string>& out, std::u16string_view head)
+{
+    if (out.empty() || out.back() != head)
+        out.emplace_back(head);
+}
+
+std::vector<std::u16string> CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nMax,
+                                                 int* pbMore) const
+{
+    std::vector<std::u16string> out;
+    if (pbMore)
+        *pbMore = 0;
+    std::string q = Utf16ToUtf8(FoldText(query, m_nFold));
+    if (q.empty())
+        return out;
+    auto [lo, hi] = Range(q);
+    for (size_t i = lo; i < hi; ++i) {
+        if (!bPrefix && KeyOf(m_keys[i]).size() != q.size())
+            continue;
+        if (nMax && out.size() >= nMax && out.back() != HeadOf(m_keys[i])) {
+            if (pbMore)
+                *pbMore = 1;
+            break;
+        }
+        AddUnique(out, HeadOf(m_keys[i]));
+    }
+    return out;
+}
+
+std::vector<std::u16string> CHeadwordIndex::Match(const CMatchPattern& pattern, size_t nMax,
+                                                  const std::atomic<int>* pGoOn, int* pbMore) const
+{
+    std::vector<std::u16string> out;
+    if (pbMore)
+        *pbMore = 0;
+    if (!pattern.IsValid())
+        return out;
+    auto [lo, hi] = Range(pattern.LiteralPrefix());
+    const bool bSameFold = pattern.FoldLevels() == m_nFold;
+    for (size_t i = lo; i < hi; ++i) {
+        if ((i & 4095) == 0 && pGoOn && pGoOn->load() == 0)
+            break;
+        const KEY& k = m_keys[i];
+        int bMatch = bSameFold ? pattern.MatchesUtf8(KeyOf(k)) : pattern.Matches(HeadOf(k));
+        if (!bMatch)
+            continue;
+        if (nMax && out.size() >= nMax && out.back() != HeadOf(k)) {
+            if (pbMore)
+                *pbMore = 1;
+            break;
+        }
+        AddUnique(out, HeadOf(k));
+    }
+    return out;
+}
+
+std::vector<std::u16string> CHeadwordIndex::FindStem(const std::string& stem, size_t nMax) const
+{
+    std::vector<std::u16string> out;
+    if (stem.empty())
+        return out;
+    auto [lo, hi] = Range(stem);
+    std::string word;
+    for (size_t i = lo; i < hi && (!nMax || out.size() < nMax); ++i) {
+        std::string_view key = KeyOf(m_keys[i]);
+        if (key.size() > 64 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            continue;
+        word.assign(key);
+        size_t n = PorterStem(word.data(), word.size());
+        if (std::string_view(word.data(), n) == stem)
+            AddUnique(out, HeadOf(m_keys[i]));
+    }
+    return out;
+}

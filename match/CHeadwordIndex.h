@@ -1,0 +1,76 @@
+// CHeadwordIndex.h -- the headwords of one dictionary sorted by their folded
+// form, for lookups whose folded order is not the file's own: equal or
+// prefix after folding, globs and regular expressions (narrowed to their
+// literal prefix), the Porter stems of English queries, and the "did you
+// mean" index built in the same pass.
+// Owns two pools (the headwords as written in UTF-16, the folded keys in
+// UTF-8, whose byte order is the order of the code points) and an array of
+// fixed-size key records. After Finish, every const method may be called
+// from several threads at once.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/CSuggestIndex.h"
+
+class CMatchPattern;
+
+class CHeadwordIndex
+{
+public:
+    // Headwords longer than this (UTF-16 units) are not indexed.
+    static constexpr size_t kMaxHeadword = 1024;
+
+    explicit CHeadwordIndex(int nFoldLevels);
+    virtual ~CHeadwordIndex();
+    CHeadwordIndex(const CHeadwordIndex&) = delete;
+    CHeadwordIndex& operator=(const CHeadwordIndex&) = delete;
+
+    void Add(std::u16string_view headword);
+    // Sorts the keys; with bSuggest also builds the suggestion index.
+    void Finish(int bSuggest);
+
+    // The distinct headwords (as written) whose folded form equals the
+    // folded query, or starts with it when bPrefix; in folded order, at most
+    // nMax (0: no limit); *pbMore is set when more were left.
+    std::vector<std::u16string> Find(std::u16string_view query, int bPrefix, size_t nMax,
+                                     int* pbMore = nullptr) const;
+    // Headwords the pattern matches, in folded order; the scan ends early
+    // when *pGoOn (may be null) reads 0, as a search's running flag does
+    // when the search is stopped.
+    std::vector<std::u16string> Match(const CMatchPattern& pattern, size_t nMax, const std::atomic<int>* pGoOn,
+                                      int* pbMore = nullptr) const;
+    // Headwords of ASCII letters whose Porter stem is stem (lowercase
+    // ASCII): the stem's prefix range, each key stemmed.
+    std::vector<std::u16string> FindStem(const std::string& stem, size_t nMax) const;
+
+    const CSuggestIndex* Suggestions() const { return m_pSuggest.get(); }
+    int FoldLevels() const { return m_nFold; }
+    size_t Count() const { return m_keys.size(); }
+    size_t MemoryBytes() const;
+
+private:
+    struct KEY
+    {
+        uint32_t nKey;      // folded key offset in m_keyPool
+        uint32_t nHead;     // headword offset in m_headPool (UTF-16 units)
+        uint16_t nKeyLen;
+        uint16_t nHeadLen;
+    };
+    std::string_view KeyOf(const KEY& k) const { return {m_keyPool.data() + k.nKey, k.nKeyLen}; }
+    std::u16string_view HeadOf(const KEY& k) const { return {m_headPool.data() + k.nHead, k.nHeadLen}; }
+    // The range of keys that start with prefix.
+    std::pair<size_t, size_t> Range(std::string_view prefix) const;
+    // Appends the headword of key i unless it equals the last appended.
+    static void AddUnique(std::vector<std::u16string>& out, std::u16string_view head);
+
+    int m_nFold;
+    std::string m_keyPool;
+    std::u16string m_headPool;
+    std::vector<KEY> m_keys;
+    std::unique_ptr<CSuggestIndex> m_pSuggest;
+};

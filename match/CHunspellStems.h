@@ -1,0 +1,37 @@
+// CHunspellStems.h -- word stems from the Hunspell dictionaries installed
+// on the system (/usr/share/hunspell/LANG.aff and .dic), one language per
+// object, loaded on first use. A missing dictionary gives no stems.
+// Owns the Hunspell handle. Not for use from two threads at once.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct Hunhandle;
+
+class CHunspellStems
+{
+public:
+    // sLang: a dictionary name such as "en_US" or "de_DE"; folder: where the
+    // .aff and .dic files lie.
+    explicit CHunspellStems(std::string sLang,
+                            std::filesystem::path folder = "/usr/share/hunspell");
+    virtual ~CHunspellStems();
+    CHunspellStems(const CHunspellStems&) = delete;
+    CHunspellStems& operator=(const CHunspellStems&) = delete;
+
+    // 1 when the dictionary files exist (loads them).
+    int IsAvailable();
+    // The stems Hunspell gives for the word (UTF-16), without the word itself.
+    std::vector<std::u16string> Stems(const std::u16string& word);
+
+    // The languages whose dictionaries lie in folder ("de_DE", "en_US", ...).
+    static std::vector<std::string> Installed(const std::filesystem::path& folder = "/usr/share/hunspell");
+
+private:
+    std::string m_sLang;
+    std::filesystem::path m_folder;
+    Hunhandle* m_pHandle = nullptr;
+    int m_bTried = 0;
+    int m_bLatin1 = 0;       // the dictionary's text is ISO 8859-1, not UTF-8
+};

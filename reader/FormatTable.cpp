@@ -1,0 +1,162 @@
+// FormatTable.cpp -- the rows of the formats that are not books. Each row's
+// operations come from its part class through MakeOps, which turns the
+// part's member functions into the plain function pointers of FORMAT_OPS
+// (an operation the part does not have stays null), so a part is an ordinary
+// class and the table is the one place that lists the formats.
+#include "reader/FormatTable.h"
+
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <strings.h>
+
+#include "reader/CFormatMDict.h"
+#include "reader/CFormatPdic.h"
+#include "reader/CFormatStarDict.h"
+#include "reader/CFormatUserDict.h"
+#include "storage/FileFind.h"
+#include "text/AsciiCase.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWithNoCase(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && EqualsNoCaseAscii(s.substr(s.size() - suffix.size()), suffix);
+}
+
+template <class PART>
+FORMAT_OPS MakeOps()
+{
+    FORMAT_OPS ops{};
+    ops.pfnCreate = []() -> void* { return new (std::nothrow) PART(); };
+    ops.pfnDestroy = [](void* p) { delete static_cast<PART*>(p); };
+    ops.pfnOpen = [](void* p, const fs::path& path) { return static_cast<PART*>(p)->Open(path); };
+    ops.pfnClose = [](void* p) { static_cast<PART*>(p)->Close(); };
+    ops.pfnWordSearch = [](void* p, const char16_t* q, int nMethod, int nLimit) {
+        return static_cast<PART*>(p)->WordSearch(q, nMethod, nLimit);
+    };
+    ops.pfnFullTextSearch = [](void* p, const char16_t* q, EB_PROGRESS pfn, void* pContext, int nLimit,
+                               const std::atomic<int>& stop) {
+        return static_cast<PART*>(p)->FullTextSearch(q, pfn, pContext, nLimit, stop);
+    };
+    ops.pfnIsTruncated = [](const void* p) { return static_cast<const PART*>(p)->IsTruncated(); };
+    ops.pfnDeliverHits = [](void* p, CItemList* pList) { return static_cast<PART*>(p)->DeliverHits(pList); };
+    ops.pfnGetHitText = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n, int bOne, int bHead) {
+        return static_cast<PART*>(p)->GetHitText(list, k, b, n, bOne, bHead);
+    };
+    ops.pfnGetTextAt = [](void* p, uint32_t nPage, int nOffset, char16_t* b, int n) {
+        return static_cast<PART*>(p)->GetTextAt(nPage, nOffset, b, n);
+    };
+    ops.pfnGetTitle = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n) {
+        return static_cast<PART*>(p)->GetTitle(list, k, b, n);
+    };
+    ops.pfnGetInformation = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetInformation(b, n); };
+    ops.pfnGetCopyright = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetCopyright(b, n); };
+    ops.pfnGetMenu = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetMenu(b, n); };
+    ops.pfnHaveSearchMethod = [](const void* p, int nMethod) {
+        return static_cast<const PART*>(p)->HaveSearchMethod(nMethod);
+    };
+    if constexpr (requires(PART& part) { part.SetTextOptions(0, 0); })
+        ops.pfnSetTextOptions = [](void* p, int bPhonetic, int nLimit) {
+            static_cast<PART*>(p)->SetTextOptions(bPhonetic, nLimit);
+        };
+    if constexpr (requires(PART& part, const fs::path& f) { part.SetResourceFolder(f); })
+        ops.pfnSetResourceFolder = [](void* p, const fs::path& folder) {
+            static_cast<PART*>(p)->SetResourceFolder(folder);
+        };
+    if constexpr (requires(PART& part, int* pRow) { part.SearchById(u"", pRow); })
+        ops.pfnSearchById = [](void* p, const char16_t* szKey, int* pRowId) {
+            return static_cast<PART*>(p)->SearchById(szKey, pRowId);
+        };
+    if constexpr (requires(PART& part, char16_t* b) { part.GetRowText(0, b, 0, 0); })
+        ops.pfnGetRowText = [](void* p, int nRowId, char16_t* b, int n, int bPhonetic) {
+            return static_cast<PART*>(p)->GetRowText(nRowId, b, n, bPhonetic);
+        };
+    if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view) { return 0; }); })
+        ops.pfnForEachHeadword = [](void* p, const std::function<int(std::u16string_view)>& fn) {
+            return static_cast<PART*>(p)->ForEachHeadword(fn);
+        };
+    return ops;
+}
+
+const char16_t* NoSuffix(const fs::path&)
+{
+    return u"";
+}
+
+// A user dictionary is marked as one; a DSL dictionary indexed into one
+// (name.dsl.ebd) is not.
+const char16_t* UserSuffix(const fs::path& path)
+{
+    const std::string& s = path.native();
+    if (s.size() <= 8 || !EndsWithNoCase(s, ".dsl.ebd"))
+        return u" [User]";
+    return u"";
+}
+
+int NoOffset(const CItemList&, uint32_t)
+{
+    return 0;
+}
+
+int NoRowId(const CItemList&, uint32_t)
+{
+    return -1;
+}
+
+const char* const kPdicExtensions[] = {".dic", nullptr};
+const char* const kUserExtensions[] = {".ebd", nullptr};
+const char* const kStarDictExtensions[] = {".ifo", nullptr};
+const char* const kMDictExtensions[] = {".mdx", nullptr};
+
+const FORMAT_ROW kRows[] = {
+    {kDictTypePDIC, u"PDIC", "PDIC", kPdicExtensions, &CFormatPdic::ReadCatalogRecord, &NoSuffix,
+     &CFormatPdic::HostPage, &CFormatPdic::HostOffs, &NoRowId, kHitTextTagged, 0, 0,
+     MakeOps<CFormatPdic>()},
+    {kDictTypeUser, u"user", "USER", kUserExtensions, &CFormatUserDict::ReadCatalogRecord, &UserSuffix,
+     &CFormatUserDict::HostPage, &NoOffset, &CFormatUserDict::RowId, kHitTextEntry, 0, 1,
+     MakeOps<CFormatUserDict>()},
+    {kDictTypeStarDict, u"StarDict", "STAR", kStarDictExtensions, &CFormatStarDict::ReadCatalogRecord,
+     &NoSuffix, &CFormatStarDict::HostPage, &CFormatStarDict::HostOffs, &NoRowId, kHitTextHtml, 1, 0,
+     MakeOps<CFormatStarDict>()},
+    {kDictTypeMDict, u"MDict", "MDICT", kMDictExtensions, &CFormatMDict::ReadCatalogRecord, &NoSuffix,
+     &CFormatMDict::HostPage, &NoOffset, &NoRowId, kHitTextHtml, 1, 0, MakeOps<CFormatMDict>()},
+};
+
+}  // namespace
+
+std::span<const FORMAT_ROW> FormatRows()
+{
+    return kRows;
+}
+
+const FORMAT_ROW* FindFormat(int nType)
+{
+    for (const FORMAT_ROW& row : kRows)
+        if (row.nType == nType)
+            return &row;
+    return nullptr;
+}
+
+const FORMAT_ROW* FindFormatOfFile(const fs::path& path)
+{
+    // A CD-ROM copy's ";1" or trailing dot is no part of the name's ending.
+    const std::string name = StripCdromSuffix(path.filename().string());
+    for (const FORMAT_ROW& row : kRows)
+        for (const char* const* p = row.aszExtensions; *p; ++p)
+            if (EndsWithNoCase(name, *p))
+                return &row;
+    return nullptr;
+}
+
+const FORMAT_ROW* FindFormatByProfileType(const char* szName)
+{
+    if (!szName)
+        return nullptr;
+    for (const FORMAT_ROW& row : kRows)
+        if (strcasecmp(row.szProfileType, szName) == 0)
+            return &row;
+    return nullptr;
+}

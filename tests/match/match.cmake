@@ -1,0 +1,5 @@
+# The matching layer: folding, patterns, deinflection, suggestions.
+qx_add_test(MatchFoldTest SOURCES tests/match/MatchFoldTest.cpp USES match)
+qx_add_test(CMatchPatternTest SOURCES tests/match/CMatchPatternTest.cpp USES match)
+qx_add_test(DeinflectTest SOURCES tests/match/DeinflectTest.cpp USES match)
+qx_add_test(CSuggestIndexTest SOURCES tests/match/CSuggestIndexTest.cpp USES match)
