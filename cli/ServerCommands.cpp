@@ -8,8 +8,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BookOptions.h"
+#include "CEnginePool.h"
 #include "CCommandTable.h"
 #include "CDictBackend.h"
 #include "CDictServer.h"
@@ -17,6 +20,7 @@
 #include "Commands.h"
 #include "ServerSignals.h"
 #include "quillex/Dictionary.h"
+#include "text/PathText.h"
 #include "cli/viewer/CViewerApi.h"
 #include "cli/viewer/CViewerServer.h"
 #include "cli/viewer/CViewerStore.h"
@@ -30,6 +34,52 @@ struct SERVER_OPTIONS
     unsigned nPort = 0;
     std::string listen = "127.0.0.1";
     unsigned nIdle = 600;     // dictd --timeout
+    unsigned nEngines = 0;    // --engines (0: one per core, at most 16)
+};
+
+// Engines beside d on the same group, so that requests run at once: d's
+// group (a scan included) is written to its file, and each further engine
+// opens that file. Every engine gets d's highlighting.
+class CEngineSet
+{
+public:
+    CEngineSet(Quillex::Dictionary& d, const BOOK_OPTIONS& books, const BOOK_FOLDERS& folders, unsigned nWanted,
+               bool bHighlight)
+    {
+        m_pointers.push_back(&d);
+        unsigned n = nWanted ? nWanted : std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+        if (n <= 1)
+            return;
+        const std::u16string group =
+            Utf8ToUtf16(std::filesystem::path(folders.group).lexically_relative(folders.data).string());
+        d.SaveGroup(group);
+        for (unsigned i = 1; i < n; ++i) {
+            auto p = std::make_unique<Quillex::Dictionary>();
+            p->InitializeDictionary();
+            p->SetDataPath(Utf8ToUtf16(folders.data));
+            if (!books.dicts.empty())
+                p->SetDictionaryPath(Utf8ToUtf16(std::filesystem::absolute(books.dicts[0]).string()));
+            if (books.dicts.size() > 1)
+                p->SetDictionaryPath2(Utf8ToUtf16(std::filesystem::absolute(books.dicts[1]).string()));
+            p->SelectGroup(group, false);
+            p->SetHighlight(bHighlight ? 1 : 0);
+            m_pointers.push_back(p.get());
+            m_engines.push_back(std::move(p));
+        }
+    }
+    virtual ~CEngineSet()
+    {
+        // The first engine is the caller's; the group file is its to write.
+        for (auto& p : m_engines) {
+            p->ClearGroup();
+            p->FinalizeDictionary();
+        }
+    }
+    std::vector<Quillex::Dictionary*> Pointers() const { return m_pointers; }
+
+private:
+    std::vector<std::unique_ptr<Quillex::Dictionary>> m_engines;
+    std::vector<Quillex::Dictionary*> m_pointers;
 };
 
 // "127.0.0.1:8080" or "[::1]:8080".
@@ -64,7 +114,9 @@ int RunServe(const SERVER_OPTIONS& opt)
             out.write(reinterpret_cast<const char*>(kViewerAssets[i].pData), std::streamsize(kViewerAssets[i].nSize));
         }
     }
-    CViewerApi api(&d, folders.data, folders.group);
+    CEngineSet engines(d, opt.books, folders, opt.nEngines, true);
+    CEnginePool pool(engines.Pointers());
+    CViewerApi api(&pool, folders.data, folders.group);
     CViewerStore store(folders.data);
     VIEWER_OPTIONS vo;
     vo.pStore = &store;
@@ -78,7 +130,8 @@ int RunServe(const SERVER_OPTIONS& opt)
         d.FinalizeDictionary();
         return kExitFailed;
     }
-    std::printf("quillex: serving %d dictionaries at http://%s/\n", nDicts, HostPort(opt.listen, nPort).c_str());
+    std::printf("quillex: serving %d dictionaries at http://%s/ (%zu engines)\n", nDicts,
+                HostPort(opt.listen, nPort).c_str(), pool.Size());
     std::fflush(stdout);
     RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
     d.FinalizeDictionary();
@@ -133,6 +186,9 @@ void AddServerCommands(CCommandTable& table)
     CLI::App& s = table.Add("serve", "the web viewer: read the group's dictionaries in a browser",
                             [serve] { return RunServe(*serve); });
     AddCommonOptions(s, *serve, 8080);
+    s.add_option("--engines", serve->nEngines, "engines opened on the group, one request each at a time "
+                                               "(default: one per core, at most 16)")
+        ->check(NumberFromOne(64, "--engines takes a number from 1 to 64"));
 
     auto dictd = std::make_shared<SERVER_OPTIONS>();
     CLI::App& c = table.Add("dictd", "serve the group's dictionaries over the DICT protocol (RFC 2229)",

@@ -22,7 +22,9 @@ add_library(qx_viewer STATIC
   cli/viewer/CGateStream.cpp
   cli/viewer/CHttpGate.cpp
   cli/CWordPage.cpp
+  cli/CEnginePool.cpp
   cli/viewer/CViewerApi.cpp
+  cli/viewer/CViewerApiList.cpp
   cli/viewer/CViewerServer.cpp
   cli/viewer/HttpHead.cpp
   cli/viewer/CViewerStore.cpp

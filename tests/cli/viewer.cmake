@@ -16,3 +16,5 @@ qx_add_test(ViewerStoreTest SOURCES tests/cli/ViewerStoreTest.cpp LIBS qx_viewer
 qx_add_test(ViewerHostileTest SOURCES tests/cli/ViewerHostileTest.cpp tests/search/SearchTestBook.cpp
             cli/EntryText.cpp
             LIBS qx_viewer)
+# The viewer's API over a pool of engines, many threads at once.
+qx_add_test(ViewerPoolTest SOURCES tests/cli/ViewerPoolTest.cpp cli/EntryText.cpp LIBS qx_viewer)
