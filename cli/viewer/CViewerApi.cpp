@@ -148,19 +148,25 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     json hits = json::array();
     const int nList = std::min(nHits, nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed);
     int nListed = 0;
+    CWordPage words;
+    std::vector<std::string> names(size_t(std::max(d.GetDictionaryCount(), 0)));
     for (int i = 0; i < nList; ++i, ++nListed) {
         if (d.SelectItem(i) < 0)
             break;
         const int n = d.GetDictionaryNumber();
+        if (n >= 0 && size_t(n) < names.size() && names[size_t(n)].empty())
+            names[size_t(n)] = Utf16ToUtf8(d.GetDictionaryName(n));
+        const std::string heading = Trim(HtmlToText(Utf16ToUtf8(d.GetTitle()), false));
+        const unsigned nPage = d.GetPage();
+        const int nOffs = d.GetOffs();
+        words.Add(i, n, heading, nPage, nOffs);
         hits.push_back({{"hit", i},
                         {"dict", n},
-                        {"dictName", Utf16ToUtf8(d.GetDictionaryName(n))},
-                        {"heading", Trim(HtmlToText(Utf16ToUtf8(d.GetTitle()), false))},
-                        {"page", d.GetPage()},
-                        {"offset", d.GetOffs()}});
+                        {"dictName", n >= 0 && size_t(n) < names.size() ? names[size_t(n)] : std::string()},
+                        {"heading", heading},
+                        {"page", nPage},
+                        {"offset", nOffs}});
     }
-    CWordPage words;
-    words.Collect(d, nListed);
     json headwords = json::array();
     for (const WORD_HEADWORD& w : words.Headwords())
         headwords.push_back({{"heading", w.heading},
