@@ -10,8 +10,10 @@
 // them alive longer than the pool.
 // Safe from any thread.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,10 +36,10 @@ public:
     // index. Give it back with Release.
     int Acquire(int nWanted = -1);
     void Release(int nEngine);
-    Quillex::Dictionary& Engine(int nEngine) { return *m_engines[size_t(nEngine)].pDict; }
+    Quillex::Dictionary& Engine(int nEngine) { return *m_engines[size_t(nEngine)]->pDict; }
     // A note kept with engine nEngine for whoever holds it (the search its
     // hit list holds).
-    std::string& Note(int nEngine) { return m_engines[size_t(nEngine)].note; }
+    std::string& Note(int nEngine) { return m_engines[size_t(nEngine)]->note; }
 
     // Runs fn on every engine in turn (fn(engine, index)), none lent
     // meanwhile.
@@ -47,17 +49,22 @@ public:
     void ForEachNow(const std::function<void(Quillex::Dictionary&, int)>& fn);
 
 private:
+    // Lends engine nEngine when it is free and no change runs.
+    bool TryLend(int nEngine);
+
     struct ENGINE
     {
         Quillex::Dictionary* pDict = nullptr;   // borrowed
-        bool bLent = false;
-        std::string note;
+        std::atomic<bool> bLent{false};
+        std::string note;                       // the holder's alone
     };
-    std::vector<ENGINE> m_engines;
-    std::mutex m_mutex;
+    std::vector<std::unique_ptr<ENGINE>> m_engines;
+    std::atomic<bool> m_bChanging{false};
+    std::atomic<int> m_nLent{0};
+    std::atomic<int> m_nWaiting{0};          // threads asleep for want of an engine
+    std::mutex m_mutex;                      // with m_changed: the sleeping of those threads
     std::condition_variable m_changed;
-    bool m_bChanging = false;
-    size_t m_nLent = 0;
+    std::mutex m_changeMutex;                // one change at a time
 };
 
 // An engine of the pool for the life of the object.

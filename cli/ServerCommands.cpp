@@ -3,6 +3,8 @@
 // HTTP) and `quillex dictd` (the DICT protocol). Both listen on 127.0.0.1
 // unless --listen says otherwise, print where they listen, and end cleanly
 // on SIGINT or SIGTERM.
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,10 +91,19 @@ std::string HostPort(const std::string& address, int nPort)
     return (bV6 ? "[" + address + "]" : address) + ":" + std::to_string(nPort);
 }
 
+// The servers run engines on many threads at once. SQLite (the user and
+// DSL dictionaries) counts the memory it holds under one lock for the whole
+// process on every allocation unless told not to, before its first use.
+void PrepareForThreads()
+{
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 int RunServe(const SERVER_OPTIONS& opt)
 {
     if (int status = CheckBookOptions(opt.books, "serve", false); status != kExitOk)
         return status;
+    PrepareForThreads();
     CScratchFolder scratch;
     Quillex::Dictionary d;
     BOOK_FOLDERS folders;
@@ -142,6 +153,7 @@ int RunDictd(const SERVER_OPTIONS& opt)
 {
     if (int status = CheckBookOptions(opt.books, "dictd", false); status != kExitOk)
         return status;
+    PrepareForThreads();
     CScratchFolder scratch;
     Quillex::Dictionary d;
     if (OpenSearchGroup(opt.books, scratch, d) < 0) {
