@@ -3,6 +3,9 @@
 // second by 1, 2, 4 and 8 threads over a pool of as many engines on the
 // group of the dictionaries given, to tell how far the engines scale on
 // their own from what the HTTP layer adds (bench/viewer_bench.sh).
+// QX_DIRECT=1 in the environment: each thread calls an engine of its own
+// without the API (the engines' own scaling); QX_SQLITE_MEMSTATUS=1 leaves
+// SQLite's memory count on, as it is in a program that does not turn it off.
 //   viewer_pool_bench WORDFILE LOOKUPS DICTIONARY_FILE...
 #include <atomic>
 #include <chrono>
