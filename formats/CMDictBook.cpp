@@ -7,6 +7,7 @@
 #include "formats/MDictResources.h"
 #include "formats/MDictText.h"
 #include "storage/FileFind.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ size_t FindNoCase(const std::string& s, const char* szWord)
             return i;
     }
     return std::string::npos;
-}
-
-std::string EscapeHtml(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
-    }
-    return out;
 }
 
 std::unique_ptr<CMDict> OpenSibling(const std::filesystem::path& path, const std::string& suffix)
@@ -138,8 +127,8 @@ int CMDictBook::ReadLinked(uint64_t nRecord, std::string* pText)
     return 1;
 }
 
-size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry, bool bHead,
-                                size_t nCapacity, std::string* pOut)
+size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry,
+                                const MDICT_HEAD* pHead, size_t nCapacity, std::string* pOut)
 {
     pOut->clear();
     if (!IsOpen() || !pHits || k >= nHits || nCapacity == 0)
@@ -152,9 +141,9 @@ size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, b
         if (!ReadLinked(pHits[i].nRecord, &text))
             continue;
         std::string entry;
-        if (bHead) {
+        if (pHead) {
             GetTitle(pHits[i], &head);
-            entry += "<b><div class=\"head\">" + EscapeHtml(head) + "</div></b>";
+            entry.append(pHead->open).append(HtmlEscaped(head)).append(pHead->close);
         }
         entry += "<p></p><div>";
         const size_t nRoom = nCapacity - 1 - pOut->size();

@@ -12,9 +12,18 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/CMDict.h"
+
+// The markup put around each headword of an entry text: the page's own
+// headword markup, which the caller knows.
+struct MDICT_HEAD
+{
+    std::string_view open;
+    std::string_view close;
+};
 
 class CMDictBook
 {
@@ -58,12 +67,13 @@ public:
     // The entry text of hit k into *pOut (replaced), at most nCapacity - 1
     // bytes: for hit k and the hits after it with the same headword (only
     // hit k when bOneEntry), each as
-    //   [<b><div class="head">headword</div></b>]   (when bHead)
+    //   [head.open headword head.close]   (with a head: the page's headword
+    //                                      markup, given by the caller)
     //   <p></p><div>formatted record</div>\n
     // A record holding "@@@LINK=word" shows the record of word instead
     // (followed up to 4 times). Records that cannot be read are skipped;
     // script hooks are removed from the HTML. Returns the bytes written.
-    size_t GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry, bool bHead,
+    size_t GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry, const MDICT_HEAD* pHead,
                         size_t nCapacity, std::string* pOut);
     // The same for one record position without the head (text at an address).
     size_t GetTextAt(uint64_t nRecord, size_t nCapacity, std::string* pOut);

@@ -16,6 +16,7 @@
 #include "formats/CMDictHeader.h"
 #include "formats/CMDictKeyIndex.h"
 #include "formats/MDictKeyCompare.h"
+#include "text/CharBytes.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ void CMDictKeyFinder::Visit(const std::string& prefix, size_t nUsed, int nDepth,
             return;   // no key under this prefix
     }
     // No key has a skipped character inside a UTF-8 sequence.
-    const bool bInside = nEncoding == kMDictEncUtf8 && nUsed < sQuery.size() && (uint8_t(sQuery[nUsed]) & 0xC0) == 0x80;
+    const bool bInside = nEncoding == kMDictEncUtf8 && nUsed < sQuery.size() && IsUtf8Continuation(uint8_t(sQuery[nUsed]));
     if (!bInside && !BandEmpty(prefix)) {
         for (char c : kSkipped) {
             std::string child = prefix;

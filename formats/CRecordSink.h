@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "text/CharBytes.h"
+
 class CRecordSink
 {
 public:
@@ -45,7 +47,7 @@ public:
             size_t n = 1;
             const unsigned char c = static_cast<unsigned char>(s[i]);
             if (c >= 0xC0)
-                while (i + n < s.size() && n < 4 && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+                while (i + n < s.size() && n < 4 && IsUtf8Continuation(static_cast<unsigned char>(s[i + n])))
                     ++n;
             Put(s.substr(i, n));
             i += n;

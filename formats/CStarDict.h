@@ -15,7 +15,8 @@
 //   for (const STARDICT_HIT& hit : dict.GetHits()) keep a copy as side record;
 //   dict.ClearHits();
 //   title:  dict.GetHeadword(hit);
-//   text:   dict.GetEntryText(hit, 1, buf, cap);   (head + converted record)
+//   text:   dict.GetText(hit, &word, &data), then dict.ConvertRecord(data, ...)
+//           (the reader puts the headword in the page's markup before it)
 //   at an address (data offset, size): dict.GetTextAt(off, size, buf, cap);
 #pragma once
 #include <atomic>
@@ -107,11 +108,6 @@ public:
     // The HTML text of record data (see StarDictRecord.h) with this
     // dictionary's sametypesequence, into szOut of nCap bytes; its length.
     size_t ConvertRecord(const char* pData, size_t nSize, char* szOut, size_t nCap) const;
-    // Entry text of a hit: with bHead "<b><div class=\"head\">", the
-    // headword (& < > \" as references), "</div></b>", then the converted record; into szOut of nCap
-    // bytes, NUL-terminated. Returns the length; 0 when the hit cannot be
-    // read (szOut then empty).
-    size_t GetEntryText(const STARDICT_HIT& hit, int bHead, char* szOut, size_t nCap);
     // The converted record at a data offset and size alone; 0 when unreadable.
     size_t GetTextAt(uint64_t nOffset, uint32_t nSize, char* szOut, size_t nCap);
 
@@ -120,7 +116,8 @@ public:
 
     // What the last Open or read found wrong but served around (an index of
     // another size than the .ifo says, a damaged data chunk), for the tool
-    // to show on standard error; empty when nothing was. Each message once.
+    // to show on standard error; empty when nothing was. One line each
+    // (joined by '\n'), each once, at most 8.
     const std::string& Warning() const { return m_sWarning; }
 
     const CStarDictIfo& Info() const { return m_ifo; }
@@ -134,6 +131,7 @@ public:
 
 private:
     void AddHit(uint32_t nEntry);
+    void Warn(const std::string& line);
 
     uint32_t m_nInstance = 0;
     CStarDictIfo m_ifo;
@@ -147,4 +145,5 @@ private:
     std::filesystem::path m_ifoPath, m_idxPath, m_idxGzPath, m_ebiPath, m_synPath, m_dataPath;
     std::vector<STARDICT_HIT> m_hits;
     std::string m_sWarning;
+    uint64_t m_nDataMessages = 0;   // m_data.Messages() already in m_sWarning
 };

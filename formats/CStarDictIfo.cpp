@@ -7,6 +7,7 @@
 // leading decimal digits (none gives 0; more than 32 bits gives the largest
 // value). idxoffsetbits: absent or 0 is 32, 64 is 64, anything else is 32.
 #include "formats/CStarDictIfo.h"
+#include "text/CharBytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,12 +56,7 @@ bool ReadLine(std::FILE* f, std::string& line)
 // s cut to at most nMax bytes, moved back to the start of a UTF-8 character.
 std::string_view CutUtf8(std::string_view s, size_t nMax)
 {
-    if (s.size() <= nMax)
-        return s;
-    size_t n = nMax;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return s.substr(0, n);
+    return s.substr(0, Utf8Head(s, nMax));
 }
 
 struct FileCloser

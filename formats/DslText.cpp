@@ -42,6 +42,7 @@
 #include <algorithm>
 
 #include "text/AsciiCase.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -66,13 +67,12 @@ public:
     // One character of text, escaped.
     void PutChar(char16_t c)
     {
-        switch (c) {
-        case u'<': Put(u"&lt;"); break;
-        case u'>': Put(u"&gt;"); break;
-        case u'&': Put(u"&amp;"); break;
-        case u'\t': Put(u" "); break;
-        default: Put(std::u16string_view(&c, 1)); break;
-        }
+        if (c == u'\t')
+            Put(u" ");
+        else if (HtmlReference(c))
+            Put(HtmlEscaped(std::u16string_view(&c, 1)));
+        else
+            Put(std::u16string_view(&c, 1));
     }
     bool Full() const { return m_bFull; }
     std::u16string& Text() { return m_text; }

@@ -6,21 +6,15 @@
 #include <algorithm>
 
 #include "text/AsciiCase.h"
+#include "text/HtmlEscape.h"
 
 // s escaped for a double-quoted attribute.
 std::u16string DslAttr(std::u16string_view s)
 {
-    std::u16string out;
-    for (char16_t c : s) {
-        switch (c) {
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'&': out += u"&amp;"; break;
-        case u'"': out += u"&quot;"; break;
-        case u'\r': case u'\n': case u'\t': out += u' '; break;
-        default: out += c; break;
-        }
-    }
+    std::u16string out = HtmlEscaped(s, kHtmlQuote);
+    for (char16_t& c : out)
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
     return out;
 }
 

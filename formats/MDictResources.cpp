@@ -4,6 +4,7 @@
 // target folder: every separator becomes '_', so a name is one path
 // component, and names with a ".." component are refused outright.
 #include "formats/MDictResources.h"
+#include "text/HtmlEscape.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,12 +74,7 @@ std::string MDictUrlName(const std::string& name)
         case '?': out += "%3F"; break;
         case ' ': out += "%20"; break;
         case '\t': out += "%09"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
+        default: AppendHtmlEscaped(out, std::string_view(&c, 1), kHtmlAttribute); break;
         }
     }
     return out;

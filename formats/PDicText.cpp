@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "formats/CPDicReader.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -211,8 +212,11 @@ void AppendPDicText(std::u16string* pOut, std::u16string_view t, bool bMarkup)
             bUrl = true;
         }
         switch (c) {
-        case u'&': pOut->append(u"&amp;"); break;
-        case u'>': pOut->append(u"&gt;"); break;
+        case u'&':
+        case u'>':
+            for (const char* szRef = HtmlReference(c); *szRef; ++szRef)
+                pOut->push_back(char16_t(*szRef));
+            break;
         case u'\t': pOut->push_back(u' '); break;
         case u'<': {
             const size_t nTag = bMarkup ? MarkupTag(t, i, pOut) : 0;

@@ -11,6 +11,7 @@
 // with everything up to its </script>, and comments are dropped. Kept tags are written back with
 // their kept attributes as they stood, each after one space.
 #include "formats/StarDictHtml.h"
+#include "text/HtmlEscape.h"
 
 #include <cstdint>
 #include <string>
@@ -177,14 +178,9 @@ void PutAttributeText(std::string_view s, CRecordSink& sink)
 {
     size_t nRun = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const char* szRef = nullptr;
-        switch (s[i]) {
-        case '&': szRef = "&amp;"; break;
-        case '<': szRef = "&lt;"; break;
-        case '>': szRef = "&gt;"; break;
-        case '"': szRef = "&quot;"; break;
-        default: continue;
-        }
+        const char* szRef = HtmlReference(s[i], kHtmlQuote);
+        if (!szRef)
+            continue;
         sink.PutText(s.substr(nRun, i - nRun));
         sink.Put(szRef);
         nRun = i + 1;

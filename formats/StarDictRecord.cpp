@@ -24,6 +24,7 @@
 
 #include "formats/CRecordSink.h"
 #include "formats/StarDictHtml.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -74,14 +75,9 @@ void PutPlain(std::string_view s, CRecordSink& out)
     out.Put("<p>");
     size_t nRun = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const char* szRepl = nullptr;
-        switch (s[i]) {
-        case '\n': szRepl = "<br/>"; break;
-        case '&': szRepl = "&amp;"; break;
-        case '<': szRepl = "&lt;"; break;
-        case '>': szRepl = "&gt;"; break;
-        default: continue;
-        }
+        const char* szRepl = s[i] == '\n' ? "<br/>" : HtmlReference(s[i]);
+        if (!szRepl)
+            continue;
         out.PutText(s.substr(nRun, i - nRun));
         out.Put(szRepl);
         nRun = i + 1;

@@ -10,6 +10,7 @@
 // renames them over the old ones, which gives them new inodes.
 #include "fts/CFtsBookSearch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -61,6 +62,58 @@ bool CFtsBookSearch::StampIndex(const std::filesystem::path& folder, INDEX_STAMP
     return stampFile(folder / FtsLayout::kDbName, stamp.db) && stampFile(folder / FtsLayout::kDatName, stamp.dat);
 }
 
+bool CFtsBookSearch::OpenIndexOf(const std::filesystem::path& textFilePath)
+{
+    INDEX_STAMP now;
+    if (textFilePath.empty() || !StampIndex(textFilePath.parent_path(), now)) {
+        Close();   // removed: nothing is searched through the old files
+        return false;
+    }
+    if (!m_query.IsOpen() || !(now == m_open)) {
+        Close();
+        if (m_query.Open(now.folder / FtsLayout::kDbName) != 0)
+            return false;
+        m_open = now;
+    }
+    return true;
+}
+
+int CFtsBookSearch::CandidatePages(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage,
+                                   const std::vector<std::vector<char16_t>>& anchors, std::vector<PAGE_RANGE>& pages)
+{
+    pages.clear();
+    if (anchors.empty() || !OpenIndexOf(textFilePath))
+        return 0;
+    const std::vector<char16_t>* pRarest = nullptr;
+    int64_t nFewest = 0;
+    for (const std::vector<char16_t>& anchor : anchors) {
+        const int64_t n = m_query.CountStartingWith(anchor);
+        if (n < 0)
+            return 0;
+        if (!pRarest || n < nFewest) {
+            pRarest = &anchor;
+            nFewest = n;
+        }
+        if (n == 0)
+            break;
+    }
+    std::vector<uint32_t> entries, positions;
+    if (!m_query.EntriesStartingWith(*pRarest, entries, positions))
+        return 0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const uint64_t nFirst = uint64_t(nTextFirstPage) + entries[i] / FtsLayout::kPageSize;
+        // The rest of a match lies on the place's page or the next.
+        const uint64_t nLast = uint64_t(nTextFirstPage) + positions[i] / FtsLayout::kPageSize + 1;
+        if (nLast > UINT32_MAX)
+            break;
+        if (!pages.empty() && nFirst <= uint64_t(pages.back().nLast) + 1)
+            pages.back().nLast = std::max(pages.back().nLast, uint32_t(nLast));
+        else
+            pages.push_back({uint32_t(nFirst), uint32_t(nLast)});
+    }
+    return 1;
+}
+
 void CFtsBookSearch::Close()
 {
     m_query.Close();
@@ -70,19 +123,8 @@ void CFtsBookSearch::Close()
 int CFtsBookSearch::Search(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage, const char* szQuery,
                            int nMaxHit, ADD_HIT pfnAdd, void* pContext)
 {
-    if (!szQuery || !pfnAdd || textFilePath.empty())
+    if (!szQuery || !pfnAdd || !OpenIndexOf(textFilePath))
         return 0;
-    INDEX_STAMP now;
-    if (!StampIndex(textFilePath.parent_path(), now)) {
-        Close();   // removed: nothing is searched through the old files
-        return 0;
-    }
-    if (!m_query.IsOpen() || !(now == m_open)) {
-        Close();
-        if (m_query.Open(now.folder / FtsLayout::kDbName) != 0)
-            return 0;
-        m_open = now;
-    }
     std::u16string query = Utf16Head(Cp932ToU16String(szQuery), kMaxQueryUnits);
     const int n = m_query.Search(query, nMaxHit);
     int nAdded = 0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/SharedTypes.h"
 #include "fts/CFtsQuery.h"
@@ -33,6 +34,21 @@ public:
     // Returns the number of addresses handed on; 0 without an index.
     int Search(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage, const char* szQuery, int nMaxHit,
                ADD_HIT pfnAdd, void* pContext);
+    // Book pages, first and last.
+    struct PAGE_RANGE
+    {
+        uint32_t nFirst = 0;
+        uint32_t nLast = 0;
+    };
+    // The pages where the matches of a query may lie, for a search that
+    // reads them (a query of several words: the index holds no n-gram of
+    // the blanks between them). Each anchor lists the forms a character of
+    // the query takes in the index; a match holds every anchor. For the
+    // anchor with the fewest places: from the entry start of each place to
+    // the page after the place, merged when they touch, in book order.
+    // 1 with the ranges (none: nothing can match), 0 without an index.
+    int CandidatePages(const std::filesystem::path& textFilePath, uint32_t nTextFirstPage,
+                       const std::vector<std::vector<char16_t>>& anchors, std::vector<PAGE_RANGE>& pages);
     // Closes the index kept open since the last search.
     void Close();
     int IsOpen() const { return m_query.IsOpen(); }
@@ -60,6 +76,8 @@ private:
     // The stamps of both index files in folder; false when either is not
     // a regular file.
     static bool StampIndex(const std::filesystem::path& folder, INDEX_STAMP& stamp);
+    // Opens the index beside the text file unless it is open already.
+    bool OpenIndexOf(const std::filesystem::path& textFilePath);
 
     CFtsQuery m_query;
     INDEX_STAMP m_open;   // of the index m_query holds open

@@ -39,6 +39,14 @@ public:
     // of more than 256 bigrams finds nothing. Returns the hit count; 0
     // without an open index.
     int Search(std::u16string& query, int nMaxHit);
+    // Places of single characters (CFtsQueryAnchors.cpp). The number of
+    // places of the n-grams that begin with one of firsts, or -1 when they
+    // cannot be read.
+    int64_t CountStartingWith(const std::vector<char16_t>& firsts);
+    // Those places, ascending and unique, and beside each the entry start
+    // that holds it. 1, or 0 without an index (or when they cannot be read).
+    int EntriesStartingWith(const std::vector<char16_t>& firsts, std::vector<uint32_t>& entries,
+                            std::vector<uint32_t>& positions);
     // Closes both files and frees the hits.
     void Close();
     int IsOpen() const { return m_pDb != nullptr; }
@@ -52,6 +60,8 @@ public:
     int GetHitCount() const { return int(m_hits.size()); }
 
 private:
+    template <typename FN>
+    bool ForEachListStartingWith(const std::vector<char16_t>& firsts, FN&& fn);
     bool DataFileWhole() const;
     // nBytes from byte nOffs of the data file; false when they cannot be read.
     bool ReadFully(int64_t nOffs, void* pOut, size_t nBytes) const;

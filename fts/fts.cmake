@@ -5,5 +5,6 @@ qx_subsystem(fts DEPENDS common text storage LIBS SQLite::SQLite3 SOURCES
   fts/CFtsBookSearch.cpp
   fts/CFtsNgramTable.cpp
   fts/CFtsQuery.cpp
+  fts/CFtsQueryAnchors.cpp
   fts/CFtsWriter.cpp
 )

@@ -2,3 +2,4 @@
 qx_add_fuzz(fuzz_MatchFold USES match CORPUS tests/data/match/fold)
 qx_add_fuzz(fuzz_CMatchPattern USES match CORPUS tests/data/match/pattern)
 qx_add_fuzz(fuzz_Deinflect USES match CORPUS tests/data/match/deinflect)
+qx_add_fuzz(fuzz_HeadwordIndexFile USES match CORPUS tests/data/match/index)

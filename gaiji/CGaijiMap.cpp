@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "gaiji/GaijiMapDB.h"
+#include "storage/CFileLock.h"
 #include "gaiji/GaijiMapText.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
@@ -186,9 +187,14 @@ int CGaijiMap::ScanMapFolder()
     fs::path folder = FindNoCase(m_dataFolder, kMapFolder);
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) {
+        // Beside the program only as "GAIJI" or "gaiji": the program's folder
+        // may be /usr/bin, too large to list at every start.
         const fs::path exeFolder = ExecutableFolder();
-        folder = exeFolder.empty() ? fs::path() : FindNoCase(exeFolder, kMapFolder);
-        if (folder.empty() || !fs::is_directory(folder, ec))
+        folder.clear();
+        for (const char* szName : {kMapFolder, "gaiji"})
+            if (folder.empty() && !exeFolder.empty() && fs::is_directory(exeFolder / szName, ec))
+                folder = exeFolder / szName;
+        if (folder.empty())
             return 0;
     }
     std::vector<fs::path> files;
@@ -263,8 +269,9 @@ int CGaijiMap::SaveDB()
 {
     const std::vector<uint8_t> bytes = WriteGaijiDB(m_maps);
     const fs::path& path = m_dbPath;
-    fs::path temp = path;
-    temp += ".tmp";
+    // A name of this writer's own: two programs saving at once each
+    // rename a whole file, the last one wins.
+    const fs::path temp = UniqueTempName(fs::path(path) += ".tmp");
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)

@@ -19,12 +19,6 @@
 
 namespace {
 
-void AddAscii(std::u16string& out, const char* sz)
-{
-    for (; *sz; ++sz)
-        out += char16_t(uint8_t(*sz));
-}
-
 // "h%04X.bmp" or "z%04X.bmp" into sz (at least 10 bytes).
 void FileName(int bWide, unsigned code, char* sz)
 {
@@ -71,10 +65,10 @@ void CGaijiImages::Begin(const WEBKIT_MEDIA& media, int nDictNo)
         std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" width=\"%d\" src=\"file://", nFontSize,
                       bWide ? nFontSize : nFontSize / 2);
         m_head[bWide].clear();
-        AddAscii(m_head[bWide], szHead);
+        AppendAscii(m_head[bWide], szHead);
         m_head[bWide] += url;
-        AddAscii(m_head[bWide], "/files/");
-        AddAscii(m_head[bWide], szDict);
+        AppendAscii(m_head[bWide], "/files/");
+        AppendAscii(m_head[bWide], szDict);
         m_head[bWide] += u'/';
     }
     m_folder.clear();
@@ -133,8 +127,8 @@ void CGaijiImages::Write(CHtmlWriter& writer, const WEBKIT_MEDIA& media, int bWi
     char szName[10];
     FileName(bWide, code, szName);
     m_piece.assign(m_head[bWide]);
-    AddAscii(m_piece, szName);
-    AddAscii(m_piece, "\"/>");
+    AppendAscii(m_piece, szName);
+    AppendAscii(m_piece, "\"/>");
     writer.AppendUtf16(m_piece.data(), m_piece.size());
     if (!pFont || media.szDataPath.empty())
         return;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "text/Cp932.h"
+#include "text/CharBytes.h"
 
 void CHtmlWriter::Begin(char16_t* pOut, size_t nCap)
 {
@@ -71,7 +72,7 @@ int CHtmlWriter::AppendSjis(const char* pText, size_t n)
     bool bWhole = false;
     for (size_t i = 0; i < n && !bWhole;) {
         const uint8_t b = uint8_t(pText[i]);
-        const bool bLead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const bool bLead = IsSjisLead(b);
         const size_t nLen = bLead ? 2 : 1;
         if (n - i < nLen) {
             bWhole = true;

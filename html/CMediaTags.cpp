@@ -29,45 +29,18 @@
 #include "html/CWebkit.h"
 #include "html/DerivedFiles.h"
 #include "html/MediaBytes.h"
-#include "html/TagFields.h"
+#include "html/TagLexer.h"
 #include "reader/CEBReader.h"
-#include "reader/TaggedText.h"
 #include "storage/FileFind.h"
 #include "text/PathText.h"
 #include "text/SafeFileName.h"
 
-using namespace tagfields;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr size_t kNameField = 8;
 constexpr char kMediaAnchor[] = "<a href=\"javascript:void(0)\" onclick=\"window.external.notify('";
-
-void AddAscii(std::u16string& out, const char* sz)
-{
-    for (; *sz; ++sz)
-        out += char16_t(uint8_t(*sz));
-}
-
-// The first blank-free run of up to 8 bytes after the tag's head.
-std::string TagName(const char* p, size_t n, const char* szHead)
-{
-    size_t pos = std::strlen(szHead);
-    std::string name;
-    while (pos < n && name.size() < kNameField && p[pos] != ' ' && p[pos] != ']' && p[pos] != '>')
-        name += p[pos++];
-    return name;
-}
-
-bool Expect(const char* p, size_t n, size_t& pos, const char* sz)
-{
-    const size_t k = std::strlen(sz);
-    if (pos > n || n - pos < k || std::memcmp(p + pos, sz, k) != 0)
-        return false;
-    pos += k;
-    return true;
-}
 
 // The bytes to write for a sound: its MPEG payload when it carries one.
 void SoundPayload(const std::vector<uint8_t>& data, const uint8_t*& p, size_t& n, bool& bMpeg)
@@ -93,10 +66,10 @@ std::u16string CMediaTags::FilesFolder() const
 void CMediaTags::AppendWithPath(const char* szHead, const std::u16string& path, const char* szTail, int nMark)
 {
     std::u16string piece;
-    AddAscii(piece, szHead);
+    AppendAscii(piece, szHead);
     piece += EscapedAttributePath(path);
     const size_t nMarkPos = m_writer.Count() + piece.size() + size_t(nMark < 0 ? 0 : nMark);
-    AddAscii(piece, szTail);
+    AppendAscii(piece, szTail);
     if (m_writer.AppendUtf16(piece.data(), piece.size()) && nMark >= 0)
         m_writer.PushAnchor(nMarkPos);
 }
@@ -158,19 +131,14 @@ void CMediaTags::GaijiImage(int bWide, unsigned code)
     m->pGaijiImages->Write(m_writer, *m, bWide, code, r, bEpwing ? 1 : 0, nHeight);
 }
 
-void CMediaTags::Picture(const char* p, size_t n, int bBlock, int bInMap)
+void CMediaTags::Picture(const TAG_TOKEN& t, int bBlock, int bInMap)
 {
     const WEBKIT_MEDIA* m = m_pMedia;
-    size_t pos = std::strlen(bBlock ? tagged::kFigEnd : tagged::kInlEnd);
-    uint32_t page = 0, offs = 0;
-    int w = 0, h = 0;
-    if (!m || !m->pReader || !ParseAddress(p, n, pos, page, offs))
+    const uint32_t page = t.page, offs = t.offs;
+    const int w = t.width, h = t.height;
+    if (!m || !m->pReader || !t.bFields || page == 0)
         return;
-    pos += 13;
-    if (!Expect(p, n, pos, "](") || !ParseDec(p, n, pos, w) || !Expect(p, n, pos, "*") || !ParseDec(p, n, pos, h) ||
-        !Expect(p, n, pos, ":") || pos >= n || p[pos] < '0' || p[pos] > '9' || page == 0)
-        return;
-    const int k = p[pos] - '0';
+    const int k = t.digits[0];
     const AREA_INFO* pArea = m->pReader->FindArea(page, int(offs));
     const uint32_t id = pArea ? pArea->id : 0;
     std::vector<uint8_t> data;
@@ -202,12 +170,12 @@ void CMediaTags::Picture(const char* p, size_t n, int bBlock, int bInMap)
     } else {
         const std::u16string url = EscapedAttributePath(m->szDataPath);
         std::u16string piece;
-        AddAscii(piece, "<p class=\"resizeimage\"><a href=\"javascript:void(0)\" "
+        AppendAscii(piece, "<p class=\"resizeimage\"><a href=\"javascript:void(0)\" "
                         "onclick=\"window.external.notify('image,file://");
         piece += url;
-        AddAscii(piece, (std::string("/files/") + szName + "')\"><img src=\"file://").c_str());
+        AppendAscii(piece, (std::string("/files/") + szName + "')\"><img src=\"file://").c_str());
         piece += url;
-        AddAscii(piece, (std::string("/files/") + szName + "\"/></a></p>").c_str());
+        AppendAscii(piece, (std::string("/files/") + szName + "\"/></a></p>").c_str());
         m_writer.AppendUtf16(piece.data(), piece.size());
     }
 }
@@ -218,21 +186,13 @@ void CMediaTags::WaveStart()
                    m_pMedia ? m_pMedia->szDataPath : std::u16string(), "/files/XXXXXXXXYYYY.wav')\">", 7);
 }
 
-void CMediaTags::WaveEnd(const char* p, size_t n)
+void CMediaTags::WaveEnd(const TAG_TOKEN& t)
 {
-    size_t pos = std::strlen(tagged::kWavEnd);
-    uint32_t p1 = 0, o1 = 0, p2 = 0, o2 = 0;
-    int a = 0, digits[4] = {};
-    bool bOk = ParseAddress(p, n, pos, p1, o1);
-    pos += 13;
-    bOk = bOk && Expect(p, n, pos, "][") && ParseAddress(p, n, pos, p2, o2);
-    pos += 13;
-    bOk = bOk && Expect(p, n, pos, "](") && ParseDec(p, n, pos, a);
-    for (int i = 0; bOk && i < 4; ++i)
-        bOk = Expect(p, n, pos, ":") && ParseDec(p, n, pos, digits[i]);
+    const uint32_t p1 = t.page, o1 = t.offs, p2 = t.page2, o2 = t.offs2;
+    const int* digits = t.digits + 1;   // the four format digits after the first
     size_t nPos = 0;
     const bool bAnchor = m_writer.PopAnchor(nPos) == 1;
-    if (!bOk || a != 1)
+    if (!t.bFields || t.digits[0] != 1)
         return;
     const WEBKIT_MEDIA* m = m_pMedia;
     std::vector<uint8_t> data;
@@ -281,9 +241,9 @@ void CMediaTags::PatchName(const char* p, size_t n, size_t nPos)
     m_writer.Patch(nPos, field, sizeof field);
 }
 
-void CMediaTags::SoundEnd(const char* p, size_t n)
+void CMediaTags::SoundEnd(std::string_view rawName)
 {
-    const std::string name = SafeFileName(TagName(p, n, tagged::kSndEnd));
+    const std::string name = SafeFileName(rawName);
     const WEBKIT_MEDIA* m = m_pMedia;
     uint32_t nStart = 0, nLength = 0;
     if (!name.empty() && m && m->pReader && !m->szDataPath.empty() &&
@@ -316,9 +276,9 @@ void CMediaTags::MovieStart()
                    "/XXXXXXXX')\">", 1);
 }
 
-void CMediaTags::MovieEnd(const char* p, size_t n)
+void CMediaTags::MovieEnd(std::string_view rawName)
 {
-    const std::string name = SafeFileName(TagName(p, n, tagged::kMovEnd));
+    const std::string name = SafeFileName(rawName);
     size_t nPos = 0;
     if (m_writer.PopAnchor(nPos))
         PatchName(name.data(), name.size(), nPos);
@@ -363,13 +323,9 @@ void CMediaTags::ColourName(int nNumber, char* pName, size_t nCap)
         pName[0] = 0;
 }
 
-void CMediaTags::ExternalPicture(const char* p, size_t n)
+void CMediaTags::ExternalPicture(std::string_view rawName)
 {
-    size_t pos = std::strlen(tagged::kImg);
-    std::string raw;
-    while (pos < n && p[pos] != '"' && p[pos] != '>')
-        raw += p[pos++];
-    const std::string name = SafeFileName(raw);
+    const std::string name = SafeFileName(rawName);
     if (name.empty())
         return;
     const fs::path base = ToFsPath(m_book.szFolder);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "html/GaijiHtml.h"
 
@@ -16,6 +17,7 @@ class CGaijiImages;
 class CGaijiMap;
 class CHtmlWriter;
 struct GAIJI_MAP;
+struct TAG_TOKEN;
 struct WEBKIT_BOOK;
 
 // The readers and maps of the book being converted; every pointer may be
@@ -53,18 +55,20 @@ public:
     void GaijiImage(int bWide, unsigned code);
     // "&c": mapped characters, else "&amp;c%04X;".
     void ThirdKind(unsigned code);
-    // "</FIG[P:O](W*H:k)>" (bBlock) or "</INL[...]>".
-    void Picture(const char* p, size_t n, int bBlock, int bInMap);
+    // "</FIG[P:O](W*H:k)>" (bBlock) or "</INL[...]>", as the lexer read it.
+    void Picture(const TAG_TOKEN& t, int bBlock, int bInMap);
     void WaveStart();
-    void WaveEnd(const char* p, size_t n);
+    // "</WAV[P1:O1][P2:O2](a:b:c:d:e)>", as the lexer read it.
+    void WaveEnd(const TAG_TOKEN& t);
     void SoundStart();
-    void SoundEnd(const char* p, size_t n);
+    // "</SND[name]>" and "</MOV[name]>": the name as the tag gives it.
+    void SoundEnd(std::string_view rawName);
     void MovieStart();
-    void MovieEnd(const char* p, size_t n);
+    void MovieEnd(std::string_view rawName);
     // "<IMG src=\"name\">": a picture file of an S-EBXA book, from the first
     // subfolder of the book's folder that holds it, else from its "images"
     // folder. The name is kept inside those folders.
-    void ExternalPicture(const char* p, size_t n);
+    void ExternalPicture(std::string_view rawName);
     // The colour name of colour chart nNumber: the code of the main
     // reader's colour sample; an empty name when there is none.
     void ColourName(int nNumber, char* pName, size_t nCap);

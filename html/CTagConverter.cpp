@@ -26,11 +26,14 @@
 #include "html/CHtmlWriter.h"
 #include "html/CWebkit.h"
 #include "html/TagFields.h"
+#include "html/TagLexer.h"
 #include "library/CColorTbl.h"
 #include "reader/CEBMedia.h"
 #include "reader/TaggedText.h"
 #include "text/PathText.h"
 #include "text/AsciiCase.h"
+#include "text/CharBytes.h"
+#include "text/HtmlEscape.h"
 
 using namespace tagfields;
 
@@ -184,7 +187,7 @@ void CTagConverter::WikiText(const char* p, size_t n)
     size_t i = 0;
     while (i < n) {
         uint8_t b = uint8_t(p[i]);
-        bool bDouble = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < n;
+        bool bDouble = IsSjisLead(b) && i + 1 < n;
         unsigned code = bDouble ? (unsigned(b) << 8) | uint8_t(p[i + 1]) : b;
         size_t nLen = bDouble ? 2 : 1;
         const char* szMarkup = nullptr;
@@ -212,83 +215,115 @@ void CTagConverter::WikiText(const char* p, size_t n)
 void CTagConverter::Tag(const char* p, size_t n)
 {
     const int nKind = m_set.nAreaKind;
-    if (Equals(p, n, tagged::kLink) || Equals(p, n, tagged::kMenu)) {
+    const TAG_TOKEN t = LexTag(p, n);
+    switch (t.kind) {
+    case kTagLink:
+    case kTagMenu:
         LinkStart();
-    } else if (StartsWith(p, n, tagged::kLinkEnd) || StartsWith(p, n, tagged::kMenuEnd)) {
-        LinkEnd(p, n);
-    } else if (StartsWith(p, n, "<A ")) {
+        break;
+    case kTagLinkEnd:
+    case kTagMenuEnd:
+        LinkEnd(t);
+        break;
+    case kTagHref: {
         const std::string tag = HyperlinkTag(p, n);
         m_writer.AppendBytes(tag.data(), tag.size());
-    } else if (Equals(p, n, tagged::kHrefEnd)) {
+        break;
+    }
+    case kTagHrefEnd:
         m_writer.AppendBytes("</A>");
-    } else if (Equals(p, n, tagged::kMap)) {
+        break;
+    case kTagMap:
         m_writer.AppendBytes("<map name=\"gmap\">");
         m_bInMap = true;
-    } else if (StartsWith(p, n, "</MAP")) {
+        break;
+    case kTagMapEnd:
         m_writer.AppendBytes("</map>");
         m_bInMap = false;
-    } else if (StartsWith(p, n, "<AREA")) {
-        Area(p, n);
-    } else if (StartsWith(p, n, tagged::kFigEnd) || StartsWith(p, n, tagged::kInlEnd)) {
-        m_media.Picture(p, n, StartsWith(p, n, tagged::kFigEnd), m_bInMap);
-    } else if (Equals(p, n, tagged::kWav)) {
+        break;
+    case kTagArea:
+        Area(t);
+        break;
+    case kTagFigEnd:
+    case kTagInlEnd:
+        m_media.Picture(t, t.kind == kTagFigEnd, m_bInMap);
+        break;
+    case kTagWav:
         m_media.WaveStart();
-    } else if (StartsWith(p, n, tagged::kWavEnd)) {
-        m_media.WaveEnd(p, n);
-    } else if (Equals(p, n, tagged::kSnd + 1)) {
+        break;
+    case kTagWavEnd:
+        m_media.WaveEnd(t);
+        break;
+    case kTagSnd:
         m_media.SoundStart();
-    } else if (StartsWith(p, n, tagged::kSndEnd)) {
-        m_media.SoundEnd(p, n);
-    } else if (StartsWith(p, n, tagged::kImg)) {
-        m_media.ExternalPicture(p, n);
-    } else if (Equals(p, n, tagged::kMov)) {
+        break;
+    case kTagSndEnd:
+        m_media.SoundEnd(std::string_view(p + t.nName, t.nNameLen));
+        break;
+    case kTagImg:
+        m_media.ExternalPicture(std::string_view(p + t.nName, t.nNameLen));
+        break;
+    case kTagMov:
         m_media.MovieStart();
-    } else if (StartsWith(p, n, tagged::kMovEnd)) {
-        m_media.MovieEnd(p, n);
-    } else if (Equals(p, n, tagged::kHead)) {
+        break;
+    case kTagMovEnd:
+        m_media.MovieEnd(std::string_view(p + t.nName, t.nNameLen));
+        break;
+    case kTagHead:
         for (; m_nIndent > 1; --m_nIndent)
             m_writer.AppendBytes("</div>");
         if (!m_bInHeading) {
             // A span dropped from a full output gets no end either.
-            m_bInHeading = m_writer.AppendBytes("<b><span class=\"head\">") != 0;
+            m_bInHeading = m_writer.AppendBytes(tagged::kHeadHtml) != 0;
         }
-    } else if (Equals(p, n, tagged::kHeadEnd)) {
+        break;
+    case kTagHeadEnd:
         CloseHeading();
-    } else if (Equals(p, n, tagged::kPage)) {
+        break;
+    case kTagPage:
         if (m_set.bContinuous && nKind == 0 && !m_bPageStart) {
             // A table does not run on into the next entry.
             CloseTable();
             m_writer.AppendBytes("<hr/>");
             m_bPageStart = true;
         }
-    } else if (StartsWith(p, n, tagged::kIndent)) {
-        size_t pos = std::strlen(tagged::kIndent);
-        int level = 0;
-        if (ParseDec(p, n, pos, level))
-            Indent(level);
-    } else if (Equals(p, n, tagged::kBodyEnd)) {
+        break;
+    case kTagIndent:
+        if (t.bFields)
+            Indent(t.number);
+        break;
+    case kTagBodyEnd:
         m_bEndOfBody = true;
-    } else if (Equals(p, n, tagged::kSup) || Equals(p, n, tagged::kSupEnd) || Equals(p, n, tagged::kSub) ||
-               Equals(p, n, tagged::kSubEnd) || Equals(p, n, tagged::kBr) || Equals(p, n, tagged::kBold) ||
-               Equals(p, n, tagged::kBoldEnd) || Equals(p, n, tagged::kItalic) ||
-               Equals(p, n, tagged::kItalicEnd)) {
+        break;
+    case kTagSup:
+    case kTagSupEnd:
+    case kTagSub:
+    case kTagSubEnd:
+    case kTagBr:
+    case kTagBold:
+    case kTagBoldEnd:
+    case kTagItalic:
+    case kTagItalicEnd:
         if (nKind < 3 || nKind > 15)
             m_writer.AppendBytes(p, n);
-    } else if (StartsWith(p, n, tagged::kColChart)) {
-        size_t pos = std::strlen(tagged::kColChart);
-        int number = 0;
-        if (ParseDec(p, n, pos, number))
-            ColourChart(number);
-    } else if (StartsWith(p, n, tagged::kCol)) {
-        uint32_t a = 0, b = 0, c = 0;
-        size_t pos = std::strlen(tagged::kCol);
-        if (ParseHex(p, n, pos, 2, a) && ParseHex(p, n, pos + 2, 2, b) && ParseHex(p, n, pos + 4, 2, c))
-            m_writer.AppendFormat("<span style=\"color:#%02X%02X%02X;\">", unsigned(c), unsigned(b), unsigned(a));
-    } else if (Equals(p, n, tagged::kColEnd)) {
+        break;
+    case kTagColChart:
+        if (t.bFields)
+            ColourChart(t.number);
+        break;
+    case kTagCol:
+        if (t.bFields)
+            m_writer.AppendFormat("<span style=\"color:#%02X%02X%02X;\">", unsigned(t.col[2]), unsigned(t.col[1]),
+                                  unsigned(t.col[0]));
+        break;
+    case kTagColEnd:
         m_writer.AppendBytes("</span>");
+        break;
+    default:
+        // <FIG>, <INL>, </IMG>, <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>, <U>,
+        // <S> and the tags that match nothing write nothing here.
+        break;
     }
-    // Like <FIG>, <INL>, </IMG>, <BODY>, <TABLE>, <TAB=..>, <URL>, <PHO>, <U>
-    // and <S>, other tags write nothing here.
 }
 
 void CTagConverter::LinkStart()
@@ -304,10 +339,10 @@ void CTagConverter::LinkStart()
         m_writer.AppendBytes("link");
 }
 
-void CTagConverter::LinkEnd(const char* p, size_t n)
+void CTagConverter::LinkEnd(const TAG_TOKEN& t)
 {
-    uint32_t page = 0, offs = 0;
-    const bool bAddress = ParseAddress(p, n, std::strlen(tagged::kLinkEnd), page, offs);
+    const uint32_t page = t.page, offs = t.offs;
+    const bool bAddress = t.bFields;
     size_t nPos = 0;
     if (m_writer.PopAnchor(nPos) && bAddress) {
         char target[32];
@@ -327,22 +362,11 @@ void CTagConverter::LinkEnd(const char* p, size_t n)
 }
 
 // "<AREA COORDS=x,y,w,h HREF=[P:O]>" or "... SOUND=[S:E]>".
-void CTagConverter::Area(const char* p, size_t n)
+void CTagConverter::Area(const TAG_TOKEN& t)
 {
-    size_t pos = std::strlen(tagged::kArea);
-    if (!StartsWith(p, n, tagged::kArea))
+    if (!t.bFields)
         return;
-    int coords[4] = {};
-    for (int k = 0; k < 4; ++k) {
-        if (k > 0) {
-            if (pos >= n || p[pos] != ',')
-                return;
-            ++pos;
-        }
-        if (!ParseDec(p, n, pos, coords[k]))
-            return;
-    }
-    int x = coords[0], y = coords[1], w = coords[2], h = coords[3];
+    int x = t.coords[0], y = t.coords[1], w = t.coords[2], h = t.coords[3];
     if (m_set.pBook->nType == kDictTypeEB && w == 0 && h == 0) {
         w = h = kAreaSize;
         x = std::max(x - kAreaSize, 0);
@@ -352,19 +376,13 @@ void CTagConverter::Area(const char* p, size_t n)
         if (y + h > kMapHeight)
             y = kMapHeight - h;
     }
-    static constexpr char kHrefArg[] = " HREF=[";
-    uint32_t page = 0, offs = 0;
-    if (StartsWith(p + pos, n - pos, kHrefArg) && ParseAddress(p, n, pos + std::strlen(kHrefArg), page, offs)) {
+    if (t.bAreaHref) {
         m_writer.AppendFormat("<area href=\"\" onclick=\"window.external.notify('jumpPage,%08X:%04X:%03u')\" "
                               "shape=\"rect\" coords=\"%d,%d,%d,%d\" >",
-                              unsigned(page), unsigned(offs), DictNumber(m_set.pBook->nDictNo), x, y, x + w, y + h);
+                              unsigned(t.page), unsigned(t.offs), DictNumber(m_set.pBook->nDictNo), x, y, x + w, y + h);
     }
-    static constexpr char kSoundArg[] = " SOUND=[";
-    uint32_t nStart = 0, nEnd = 0;
-    const size_t nArg = pos + std::strlen(kSoundArg);
-    if (StartsWith(p + pos, n - pos, kSoundArg) && ParseHex(p, n, nArg, 8, nStart) && nArg + 8 < n &&
-        p[nArg + 8] == ':' && ParseHex(p, n, nArg + 9, 8, nEnd))
-        m_media.AreaSound(nStart, nEnd, x, y, x + w, y + h);
+    if (t.bAreaSound)
+        m_media.AreaSound(t.page, t.page2, x, y, x + w, y + h);
 }
 
 void CTagConverter::Indent(int level)
@@ -388,7 +406,7 @@ void CTagConverter::CloseHeading()
 {
     if (!m_bInHeading)
         return;
-    m_writer.AppendBytes("</span></b>");
+    m_writer.AppendBytes(tagged::kHeadHtmlEnd);
     m_bInHeading = false;
 }
 
@@ -450,30 +468,16 @@ void CTagConverter::Gaiji(unsigned code, int bWide)
         char szName[16];
         std::snprintf(szName, sizeof szName, "/%04X.png", code);
         std::u16string path = m_set.szTemplates;
-        for (const char* q = szName; *q; ++q)
-            path += char16_t(*q);
+        AppendAscii(path, szName);
         std::error_code ec;
         if (std::filesystem::exists(ToFsPath(path), ec)) {
-            std::u16string piece;
             char szHead[64];
             std::snprintf(szHead, sizeof szHead, "<img height=\"%d\" src=\"file://", m_set.nFontSize);
-            for (const char* q = szHead; *q; ++q)
-                piece += char16_t(*q);
+            std::u16string piece = AsciiToUtf16(szHead);
             // A folder name may hold any character: keep it inside the
             // attribute, and keep '>' out of it, which would end the tag
             // for the highlighting pass.
-            for (char16_t c : path) {
-                if (c == u'"')
-                    piece += u"&quot;";
-                else if (c == u'&')
-                    piece += u"&amp;";
-                else if (c == u'<')
-                    piece += u"&lt;";
-                else if (c == u'>')
-                    piece += u"&gt;";
-                else
-                    piece += c;
-            }
+            AppendHtmlEscaped(piece, std::u16string_view(path), kHtmlQuote);
             piece += u"\"/>";
             m_writer.AppendUtf16(piece.data(), piece.size());
             return;

@@ -14,6 +14,7 @@
 class CColorTbl;
 class CGb2312Table;
 class CHtmlWriter;
+struct TAG_TOKEN;
 struct WEBKIT_BOOK;
 
 // The settings of one conversion, decided by the page builder.
@@ -61,8 +62,8 @@ private:
     void Entity(const char* p, size_t n);
     void Gaiji(unsigned code, int bWide);
     void LinkStart();
-    void LinkEnd(const char* p, size_t n);
-    void Area(const char* p, size_t n);
+    void LinkEnd(const TAG_TOKEN& t);
+    void Area(const TAG_TOKEN& t);
     void Indent(int level);
     void CloseHeading();
     void CloseTable();

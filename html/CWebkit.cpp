@@ -17,6 +17,7 @@
 #include "library/DictEntry.h"
 #include "text/PathText.h"
 #include "text/AsciiCase.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -24,20 +25,7 @@ namespace {
 // catalog and may hold any byte.
 std::string AttributeText(const std::string& s)
 {
-    std::string out;
-    for (char c : s) {
-        if (c == '"')
-            out += "&quot;";
-        else if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
+    return HtmlEscaped(s, kHtmlQuote);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/SafeFileName.h"
+#include "text/HtmlEscape.h"
 
 namespace fs = std::filesystem;
 
@@ -76,21 +77,5 @@ int WriteDerivedFile(const fs::path& folder, const std::string& name, const uint
 
 std::u16string EscapedAttributePath(const std::u16string& path)
 {
-    std::u16string out;
-    out.reserve(path.size());
-    for (char16_t c : path) {
-        if (c == u'"')
-            out += u"&quot;";
-        else if (c == u'&')
-            out += u"&amp;";
-        else if (c == u'<')
-            out += u"&lt;";
-        else if (c == u'>')
-            out += u"&gt;";
-        else if (c == u'\'')
-            out += u"&#39;";
-        else
-            out += c;
-    }
-    return out;
+    return HtmlEscaped(path, kHtmlAttribute);
 }

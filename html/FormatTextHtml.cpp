@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "html/TagLexer.h"
+#include "reader/TaggedText.h"
+#include "text/HtmlEscape.h"
+
 namespace {
 
 constexpr size_t kMaxTag = 32;
@@ -60,11 +64,17 @@ int Hex(char16_t c)
 // Elements that are copied as they are; the index is their open count slot.
 struct SIMPLE_TAG
 {
-    const char* szOpen;      // tag name as written in tagged text
+    TAG_KIND open;           // the tags in tagged text
+    TAG_KIND close;
     const char* szHtml;      // element name written
 };
 constexpr std::array<SIMPLE_TAG, 6> kSimple = {{
-    {"B", "b"}, {"I", "i"}, {"U", "u"}, {"S", "s"}, {"SUB", "sub"}, {"SUP", "sup"},
+    {kTagBold, kTagBoldEnd, "b"},
+    {kTagItalic, kTagItalicEnd, "i"},
+    {kTagUnderline, kTagUnderlineEnd, "u"},
+    {kTagStrike, kTagStrikeEnd, "s"},
+    {kTagSub, kTagSubEnd, "sub"},
+    {kTagSup, kTagSupEnd, "sup"},
 }};
 
 class CFormatHtml
@@ -84,10 +94,10 @@ public:
                 const size_t nEnd = in.find(u'>', i + 1);
                 if (nEnd == std::u16string_view::npos || nEnd - i > kMaxTag || nEnd == i + 1 ||
                     !(IsLetter(in[i + 1]) || in[i + 1] == u'/')) {
-                    Put("&lt;");
+                    Put(HtmlReference(c));
                     ++i;
                 } else {
-                    Tag(in.substr(i + 1, nEnd - i - 1));
+                    Tag(in.substr(i, nEnd - i + 1));
                     i = nEnd + 1;
                 }
             } else if (c == u'&') {
@@ -95,10 +105,10 @@ public:
                 if (n > 0)
                     PutUnits(in.substr(i, n));
                 else
-                    Put("&amp;");
+                    Put(HtmlReference(c));
                 i += n > 0 ? n : 1;
             } else if (c == u'>') {
-                Put("&gt;");
+                Put(HtmlReference(c));
                 ++i;
             } else {
                 // A run of plain text up to the next special unit.
@@ -144,46 +154,48 @@ private:
         kCol = 102,
     };
 
-    void Tag(std::u16string_view t)
+    // A whole tag, "<" to ">".
+    void Tag(std::u16string_view tag)
     {
-        if (StartsNoCase(t, "INDENT=")) {
-            int level = 0;
-            for (size_t k = 7; k < t.size() && t[k] >= u'0' && t[k] <= u'9' && level < 100; ++k)
-                level = level * 10 + (t[k] - u'0');
-            Indent(std::clamp(level, 1, kMaxIndent));
-        } else if (EqualsNoCase(t, "HEAD")) {
+        const TAG_TOKEN t = LexTag(tag.data(), tag.size());
+        switch (t.kind) {
+        case kTagIndent:
+            // A level that cannot be read is the outermost one.
+            Indent(std::clamp(t.bFields ? t.number : 0, 1, kMaxIndent));
+            break;
+        case kTagHead:
             if (!IsOpen(kHead))
-                Open(kHead, "<b><span class=\"head\">");
-        } else if (EqualsNoCase(t, "/HEAD")) {
+                Open(kHead, tagged::kHeadHtml);
+            break;
+        case kTagHeadEnd:
             CloseTo(kHead);
-        } else if (StartsNoCase(t, "COL=")) {
-            int v[6];
-            bool bOk = t.size() >= 10;
-            for (int k = 0; bOk && k < 6; ++k)
-                bOk = (v[k] = Hex(t[4 + size_t(k)])) >= 0;
-            if (bOk) {
+            break;
+        case kTagCol:
+            if (t.bFields) {
                 char s[48];
-                std::snprintf(s, sizeof s, "<span style=\"color:#%X%X%X%X%X%X;\">", v[4], v[5], v[2], v[3], v[0],
-                              v[1]);
+                std::snprintf(s, sizeof s, "<span style=\"color:#%02X%02X%02X;\">", unsigned(t.col[2]),
+                              unsigned(t.col[1]), unsigned(t.col[0]));
                 Open(kCol, s);
             }
-        } else if (EqualsNoCase(t, "/COL")) {
+            break;
+        case kTagColEnd:
             CloseTo(kCol);
-        } else if (EqualsNoCase(t, "BR")) {
+            break;
+        case kTagBr:
             Put("<BR>");
-        } else {
-            const bool bEnd = !t.empty() && t[0] == u'/';
-            const std::u16string_view name = bEnd ? t.substr(1) : t;
+            break;
+        default:
             for (size_t k = 0; k < kSimple.size(); ++k) {
-                if (!EqualsNoCase(name, kSimple[k].szOpen))
-                    continue;
-                if (bEnd)
+                if (t.kind == kSimple[k].open)
+                    Open(int(k), std::string("<") + kSimple[k].szHtml + ">");
+                else if (t.kind == kSimple[k].close)
                     CloseTo(int(k));
                 else
-                    Open(int(k), std::string("<") + kSimple[k].szHtml + ">");
+                    continue;
                 return;
             }
             // <URL>, <PHO>, their ends and anything else: no markup.
+            break;
         }
     }
 
@@ -205,7 +217,7 @@ private:
     {
         switch (nKind) {
         case kDiv: return "</div>";
-        case kHead: return "</span></b>";
+        case kHead: return tagged::kHeadHtmlEnd;
         case kCol: return "</span>";
         default: return std::string("</") + kSimple[size_t(nKind)].szHtml + ">";
         }

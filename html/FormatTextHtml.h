@@ -4,7 +4,7 @@
 // calls.
 //
 // Tags:  <INDENT=n>  "<div class="in">" (levels 1 and 2; a lower level closes)
-//        <HEAD> </HEAD>    "<b><span class="head">" "</span></b>"
+//        <HEAD> </HEAD>    the headword markup of reader/TaggedText.h
 //        <COL=BBGGRR> </COL>  "<span style="color:#RRGGBB;">" "</span>"
 //        <B> <I> <U> <S> <SUB> <SUP> and their ends, <BR>: as HTML elements
 //        <URL> </URL> <PHO> </PHO>: nothing (their text stays)

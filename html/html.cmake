@@ -6,6 +6,7 @@ qx_subsystem(html DEPENDS search SOURCES
   html/MatchKey.cpp
   html/CHighlighter.cpp
   html/TagFields.cpp
+  html/TagLexer.cpp
   html/CTagConverter.cpp
   html/CWebkit.cpp
 )

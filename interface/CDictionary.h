@@ -117,6 +117,11 @@ public:
     void Stop();
     int GetCount();
     int getPercent();
+    // Called on the searching thread each time Progress keeps a new value
+    // (after getPercent reflects it), with the engine's hits so far, total
+    // and done; null stops the calls. A host that shows progress without
+    // polling uses it.
+    void SetProgressObserver(EB_PROGRESS pfn, void* pContext);
     int ComplexSearch(int dictno, int cplxGrpNo, const char* k1, const char* k2, const char* k3,
                       const char* k4, const char* k5);
 
@@ -223,7 +228,7 @@ private:
     // Hit text of side record k of a dictionary of another format into
     // pText through the reader's format seam; returns its length.
     int OtherText(DICT_ENTRY* pEntry, uint32_t k);
-    // Before a text of an MDict dictionary: its resources go to the data
+    // Before a text of a format with resources (MDict): they go to the data
     // folder's "files/NNN", NNN = nDict (none without a data folder).
     void PrepareResources(DICT_ENTRY* pEntry, int nDict);
     // Text of user side record k into pText (capacity nBufPages pages, the
@@ -289,6 +294,8 @@ private:
     int nFormatOffs = 0;
     std::atomic<int> nProgressTotal{0};     // total of the running full-text scan
     std::atomic<int> nProgressDone{0};      // progress of the running full-text scan
+    EB_PROGRESS pfnProgressObserver = nullptr;  // told of each kept progress value
+    void* pProgressObserverContext = nullptr;
     int nDslCards = 0;                      // cards of the last CreateDSLIndex
     int nDslHeadwords = 0;                  // headword lines of the last CreateDSLIndex
 };

@@ -29,13 +29,21 @@ constexpr size_t kSearchNameBytes = 32;  // longest search name
 
 }  // namespace
 
-void CDictionary::Progress(void* pContext, int, int nTotal, int nDone)
+void CDictionary::Progress(void* pContext, int nHits, int nTotal, int nDone)
 {
     CDictionary* pThis = static_cast<CDictionary*>(pContext);
     if (!pThis || nTotal <= 0 || nDone % kProgressStep != 0)
         return;
     pThis->nProgressTotal = nTotal;
     pThis->nProgressDone = nDone;
+    if (pThis->pfnProgressObserver)
+        pThis->pfnProgressObserver(pThis->pProgressObserverContext, nHits, nTotal, nDone);
+}
+
+void CDictionary::SetProgressObserver(EB_PROGRESS pfn, void* pContext)
+{
+    pfnProgressObserver = pfn;
+    pProgressObserverContext = pContext;
 }
 
 int CDictionary::SearchWord(const char16_t* query)

@@ -19,6 +19,7 @@
 #include "text/PathText.h"
 #include "common/SharedTypes.h"
 #include "text/JCode.h"
+#include "text/CharBytes.h"
 
 namespace Quillex {
 namespace {
@@ -41,7 +42,7 @@ std::array<char, kKeywordBytes + 1> KeywordBuffer(const std::u16string& s)
     int i = 0;
     while (i < n) {
         uint8_t c = uint8_t(tmp[i]);
-        int w = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+        int w = IsSjisLead(c) ? 2 : 1;
         if (i + w > kKeywordBytes)
             break;
         buf[i] = tmp[i];

@@ -16,10 +16,11 @@
 // Keys compare without regard to case; values that do not parse leave the
 // record as it was. Lines before the first '[' fill a record of type 0.
 // At the end the last record is kept under the same condition.
-//   DICT name        GAIJIMAP name     PHONETIC name (type 4)
+//   DICT name        GAIJIMAP name     PHONETIC name (type of the PDIC row)
 //   STOP %08X        STOPCOUNT %d      ABBREV text (Shift_JIS)
 //   EBXA-C / EBXAC %d (type 0)        EBG %d (type 0)
-//   TYPE PDIC|EBG|EBXAC|EBXA-C|EBXA|EB|EPWING|USER|STAR|MDICT
+//   TYPE EBG|EBXAC|EBXA-C|EBXA|EB|EPWING, or a format row's profile name
+//        (PDIC, USER, STAR, MDICT)
 //   SEION %d  VERTICAL %d  HANKAKU %d
 //   HINDEXINFO %06X  KINDEXINFO %06X  (three bytes, most significant first)
 //   SKIPCODE %X,%d  REPCODE %X,%X    (at most 31 rules a record)

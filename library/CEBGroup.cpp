@@ -20,6 +20,7 @@
 #include "text/Cp932.h"
 #include "text/JCode.h"
 #include "text/jclib.h"
+#include "text/CharBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -251,7 +252,7 @@ static std::string HalfWidthTitle(const char* szTitle, size_t nMax)
     size_t n = strnlen(szTitle, nMax);
     for (size_t i = 0; i < n; ++i) {
         uint8_t c = uint8_t(szTitle[i]);
-        bool bLead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        bool bLead = IsSjisLead(c);
         if (!bLead) {
             out += char(c);
             continue;

@@ -30,6 +30,7 @@
 #include "text/Cp932.h"
 #include "text/JCode.h"
 #include "text/jclib.h"
+#include "text/CharBytes.h"
 
 static std::string AsciiOf(const std::u16string& s)
 {
@@ -135,12 +136,7 @@ std::string CGroupFile::SettingLine(const char* szKey, int nValue)
 // s cut to at most nMax bytes without splitting a UTF-8 sequence.
 static std::string CutUtf8(const std::string& s, size_t nMax)
 {
-    if (s.size() <= nMax)
-        return s;
-    size_t n = nMax;
-    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80)
-        --n;
-    return s.substr(0, n);
+    return s.substr(0, Utf8Head(s, nMax));
 }
 
 // True when s is well-formed UTF-8 (plain ASCII included).
@@ -152,7 +148,7 @@ static bool WellFormedUtf8(const std::string& s)
         if (k == 9 || (k == 1 && c < 0xC2) || s.size() - i <= k)
             return false;
         for (size_t j = 1; j <= k; ++j)
-            if ((uint8_t(s[i + j]) & 0xC0) != 0x80)
+            if (!IsUtf8Continuation(uint8_t(s[i + j])))
                 return false;
         i += k + 1;
     }

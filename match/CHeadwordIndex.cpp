@@ -37,21 +37,45 @@ void CHeadwordIndex::Add(std::u16string_view headword)
 
 void CHeadwordIndex::Finish(int bSuggest)
 {
-    std::sort(m_keys.begin(), m_keys.end(), [&](const KEY& a, const KEY& b) {
-        int c = KeyOf(a).compare(KeyOf(b));
-        return c != 0 ? c < 0 : HeadOf(a) < HeadOf(b);
-    });
-    m_pSuggest.reset();
-    if (!bSuggest)
-        return;
-    m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
-    std::u16string folded;
+    // The first eight key bytes, big-endian, decide most comparisons.
+    struct ORDER
+    {
+        uint64_t nHead;
+        uint32_t nKey;
+    };
+    std::vector<ORDER> order(m_keys.size());
     for (size_t i = 0; i < m_keys.size(); ++i) {
-        std::string_view key = KeyOf(m_keys[i]);
-        if (key.size() > CSuggestIndex::kMaxWord * 3)
-            continue;
-        folded = Utf8ToUtf16(key);
-        m_pSuggest->AddFolded(folded, HeadOf(m_keys[i]));
+        std::string_view k = KeyOf(m_keys[i]);
+        uint64_t n = 0;
+        for (size_t b = 0; b < 8; ++b)
+            n = n << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0);
+        order[i] = {n, uint32_t(i)};
+    }
+    std::sort(order.begin(), order.end(), [&](const ORDER& a, const ORDER& b) {
+        if (a.nHead != b.nHead)
+            return a.nHead < b.nHead;
+        const KEY& x = m_keys[a.nKey];
+        const KEY& y = m_keys[b.nKey];
+        int c = KeyOf(x).compare(KeyOf(y));
+        return c != 0 ? c < 0 : (HeadOf(x) != HeadOf(y) ? HeadOf(x) < HeadOf(y) : a.nKey < b.nKey);
+    });
+    std::vector<KEY> sorted(m_keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = m_keys[order[i].nKey];
+    m_keys = std::move(sorted);
+    m_pSuggest.reset();
+    if (bSuggest)
+        BuildSuggestions();
+}
+
+void CHeadwordIndex::BuildSuggestions()
+{
+    m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
+    m_pSuggest->Reserve(m_keys.size(), m_keyPool.size(), m_headPool.size());
+    for (const KEY& k : m_keys) {
+        std::string_view key = KeyOf(k);
+        if (key.size() <= CSuggestIndex::kMaxWord * 4)
+            m_pSuggest->AddFoldedUtf8(key, HeadOf(k));
     }
     m_pSuggest->Finish();
 }
@@ -115,7 +139,9 @@ std::vector<std::u16string> CHeadwordIndex::Match(const CMatchPattern& pattern, 
         if ((i & 4095) == 0 && pGoOn && pGoOn->load() == 0)
             break;
         const KEY& k = m_keys[i];
-        int bMatch = bSameFold ? pattern.MatchesUtf8(KeyOf(k)) : pattern.Matches(HeadOf(k));
+        int bMatch = (bSameFold && pattern.IsPrefixOnly()) ? 1
+                     : bSameFold                          ? pattern.MatchesUtf8(KeyOf(k))
+                                                          : pattern.Matches(HeadOf(k));
         if (!bMatch)
             continue;
         if (nMax && out.size() >= nMax && out.back() != HeadOf(k)) {

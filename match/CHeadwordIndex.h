@@ -10,6 +10,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,17 @@ public:
     // ASCII): the stem's prefix range, each key stemmed.
     std::vector<std::u16string> FindStem(const std::string& stem, size_t nMax) const;
 
+    // The index as a file (match/HeadwordIndexFile.cpp): the keys and pools
+    // with the folding levels and a stamp naming the source's state. Save
+    // writes a temporary file and renames it: 1/0. Load replaces this
+    // index with the file's when its levels and stamp are these and every
+    // record lies inside its pools, then builds the suggestion index when
+    // bSuggest: 1/0 (0 leaves the index empty).
+    int Save(const std::filesystem::path& path, const std::string& stamp) const;
+    int Load(const std::filesystem::path& path, const std::string& stamp, int bSuggest);
+    // The same from bytes in memory (for the fuzz target).
+    int LoadBytes(const std::string& bytes, const std::string& stamp, int bSuggest);
+
     const CSuggestIndex* Suggestions() const { return m_pSuggest.get(); }
     int FoldLevels() const { return m_nFold; }
     size_t Count() const { return m_keys.size(); }
@@ -67,6 +79,7 @@ private:
     std::pair<size_t, size_t> Range(std::string_view prefix) const;
     // Appends the headword of key i unless it equals the last appended.
     static void AddUnique(std::vector<std::u16string>& out, std::u16string_view head);
+    void BuildSuggestions();
 
     int m_nFold;
     std::string m_keyPool;

@@ -10,23 +10,9 @@
 
 #include "match/MatchFold.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
 
 namespace {
-
-bool ValidUtf16(std::u16string_view s)
-{
-    for (size_t i = 0; i < s.size(); ++i) {
-        char16_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF)
-                return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // One member of a class, quoted for RE2.
 std::string ClassMember(const std::string& folded)
@@ -107,6 +93,7 @@ int CMatchPattern::GlobToRegex(std::u16string_view pattern)
     }
     flush();
     m_sExpr = expr;
+    m_bPrefixOnly = !m_sPrefix.empty() && expr == RE2::QuoteMeta(m_sPrefix) + ".*" ? 1 : 0;
     return 1;
 }
 
@@ -118,11 +105,12 @@ int CMatchPattern::Compile(int nKind, std::u16string_view pattern, int nFoldLeve
     m_sExpr.clear();
     m_nFold = nFoldLevels;
     m_nKind = nKind;
+    m_bPrefixOnly = 0;
     if (pattern.size() > kMaxPattern) {
         m_sError = "pattern too long";
         return 0;
     }
-    if (!ValidUtf16(pattern)) {
+    if (!IsValidUtf16(pattern)) {
         m_sError = "pattern is not valid text";
         return 0;
     }
@@ -156,8 +144,7 @@ int CMatchPattern::Compile(int nKind, std::u16string_view pattern, int nFoldLeve
             while (n < lo.size() && n < hi.size() && lo[n] == hi[n])
                 ++n;
             // Stay on a character boundary.
-            while (n > 0 && (static_cast<unsigned char>(lo[n]) & 0xC0) == 0x80 && n < lo.size())
-                --n;
+            n = Utf8Head(lo, n);
             m_sPrefix = FoldUtf8(lo.substr(0, n), nFoldLevels);
         }
     }

@@ -40,6 +40,9 @@ public:
     // The folded text every match starts with ("" when the pattern may
     // start with anything): a search narrows its candidates to it.
     const std::string& LiteralPrefix() const { return m_sPrefix; }
+    // 1 for a glob that is its literal prefix and one final `*`: every
+    // headword with the prefix matches, no expression needs to run.
+    int IsPrefixOnly() const { return m_bPrefixOnly; }
     int FoldLevels() const { return m_nFold; }
     // The RE2 form of the pattern (for tests and diagnostics).
     const std::string& Expression() const { return m_sExpr; }
@@ -53,4 +56,5 @@ private:
     std::string m_sExpr;
     int m_nFold = 0;
     int m_nKind = 0;
+    int m_bPrefixOnly = 0;
 };

@@ -16,4 +16,5 @@ qx_subsystem(match DEPENDS text
   match/CHunspellStems.cpp
   match/CSuggestIndex.cpp
   match/CHeadwordIndex.cpp
+  match/HeadwordIndexFile.cpp
 )

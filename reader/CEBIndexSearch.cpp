@@ -19,10 +19,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "reader/CBookView.h"
 #include "reader/CEBDecoder.h"
+#include "text/Cp932.h"
+#include "text/jclib.h"
 #include "text/StemWord.h"
+#include "text/CharBytes.h"
 
 namespace {
 
@@ -34,17 +39,12 @@ constexpr int kMinShortened = 3;
 constexpr uint32_t kWordAreas[] = {0x91, 0x92, 0x40, 0x61, 0x50, 0x60};
 constexpr char kWordPunctuation[] = ".,;:!?";
 
-bool IsLead(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Byte length of the first n characters of sz.
 size_t CharPrefix(const char* sz, size_t nBytes, int n)
 {
     size_t i = 0;
     for (int c = 0; c < n && i < nBytes; ++c)
-        i += (IsLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
+        i += (IsSjisLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
     return i;
 }
 
@@ -52,7 +52,7 @@ int CharCount(const char* sz, size_t nBytes)
 {
     int n = 0;
     for (size_t i = 0; i < nBytes; ++n)
-        i += (IsLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
+        i += (IsSjisLead(uint8_t(sz[i])) && i + 1 < nBytes) ? 2 : 1;
     return n;
 }
 
@@ -217,7 +217,7 @@ int CEBIndexSearch::ConditionSearch(uint32_t id, const char* szQuery, int* pCond
                 const uint8_t b = uint8_t(szQuery[i]);
                 if (b == ' ' || (b == 0x81 && i + 1 < nLength && uint8_t(szQuery[i + 1]) == 0x40))
                     break;
-                i += (IsLead(b) && i + 1 < nLength) ? 2 : 1;
+                i += (IsSjisLead(b) && i + 1 < nLength) ? 2 : 1;
             }
             size_t nEnd = i;
             if (m_bWordMode)
@@ -292,6 +292,43 @@ int CEBIndexSearch::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void*
 namespace {
 
 constexpr uint16_t kIndent = 0x1F09;
+
+// The forms a character of the text takes in the full-text index, as the
+// first character of its n-grams: its Shift_JIS code, the single byte it
+// becomes in narrow text (letters lowered) and, for a capital letter, the
+// small one (the scan compares them as one). Symbols and blanks (rows 1
+// and 2), which the index may leave out, are no anchors.
+void AddAnchor(uint16_t unit, std::vector<std::vector<char16_t>>& anchors)
+{
+    const int nRow = unit >> 8, nCell = unit & 0xFF;
+    if (nRow < 0x23 || nRow > 0x7E || nCell < 0x21 || nCell > 0x7E)
+        return;
+    std::vector<char16_t> forms;
+    const auto add = [&forms](uint16_t nSjis) {
+        std::string bytes;
+        if (nSjis > 0xFF)
+            bytes += char(nSjis >> 8);
+        bytes += char(nSjis & 0xFF);
+        const std::u16string text = Cp932ToU16String(bytes);
+        if (text.size() == 1 && std::find(forms.begin(), forms.end(), text[0]) == forms.end())
+            forms.push_back(text[0]);
+    };
+    std::vector<uint16_t> codes{unit};
+    if (unit >= 0x2341 && unit <= 0x235A)
+        codes.push_back(uint16_t(unit + 0x20));
+    for (uint16_t code : codes) {
+        const uint16_t nSjis = jclib::JisToSjis(code);
+        add(nSjis);
+        if (nSjis < 0x829F) {
+            uint16_t nHalf = jclib::ToHalfWidth(nSjis);
+            if (nHalf >= 'A' && nHalf <= 'Z')
+                nHalf = uint16_t(nHalf - 'A' + 'a');
+            add(nHalf);
+        }
+    }
+    if (!forms.empty())
+        anchors.push_back(std::move(forms));
+}
 constexpr uint16_t kTextBegin = 0x1F02;
 constexpr uint16_t kKeyword = 0x1F41;
 constexpr int kPageSize = 2048;
@@ -341,6 +378,33 @@ int CEBIndexSearch::SearchFullText(const char* szQuery, int cond, int mode)
     const AREA_INFO* pText = IsBook() && szQuery ? m_pBook->FindAreaById(0x00) : nullptr;
     if (!pText || m_hits.IsStopped())
         return 0;
+    std::vector<uint16_t> units;
+    bool bHalfLast = false;
+    // Kana and kanji stand in the index as the scan compares them, one
+    // unbroken run a bigram chain. Any other query (several words, letters
+    // or digits, which the index keeps narrow and lowered, bytes): the
+    // index finds where its rarest character stands, and only the entries
+    // there are read the way the scan reads them, so the hits are the
+    // scan's.
+    const auto isKanaOrKanji = [](uint16_t u) { return u >= 0x2421 && u <= 0x7E7E && (u & 0xFF) >= 0x21; };
+    if (m_text.UnitsOf(szQuery, units, bHalfLast) &&
+        (szQuery[0] == '#' || bHalfLast || !std::all_of(units.begin(), units.end(), isKanaOrKanji))) {
+        std::vector<std::vector<char16_t>> anchors;
+        for (size_t i = 0; i < units.size(); ++i)
+            if (!(bHalfLast && i + 1 == units.size()))
+                AddAnchor(units[i], anchors);
+        std::vector<CFtsBookSearch::PAGE_RANGE> ranges;
+        if (anchors.empty() || !m_fts.CandidatePages(m_pBook->BookFile().GetPath(), pText->firstPage, anchors, ranges))
+            return ScanText(szQuery, nullptr, nullptr, cond, mode);
+        std::vector<std::pair<uint32_t, uint32_t>> pages;
+        for (const CFtsBookSearch::PAGE_RANGE& r : ranges)
+            pages.emplace_back(r.nFirst, r.nLast);
+        m_text.ScanPages(szQuery, pages, cond, mode);
+        if (m_hits.IsOutOfMemory())
+            return NoMemory();
+        Finish(mode, 0);
+        return m_hits.IsOutOfMemory() ? NoMemory() : m_hits.GetCount();
+    }
     FTS_ADD add{&m_hits, &m_pBook->Cursor(), cond, mode};
     m_fts.Search(m_pBook->BookFile().GetPath(), pText->firstPage, szQuery, m_hits.GetMaxHits(), AddFullTextHit,
                  &add);

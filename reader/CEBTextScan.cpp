@@ -127,6 +127,37 @@ int CEBTextScan::ScanText(const char* szQuery, EB_PROGRESS pfnProgress, void* pC
     return ScanUnits(pArea->firstPage, nLast, pfnProgress, pContext, cond, mode);
 }
 
+bool CEBTextScan::UnitsOf(const char* szQuery, std::vector<uint16_t>& units, bool& bHalfLast)
+{
+    units.clear();
+    bHalfLast = false;
+    if (!szQuery || !MakePattern(szQuery) || m_bBytes)
+        return false;
+    units.assign(m_units, m_units + m_nUnits);
+    bHalfLast = m_bHalfLast;
+    return true;
+}
+
+int CEBTextScan::ScanPages(const char* szQuery, const std::vector<std::pair<uint32_t, uint32_t>>& pages, int cond,
+                           int mode)
+{
+    const AREA_INFO* pArea = m_pBook->FindAreaById(0x00);
+    const int nType = m_pBook->GetType();
+    if (!szQuery || !pArea || (nType != kDictTypeEB && nType != kDictTypeEPWING) || !MakePattern(szQuery))
+        return 0;
+    const uint32_t nAreaLast = std::min<uint32_t>(CEBLeafScan::LastPage(*pArea), m_pBook->BookFile().GetPageCount());
+    for (const auto& [nFirst, nLast] : pages) {
+        const uint32_t nFrom = std::max(nFirst, pArea->firstPage);
+        const uint32_t nTo = std::min(nLast, nAreaLast);
+        if (nFrom > nTo)
+            continue;
+        ScanUnits(nFrom, nTo, nullptr, nullptr, cond, mode);
+        if (m_pHits->IsStopped() || m_pHits->IsTruncated() || m_pHits->IsOutOfMemory())
+            break;
+    }
+    return m_pHits->GetCount();
+}
+
 int CEBTextScan::ScanUnits(uint32_t nFirst, uint32_t nLast, EB_PROGRESS pfnProgress, void* pContext, int cond,
                            int mode)
 {

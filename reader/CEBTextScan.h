@@ -6,6 +6,8 @@
 // time; the stop flag of the hit store ends a scan from any thread.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "common/SharedTypes.h"
 #include "reader/EBIndexKey.h"
@@ -30,6 +32,15 @@ public:
     // offset) in their order; the address must lie in a menu area (0x01,
     // 0x20). Returns the hit count.
     int ParseMenu(uint32_t nPage, int nOffset);
+
+    // The query as the scan matches it: its 16-bit units (JIS codes; the
+    // ideographic space for a blank) and whether its last unit counts by
+    // its high byte only. False when it finds nothing, and for books
+    // compared byte by byte (EBG).
+    bool UnitsOf(const char* szQuery, std::vector<uint16_t>& units, bool& bHalfLast);
+    // ScanText over the given runs of pages only (first, last), in order;
+    // each run is read as the scan of the whole area reads it.
+    int ScanPages(const char* szQuery, const std::vector<std::pair<uint32_t, uint32_t>>& pages, int cond, int mode);
 
 private:
     // The query as 16-bit units to match; false when it finds nothing.

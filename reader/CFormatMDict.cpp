@@ -18,25 +18,16 @@
 #include "formats/MDictResources.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatTable.h"
+#include "reader/TaggedText.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
 constexpr size_t kCatalogTitleBytes = 79;
 constexpr size_t kCatalogDirBytes = 8;
 constexpr size_t kInformationBytes = 8192;
-
-// The longest head of s of at most nMax bytes that ends on a whole UTF-8
-// character.
-size_t Utf8Head(const std::string& s, size_t nMax)
-{
-    if (s.size() <= nMax)
-        return s.size();
-    size_t n = nMax;
-    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
 
 // Relays the scan's progress to the caller's callback and the caller's stop
 // flag to the scan.
@@ -84,16 +75,7 @@ MDictHit FromSideRecord(const MDICT_HIT& r)
 std::string FolderUrl(const std::filesystem::path& folder)
 {
     std::string url = "file://";
-    for (char c : folder.string()) {
-        switch (c) {
-        case '&': url += "&amp;"; break;
-        case '"': url += "&quot;"; break;
-        case '\'': url += "&#39;"; break;
-        case '<': url += "&lt;"; break;
-        case '>': url += "&gt;"; break;
-        default: url += c; break;
-        }
-    }
+    AppendHtmlEscaped(url, std::string_view(folder.string()), kHtmlAttribute);
     if (url.back() != '/')
         url += '/';
     return url;
@@ -231,13 +213,9 @@ int CFormatMDict::Deliver(const std::string& text, char16_t* pBuffer, int nCapac
         std::filesystem::create_directories(m_resources, ec);
         m_pBook->ExtractResources(&s, m_resources, FolderUrl(m_resources));
     }
-    std::u16string wide = Utf8ToUtf16(s);
     // The URLs of the resources may have made the text longer than the
     // buffer: it is cut there, never inside a surrogate pair.
-    wide = Utf16Head(wide, size_t(nCapacity - 1));
-    wide.copy(pBuffer, wide.size());
-    pBuffer[wide.size()] = 0;
-    return int(wide.size());
+    return CopyUtf16(Utf8ToUtf16(s), pBuffer, nCapacity);
 }
 
 int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
@@ -256,7 +234,9 @@ int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffe
             break;
     }
     std::string text;
-    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead != 0, size_t(nCapacity), &text);
+    static constexpr MDICT_HEAD kHead = {tagged::kHeadHtml, tagged::kHeadHtmlEnd};
+    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead ? &kHead : nullptr, size_t(nCapacity),
+                          &text);
     return Deliver(text, pBuffer, nCapacity);
 }
 
@@ -275,21 +255,14 @@ int CFormatMDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer,
     std::string head;
     if (!p || !pBuffer || nCapacity < 1 || !m_pBook->GetTitle(FromSideRecord(*p), &head))
         return 0;
-    const std::u16string wide = Utf16Head(Utf8ToUtf16(head), size_t(nCapacity - 1));
-    wide.copy(pBuffer, wide.size());
-    pBuffer[wide.size()] = 0;
-    return int(wide.size());
+    return CopyUtf16(Utf8ToUtf16(head), pBuffer, nCapacity);
 }
 
 int CFormatMDict::GetInformation(char16_t* pBuffer, int nCapacity)
 {
     if (!IsOpen() || !pBuffer || nCapacity < 1)
         return 0;
-    const std::u16string wide =
-        Utf16Head(Utf8ToUtf16(m_pBook->DumpInfo(kInformationBytes)), size_t(nCapacity - 1));
-    wide.copy(pBuffer, wide.size());
-    pBuffer[wide.size()] = 0;
-    return int(wide.size());
+    return CopyUtf16(Utf8ToUtf16(m_pBook->DumpInfo(kInformationBytes)), pBuffer, nCapacity);
 }
 
 int CFormatMDict::GetCopyright(char16_t* pBuffer, int nCapacity)

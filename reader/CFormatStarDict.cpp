@@ -22,6 +22,9 @@
 #include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
+#include "text/CharBytes.h"
+#include "text/HtmlEscape.h"
+#include "reader/TaggedText.h"
 
 namespace {
 
@@ -30,8 +33,6 @@ constexpr size_t kInfoBytes = 8192;
 // Most UTF-8 bytes of a query (longer words are cut at a character).
 constexpr size_t kQueryBytes = 256;
 
-constexpr std::string_view kHeadStart = "<b><div class=\"head\">";
-constexpr std::string_view kHeadEnd = "</div></b>";
 
 const STAR_HIT* SideRecord(const CItemList& list, uint32_t k)
 {
@@ -43,38 +44,20 @@ const STAR_HIT* SideRecord(const CItemList& list, uint32_t k)
 std::string QueryUtf8(const char16_t* szQuery)
 {
     std::string q = Utf16ToUtf8(szQuery);
-    if (q.size() > kQueryBytes) {
-        size_t n = kQueryBytes;
-        while (n > 0 && (uint8_t(q[n]) & 0xC0) == 0x80)
-            --n;
-        q.resize(n);
-    }
+    q.resize(Utf8Head(q, kQueryBytes));
     return q;
 }
 
 // The headword as HTML text: & < > " as references.
 void AppendEscaped(std::string& out, std::string_view s)
 {
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
-        }
-    }
+    AppendHtmlEscaped(out, s, kHtmlQuote);
 }
 
 // Copies text into the caller's buffer (nCapacity units, 0 included).
 int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity)
 {
-    if (!pBuffer || nCapacity < 1)
-        return 0;
-    const size_t n = std::min(text.size(), size_t(nCapacity - 1));
-    std::copy_n(text.data(), n, pBuffer);
-    pBuffer[n] = 0;
-    return int(n);
+    return CopyUtf16(text, pBuffer, nCapacity);
 }
 
 }  // namespace
@@ -93,9 +76,7 @@ int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     info.indexPage = 1;
     // The book name in UTF-8, cut at a character to the record's 79 bytes.
     std::string name = dict.BookName();
-    size_t n = std::min(name.size(), sizeof(info.title) - 2);
-    while (n > 0 && n < name.size() && (uint8_t(name[n]) & 0xC0) == 0x80)
-        --n;
+    const size_t n = Utf8Head(name, sizeof(info.title) - 2);
     std::memcpy(info.title, name.data(), n);
     const std::u16string stem = ToU16Path(path.stem());
     Utf16ToCp932(info.dirName, sizeof(info.dirName), stem.data(), stem.size());
@@ -230,9 +211,9 @@ int CFormatStarDict::AppendEntry(const STAR_HIT& r, int bHead, std::u16string& o
     const size_t nRoom = nCapacity - 1 - out.size();
     std::string html;
     if (bHead) {
-        html.append(kHeadStart);
+        html.append(tagged::kHeadHtml);
         AppendEscaped(html, word);
-        html.append(kHeadEnd);
+        html.append(tagged::kHeadHtmlEnd);
         if (html.size() > nRoom)
             return 0;
     }
@@ -283,12 +264,7 @@ int CFormatStarDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuff
     if (!m_pDict || !pHit || pHit->instance != m_pDict->Instance())
         return 0;
     std::string_view word = m_pDict->GetWord(pHit->idxOffset);
-    if (word.size() > 255) {
-        size_t n = 255;
-        while (n > 0 && (uint8_t(word[n]) & 0xC0) == 0x80)
-            --n;
-        word = word.substr(0, n);
-    }
+    word = word.substr(0, Utf8Head(word, 255));
     return Deliver(Utf8ToUtf16(word), pBuffer, nCapacity);
 }
 

@@ -20,6 +20,7 @@
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
+#include "text/CharBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -71,7 +72,7 @@ int CFormatUserDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOO
     size_t nDir = 0;
     while (nDir < kDirBytes && info.title[nDir]) {
         const uint8_t c = uint8_t(info.title[nDir]);
-        const size_t nChar = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+        const size_t nChar = IsSjisLead(c) ? 2 : 1;
         if (nDir + nChar > kDirBytes)
             break;
         nDir += nChar;

@@ -3,7 +3,7 @@
 // the title is the headword of the side record.
 //
 // Entry layout (one per row; a row is written whole or not at all):
-//   <div class="i1"></div><b><span class="head">HEADWORD</span></b>
+//   <div class="i1"></div> HEADWORD in the headword markup (TaggedText.h)
 //   <ID id="ROW">  </ID> CR
 //   <div class="i2">
 //   [/<PHO>PRONUNCIATION</PHO>/ CR <BR>]      with the phonetic flag
@@ -22,9 +22,11 @@
 
 #include "reader/CUserDslSource.h"
 #include "reader/FormatTable.h"
+#include "reader/TaggedText.h"
 #include "reader/UserEntryText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ std::u16string Number(long long n)
 {
     char sz[24];
     std::snprintf(sz, sizeof(sz), "%lld", n);
-    return std::u16string(sz, sz + std::strlen(sz));
+    return AsciiToUtf16(sz);
 }
 
 // The headword of side record k in the pool of the list; empty when the
@@ -120,12 +122,12 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
     if (out.size() + row.headword.size() + meaning.size() + row.phonetic.size() + kEntrySlack >=
         size_t(nCapacity))
         return 0;
-    std::u16string piece = u"<div class=\"i1\"></div><b><span class=\"head\">";
+    std::u16string piece = u"<div class=\"i1\"></div>" + AsciiToUtf16(tagged::kHeadHtml);
     if (!row.headword.empty()) {
         AppendUserPlain(piece, row.headword, false);
-        piece += u"</span></b><ID id=\"" + Number(row.id) + u"\">  </ID>\r";
+        piece += AsciiToUtf16(tagged::kHeadHtmlEnd) + u"<ID id=\"" + Number(row.id) + u"\">  </ID>\r";
     } else {
-        piece += u"</span></b>";
+        piece += AsciiToUtf16(tagged::kHeadHtmlEnd);
     }
     piece += u"<div class=\"i2\">";
     if (bPhonetic && !row.phonetic.empty()) {
@@ -165,12 +167,7 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
 
 int CFormatUserDict::Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity)
 {
-    if (!pBuffer || nCapacity < 1)
-        return 0;
-    const size_t n = std::min(text.size(), size_t(nCapacity - 1));
-    std::copy_n(text.data(), n, pBuffer);
-    pBuffer[n] = 0;
-    return int(n);
+    return CopyUtf16(text, pBuffer, nCapacity);
 }
 
 int CFormatUserDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,

@@ -23,6 +23,7 @@
 
 #include "text/jclib.h"
 #include "text/AsciiCase.h"
+#include "text/CharBytes.h"
 
 namespace {
 
@@ -112,11 +113,6 @@ int Column(uint16_t c)
     return 0;
 }
 
-bool IsLead(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 bool IsMark(uint16_t c)
 {
     return c == kApostrophe || c == kMinus || c == kMiddleDot || c == kHyphen;
@@ -130,7 +126,7 @@ int Rule(uint32_t s, int nBit)
 // Reads one character at p[i] (a lead byte before the end is a pair).
 uint16_t NextChar(const uint8_t* p, int n, int& i)
 {
-    if (IsLead(p[i]) && i + 1 < n) {
+    if (IsSjisLead(p[i]) && i + 1 < n) {
         uint16_t c = uint16_t(p[i] << 8 | p[i + 1]);
         i += 2;
         return c;

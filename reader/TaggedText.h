@@ -94,6 +94,12 @@ inline constexpr char kLineBreak[] = "\r\n";
 inline constexpr char kAmp[] = "&amp;";
 inline constexpr char kLt[] = "&lt;";
 inline constexpr char kGt[] = "&gt;";
+// The markup of a headword on every entry page, whatever the format: the
+// viewer's style sheet and the tool's text view know a headword by the
+// class "head". The page builder writes it for "<HEAD>"; the formats whose
+// entry text is HTML write it around their headwords.
+inline constexpr char kHeadHtml[] = "<b><span class=\"head\">";
+inline constexpr char kHeadHtmlEnd[] = "</span></b>";
 // The arrow, Shift_JIS 0x81A8, and the arrow with the ideograph for "figure"
 // (JIS 0x222A 0x3F5E), the anchor of pictures and media without one.
 inline constexpr char kArrow[] = "\x81\xA8";

@@ -14,6 +14,7 @@
 #include "formats/CRecordSink.h"
 #include "formats/StarDictHtml.h"
 #include "text/PathText.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -39,16 +40,12 @@ bool EndsAddress(char16_t c)
 // Appends one character of text, escaped; CR and LF by bLineBreaks.
 void PutChar(std::u16string& out, char16_t c, bool bLineBreaks)
 {
+    if (const char* szRef = HtmlReference(c)) {
+        for (; *szRef; ++szRef)
+            out += char16_t(*szRef);
+        return;
+    }
     switch (c) {
-    case u'&':
-        out += u"&amp;";
-        break;
-    case u'<':
-        out += u"&lt;";
-        break;
-    case u'>':
-        out += u"&gt;";
-        break;
     case u'\r':
         if (bLineBreaks) {
             out += kLineBreak;

@@ -33,6 +33,7 @@
 #include "support/IndexBuilder.h"
 #include "support/MDictBuilder.h"
 #include "reader/EBIndexKey.h"
+#include "text/HtmlEscape.h"
 #include "text/JCode.h"
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
@@ -353,22 +354,6 @@ std::string PlainText(const TERM& t)
 }
 
 
-std::string HtmlEscape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // StarDict: the .ifo, the .idx (word, NUL, data offset and size as
 // big-endian 32-bit numbers, in the order of ASCII letters without case,
 // then bytes) and the .dict of HTML records.
@@ -388,10 +373,10 @@ bool WriteStarDict(const fs::path& folder, std::vector<TERM> terms)
     std::vector<uint8_t> idx, dict;
     for (const TERM& t : terms) {
         const SPLIT sp = SplitReference(t.definition);
-        std::string text = "<div>" + HtmlEscape(t.reading) + "</div><div>" + HtmlEscape(sp.before);
+        std::string text = "<div>" + HtmlEscaped(t.reading) + "</div><div>" + HtmlEscaped(sp.before);
         if (!sp.target.empty())
-            text += "<a href=\"bword://" + HtmlEscape(sp.target) + "\">" + HtmlEscape(sp.target) + "</a>";
-        text += HtmlEscape(sp.after) + "</div>";
+            text += "<a href=\"bword://" + HtmlEscaped(sp.target) + "\">" + HtmlEscaped(sp.target) + "</a>";
+        text += HtmlEscaped(sp.after) + "</div>";
         idx.insert(idx.end(), t.head.begin(), t.head.end());
         idx.push_back(0);
         for (uint32_t v : {uint32_t(dict.size()), uint32_t(text.size())})
@@ -422,10 +407,10 @@ bool WriteMdict(const fs::path& path, const std::vector<TERM>& terms)
     std::vector<qxtest::MDictBuildEntry> entries;
     for (const TERM& t : terms) {
         const SPLIT s = SplitReference(t.definition);
-        std::string html = "<div class=\"reading\">" + HtmlEscape(t.reading) + "</div><div>" + HtmlEscape(s.before);
+        std::string html = "<div class=\"reading\">" + HtmlEscaped(t.reading) + "</div><div>" + HtmlEscaped(s.before);
         if (!s.target.empty())
-            html += "<a href=\"entry://" + HtmlEscape(s.target) + "\">" + HtmlEscape(s.target) + "</a>";
-        html += HtmlEscape(s.after) + "</div>";
+            html += "<a href=\"entry://" + HtmlEscaped(s.target) + "\">" + HtmlEscaped(s.target) + "</a>";
+        html += HtmlEscaped(s.after) + "</div>";
         if (t.head == "picture")
             html += "<div><img src=\"glossary.png\" alt=\"a picture\"/></div>";
         if (t.head == "sound")

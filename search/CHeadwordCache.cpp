@@ -2,6 +2,8 @@
 // modification time, so a changed file gets a new index.
 #include "search/CHeadwordCache.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "match/CHeadwordIndex.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-std::string Stamp(const std::filesystem::path& path)
+std::string FileStamp(const std::filesystem::path& path)
 {
     std::error_code ec;
     uintmax_t nSize = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
@@ -18,7 +20,46 @@ std::string Stamp(const std::filesystem::path& path)
     return std::to_string(nSize) + ":" + std::to_string(nTime);
 }
 
+// The state of the dictionary's files: the file opened, and for a StarDict
+// .ifo the index files beside it, which hold the headwords.
+std::string Stamp(const std::filesystem::path& path)
+{
+    std::string s = FileStamp(path);
+    for (const char* ext : {".idx", ".idx.gz", ".syn"}) {
+        std::filesystem::path p = path;
+        p.replace_extension(ext);
+        std::error_code ec;
+        if (p != path && std::filesystem::exists(p, ec))
+            s += std::string(" ") + ext + "=" + FileStamp(p);
+    }
+    return s;
+}
+
 }  // namespace
+
+std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder)
+{
+    const std::string suffix = ".f" + std::to_string(nFold) + ".qxfold";
+    if (!bCacheFolder) {
+        std::filesystem::path p = path;
+        p += suffix;
+        return p;
+    }
+    std::filesystem::path folder;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
+        folder = std::filesystem::path(x) / "quillex";
+    else if (const char* h = std::getenv("HOME"); h && *h == '/')
+        folder = std::filesystem::path(h) / ".cache" / "quillex";
+    else
+        return {};
+    // FNV-1a of the path names the file.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : path.string())
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof(name), "%016llx", static_cast<unsigned long long>(hash));
+    return folder / (std::string(name) + suffix);
+}
 
 CHeadwordCache::CHeadwordCache() = default;
 CHeadwordCache::~CHeadwordCache() = default;
@@ -36,13 +77,27 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
             return m_slots.front().pIndex;
         }
     }
+    const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
-    formats.ForEachHeadword([&](std::u16string_view head) {
-        pIndex->Add(head);
-        return 1;
-    });
-    pIndex->Finish(1);
-    ++m_nBuilt;
+    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 1) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 1)) {
+        ++m_nLoaded;
+    } else {
+        formats.ForEachHeadword([&](std::u16string_view head) {
+            pIndex->Add(head);
+            return 1;
+        });
+        pIndex->Finish(1);
+        ++m_nBuilt;
+        if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
+            std::error_code ec;
+            const std::filesystem::path cached = DiskPath(path, nFold, 1);
+            if (!cached.empty()) {
+                std::filesystem::create_directories(cached.parent_path(), ec);
+                if (!ec)
+                    pIndex->Save(cached, stamp);
+            }
+        }
+    }
     if (pIndex->Count() == 0)
         return nullptr;
     // A changed file replaces its old index.

@@ -20,6 +20,10 @@ class CHeadwordCache
 public:
     static constexpr size_t kMaxIndexes = 16;
     static constexpr size_t kMaxBytes = size_t(1) << 30;
+    // Dictionaries of at least this many headwords keep their index on disk
+    // (beside the dictionary, else in the user's cache folder); smaller ones
+    // fold faster than a file would load.
+    static constexpr size_t kDiskMinimum = 50000;
 
     CHeadwordCache();
     virtual ~CHeadwordCache();
@@ -29,8 +33,14 @@ public:
     // The index of the dictionary open in formats at nFold levels, with its
     // suggestion index; null when nothing is open or it has no headwords.
     std::shared_ptr<const CHeadwordIndex> Get(COtherFormats& formats, int nFold);
-    // How many indexes were built (not found in the cache) so far.
+    // How many indexes were built (not found in the cache) so far, and how
+    // many were read from their files.
     int BuildCount() const { return m_nBuilt; }
+    int LoadCount() const { return m_nLoaded; }
+    // Where an index of the dictionary at path is kept on disk: beside it,
+    // or (bCacheFolder) in the cache folder ($XDG_CACHE_HOME/quillex, else
+    // $HOME/.cache/quillex) under a name made from the path.
+    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder);
 
 private:
     struct SLOT
@@ -41,4 +51,5 @@ private:
     };
     std::list<SLOT> m_slots;    // the most recently used first
     int m_nBuilt = 0;
+    int m_nLoaded = 0;
 };

@@ -14,23 +14,10 @@
 #include <bit>
 
 #include "text/jclib.h"
+#include "text/CharBytes.h"
 #include "text/tables/CodeTables.h"
 
 using namespace qxtables;
-
-namespace {
-
-bool IsSjisLead(uint8_t c)
-{
-    return uint8_t(c ^ 0x20) >= 0xA1 && uint8_t(c ^ 0x20) <= 0xDC;
-}
-
-bool IsSjisTrail(uint8_t c)
-{
-    return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
-
-}  // namespace
 
 int JisToUnicode(char16_t* pOut, const uint8_t* pIn, int nAvail)
 {

@@ -2,18 +2,9 @@
 // The width tables are the fixed correspondences of JIS X 0201 and the
 // full-width forms in rows 1-5 of JIS X 0208 (Shift_JIS lead bytes 0x81-0x83).
 #include "text/jclib.h"
+#include "text/CharBytes.h"
 
 namespace {
-
-bool IsLead(uint8_t c)
-{
-    return uint8_t(c ^ 0x20) >= 0xA1 && uint8_t(c ^ 0x20) <= 0xDC;
-}
-
-bool IsTrail(uint8_t c)
-{
-    return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
 
 // Full-width Shift_JIS codes of the bytes 0x20-0x7E, in byte order.
 constexpr uint16_t kFullAscii[0x5F] = {
@@ -74,7 +65,7 @@ int CharLen(const char* p)
 {
     if (*p == 0)
         return 0;
-    if (IsLead(uint8_t(*p)))
+    if (IsSjisLead(uint8_t(*p)))
         return p[1] != 0 ? 2 : 0;
     return 1;
 }
@@ -146,7 +137,7 @@ uint16_t jclib::ToFullWidth(uint16_t nCode)
 uint16_t jclib::ToHalfWidth(uint16_t nCode)
 {
     uint8_t hi = uint8_t(nCode >> 8), lo = uint8_t(nCode);
-    if (!IsLead(hi) || !IsTrail(lo))
+    if (!IsSjisLead(hi) || !IsSjisTrail(lo))
         return nCode;
     if (hi == 0x81)
         return kWidth.half[lo] ? kWidth.half[lo] : nCode;

@@ -22,6 +22,14 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMethodCount = 7;           // forward .. combined
+constexpr int kSuggestions = 10;           // "did you mean" entries on no hits
+
+// How a hit matched, by the engine's match kind.
+const char* MatchName(int nKind)
+{
+    static constexpr const char* kNames[] = {"exact", "folded", "deinflected", "pattern", "suggested"};
+    return nKind >= 0 && nKind < int(std::size(kNames)) ? kNames[nKind] : "exact";
+}
 
 std::string Trim(const std::string& s)
 {
@@ -71,7 +79,8 @@ CViewerApi::~CViewerApi() = default;
 
 std::string CViewerApi::SEARCH::Key() const
 {
-    return std::to_string(nMethod) + (bAll ? "*" : ":" + std::to_string(nDict)) + "|" + query;
+    return std::to_string(nMethod) + (bAll ? "*" : ":" + std::to_string(nDict)) + (bAccents ? "a" : "") + "|" +
+           query;
 }
 
 std::string CViewerApi::LocalUrls(const std::string& html) const
@@ -106,13 +115,17 @@ json CViewerApi::RunSearch(CEngineLease& e, const SEARCH& s, int* pnHits, int* p
         d.SelectDictionary(s.nDict);
     d.SetSearchAllDict(s.bAll ? 1 : 0);
     d.SelectSearchMethod(s.nMethod);
+    using D = Quillex::Dictionary;
+    d.SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana | (s.bAccents ? D::FoldAccents : 0));
+    d.SetDeinflect(true);
+    d.SetSuggestionCount(kSuggestions);
     *pnHits = std::max(d.SearchWord(Utf8ToUtf16(s.query)), 0);
     e.Note() = s.Key();
     return json();
 }
 
 json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                        bool bIncremental, int* pnStatus)
+                        bool bIncremental, int* pnStatus, bool bAccents)
 {
     if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
         return e;
@@ -129,7 +142,7 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     auto stale = [&] { return bIncremental && m_nSearch.load() != nMine; };
     if (stale())
         return json{{"stale", true}};
-    const SEARCH search{query, nMethod, bAll, nDict};
+    const SEARCH search{query, nMethod, bAll, nDict, bAccents};
     int nHits = 0;
     m_incremental[size_t(e.Index())]->store(bIncremental);
     json err = RunSearch(e, search, &nHits, pnStatus);
@@ -165,7 +178,8 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
                         {"dictName", n >= 0 && size_t(n) < names.size() ? names[size_t(n)] : std::string()},
                         {"heading", heading},
                         {"page", nPage},
-                        {"offset", nOffs}});
+                        {"offset", nOffs},
+                        {"match", MatchName(d.GetHitMatch(i))}});
     }
     json headwords = json::array();
     for (const WORD_HEADWORD& w : words.Headwords())
@@ -173,18 +187,22 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
                              {"hit", w.articles.front().hits.front().nHit},
                              {"dicts", w.articles.size()},
                              {"hits", w.nHits}});
-    return json{{"query", query}, {"count", nHits}, {"listed", nListed}, {"hits", hits}, {"headwords", headwords}};
+    json suggestions = json::array();
+    for (const std::u16string& s : d.GetSuggestions())
+        suggestions.push_back(Utf16ToUtf8(s));
+    return json{{"query", query},         {"count", nHits},         {"listed", nListed},
+                {"hits", hits},           {"headwords", headwords}, {"suggestions", suggestions}};
 }
 
 json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                      const std::string& word, int* pnStatus)
+                      const std::string& word, int* pnStatus, bool bAccents)
 {
     if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
         return e;
     CEngineLease e(*m_pPool);
     Quillex::Dictionary& d = *e;
     int nHits = 0;
-    if (json err = RunSearch(e, SEARCH{query, nMethod, bAll, nDict}, &nHits, pnStatus); !err.is_null())
+    if (json err = RunSearch(e, SEARCH{query, nMethod, bAll, nDict, bAccents}, &nHits, pnStatus); !err.is_null())
         return err;
     CWordPage words;
     words.Collect(d, std::min(nHits, nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed));

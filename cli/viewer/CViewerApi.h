@@ -47,18 +47,21 @@ public:
     nlohmann::json Dicts();
     // Searches dictionary nDict (all of them when bAll) with method nMethod.
     // An incremental search (a keystroke in the search box) is stopped by
-    // the next one and then answers {"stale": true}.
+    // the next one and then answers {"stale": true}. Case, width and kana
+    // are folded (accents too with bAccents) and inflected words deinflected;
+    // the answer lists "suggestions" when nothing was found, and each hit
+    // says how it "match"ed.
     // Besides the hits, the answer lists each headword of the hits listed
     // once: {"heading", "hit" (its first hit), "dicts" (dictionaries that
     // have it), "hits"}; "listed" is the number of hits read.
     nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                          bool bIncremental, int* pnStatus);
+                          bool bIncremental, int* pnStatus, bool bAccents = false);
     // One page for the headword `word` among the hits of that search: its
     // articles from every dictionary searched, in group order, each
     // {"dict", "dictName", "entries": [{"hit", "page", "offset", "html"}]}.
     // The first entry becomes the current one (next, previous entry).
     nlohmann::json Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                        const std::string& word, int* pnStatus);
+                        const std::string& word, int* pnStatus, bool bAccents = false);
     nlohmann::json EntryByHit(int nHit, int* pnStatus);
     nlohmann::json EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnStatus);
     // The entry after (nDirection > 0) or before the current one.
@@ -106,6 +109,7 @@ private:
         int nMethod = 0;
         bool bAll = false;
         int nDict = 0;
+        bool bAccents = false;
         std::string Key() const;
     };
     // An entry shown: the next and previous entry are read from it.

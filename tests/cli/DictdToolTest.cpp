@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using qxtest::RunTool;
-using qxtest::CDictdProcess;
 using qxtest::ShellQuote;
 
 // The words of `dict -m` output ("db:  word1  word2", continued lines).
@@ -83,7 +82,7 @@ protected:
 TEST_F(DictdToolTest, GlossaryThroughTheDictClient)
 {
     const std::string glossary = QX_GLOSSARY_DIR;
-    CDictdProcess server({"--dicts", glossary, "--data", (scratch.Path() / "data").string()}, scratch.Path());
+    qxtest::CDictdProcess server({"--dicts", glossary, "--data", (scratch.Path() / "data").string()}, scratch.Path());
     ASSERT_GT(server.Port(), 0) << server.Output();
     const std::string dbs = Dict(server.Port(), "-D");
     EXPECT_NE(dbs.find("GLOSSARY"), std::string::npos) << dbs;
@@ -128,7 +127,7 @@ TEST_F(DictdToolTest, RealDictionariesThroughTheDictClient)
                                             (star / "latin-francais.ifo").string()};
     std::vector<std::string> args = group;
     args.insert(args.end(), {"--data", (scratch.Path() / "data").string()});
-    CDictdProcess server(args, scratch.Path());
+    qxtest::CDictdProcess server(args, scratch.Path());
     ASSERT_GT(server.Port(), 0) << server.Output();
     const std::string dbs = Dict(server.Port(), "-D");
     EXPECT_NE(dbs.find("test"), std::string::npos) << dbs;

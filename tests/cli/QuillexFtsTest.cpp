@@ -15,7 +15,9 @@
 #include "support/BookBuilder.h"
 #include "support/Fixtures.h"
 #include "tests/ftsbuild/FtsGenBook.h"
+#include "text/Cp932.h"
 #include "text/PathText.h"
+#include "text/jclib.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +92,121 @@ TEST(QuillexFts, IndexedSearchFindsTheEntriesOfTheTextScan)
     RunResult none = RunTool({"fts", "search", text.string(), "x"}, tmp.Path());
     EXPECT_EQ(none.nStatus, 1);
     EXPECT_NE(none.err.find("no full-text index"), std::string::npos) << none.err;
+}
+
+// Characters of text as JIS X 0208 codes.
+void Jis(qxtest::CTextBytes& t, std::u16string_view text)
+{
+    const std::string sjis = U16ToCp932String(text);
+    for (size_t i = 0; i + 1 < sjis.size(); i += 2)
+        t.Jis(jclib::SjisToJis(uint16_t(uint8_t(sjis[i]) << 8 | uint8_t(sjis[i + 1]))));
+}
+
+// Entries whose words stand side by side with a blank, a line break or
+// two blanks between them, as a narrow heading and a line of text each;
+// and entries holding the same words apart.
+fs::path WriteWordsBook(const fs::path& root)
+{
+    struct ENTRY { const char* szHeading; std::vector<std::u16string> parts; };
+    const ENTRY kEntries[] = {
+        {"abc", {u"ＡＢＣ", u"　", u"ＤＥＦ"}},
+        {"braishin", {u"\x1F04", u"ｂｒａｉｓｈｉｎ", u"\x1F05", u"　", u"ああでせな"}},
+        {"kana", {u"かな", u"\n", u"漢字"}},
+        {"neko", {u"ねこ", u"　", u"　", u"いぬ"}},
+        {"apart", {u"ＤＥＦ", u"　", u"ねこ", u"　", u"ＡＢＣ", u"、", u"いぬ"}},
+        {"tom", {u"ＴＯＭ", u"　", u"＆", u"　", u"ＪＥＲＲＹ"}},
+    };
+    qxtest::CTextBytes t;
+    t.Esc(0x02);
+    for (const ENTRY& e : kEntries) {
+        t.Esc(0x09, {0x00, 0x01}).Esc(0x41, {0x01, 0x60}).Esc(0x04).Ascii(e.szHeading);
+        t.Esc(0x05).Esc(0x61).Esc(0x0A).Esc(0x09, {0x00, 0x02});
+        for (const std::u16string& part : e.parts) {
+            if (part == u"\x1F04")
+                t.Esc(0x04);
+            else if (part == u"\x1F05")
+                t.Esc(0x05);
+            else if (part == u"\n")
+                t.Esc(0x0A);
+            else
+                Jis(t, part);
+        }
+        t.Esc(0x0A);
+    }
+    t.Jis(0x2576).Esc(0x03);
+    qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+    book.AddSubbook("WORDS", "Words").Text().AddArea(0x00, t.Data());
+    EXPECT_TRUE(book.Write(root));
+    return root / "WORDS" / "DATA" / "HONMON";
+}
+
+// Queries of several words find through the index what the text scan
+// finds: blanks, line breaks and doubled blanks between the words, narrow
+// and full-width letters, quoted operators, and words joined by operators.
+TEST(QuillexFts, QueriesOfSeveralWordsFindTheEntriesOfTheTextScan)
+{
+    qxtest::CTempDir tmp;
+    const fs::path books = tmp.Path() / "books";
+    const fs::path text = WriteWordsBook(books);
+    const struct { const char* szQuery; size_t nHits; } kCases[] = {
+        {"abc def", 1},
+        {"ＡＢＣ　ＤＥＦ", 1},
+        {"braishin ああでせな", 1},
+        {"BRAISHIN ああでせな", 1},
+        {"shin ああ", 1},
+        {"かな 漢字", 1},
+        {"ねこ いぬ", 1},
+        {"def ねこ", 1},
+        {"\"tom & jerry\"", 1},
+        {"abc いぬ", 0},
+        {"いぬ ねこ", 0},
+        {"abc def & かな 漢字", 0},
+        {"abc def | かな 漢字", 2},
+        {"ねこ いぬ ^ def ねこ", 1},
+        {"abc", 2},
+        {"#2422", 1},
+    };
+    auto search = [&](const std::string& q) {
+        return Hits(RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(), "--json",
+                             "--max", "1000", "--method", "fulltext", q},
+                            tmp.Path()));
+    };
+    std::vector<std::vector<std::string>> scanned;
+    for (const auto& c : kCases) {
+        scanned.push_back(search(c.szQuery));
+        EXPECT_EQ(scanned.back().size(), c.nHits) << c.szQuery;
+    }
+    RunResult built = RunTool({"fts", "build", "--quiet", text.string()}, tmp.Path());
+    ASSERT_EQ(built.nStatus, 0) << built.err;
+    for (size_t i = 0; i < std::size(kCases); ++i)
+        EXPECT_EQ(search(kCases[i].szQuery), scanned[i]) << kCases[i].szQuery;
+}
+
+// The same on the real books: two words of one entry, and two of
+// different entries, give the same hits with the index and without.
+TEST(QuillexFts, RealBooksGiveTheSameHitsForSeveralWords)
+{
+    QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");
+    const char* kQueries[] = {"This これ", "Tokyo 東京", "OmegaT オメガＴ", "saitama 埼玉", "That あれ",
+                              "Here ここ", "This あれ", "東京 埼玉", "tokyo", "これ", "オメガ Ｔ"};
+    for (const char* szBooks : {"epwing/basic", "epwing/ebzip"}) {
+        SCOPED_TRACE(szBooks);
+        qxtest::CTempDir tmp;
+        const fs::path books = tmp.CopyIn(qxtest::FixturePath(szBooks));
+        auto search = [&](const char* q) {
+            return Hits(RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(), "--all",
+                                 "--json", "--method", "fulltext", q},
+                                tmp.Path()));
+        };
+        std::vector<std::vector<std::string>> scanned;
+        for (const char* q : kQueries)
+            scanned.push_back(search(q));
+        EXPECT_FALSE(scanned[8].empty());
+        RunResult built = RunTool({"fts", "build", "--quiet", books.string()}, tmp.Path());
+        ASSERT_EQ(built.nStatus, 0) << built.err;
+        for (size_t i = 0; i < std::size(kQueries); ++i)
+            EXPECT_EQ(search(kQueries[i]), scanned[i]) << kQueries[i];
+    }
 }
 
 // A catalog, or the folder holding it, stands for every book subbook.

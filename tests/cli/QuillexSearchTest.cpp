@@ -222,7 +222,8 @@ TEST(QuillexSearch, BadArgumentsAndMissingFolders)
         {"no query", {"search", "--data", data}, 2, "needs a QUERY"},
         {"unknown method", {"search", "--method", "sideways", "x"}, 2, "--method must be"},
         {"zero hits limit", {"search", "--max", "0", "x"}, 2, "--max must be"},
-        {"json is no option of show", {"show", "--json", "x"}, 2, "unknown option"},
+        {"an unknown option of show", {"show", "--jsn", "x"}, 2, "unknown option"},
+        {"json is for the page of a word", {"show", "--json", "--hit", "0", "x"}, 2, "show --json shows the page"},
         {"address with a query", {"show", "--addr", "0:1", "x"}, 2, "takes no QUERY"},
         // Page 0 is an address of other formats; numbers past 32 bits are none.
         {"bad address", {"show", "--addr", "0:x"}, 2, "--addr needs"},

@@ -20,6 +20,7 @@
 #include "search/SearchTestBook.h"
 #include "support/Fixtures.h"
 #include "text/PathText.h"
+#include "support/StarDictBuilder.h"
 #include "viewer/CViewerApi.h"
 #include "viewer/CViewerStore.h"
 
@@ -261,6 +262,35 @@ TEST_F(ViewerServerTest, ServesPicturesAndSoundsOfADictionarysFolderOnly)
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 404) << path;
     }
+}
+
+TEST_F(ViewerServerTest, FoldsDeinflectsAndSuggests)
+{
+    const auto ifo = qxtest::WriteStarDict(dir.Path() / "star", "words",
+                                           {{"École", "school"}, {"receive", "get"}, {"relieve", "ease"}, {"pony", "horse"}});
+    ASSERT_EQ(dict.AddCatalog(ifo.u16string()), 1);
+    const std::string d = "&dict=2&method=2";
+    struct { std::string query; const char* szHeading; const char* szMatch; } cases[] = {
+        {"q=%C3%A9COLE" + d, "École", "folded"},
+        {"q=ecole&accents=1" + d, "École", "folded"},
+        {"q=ponies" + d, "pony", "deinflected"},
+        {"q=receive" + d, "receive", "exact"},
+    };
+    for (const auto& c : cases) {
+        auto [status, j] = Get("/api/search?" + c.query);
+        ASSERT_EQ(status, 200) << j.dump();
+        ASSERT_EQ(j["hits"].size(), 1u) << c.query << " " << j.dump();
+        EXPECT_EQ(j["hits"][0]["heading"], c.szHeading) << j.dump();
+        EXPECT_EQ(j["hits"][0]["match"], c.szMatch) << j.dump();
+        EXPECT_EQ(j["suggestions"], json::array()) << j.dump();
+    }
+    auto [s1, none] = Get("/api/search?q=ecole" + d);
+    EXPECT_EQ(none["count"], 0) << none.dump();
+    auto [s2, typo] = Get("/api/search?q=recieve" + d);
+    ASSERT_EQ(s2, 200);
+    EXPECT_EQ(typo["count"], 0);
+    EXPECT_EQ(typo["suggestions"], json::array({"receive", "relieve"})) << typo.dump();
+    EXPECT_EQ(Get("/api/search?q=a&accents=2").first, 400);
 }
 
 TEST_F(ViewerServerTest, WalksTheHistory)

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DictAsk.h"
 #include "DictdProcess.h"
 #include "ToolRun.h"
 #include "formats/StarDictBuilder.h"
@@ -96,9 +97,11 @@ protected:
         d.InitializeDictionary();
         d.SetDataPath(data.u16string());
         d.SelectGroup(u"TAVOLET.grp", false);
-        if (bAdd)
-            for (const fs::path& f : Files())
-                ASSERT_EQ(d.AddCatalog(ToU16Path(f)), 1) << f;
+        if (!bAdd)
+            return;
+        for (const fs::path& f : Files()) {
+            ASSERT_EQ(d.AddCatalog(ToU16Path(f)), 1) << f;
+        }
     }
 
     qxtest::CTempDir tmp;

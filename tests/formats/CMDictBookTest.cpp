@@ -15,6 +15,9 @@ using qxtest::MDictBuildOptions;
 
 namespace {
 
+// The headword markup the caller (the reader) gives.
+constexpr MDICT_HEAD kHead = {"<H>", "</H>"};
+
 // name.mdx, name.mdd and name.1.mdd in one folder.
 struct BookFiles
 {
@@ -44,14 +47,14 @@ TEST(CMDictBook, EntryLayoutHeadsAndSameHeadword)
     std::vector<MDictHit> hits;
     ASSERT_EQ(book.Search("cat", true, 0, &hits, nullptr), 2);
     std::string text;
-    book.GetEntryText(hits.data(), hits.size(), 0, false, true, 4096, &text);
+    book.GetEntryText(hits.data(), hits.size(), 0, false, &kHead, 4096, &text);
     EXPECT_EQ(text,
-              "<b><div class=\"head\">cat</div></b><p></p><div>a small <i>animal</i></div>\n"
-              "<b><div class=\"head\">cat</div></b><p></p><div>a tool</div>\n");
-    book.GetEntryText(hits.data(), hits.size(), 0, true, false, 4096, &text);
+              "<H>cat</H><p></p><div>a small <i>animal</i></div>\n"
+              "<H>cat</H><p></p><div>a tool</div>\n");
+    book.GetEntryText(hits.data(), hits.size(), 0, true, nullptr, 4096, &text);
     EXPECT_EQ(text, "<p></p><div>a small <i>animal</i></div>\n");
     // A capacity too small for the second entry keeps the first whole.
-    book.GetEntryText(hits.data(), hits.size(), 0, false, false, 60, &text);
+    book.GetEntryText(hits.data(), hits.size(), 0, false, nullptr, 60, &text);
     EXPECT_EQ(text, "<p></p><div>a small <i>animal</i></div>\n");
     std::string title;
     EXPECT_TRUE(book.GetTitle(hits[1], &title));
@@ -74,7 +77,7 @@ TEST(CMDictBook, LinksAreFollowedAndLoopsEnd)
         std::vector<MDictHit> hits;
         ASSERT_EQ(book.Search(c.szQuery, true, 0, &hits, nullptr), 1) << c.szQuery;
         std::string text;
-        book.GetEntryText(hits.data(), hits.size(), 0, true, false, 4096, &text);
+        book.GetEntryText(hits.data(), hits.size(), 0, true, nullptr, 4096, &text);
         EXPECT_EQ(text, std::string("<p></p><div>") + c.szBody + "</div>\n") << c.szQuery;
     }
 }
@@ -89,7 +92,7 @@ TEST(CMDictBook, ScriptHooksAreRemovedMarkupStays)
     std::vector<MDictHit> hits;
     ASSERT_EQ(book.Search("x", true, 0, &hits, nullptr), 1);
     std::string text;
-    book.GetEntryText(hits.data(), hits.size(), 0, true, false, 4096, &text);
+    book.GetEntryText(hits.data(), hits.size(), 0, true, nullptr, 4096, &text);
     EXPECT_EQ(text, "<p></p><div><a class=\"k\">x</a><img src=\"a.png\"><div style=\"color:red\">z</div><a>w</a></div>\n");
 }
 

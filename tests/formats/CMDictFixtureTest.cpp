@@ -15,6 +15,9 @@
 
 namespace {
 
+// A headword markup as the reader gives one.
+constexpr MDICT_HEAD kHead = {"<H>", "</H>"};
+
 constexpr size_t kFixtureEntries = 103;
 
 // Every .mdx of the fixture folder, the v2.0 zlib file first (the reference).
@@ -118,8 +121,8 @@ TEST(CMDictFixture, LinkShowsTheLinkedEntry)
         std::string raw, shown, expected;
         book.GetRecord(link[0], &raw);
         EXPECT_NE(raw.find("@@@LINK=colour"), std::string::npos);
-        book.GetEntryText(link.data(), link.size(), 0, true, false, 65536, &shown);
-        book.GetEntryText(colour.data(), colour.size(), 0, true, false, 65536, &expected);
+        book.GetEntryText(link.data(), link.size(), 0, true, nullptr, 65536, &shown);
+        book.GetEntryText(colour.data(), colour.size(), 0, true, nullptr, 65536, &expected);
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(shown.find("@@@LINK"), std::string::npos);
     }
@@ -134,7 +137,7 @@ TEST(CMDictFixture, ColorPictureComesFromTheResourceFile)
     std::vector<MDictHit> hits;
     ASSERT_EQ(book.Search("color", true, 0, &hits, nullptr), 1);
     std::string text;
-    ASSERT_GT(book.GetEntryText(hits.data(), hits.size(), 0, true, true, 65536, &text), 0u);
+    ASSERT_GT(book.GetEntryText(hits.data(), hits.size(), 0, true, &kHead, 65536, &text), 0u);
     EXPECT_NE(text.find("stardict.png"), std::string::npos);
     qxtest::CTempDir dir;
     const auto folder = dir.Path() / "files" / "000";
@@ -152,6 +155,50 @@ TEST(CMDictFixture, ColorPictureComesFromTheResourceFile)
     // IEND chunk closes a complete PNG.
     ASSERT_GE(png.size(), 12u);
     EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+}
+
+}  // namespace
+
+namespace {
+
+// Every key of every real file is found by an exact and a prefix search for
+// itself, and one written with space, '-' or '.' also by its spelling
+// without them, wherever the file's order put it.
+TEST(CMDictFixture, EveryKeyIsFoundByItselfAndWithoutItsPunctuation)
+{
+    QX_REQUIRE_FIXTURE("mdict/en-de-v20-zlib.mdx");
+    for (const std::string& file : MdxFiles()) {
+        CMDict d;
+        ASSERT_TRUE(d.Open(qxtest::FixturePath(file))) << file;
+        std::vector<std::string> keys;
+        d.ForEachKey([&](std::string_view k) {
+            keys.emplace_back(k);
+            return 1;
+        });
+        ASSERT_EQ(keys.size(), kFixtureEntries) << file;
+        for (const std::string& k : keys) {
+            std::string plain;
+            for (char c : k)
+                if (c != ' ' && c != '-' && c != '.')
+                    plain += c;
+            for (const std::string& q : {k, plain}) {
+                if (q.empty())
+                    continue;
+                for (bool bExact : {true, false}) {
+                    std::vector<MDictHit> hits;
+                    d.Search(q, bExact, 0, &hits, nullptr);
+                    bool bFound = false;
+                    for (const MDictHit& h : hits) {
+                        std::string got;
+                        d.GetKeyText(h.nKeyPos, &got);
+                        bFound = bFound || got == k;
+                    }
+                    EXPECT_TRUE(bFound) << file << ": " << (bExact ? "exact" : "prefix") << " \"" << q
+                                        << "\" misses \"" << k << '"';
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

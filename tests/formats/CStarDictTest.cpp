@@ -13,6 +13,7 @@
 
 #include "formats/CStarDict.h"
 #include "formats/StarDictBuilder.h"
+#include "storage/DictzipWriter.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -131,8 +132,10 @@ TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
     }
     char out[256];
     ASSERT_EQ(d.dict.Search("hue", kSearchExact, 0, nullptr), 1);
-    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
-    EXPECT_STREQ(out, "<b><div class=\"head\">tint</div></b><p>t</p>");
+    const STARDICT_HIT hit = d.dict.GetHits()[0];
+    EXPECT_EQ(d.dict.GetHeadword(hit), "tint");
+    d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+    EXPECT_STREQ(out, "<p>t</p>");
 }
 
 // 100 words over four pages of the offset file.
@@ -170,7 +173,9 @@ TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
         {"a page offset not at an entry: rewritten", [&](const std::filesystem::path& p) { Poke(p, 16 + 4, 0x41); },
          false, true},
         {"an offset past the index: rewritten",
-         [&](const std::filesystem::path& p) { Poke(p, std::filesystem::file_size(p) - 2, 0x7F); }, false, true},
+         [&](const std::filesystem::path& p) { Poke(p, 16 + nPages * 4 - 2, 0x7F); }, false, true},
+        {"a page key that is not its word's: rewritten",
+         [&](const std::filesystem::path& p) { Poke(p, 16 + nPages * 4 + 4 * 2, 0x01); }, false, true},
         {"another entry count: rewritten", [&](const std::filesystem::path& p) { Poke(p, 8, 99); }, false, true},
         {"another page size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 4, 16); }, false, true},
         {"another index size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 12, 1); }, false, true},
@@ -183,7 +188,7 @@ TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
         ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
         EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
         EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
-        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 4) << s.szName;
+        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 8) << s.szName;
         EXPECT_EQ(dict.Search("abd", kSearchExact, 0, nullptr), 2) << s.szName;
         EXPECT_EQ(dict.Search("w1092", kSearchExact, 0, nullptr), 1) << s.szName;
         EXPECT_EQ(dict.Search("w10", kSearchForward, 0, nullptr), 93) << s.szName;
@@ -227,7 +232,8 @@ TEST(CStarDict, StorageVariantsReadTheSameRecords)
         EXPECT_EQ(d.dict.DataKind(), c.nDataKind) << c.szName;
         ASSERT_EQ(d.dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
         char out[128];
-        EXPECT_GT(d.dict.GetEntryText(d.dict.GetHits()[0], 0, out, sizeof out), 0u) << c.szName;
+        const STARDICT_HIT hit = d.dict.GetHits()[0];
+        EXPECT_GT(d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), 0u) << c.szName;
         EXPECT_STREQ(out, "<p>five</p>") << c.szName;
     }
 }
@@ -288,22 +294,22 @@ TEST(CStarDict, ReadsAndHeadwordsOfHits)
     STARDICT_HIT other = hit;
     other.nInstance += 1000;
     EXPECT_TRUE(d.dict.GetHeadword(other).empty()) << "a hit of another dictionary";
-    EXPECT_EQ(d.dict.GetEntryText(other, 1, out, sizeof out), 0u);
+    std::string_view word;
+    const char* pData = nullptr;
+    EXPECT_EQ(d.dict.GetText(other, &word, &pData), 0) << "the record of a hit of another dictionary";
     EXPECT_EQ(d.dict.ReadData(hit.nDataOffset, 0xFFFFFFFFu), nullptr) << "a size past the data allocates nothing";
     EXPECT_EQ(d.dict.ReadData(uint64_t(1) << 40, 1), nullptr);
-    EXPECT_EQ(d.dict.GetEntryText(hit, 1, out, 20), 0u) << "the head does not fit";
     d.dict.ClearHits();
     EXPECT_EQ(d.dict.GetHitCount(), 0);
 }
 
-TEST(CStarDict, HeadwordIsTextInTheEntryHead)
+TEST(CStarDict, HeadwordStaysAsStored)
 {
+    // The page's markup escapes it (the reader's StarDict part); the
+    // dictionary gives it as it stands.
     Dict d({{"a<b & \"c\"", "mx\0"s}});
     ASSERT_EQ(d.dict.Search("a<b", kSearchForward, 0, nullptr), 1);
     EXPECT_EQ(d.dict.GetHeadword(d.dict.GetHits()[0]), "a<b & \"c\"") << "the title stays as stored";
-    char out[256];
-    d.dict.GetEntryText(d.dict.GetHits()[0], 1, out, sizeof out);
-    EXPECT_STREQ(out, "<b><div class=\"head\">a&lt;b &amp; &quot;c&quot;</div></b><p>x</p>");
 }
 
 TEST(CStarDict, DumpInfoListsTheLines)
@@ -361,15 +367,93 @@ TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
             ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
             EXPECT_EQ(dict.Index().FromOffsetFile(), nOpen == 1) << c.szName;
             EXPECT_EQ(dict.Warning(), want) << c.szName;
-            if (c.nEntries)
+            if (c.nEntries) {
                 EXPECT_EQ(dict.EntryCount(), c.nEntries) << c.szName;
-            else
+            } else {
                 EXPECT_LT(dict.EntryCount(), 60u) << c.szName;
+            }
             EXPECT_EQ(dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
             EXPECT_EQ(dict.Search("\xC3\xA1" "bc", kSearchExact, 0, nullptr), c.bLastFound ? 1 : 0) << c.szName;
             char out[256];
             dict.Search("abe", kSearchExact, 0, nullptr);
-            EXPECT_STREQ((dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out), out), "<p>five</p>") << c.szName;
+            const STARDICT_HIT hit = dict.GetHits()[0];
+            EXPECT_STREQ((dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), out), "<p>five</p>")
+                << c.szName;
+        }
+    }
+}
+
+// A damaged .dict.dz: the entries of the chunks it spoils do not read (and
+// the dictionary says so, once, in its warning); every other entry reads
+// as it did. One whose gzip header is damaged is not shown as text.
+TEST(CStarDict, DamagedDictzipDataSpoilsOnlyItsChunks)
+{
+    std::vector<StarDictEntry> entries;
+    for (int i = 0; i < 600; ++i)   // about 24 KB of records: six chunks of 4096 bytes
+        entries.push_back({"w" + std::to_string(1000 + i), "m" + std::to_string(1000 + i) + std::string(30, 'x') + '\0'});
+    StarDictOptions opt;
+    opt.bDictzip = true;
+    struct Case
+    {
+        const char* szName;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        int nFirstBad;      // first entry that must not read, -1: none
+        int nReadAfter;     // an entry after the damage that reads, -1: none
+        const char* szWarning;
+    };
+    const Case kCases[] = {
+        {"intact", [](std::vector<uint8_t>&) {}, -1, 599, ""},
+        {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, 599, -1, "damaged at byte"},
+        {"a byte flipped in the second chunk",
+         [](std::vector<uint8_t>& b) {
+             const size_t nFirst = b[qxtest::kDzFirstSizeOffset] | b[qxtest::kDzFirstSizeOffset + 1] << 8;
+             const size_t nCount = b[qxtest::kDzChunkCountOffset] | b[qxtest::kDzChunkCountOffset + 1] << 8;
+             b[qxtest::kDzFirstSizeOffset + 2 * nCount + nFirst + 40] ^= 0xFF;
+         },
+         -1, 599, ""},
+        {"gzip magic damaged", [](std::vector<uint8_t>& b) { b[1] = 0x8C; }, 0, -1, "not a gzip file"},
+    };
+    for (const Case& c : kCases) {
+        Dict d(entries, opt, false);
+        const std::filesystem::path dz = d.dir.Path() / "dict.dict.dz";
+        auto bytes = qxtest::ReadFileBytes(dz);
+        c.damage(bytes);
+        qxtest::WriteFileBytes(dz, bytes);
+        CStarDict dict;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
+        int nRead = 0, nFailed = 0;
+        int nFirstFailed = -1;
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_EQ(dict.Search("w" + std::to_string(1000 + i), kSearchExact, 0, nullptr), 1) << c.szName;
+            char out[256];
+            const STARDICT_HIT& hit = dict.GetHits()[0];
+            const size_t n = dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+            const std::string want = "<p>" + std::to_string(1000 + i) + std::string(30, 'x') + "</p>";
+            if (n > 0 && out == want) {
+                ++nRead;
+            } else {
+                ++nFailed;
+                if (nFirstFailed < 0)
+                    nFirstFailed = i;
+                EXPECT_EQ(n, 0u) << c.szName << ": entry " << i << " read as " << out;   // never garbage
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.szName;
+        if (c.nFirstBad < 0) {
+            EXPECT_LE(nFailed, 120) << c.szName;   // a chunk's worth at most
+        } else {
+            EXPECT_LE(nFirstFailed, c.nFirstBad) << c.szName;
+        }
+        if (c.nReadAfter >= 0) {
+            EXPECT_GT(nRead, 450) << c.szName;
+        }
+        if (c.nFirstBad > 0) {
+            EXPECT_GT(nRead, 100) << c.szName << ": the entries before the damage read";
+        }
+        EXPECT_NE(dict.Warning().find(c.szWarning), std::string::npos) << c.szName << ": " << dict.Warning();
+        if (*c.szWarning == 0 && nFailed == 0) {
+            EXPECT_EQ(dict.Warning(), "") << c.szName;
         }
     }
 }
@@ -452,7 +536,8 @@ TEST(CStarDict, DamagedFiles)
         if (dict.GetHitCount() == 0)
             continue;
         char out[256];
-        EXPECT_EQ(dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out) > 0, c.bRecord) << c.szName;
+        const STARDICT_HIT hit = dict.GetHits()[0];
+        EXPECT_EQ(dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out) > 0, c.bRecord) << c.szName;
         EXPECT_EQ(dict.FullTextSearch("e", 0, nullptr, nullptr, nullptr, nullptr) >= 0, true) << c.szName;
     }
 }

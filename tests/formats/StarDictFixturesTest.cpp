@@ -88,9 +88,9 @@ TEST(StarDictFixtures, EveryHeadwordAndSynonymIsFoundWithItsRecord)
                 bFound = bFound || hit.nEntry == i;
             }
             EXPECT_TRUE(bFound) << f.szFolder << ": " << e.word;
-            const size_t n = dict.GetEntryText(dict.GetHits()[0], 1, out.data(), out.size());
-            EXPECT_GT(n, std::strlen("<b><div class=\"head\"></div></b>") + dict.GetHeadword(dict.GetHits()[0]).size())
-                << f.szFolder << ": " << e.word << " shows no record";
+            const STARDICT_HIT first = dict.GetHits()[0];
+            const size_t n = dict.GetTextAt(first.nDataOffset, first.nDataSize, out.data(), out.size());
+            EXPECT_GT(n, 0u) << f.szFolder << ": " << e.word << " shows no record";
         }
         const std::filesystem::path syn = folder / (std::filesystem::path(f.szIfo).stem().string() + ".syn");
         for (const auto& [word, nTarget] : ReadSyn(syn)) {
@@ -148,7 +148,8 @@ TEST(StarDictFixtures, MixedTypesConvertEachField)
     ASSERT_EQ(dict.Open(folder / "stardict-mixed-types-1.ifo"), 1);
     ASSERT_EQ(dict.Search("Entry 1: mixed of 3 types", kSearchExact, 0, nullptr), 1);
     char out[2048];
-    dict.GetEntryText(dict.GetHits()[0], 0, out, sizeof out);
+    const STARDICT_HIT hit = dict.GetHits()[0];
+    dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
     EXPECT_STREQ(out,
                  "HTML text: <b>bold</b>, <i>italic</i>"
                  "<p>Plain text: line 1<br/>Plain text: line 2</p>"

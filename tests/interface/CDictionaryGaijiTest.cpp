@@ -71,4 +71,12 @@ TEST_F(CDictionaryGaijiTest, PagesShowMappedCharacters)
     const char16_t* p = e.GetTextByAddr(0, nPage, 0, &len);
     ASSERT_NE(p, nullptr);
     EXPECT_NE(std::u16string(p).find(u"&#12354;"), std::u16string::npos) << std::string(p, p + len);
+    // Without the Unicode option the map is not asked; with it again, it is.
+    for (int bUnicode : {0, 1}) {
+        SCOPED_TRACE(bUnicode);
+        e.SetUseUnicode(bUnicode);
+        p = e.GetTextByAddr(0, nPage, 0, &len);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::u16string(p).find(u"&#12354;") != std::u16string::npos, bUnicode == 1);
+    }
 }

@@ -1,11 +1,13 @@
 // CDictionarySearchTest.cpp -- searching through the engine object: hits of
 // a text scan in one or all dictionaries, selecting a hit (which makes its
 // dictionary current), its heading and text, the position a hit gives, and
-// the failure values around the hit list.
+// the failure values around the hit list; the progress of a long scan and
+// Stop from another thread.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interface/CDictionary.h"
@@ -188,7 +190,7 @@ TEST_F(CDictionarySearchTest, HitsOfGroupsOfMoreThan256Dictionaries)
     }
 }
 
-TEST_F(CDictionarySearchTest, ProgressAndStop)
+TEST_F(CDictionarySearchTest, StopWithoutASearchChangesNothing)
 {
     EXPECT_EQ(e.getPercent(), 0);
     e.Stop();   // no search runs: nothing happens
@@ -196,6 +198,98 @@ TEST_F(CDictionarySearchTest, ProgressAndStop)
     int p = e.getPercent();
     EXPECT_GE(p, 0);
     EXPECT_LE(p, 100);
+}
+
+// One book whose text runs over some 600 pages, one entry a page, each
+// with "ANIMAL" in it: a text scan reports its progress several times on
+// the way and finds one hit a page.
+class CDictionaryLongScanTest : public ::testing::Test
+{
+protected:
+    static constexpr int kEntries = 640;
+
+    void SetUp() override
+    {
+        const std::string pad(960, 'X');
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (int i = 0; i < kEntries; ++i)
+            entries.push_back({"E" + std::to_string(i), "ANIMAL " + pad});
+        qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+        book.AddSubbook("LONG", "Long").Text().AddArea(0x00, TextArea(entries));
+        ASSERT_TRUE(book.Write(books.Path() / "B"));
+        e.InitializeDictionary();
+        e.SetDataPath(data.Path().u16string().c_str());
+        e.SetDictionaryPath(books.Path().u16string().c_str());
+        ASSERT_EQ(e.SelectGroup(u"g.grp", true), 1);
+        e.SelectSearchMethod(kSearchFullText);
+    }
+    void TearDown() override { e.FinalizeDictionary(); }
+
+    // What the search thread saw at each progress value the engine kept:
+    // getPercent at that moment and the hits so far. At observation
+    // nStopAt (1-based; 0: never) another thread calls Stop, and the
+    // search thread waits for it to return.
+    struct OBSERVED
+    {
+        CDictionary* pEngine = nullptr;
+        size_t nStopAt = 0;
+        std::vector<int> percents;
+        std::vector<int> hits;
+    };
+    static void Observe(void* pContext, int nHits, int, int)
+    {
+        OBSERVED& o = *static_cast<OBSERVED*>(pContext);
+        o.percents.push_back(o.pEngine->getPercent());
+        o.hits.push_back(nHits);
+        if (o.percents.size() == o.nStopAt) {
+            std::thread stopper([&o] { o.pEngine->Stop(); });
+            stopper.join();
+        }
+    }
+
+    qxtest::CTempDir data, books;
+    CDictionary e;
+};
+
+TEST_F(CDictionaryLongScanTest, ProgressAndStop)
+{
+    EXPECT_EQ(e.getPercent(), 0);
+    e.Stop();   // no search runs: nothing happens
+
+    OBSERVED whole;
+    whole.pEngine = &e;
+    e.SetProgressObserver(&Observe, &whole);
+    const int nAll = e.SearchWord(Wide("ANIMAL").c_str());
+    EXPECT_EQ(nAll, kEntries);
+    // Progress rises while the scan runs, and getPercent shows it.
+    // The first value is the scan's start (nothing done yet).
+    ASSERT_GE(whole.percents.size(), 5u);
+    EXPECT_EQ(whole.percents[0], 0);
+    EXPECT_GT(whole.percents[1], 0);
+    EXPECT_LT(whole.percents[1], 50);
+    for (size_t i = 1; i < whole.percents.size(); ++i) {
+        EXPECT_GT(whole.percents[i], whole.percents[i - 1]) << i;
+        EXPECT_GE(whole.hits[i], whole.hits[i - 1]) << i;
+    }
+    EXPECT_LE(whole.percents.back(), 100);
+
+    // Stopped from another thread at the third observation, the scan ends
+    // there: fewer hits, no progress after it.
+    OBSERVED stopped;
+    stopped.pEngine = &e;
+    stopped.nStopAt = 3;
+    e.SetProgressObserver(&Observe, &stopped);
+    const int nStopped = e.SearchWord(Wide("ANIMAL").c_str());
+    ASSERT_EQ(stopped.percents.size(), 3u);
+    EXPECT_GT(nStopped, 0);
+    EXPECT_LT(nStopped, nAll);
+    EXPECT_LE(nStopped, stopped.hits[2] + 2) << "the scan ran on after Stop";
+    EXPECT_EQ(e.getPercent(), stopped.percents[2]);
+    EXPECT_EQ(e.GetCount(), nStopped);
+
+    // The next search runs whole again.
+    e.SetProgressObserver(nullptr, nullptr);
+    EXPECT_EQ(e.SearchWord(Wide("ANIMAL").c_str()), nAll);
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(MDictGroupTest, EveryHeadwordFoundWithTheSameTextInEveryFile)
         ASSERT_GE(k, 0) << Narrow(w);
         d.SelectItem(k);
         reference[w] = Portable(d.GetText(), nRef);
-        EXPECT_NE(reference[w].find(u"<div class=\"head\">"), std::u16string::npos) << Narrow(w);
+        EXPECT_NE(reference[w].find(u"<span class=\"head\">"), std::u16string::npos) << Narrow(w);
     }
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
@@ -202,7 +202,7 @@ TEST_F(MDictGroupTest, LinkShowsTheLinkedEntry)
         d.SelectItem(k);
         const std::u16string link = d.GetText();
         EXPECT_EQ(link.find(u"@@@LINK"), std::u16string::npos);
-        EXPECT_NE(link.find(u"<div class=\"head\">colour-link</div>"), std::u16string::npos);
+        EXPECT_NE(link.find(u"<span class=\"head\">colour-link</span>"), std::u16string::npos);
         EXPECT_EQ(Body(link), Body(colour));
     }
 }

@@ -62,6 +62,22 @@ TEST(CMatchPattern, LiteralPrefix)
     }
 }
 
+TEST(CMatchPattern, PrefixOnlyGlobs)
+{
+    struct { std::u16string pattern; int bPrefixOnly; } cases[] = {
+        {u"appl*", 1}, {u"Über*", 1}, {u"appl", 0}, {u"a*b", 0}, {u"*", 0}, {u"ab**", 0}, {u"a?*", 0},
+        {u"a\\**", 1},
+    };
+    for (const auto& c : cases) {
+        CMatchPattern p;
+        ASSERT_EQ(p.Compile(CMatchPattern::kGlob, c.pattern, kFoldDefault), 1);
+        EXPECT_EQ(p.IsPrefixOnly(), c.bPrefixOnly) << p.Expression();
+    }
+    CMatchPattern r;
+    ASSERT_EQ(r.Compile(CMatchPattern::kRegex, u"^appl.*", kFoldDefault), 1);
+    EXPECT_EQ(r.IsPrefixOnly(), 0);
+}
+
 TEST(CMatchPattern, InvalidPatternsAreRefused)
 {
     std::u16string lone = u"a";

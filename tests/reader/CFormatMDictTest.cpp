@@ -138,7 +138,7 @@ TEST(CFormatMDictTest, DeliversSideRecordsAndReadsThemBack)
     EXPECT_EQ(m.GetTitle(list, 3, buf.data(), 4096), 4);
     EXPECT_EQ(Text(buf), u"w003");
     ASSERT_GT(m.GetHitText(list, 3, buf.data(), 4096, 1, 1), 0);
-    EXPECT_EQ(Text(buf), u"<b><div class=\"head\">w003</div></b><p></p><div>text of w003</div>\n");
+    EXPECT_EQ(Text(buf), u"<b><span class=\"head\">w003</span></b><p></p><div>text of w003</div>\n");
     ASSERT_GT(m.GetHitText(list, 3, buf.data(), 4096, 1, 0), 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>text of w003</div>\n");
     // Both records of "dup" unless one entry is asked for.

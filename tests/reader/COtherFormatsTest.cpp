@@ -1,13 +1,19 @@
 // COtherFormatsTest.cpp -- the seam to the formats that are not books: which
 // types it serves, and that with no dictionary open (or one that does not
 // open) every operation answers its failure value and leaves any buffer it
-// is given terminated.
+// is given terminated; options given before a dictionary opens, or between
+// two dictionaries, reach the part of the one opened.
 #include "reader/COtherFormats.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "reader/CCatalog.h"
 #include "reader/CEBReader.h"
+#include "support/Fixtures.h"
+#include "support/MDictBuilder.h"
 
 namespace {
 
@@ -86,6 +92,37 @@ TEST(COtherFormatsTest, AFileThatDoesNotOpenLeavesNothingOpen)
         EXPECT_EQ(catalog.GetCount(), 0);
         EXPECT_EQ(catalog.GetSubbook(0), nullptr);
     }
+}
+
+// The part of a format is made when its dictionary opens: a resource folder
+// given before (or for the dictionary before) must still reach it.
+TEST(COtherFormatsTest, OptionsGivenBeforeOpenReachThePart)
+{
+    qxtest::CTempDir dir;
+    const std::vector<uint8_t> picture = {0x89, 'P', 'N', 'G', 7};
+    const std::filesystem::path mdx = dir.Path() / "pics.mdx";
+    qxtest::WriteFileBytes(mdx, qxtest::BuildMDict({{"pic", "<img src=\"a.png\"/>"}}, qxtest::MDictBuildOptions()));
+    qxtest::MDictBuildOptions mdd;
+    mdd.bMdd = true;
+    qxtest::WriteFileBytes(dir.Path() / "pics.mdd",
+                           qxtest::BuildMDict({{"\\a.png", std::string(picture.begin(), picture.end())}}, mdd));
+    const std::filesystem::path folder = dir.Path() / "files" / "003";
+
+    COtherFormats formats;
+    formats.SetResourceFolder(folder);
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        std::filesystem::remove_all(folder);
+        ASSERT_EQ(formats.Open(kDictTypeMDict, mdx), 1) << "opening again makes a new part";
+        ASSERT_EQ(formats.WordSearch(u"pic", kSearchExact, 10), 1);
+        CItemList list;
+        ASSERT_EQ(formats.DeliverHits(&list), 1);
+        std::vector<char16_t> buf(4096);
+        ASSERT_GT(formats.GetHitText(list, 0, buf.data(), int(buf.size()), 1, 0), 0);
+        EXPECT_EQ(qxtest::ReadFileBytes(folder / "a.png"), picture);
+    }
+    formats.Close();
+    EXPECT_EQ(formats.IsOpen(), 0);
 }
 
 }  // namespace

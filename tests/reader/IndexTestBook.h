@@ -16,6 +16,7 @@
 #include "support/IndexBuilder.h"
 #include "text/JCode.h"
 #include "text/jclib.h"
+#include "text/CharBytes.h"
 
 namespace indextest {
 
@@ -48,7 +49,7 @@ inline std::vector<uint8_t> Key(const std::string& utf8)
     std::string sjis = Sjis(utf8), wide;
     for (size_t i = 0; i < sjis.size(); ++i) {
         uint8_t b = uint8_t(sjis[i]);
-        bool bLead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        bool bLead = IsSjisLead(b);
         if (bLead && i + 1 < sjis.size()) {
             wide += sjis.substr(i++, 2);
             continue;

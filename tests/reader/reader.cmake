@@ -9,6 +9,7 @@ qx_add_test(ReaderSebxaTest SOURCES tests/reader/SebxaBookTest.cpp tests/storage
 qx_add_test(EpwingVersionTest
   SOURCES tests/reader/EpwingVersionTest.cpp tests/storage/CZCompTestUtil.cpp
   USES reader)
-qx_add_test(COtherFormatsTest SOURCES tests/reader/COtherFormatsTest.cpp USES reader)
+qx_add_test(COtherFormatsTest SOURCES tests/reader/COtherFormatsTest.cpp tests/support/MDictBuilder.cpp
+            USES reader)
 qx_add_test(CBookViewTest SOURCES tests/reader/CBookViewTest.cpp USES reader)
 qx_add_test(FormatTableTest SOURCES tests/reader/FormatTableTest.cpp USES interface)

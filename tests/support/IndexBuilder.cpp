@@ -3,6 +3,7 @@
 // diagrams are at the top of reader/CEBLeafScan.cpp, CEBTextScan.cpp and
 // CEBComplexDef.cpp).
 #include "support/IndexBuilder.h"
+#include "text/CharBytes.h"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ std::vector<uint8_t> JisKey(const std::string& sjis)
     std::vector<uint8_t> out;
     for (size_t i = 0; i < sjis.size(); ++i) {
         uint8_t s1 = uint8_t(sjis[i]);
-        bool bLead = (s1 >= 0x81 && s1 <= 0x9F) || (s1 >= 0xE0 && s1 <= 0xFC);
+        bool bLead = IsSjisLead(uint8_t(s1));
         if (!bLead || i + 1 >= sjis.size()) {
             out.push_back(s1);
             continue;

@@ -70,12 +70,14 @@ function fillMethods() {
 
 // The search the controls describe.
 function searchParams() {
-  return { q: $('query').value, method: $('method').value, all: $('all').checked ? 1 : 0, dict: $('dict').value || 0 };
+  return { q: $('query').value, method: $('method').value, all: $('all').checked ? 1 : 0, dict: $('dict').value || 0,
+    accents: $('accents').checked ? 1 : 0 };
 }
 
 function setControls(s) {
   $('query').value = s.q;
   $('all').checked = Number(s.all) === 1;
+  $('accents').checked = Number(s.accents) === 1;
   if (s.dict !== undefined && Number(s.dict) < state.dicts.length) $('dict').value = s.dict;
   fillMethods();
   if ([...$('method').options].some((o) => o.value === String(s.method))) $('method').value = String(s.method);
@@ -629,6 +631,7 @@ async function init() {
   $('query').addEventListener('input', scheduleSearch);
   $('method').addEventListener('change', () => search({ open: true }));
   $('all').addEventListener('change', () => { fillMethods(); search({ open: true }); });
+  $('accents').addEventListener('change', () => search({ open: true }));
   $('dict').addEventListener('change', () => { fillMethods(); search({ open: true }); });
   $('back').addEventListener('click', () => history.back());
   $('forward').addEventListener('click', () => history.forward());

@@ -1,0 +1,245 @@
+// match_bench.cpp -- the matching layer on GCIDE as StarDict (about 177,000
+// headwords, made by the target stardict_bench_data) and on 3 million
+// generated headwords, each figure against a reference measured in the
+// same run:
+// - exact lookup with Unicode folding (the reader's own search, then the
+//   folded index and an exact search for each headword found that the
+//   reader's search did not give) against the reader's own ASCII-folded
+//   exact search;
+// - "did you mean" for a one-edit typo (time per query);
+// - a glob with a literal prefix against a prefix search of that prefix;
+// - building the folded and suggestion index: time, size, memory.
+// Usage: match_bench [path of the .ifo] [generated headwords]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/SharedTypes.h"
+#include "formats/CStarDict.h"
+#include "match/CHeadwordIndex.h"
+#include "match/CMatchPattern.h"
+#include "match/MatchFold.h"
+#include "text/PathText.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+long ResidentBytes()
+{
+    long nPages = 0, nResident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &nPages, &nResident) != 2)
+            nResident = 0;
+        std::fclose(f);
+    }
+    return nResident * sysconf(_SC_PAGESIZE);
+}
+
+// One edit of each kind in turn: substitution, deletion, insertion,
+// transposition, somewhere after the first letter.
+std::u16string Typo(const std::u16string& w, size_t k, std::mt19937& rng)
+{
+    std::u16string t = w;
+    if (t.size() < 3)
+        return t + u"x";
+    size_t at = 1 + rng() % (t.size() - 2);
+    switch (k % 4) {
+    case 0: t[at] = t[at] == u'e' ? u'a' : u'e'; break;
+    case 1: t.erase(at, 1); break;
+    case 2: t.insert(at, 1, u'r'); break;
+    default: std::swap(t[at], t[at + 1]); break;
+    }
+    return t;
+}
+
+struct BUILD
+{
+    double dSeconds = 0;
+    long nRssBefore = 0;
+    long nRssAfter = 0;
+};
+
+std::unique_ptr<CHeadwordIndex> Build(const std::vector<std::u16string>& words, BUILD& b)
+{
+    b.nRssBefore = ResidentBytes();
+    auto t0 = Clock::now();
+    auto p = std::make_unique<CHeadwordIndex>(kFoldDefault);
+    for (const auto& w : words)
+        p->Add(w);
+    p->Finish(1);
+    b.dSeconds = Seconds(t0, Clock::now());
+    b.nRssAfter = ResidentBytes();
+    return p;
+}
+
+void ReportBuild(const char* szName, const CHeadwordIndex& idx, const BUILD& b, double dLimit)
+{
+    std::printf("%-30s %9zu headwords %8.3f s   index %7.1f MiB   resident +%7.1f MiB   target <= %.1f s: %s\n",
+                szName, idx.Count(), b.dSeconds, double(idx.MemoryBytes()) / (1 << 20),
+                double(b.nRssAfter - b.nRssBefore) / (1 << 20), dLimit, b.dSeconds <= dLimit ? "met" : "NOT met");
+}
+
+double SuggestTime(const CHeadwordIndex& idx, const std::vector<std::u16string>& words, size_t nQueries,
+                   size_t* pnFirst)
+{
+    std::mt19937 rng(7);
+    std::vector<std::u16string> typos;
+    std::vector<std::u16string> want;
+    for (size_t i = 0; i < nQueries; ++i) {
+        const std::u16string& w = words[rng() % words.size()];
+        typos.push_back(Typo(w, i, rng));
+        want.push_back(FoldText(w, kFoldDefault));
+    }
+    size_t nFound = 0;
+    auto t0 = Clock::now();
+    for (size_t i = 0; i < typos.size(); ++i) {
+        auto s = idx.Suggestions()->Suggest(typos[i], 10);
+        for (const auto& x : s)
+            if (FoldText(x.word, kFoldDefault) == want[i]) {
+                ++nFound;
+                break;
+            }
+    }
+    *pnFirst = nFound;
+    return Seconds(t0, Clock::now()) / double(typos.size());
+}
+
+std::vector<std::u16string> Generated(size_t n)
+{
+    std::mt19937 rng(42);
+    const char16_t* extra = u"äöüéèçñßøå";
+    std::vector<std::u16string> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        size_t len = 3 + rng() % 10;
+        std::u16string w;
+        for (size_t k = 0; k < len; ++k)
+            w += (rng() % 20 == 0) ? extra[rng() % 10] : char16_t(u'a' + rng() % 26);
+        if (rng() % 5 == 0)
+            w[0] = char16_t(w[0] >= u'a' && w[0] <= u'z' ? w[0] - 32 : w[0]);
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string ifo = argc > 1 ? argv[1] : QX_BENCH_GCIDE_IFO;
+    const size_t nGenerated = argc > 2 ? std::stoul(argv[2]) : 3000000;
+    CStarDict dict;
+    if (dict.Open(ifo) != 1) {
+        std::fprintf(stderr, "cannot open %s (build the target stardict_bench_data first)\n", ifo.c_str());
+        return 1;
+    }
+    std::vector<std::u16string> words;
+    std::vector<std::string> words8;
+    STARDICT_ENTRY e;
+    for (uint32_t i = 0; i < dict.EntryCount(); ++i)
+        if (dict.GetEntry(i, &e)) {
+            words.push_back(Utf8ToUtf16(e.word));
+            words8.emplace_back(e.word);
+        }
+    std::printf("GCIDE: %zu headwords; generated: %zu headwords\n\n", words.size(), nGenerated);
+
+    BUILD bg;
+    auto pGcide = Build(words, bg);
+    ReportBuild("build, GCIDE", *pGcide, bg, 2.0);
+
+    // Exact lookups: the same words with their case changed at random.
+    std::mt19937 rng(1);
+    std::vector<std::u16string> q16;
+    std::vector<std::string> q8;
+    for (int i = 0; i < 20000; ++i) {
+        std::string w = words8[rng() % words8.size()];
+        for (char& c : w)
+            if (c >= 'a' && c <= 'z' && rng() % 2)
+                c = char(c - 32);
+        q8.push_back(w);
+        q16.push_back(Utf8ToUtf16(w));
+    }
+    size_t nRef = 0, nFolded = 0;
+    auto t0 = Clock::now();
+    for (const auto& q : q8)
+        nRef += size_t(dict.Search(q, kSearchExact, 50, nullptr));
+    const double dRef = Seconds(t0, Clock::now()) / double(q8.size());
+    // As the engine does it: the reader's own search first, then an exact
+    // search for each headword of the folded index that it did not find.
+    t0 = Clock::now();
+    std::vector<std::u16string> covered;
+    for (size_t i = 0; i < q16.size(); ++i) {
+        covered.clear();
+        nFolded += size_t(dict.Search(q8[i], kSearchExact, 50, nullptr));
+        for (const STARDICT_HIT& hit : dict.GetHits())
+            covered.push_back(Utf8ToUtf16(dict.GetHeadword(hit)));
+        for (const auto& h : pGcide->Find(q16[i], 0, 50))
+            if (std::find(covered.begin(), covered.end(), h) == covered.end())
+                nFolded += size_t(dict.Search(Utf16ToUtf8(h), kSearchExact, 50, nullptr));
+    }
+    const double dFolded = Seconds(t0, Clock::now()) / double(q16.size());
+    t0 = Clock::now();
+    size_t nIndexOnly = 0;
+    for (const auto& q : q16)
+        nIndexOnly += pGcide->Find(q, 0, 50).size();
+    const double dIndexOnly = Seconds(t0, Clock::now()) / double(q16.size());
+    std::printf("\n%-52s %10s %10s %8s\n", "exact lookup (GCIDE, 20000 queries)", "us each", "hits", "ratio");
+    std::printf("%-52s %10.3f %10zu %8s\n", "ASCII-folded: CStarDict::Search (reference)", dRef * 1e6, nRef, "1.00");
+    std::printf("%-52s %10.3f %10zu %8.2f\n", "Unicode-folded index alone", dIndexOnly * 1e6, nIndexOnly,
+                dIndexOnly / dRef);
+    std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "reader's search + folded index (engine's route)",
+                dFolded * 1e6, nFolded, dFolded / dRef, dFolded / dRef <= 1.5 ? "met" : "NOT met");
+
+    // Glob with a literal prefix against the prefix search.
+    std::vector<std::string> prefixes;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string& w = words8[rng() % words8.size()];
+        if (w.size() >= 4 && std::all_of(w.begin(), w.begin() + 3, [](char c) { return c >= 'a' && c <= 'z'; }))
+            prefixes.push_back(w.substr(0, 3));
+    }
+    size_t nPrefixHits = 0, nGlobHits = 0;
+    t0 = Clock::now();
+    for (const auto& p : prefixes)
+        nPrefixHits += size_t(dict.Search(p, kSearchForward, 100, nullptr));
+    const double dPrefix = Seconds(t0, Clock::now()) / double(prefixes.size());
+    std::vector<CMatchPattern> globs(prefixes.size());
+    for (size_t i = 0; i < prefixes.size(); ++i)
+        globs[i].Compile(CMatchPattern::kGlob, Utf8ToUtf16(prefixes[i] + "*"), kFoldDefault);
+    t0 = Clock::now();
+    for (const auto& g : globs)
+        nGlobHits += pGcide->Match(g, 100, nullptr).size();
+    const double dGlob = Seconds(t0, Clock::now()) / double(globs.size());
+    std::printf("\n%-52s %10s %10s %8s\n", "glob with a literal prefix (GCIDE, <=100 hits)", "us each", "hits", "ratio");
+    std::printf("%-52s %10.3f %10zu %8s\n", "prefix search, CStarDict::Search (reference)", dPrefix * 1e6, nPrefixHits,
+                "1.00");
+    std::printf("%-52s %10.3f %10zu %8.2f   target <= 2: %s\n", "glob 'abc*' over the folded index", dGlob * 1e6,
+                nGlobHits, dGlob / dPrefix, dGlob / dPrefix <= 2 ? "met" : "NOT met");
+
+    size_t nHit = 0;
+    const double dSuggestG = SuggestTime(*pGcide, words, 2000, &nHit);
+    std::printf("\n%-52s %10s %10s\n", "did you mean, one-edit typo", "ms each", "found");
+    std::printf("%-52s %10.3f %6zu/2000   target <= 5 ms: %s\n", "GCIDE", dSuggestG * 1e3, nHit,
+                dSuggestG * 1e3 <= 5 ? "met" : "NOT met");
+    pGcide.reset();
+
+    std::vector<std::u16string> gen = Generated(nGenerated);
+    BUILD b3;
+    auto p3 = Build(gen, b3);
+    const double dSuggest3 = SuggestTime(*p3, gen, 500, &nHit);
+    std::printf("%-52s %10.3f %6zu/500    target <= 50 ms: %s\n", "generated", dSuggest3 * 1e3, nHit,
+                dSuggest3 * 1e3 <= 50 ? "met" : "NOT met");
+    std::printf("\n");
+    ReportBuild("build, generated", *p3, b3, 2.0);
+    return 0;
+}

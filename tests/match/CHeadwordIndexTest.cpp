@@ -1,0 +1,111 @@
+// CHeadwordIndexTest.cpp -- lookups of the folded headword index (equal,
+// prefix, patterns narrowed to their prefix, Porter stems), the index file
+// written and read back, and files that must not be taken.
+#include "match/CHeadwordIndex.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "match/CMatchPattern.h"
+#include "match/MatchFold.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+using Words = std::vector<std::u16string>;
+
+CHeadwordIndex* Make(std::unique_ptr<CHeadwordIndex>& p)
+{
+    p = std::make_unique<CHeadwordIndex>(kFoldDefault);
+    for (const char16_t* w : {u"Übung", u"übung", u"Apple", u"apple pie", u"Application", u"pineapple", u"カタカナ",
+                              u"generalization", u"general", u"Apple", u"ZINE"})
+        p->Add(w);
+    p->Finish(1);
+    return p.get();
+}
+
+TEST(CHeadwordIndex, FindEqualAndPrefix)
+{
+    std::unique_ptr<CHeadwordIndex> p;
+    CHeadwordIndex& idx = *Make(p);
+    struct { std::u16string q; int bPrefix; Words want; } cases[] = {
+        {u"ÜBUNG", 0, {u"Übung", u"übung"}},
+        {u"apple", 0, {u"Apple"}},                       // added twice, given once
+        {u"appl", 1, {u"Apple", u"apple pie", u"Application"}},
+        {u"かたかな", 0, {u"カタカナ"}},
+        {u"ｚｉｎｅ", 0, {u"ZINE"}},
+        {u"appl", 0, {}},
+        {u"", 1, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idx.Find(c.q, c.bPrefix, 0), c.want);
+    int bMore = 0;
+    EXPECT_EQ(idx.Find(u"appl", 1, 2, &bMore).size(), 2u);
+    EXPECT_EQ(bMore, 1);
+}
+
+TEST(CHeadwordIndex, PatternsAndStems)
+{
+    std::unique_ptr<CHeadwordIndex> p;
+    CHeadwordIndex& idx = *Make(p);
+    CMatchPattern glob;
+    ASSERT_EQ(glob.Compile(CMatchPattern::kGlob, u"*apple*", kFoldDefault), 1);
+    EXPECT_EQ(idx.Match(glob, 0, nullptr), (Words{u"Apple", u"apple pie", u"pineapple"}));
+    CMatchPattern regex;
+    ASSERT_EQ(regex.Compile(CMatchPattern::kRegex, u"^gen", kFoldDefault), 1);
+    EXPECT_EQ(idx.Match(regex, 0, nullptr), (Words{u"general", u"generalization"}));
+    int bMore = 0;
+    EXPECT_EQ(idx.Match(glob, 1, nullptr, &bMore).size(), 1u);
+    EXPECT_EQ(bMore, 1);
+    // A stopped search ends the scan.
+    std::atomic<int> goOn{0};
+    EXPECT_TRUE(idx.Match(glob, 0, &goOn).empty());
+    EXPECT_EQ(idx.FindStem("gener", 0), (Words{u"general", u"generalization"}));
+    EXPECT_TRUE(idx.FindStem("appl", 0).size() >= 1);
+}
+
+TEST(CHeadwordIndex, FileRoundTripAndRefusals)
+{
+    qxtest::CTempDir tmp;
+    std::unique_ptr<CHeadwordIndex> p;
+    CHeadwordIndex& idx = *Make(p);
+    const auto file = tmp.Path() / "x.qxfold";
+    ASSERT_EQ(idx.Save(file, "10:20"), 1);
+    CHeadwordIndex back(kFoldDefault);
+    ASSERT_EQ(back.Load(file, "10:20", 1), 1);
+    EXPECT_EQ(back.Count(), idx.Count());
+    EXPECT_EQ(back.Find(u"ÜBUNG", 0, 0), idx.Find(u"ÜBUNG", 0, 0));
+    ASSERT_NE(back.Suggestions(), nullptr);
+    EXPECT_EQ(back.Suggestions()->Suggest(u"Aple").front().word, u"Apple");
+
+    CHeadwordIndex other(kFoldCase);
+    EXPECT_EQ(other.Load(file, "10:20", 1), 0) << "other folding levels";
+    CHeadwordIndex stale(kFoldDefault);
+    EXPECT_EQ(stale.Load(file, "10:21", 1), 0) << "the source changed";
+    EXPECT_EQ(stale.Count(), 0u);
+
+    std::ifstream f(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    struct { const char* szName; std::string bytes; } bad[] = {
+        {"empty", ""},
+        {"cut", bytes.substr(0, bytes.size() - 1)},
+        {"magic", "QXFOLD02" + bytes.substr(8)},
+        {"longer", bytes + "x"},
+    };
+    for (const auto& b : bad) {
+        CHeadwordIndex t(kFoldDefault);
+        EXPECT_EQ(t.LoadBytes(b.bytes, "10:20", 0), 0) << b.szName;
+    }
+    // A record pointing past its pool.
+    std::string broken = bytes;
+    const size_t firstRecord = 8 + 4 + 4 + 5 + 12;
+    broken[firstRecord + 3] = char(0x7F);
+    CHeadwordIndex t(kFoldDefault);
+    EXPECT_EQ(t.LoadBytes(broken, "10:20", 0), 0);
+    EXPECT_EQ(t.Load(tmp.Path() / "missing", "10:20", 0), 0);
+}
+
+}  // namespace

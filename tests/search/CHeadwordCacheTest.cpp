@@ -1,0 +1,84 @@
+// CHeadwordCacheTest.cpp -- the folded index of an open dictionary: built
+// once, rebuilt when the dictionary's files change, and for a large
+// dictionary written beside it and read back by the next engine.
+#include "search/CHeadwordCache.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "match/CHeadwordIndex.h"
+#include "match/MatchFold.h"
+#include "reader/COtherFormats.h"
+#include "support/Fixtures.h"
+#include "support/StarDictBuilder.h"
+
+namespace {
+
+std::filesystem::path Write(const std::filesystem::path& folder, const std::vector<std::string>& words)
+{
+    std::vector<qxtest::STARDICT_BUILD_ENTRY> e;
+    for (const std::string& w : words)
+        e.push_back({w, "text of " + w});
+    return qxtest::WriteStarDict(folder, "d", e);
+}
+
+TEST(CHeadwordCache, BuiltOnceAndRebuiltWhenTheFileChanges)
+{
+    qxtest::CTempDir tmp;
+    auto ifo = Write(tmp.Path(), {"Übung", "apple"});
+    COtherFormats formats;
+    ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+    CHeadwordCache cache;
+    auto a = cache.Get(formats, kFoldDefault);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Find(u"übung", 0, 0).size(), 1u);
+    EXPECT_EQ(cache.Get(formats, kFoldDefault), a);
+    EXPECT_EQ(cache.BuildCount(), 1);
+    EXPECT_NE(cache.Get(formats, kFoldCase), a) << "other levels, another index";
+    EXPECT_EQ(cache.BuildCount(), 2);
+
+    // The index file changes (more words): a new index.
+    formats.Close();
+    auto ifo2 = Write(tmp.Path(), {"Übung", "apple", "Ärger and more"});
+    ASSERT_EQ(ifo2, ifo);
+    ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+    auto b = cache.Get(formats, kFoldDefault);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(b->Find(u"ärger and more", 0, 0).size(), 1u);
+    // Nothing open: no index.
+    COtherFormats none;
+    EXPECT_EQ(cache.Get(none, kFoldDefault), nullptr);
+}
+
+TEST(CHeadwordCache, LargeDictionariesKeepTheirIndexOnDisk)
+{
+    qxtest::CTempDir tmp;
+    std::vector<std::string> words;
+    for (size_t i = 0; i < CHeadwordCache::kDiskMinimum; ++i)
+        words.push_back("Wört" + std::to_string(i * 7919 % 1000003));
+    auto ifo = Write(tmp.Path(), words);
+    {
+        COtherFormats formats;
+        ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+        CHeadwordCache cache;
+        ASSERT_NE(cache.Get(formats, kFoldDefault), nullptr);
+        EXPECT_EQ(cache.BuildCount(), 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(CHeadwordCache::DiskPath(ifo, kFoldDefault, 0)));
+    COtherFormats formats;
+    ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+    CHeadwordCache cache;
+    auto p = cache.Get(formats, kFoldDefault);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(cache.LoadCount(), 1);
+    EXPECT_EQ(cache.BuildCount(), 0);
+    EXPECT_EQ(p->Find(u"WÖRT0", 0, 0).size(), 1u);
+    ASSERT_NE(p->Suggestions(), nullptr);
+    EXPECT_FALSE(p->Suggestions()->Suggest(u"Wört7918").empty());
+}
+
+}  // namespace

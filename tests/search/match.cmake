@@ -1,0 +1,3 @@
+# The folded headword indexes the search keeps for the other formats.
+qx_add_test(CHeadwordCacheTest SOURCES tests/search/CHeadwordCacheTest.cpp tests/support/StarDictBuilder.cpp
+            USES search)
