@@ -1,8 +1,12 @@
 // CDictBackend.cpp -- DICT databases over the engine. Each database is one
 // dictionary of the group; a search runs in that dictionary alone, so the
 // hits of one database never mix with another's. Texts are the engine's
-// HTML reduced to plain text as the show command prints it.
+// HTML reduced to plain text as the show command prints it. Every call
+// borrows one engine of the pool for its length, so connections are
+// answered at once on as many engines as the pool has.
 #include "CDictBackend.h"
+
+#include "CEnginePool.h"
 
 #include "DictNames.h"
 
@@ -41,10 +45,22 @@ std::string Trim(const std::string& s)
 
 }  // namespace
 
-CDictBackend::CDictBackend(Quillex::Dictionary* pDict) : m_pDict(pDict)
+CDictBackend::CDictBackend(Quillex::Dictionary* pDict)
+    : CDictBackend(pDict ? new CEnginePool({pDict}) : nullptr)
 {
-    const int n = pDict ? pDict->GetDictionaryCount() : 0;
-    const std::vector<std::string> names = pDict ? DictionaryShortNames(*pDict) : std::vector<std::string>();
+    m_pOwnPool.reset(m_pPool);
+}
+
+CDictBackend::CDictBackend(CEnginePool* pPool) : m_pPool(pPool)
+{
+    if (!m_pPool || m_pPool->Size() == 0) {
+        m_pPool = nullptr;
+        return;
+    }
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
+    const int n = pDict->GetDictionaryCount();
+    const std::vector<std::string> names = DictionaryShortNames(*pDict);
     for (int i = 0; i < n; ++i) {
         DICT_DATABASE db;
         db.szName = names[size_t(i)];
@@ -88,41 +104,44 @@ const DICT_STRATEGY* CDictBackend::FindStrategy(const std::string& name)
     return nullptr;
 }
 
-int CDictBackend::Search(int nDb, int nMethod, const std::string& word)
+int CDictBackend::Search(Quillex::Dictionary* pDict, int nDb, int nMethod, const std::string& word)
 {
-    if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size() || word.empty())
+    if ( nDb < 0 || size_t(nDb) >= m_dbs.size() || word.empty())
         return 0;
     const int nDict = m_dbs[size_t(nDb)].nDict;
     // The engine answers for the index searches; a full-text search (a
     // scan of the text where there is no index) every dictionary has.
-    if (nMethod != kSearchFullText && !m_pDict->HaveSearchMethod(nDict, nMethod))
+    if (nMethod != kSearchFullText && !pDict->HaveSearchMethod(nDict, nMethod))
         return 0;
-    m_pDict->SelectDictionary(nDict);
-    m_pDict->SetSearchAllDict(0);
-    m_pDict->SelectSearchMethod(nMethod);
-    m_pDict->SetMaxHit(kMaxHits);
+    pDict->SelectDictionary(nDict);
+    pDict->SetSearchAllDict(0);
+    pDict->SelectSearchMethod(nMethod);
+    pDict->SetMaxHit(kMaxHits);
     // Headwords match with Unicode case, width and kana folded.
     using D = Quillex::Dictionary;
-    m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana);
-    const int n = m_pDict->SearchWord(Utf8ToUtf16(word));
+    pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana);
+    const int n = pDict->SearchWord(Utf8ToUtf16(word));
     return n > 0 ? n : 0;
 }
 
-std::string CDictBackend::Heading()
+std::string CDictBackend::Heading(Quillex::Dictionary* pDict)
 {
-    return Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false));
+    return Trim(HtmlToText(Utf16ToUtf8(pDict->GetTitle()), false));
 }
 
 std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strategy,
                                              const std::string& word)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> words;
-    const int n = Search(nDb, strategy.nMethod, word);
+    if (!m_pPool)
+        return words;
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
+    const int n = Search(pDict, nDb, strategy.nMethod, word);
     for (int i = 0; i < n; ++i) {
-        if (m_pDict->SelectItem(i) < 0)
+        if (pDict->SelectItem(i) < 0)
             break;
-        std::string heading = Heading();
+        std::string heading = Heading(pDict);
         if (heading.empty())
             continue;
         bool bSeen = false;
@@ -136,22 +155,23 @@ std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strat
 
 std::vector<DICT_DEFINITION> CDictBackend::Define(int nDb, const std::string& word)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<DICT_DEFINITION> defs;
-    if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size())
+    if (!m_pPool || nDb < 0 || size_t(nDb) >= m_dbs.size())
         return defs;
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
     const int nDict = m_dbs[size_t(nDb)].nDict;
-    const bool bExact = m_pDict->HaveSearchMethod(nDict, kSearchExact);
-    const int n = Search(nDb, bExact ? kSearchExact : kSearchForward, word);
+    const bool bExact = pDict->HaveSearchMethod(nDict, kSearchExact);
+    const int n = Search(pDict, nDb, bExact ? kSearchExact : kSearchForward, word);
     const std::string folded = FoldAscii(word);
     for (int i = 0; i < n; ++i) {
-        if (m_pDict->SelectItem(i) < 0)
+        if (pDict->SelectItem(i) < 0)
             break;
         DICT_DEFINITION def;
-        def.szWord = Heading();
+        def.szWord = Heading(pDict);
         if (!bExact && FoldAscii(def.szWord) != folded)
             continue;
-        def.szText = HtmlToText(Utf16ToUtf8(m_pDict->GetText()));
+        def.szText = HtmlToText(Utf16ToUtf8(pDict->GetText()));
         if (def.szWord.empty())
             def.szWord = word;
         defs.push_back(std::move(def));
@@ -161,15 +181,16 @@ std::vector<DICT_DEFINITION> CDictBackend::Define(int nDb, const std::string& wo
 
 std::string CDictBackend::Info(int nDb)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size())
+    if (!m_pPool || nDb < 0 || size_t(nDb) >= m_dbs.size())
         return std::string();
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
     const DICT_DATABASE& db = m_dbs[size_t(nDb)];
     std::string info = db.szName + ": " + db.szDescription + "\n";
-    std::string dump = Utf16ToUtf8(m_pDict->DumpInfo(db.nDict));
+    std::string dump = Utf16ToUtf8(pDict->DumpInfo(db.nDict));
     if (!dump.empty())
         info += "\n" + dump + "\n";
-    std::string copyright = Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetCopyright(db.nDict))));
+    std::string copyright = Trim(HtmlToText(Utf16ToUtf8(pDict->GetCopyright(db.nDict))));
     if (!copyright.empty())
         info += "\n" + copyright + "\n";
     return info;

@@ -11,6 +11,8 @@
 #include "CCommandTable.h"
 #include "CDictBackend.h"
 #include "CDictServer.h"
+#include "CEnginePool.h"
+#include "CEngineSet.h"
 #include "CliArgs.h"
 #include "Commands.h"
 #include "ServeExec.h"
@@ -24,13 +26,18 @@ int RunDictd(const SERVER_OPTIONS& opt)
 {
     if (int status = CheckBookOptions(opt.books, "dictd", false); status != kExitOk)
         return status;
+    CEngineSet::PrepareProcess();
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    if (OpenSearchGroup(opt.books, scratch, d) < 0) {
+    BOOK_FOLDERS folders;
+    if (OpenSearchGroup(opt.books, scratch, d, &folders) < 0) {
         d.FinalizeDictionary();
         return kExitFailed;
     }
-    CDictBackend backend(&d);
+    // Engines answer connections at once, each one request at a time.
+    CEngineSet engines(d, opt.books, folders, opt.nEngines, false);
+    CEnginePool pool(engines.Engines());
+    CDictBackend backend(&pool);
     DICT_SERVER_OPTIONS so;
     so.szListen = opt.listen;
     so.nPort = int(opt.nPort);
@@ -42,8 +49,8 @@ int RunDictd(const SERVER_OPTIONS& opt)
         d.FinalizeDictionary();
         return kExitFailed;
     }
-    std::printf("quillex: serving %zu databases over DICT at %s\n", backend.Databases().size(),
-                HostPort(opt.listen, nPort).c_str());
+    std::printf("quillex: serving %zu databases over DICT at %s (%zu engines)\n", backend.Databases().size(),
+                HostPort(opt.listen, nPort).c_str(), pool.Size());
     std::fflush(stdout);
     RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
     d.FinalizeDictionary();
