@@ -79,8 +79,8 @@ CViewerApi::~CViewerApi() = default;
 
 std::string CViewerApi::SEARCH::Key() const
 {
-    return std::to_string(nMethod) + (bAll ? "*" : ":" + std::to_string(nDict)) + (bAccents ? "a" : "") + "|" +
-           query;
+    return std::to_string(nMethod) + (bAll ? "*" : ":" + std::to_string(nDict)) + (bAccents ? "a" : "") + "/" +
+           std::to_string(nList) + "|" + query;
 }
 
 std::string CViewerApi::LocalUrls(const std::string& html) const
@@ -119,6 +119,9 @@ json CViewerApi::RunSearch(CEngineLease& e, const SEARCH& s, int* pnHits, int* p
     d.SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana | (s.bAccents ? D::FoldAccents : 0));
     d.SetDeinflect(true);
     d.SetSuggestionCount(kSuggestions);
+    // One hit more than are listed, so that the count tells when there are
+    // more to show (the engine stops one below its limit).
+    d.SetMaxHit(s.nList + 2);
     *pnHits = std::max(d.SearchWord(Utf8ToUtf16(s.query)), 0);
     e.Note() = s.Key();
     return json();
@@ -142,7 +145,8 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     auto stale = [&] { return bIncremental && m_nSearch.load() != nMine; };
     if (stale())
         return json{{"stale", true}};
-    const SEARCH search{query, nMethod, bAll, nDict, bAccents};
+    const int nList = nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed;
+    const SEARCH search{query, nMethod, bAll, nDict, bAccents, nList};
     int nHits = 0;
     m_incremental[size_t(e.Index())]->store(bIncremental);
     json err = RunSearch(e, search, &nHits, pnStatus);
@@ -159,11 +163,11 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
         m_bLast = true;
     }
     json hits = json::array();
-    const int nList = std::min(nHits, nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed);
+    const int nRead = std::min(nHits, nList);
     int nListed = 0;
     CWordPage words;
     std::vector<std::string> names(size_t(std::max(d.GetDictionaryCount(), 0)));
-    for (int i = 0; i < nList; ++i, ++nListed) {
+    for (int i = 0; i < nRead; ++i, ++nListed) {
         if (d.SelectItem(i) < 0)
             break;
         const int n = d.GetDictionaryNumber();
@@ -190,8 +194,11 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     json suggestions = json::array();
     for (const std::u16string& s : d.GetSuggestions())
         suggestions.push_back(Utf16ToUtf8(s));
-    return json{{"query", query},         {"count", nHits},         {"listed", nListed},
-                {"hits", hits},           {"headwords", headwords}, {"suggestions", suggestions}};
+    // A dictionary that gave more hits than are listed may have more still:
+    // the count is then where the engine stopped, not all there are.
+    return json{{"query", query},          {"count", nHits},   {"listed", nListed},
+                {"countCut", nHits > nList}, {"hits", hits},     {"headwords", headwords},
+                {"suggestions", suggestions}};
 }
 
 json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
@@ -202,10 +209,12 @@ json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDic
     CEngineLease e(*m_pPool);
     Quillex::Dictionary& d = *e;
     int nHits = 0;
-    if (json err = RunSearch(e, SEARCH{query, nMethod, bAll, nDict, bAccents}, &nHits, pnStatus); !err.is_null())
+    const int nList = nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed;
+    if (json err = RunSearch(e, SEARCH{query, nMethod, bAll, nDict, bAccents, nList}, &nHits, pnStatus);
+        !err.is_null())
         return err;
     CWordPage words;
-    words.Collect(d, std::min(nHits, nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed));
+    words.Collect(d, std::min(nHits, nList));
     const int k = words.Find(word);
     if (k < 0)
         return Error("no such headword among the hits", 404, pnStatus);

@@ -110,6 +110,7 @@ private:
         bool bAll = false;
         int nDict = 0;
         bool bAccents = false;
+        int nList = kMaxListed;   // hits listed: each dictionary gives one more at most
         std::string Key() const;
     };
     // An entry shown: the next and previous entry are read from it.

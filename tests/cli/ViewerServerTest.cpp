@@ -195,6 +195,14 @@ TEST_F(ViewerServerTest, ListsEachHeadwordOnceAndShowsItsPageFromEveryDictionary
     ASSERT_EQ(s3, 200) << next.dump();
     EXPECT_NE(next["html"].get<std::string>().find("ＡＰＲＩＣＯＴ"), std::string::npos) << next.dump();
     EXPECT_EQ(Get("/api/word?q=A&method=0&all=1&word=PEAR").first, 404);
+    // A list cut short says there is more: one dictionary alone too.
+    for (const char* path : {"/api/search?q=A&method=0&all=1&max=1", "/api/search?q=A&method=0&dict=0&max=1"}) {
+        auto [s4, cut] = Get(path);
+        ASSERT_EQ(s4, 200) << path;
+        EXPECT_EQ(cut["listed"], 1) << path;
+        EXPECT_GT(cut["count"].get<int>(), 1) << path << " " << cut.dump();
+        EXPECT_EQ(cut["headwords"].size(), 1u) << path;
+    }
 }
 
 TEST_F(ViewerServerTest, KeepsSearchesAndFavouritesAndRefusesBadOnes)

@@ -157,7 +157,7 @@ function renderHits(r) {
   const n = r.count;
   const words = state.headwords;
   let text = n === 1 ? '1 hit' : number(n) + ' hits';
-  if (r.listed < n) text = number(r.listed) + ' of ' + number(n) + ' shown';
+  if (r.listed < n) text = number(r.listed) + ' of ' + number(n) + (r.countCut ? '+' : '') + ' shown';
   if (words.length && words.length !== r.listed) text += ', ' + number(words.length) + (words.length === 1 ? ' word' : ' words');
   setStatus(text);
   if (r.listed < n) {
