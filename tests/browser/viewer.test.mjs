@@ -253,6 +253,23 @@ try {
     await page.unroute('**/api/search?*');
   });
 
+  await step('a list cut short says how much is shown, and shows more', async () => {
+    // The viewer lists 1000 hits, then 1000 more: here 3, then 100.
+    await page.route('**/api/search?*', (route) => {
+      const url = route.request().url();
+      route.continue({ url: url.replace('max=1000', 'max=3').replace('max=2000', 'max=100') });
+    });
+    await page.check('#all');
+    await page.selectOption('#method', { label: 'forward' });
+    await page.fill('#query', 'h');
+    await page.waitForFunction(() => / of \d+\+? shown$/.test(document.getElementById('status').textContent));
+    assert.match(await page.textContent('#status'), /^3 of \d+\+? shown$/);
+    const before = await page.locator('#hits li').count();
+    await page.click('#more button');
+    await page.waitForFunction((b) => document.querySelectorAll('#hits li').length > b, before);
+    await page.unroute('**/api/search?*');
+  });
+
   await step('the whole way by keyboard: type, arrows, Enter, Escape, /, typing anywhere, Alt+Left', async () => {
     await page.check('#all');
     await page.selectOption('#method', { label: 'forward' });
