@@ -10,10 +10,11 @@ namespace Quillex {
 class Dictionary;
 }
 
-// Those files in each folder and up to
+// Those files (and DSL sources, .dsl and .dsl.dz) in each folder and up to
 // three folder levels below it, sorted by path within a folder.
 std::vector<std::filesystem::path> FindFormatFiles(const std::filesystem::path& folder);
 
 // Adds every file FindFormatFiles names below the folders that the group
-// does not hold yet; returns the number added.
+// does not hold yet (a DSL source by its index, made on first use); returns
+// the number added.
 int AddFormatFiles(Quillex::Dictionary& d, const std::vector<std::filesystem::path>& folders);

@@ -28,6 +28,7 @@
 #include "CScratchFolder.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "FolderProbe.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -213,7 +214,9 @@ int RunBuild(const FTS_OPTIONS& opt)
                 std::fprintf(stderr, "quillex: %s: another build is running\n", text.string().c_str());
                 nStatus = kExitFailed;
             } else if (n != 0) {
-                std::fprintf(stderr, "quillex: %s: cannot build the full-text index\n", text.string().c_str());
+                const std::string why = WriteFailureReason(text, text.parent_path());
+                std::fprintf(stderr, "quillex: %s: cannot build the full-text index%s%s\n", text.string().c_str(),
+                             why.empty() ? "" : ": ", why.c_str());
                 nStatus = kExitFailed;
             } else {
                 std::printf("%s\n", (text.parent_path() / kDbName).string().c_str());

@@ -2,7 +2,8 @@
 // its records.
 // Companion files share the .ifo's base name (the name without its last
 // extension) in its folder: base.idx (or base.idx.gz), base.idx.ebi (the
-// offset file this reader writes), base.syn, and base.dict or
+// offset file this reader writes; in the cache folder when the folder
+// takes no files), base.syn, and base.dict or
 // base.dict.dz. Each is looked for as named and then ignoring ASCII case.
 // A record size is checked against the data before the read buffer grows,
 // so a forged size can never allocate more than the data holds.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "formats/StarDictRecord.h"
+#include "storage/DerivedFile.h"
 #include "storage/FileFind.h"
 
 namespace {
@@ -103,6 +105,13 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
 {
     if (!Init(ifoPath))
         return 0;
+    // The offset file goes beside the index, or to the cache folder when
+    // that folder takes no files (the listing's Init does not ask).
+    std::error_code ec;
+    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ec) ? m_idxPath : m_idxGzPath;
+    m_ebiPath = DerivedFileOf(m_ebiPath, indexFile, m_cacheFolder);
+    if (m_ebiPath.empty() || !MakeFolderOf(m_ebiPath))
+        m_ebiPath = std::filesystem::path(m_idxPath) += ".ebi";
     if (!m_index.Load(m_idxPath, m_idxGzPath, m_ebiPath, m_ifo.nWordCount, m_ifo.nIdxFileSize,
                       m_ifo.nIdxOffsetBits)) {
         Close();
@@ -114,7 +123,6 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     // as text.
     const std::string name = m_dataPath.filename().string();
     const bool bDz = name.size() > 3 && name.compare(name.size() - 3, 3, ".dz") == 0;
-    std::error_code ec;
     if (!m_data.Open(m_dataPath, bDz ? 0 : 1) && bDz && std::filesystem::exists(m_dataPath, ec))
         Warn(name + ": not a gzip file (damaged at byte 0); the entries cannot be read");
     else if (m_data.Truncated())

@@ -61,6 +61,10 @@ public:
     // (records then read as nothing). Closes first when already open.
     int Open(const std::filesystem::path& ifoPath);
     void Close();
+    // The cache folder of the offset file when the dictionary's folder
+    // takes no files (storage/DerivedFile.h); empty: the default one. Kept
+    // across Close; read by Open.
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
     bool IsOpen() const { return m_bOpened; }
 
     // Headword search; nMethod is kSearchForward (prefix) or kSearchExact,
@@ -143,6 +147,7 @@ private:
     int64_t m_nCurrent = -1;       // entry FindNext continues from
     std::vector<char> m_buffer;    // read buffer, size + 1 of the last read
     std::filesystem::path m_ifoPath, m_idxPath, m_idxGzPath, m_ebiPath, m_synPath, m_dataPath;
+    std::filesystem::path m_cacheFolder;
     std::vector<STARDICT_HIT> m_hits;
     std::string m_sWarning;
     uint64_t m_nDataMessages = 0;   // m_data.Messages() already in m_sWarning

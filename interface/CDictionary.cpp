@@ -109,6 +109,7 @@ void CDictionary::InitializeDictionary()
         FinalizeDictionary();
     pGaijiMap.reset();   // its table sink points into the page builder made below
     pGroup = std::make_unique<CEBGroup>();
+    pGroup->SetCacheFolder(cacheFolder);
     pOpt = std::make_unique<CEBXOpt>();
     pColorTbl = std::make_unique<CColorTbl>();
     pWebkit = std::make_unique<CWebkit>(pOpt.get());
@@ -165,6 +166,14 @@ void CDictionary::FinalizeDictionary()
 int CDictionary::GetMaxTextBufSize() { return nMaxTextBuf; }
 
 // ---- paths and profiles ----
+
+int CDictionary::SetCacheFolder(const char16_t* path)
+{
+    cacheFolder = ToFsPath(std::u16string(path ? path : u""));
+    if (pGroup)
+        pGroup->SetCacheFolder(cacheFolder);
+    return 0;
+}
 
 int CDictionary::SetDataPath(const char16_t* path)
 {

@@ -12,6 +12,7 @@
 #include "common/NoInitAllocator.h"
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     int SetDataPath(const char16_t* path);
     int SetDictionaryPath(const char16_t* path);
     int SetDictionaryPath2(const char16_t* path);
+    // Folder of the indexes and offset caches of dictionaries whose folder
+    // takes no files; empty: $XDG_CACHE_HOME/quillex (~/.cache/quillex).
+    int SetCacheFolder(const char16_t* path);
     void ReloadProfile();
 
     // Group.
@@ -267,6 +271,7 @@ private:
     std::unique_ptr<CGaijiMap> pGaijiMap;   // from the first SetDataPath; outlives the
                                             // group, whose entries point into it
     std::unique_ptr<CEBGroup> pGroup;
+    std::filesystem::path cacheFolder;     // SetCacheFolder; empty: the default
     std::unique_ptr<CEBXOpt> pOpt;
     std::unique_ptr<CEBDictProf> pProfile;
     std::unique_ptr<CColorTbl> pColorTbl;

@@ -103,6 +103,11 @@ void Dictionary::ReloadProfile()
         pDictionary->ReloadProfile();
 }
 
+int Dictionary::SetCacheFolder(const std::u16string& path)
+{
+    return pDictionary ? pDictionary->SetCacheFolder(path.c_str()) : -1;
+}
+
 int Dictionary::SetDataPath(const std::u16string& path)
 {
     return pDictionary ? pDictionary->SetDataPath(path.c_str()) : -1;

@@ -92,6 +92,10 @@ public:
     // its length, 0 for an invalid n.
     int GetDisplayName(int n, char16_t* buf, int cap) const;
 
+    // Folder of the derived files of dictionaries whose folder takes no
+    // files (empty: the default cache folder), handed to every entry at its open.
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
+
     void SetModified(int on) { m_bModified = on != 0; }
     int IsModified() const { return m_bModified ? 1 : 0; }
 
@@ -131,6 +135,7 @@ private:
     short m_nFindAllDict = -1;
     CGaijiMap* m_pGaijiMap = nullptr;   // borrowed: the engine owns the map
     std::u16string m_szFolder;
+    std::filesystem::path m_cacheFolder;
     // Catalogs read by AddDictionary, by the path given (kept also when
     // they failed to load, until the group is cleared).
     std::map<std::filesystem::path, std::unique_ptr<CCatalog>> m_catalogCache;

@@ -110,6 +110,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
 
     // The formats that are not books open through the reader's format seam.
     if (COtherFormats::Serves(e.nType)) {
+        e.pReader->Formats().SetCacheFolder(m_cacheFolder);
         if (!e.pReader->OpenFormat(e.nType, e.szPath))
             return 0;
         e.bOpened = 1;

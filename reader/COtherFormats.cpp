@@ -6,6 +6,8 @@
 // they are given.
 #include "reader/COtherFormats.h"
 
+#include <chrono>
+
 namespace {
 
 // Starts a text operation: 1 when the buffer can take text, after writing
@@ -61,6 +63,8 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
         ops.pfnSetTextOptions(pPart, m_bPhonetic, m_nEntryLimit);
     if (ops.pfnSetResourceFolder)
         ops.pfnSetResourceFolder(pPart, m_resources);
+    if (ops.pfnSetCacheFolder)
+        ops.pfnSetCacheFolder(pPart, m_cache);
     if (ops.pfnOpen(pPart, path) <= 0) {
         ops.pfnDestroy(pPart);
         return 0;
@@ -69,6 +73,8 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
     m_pPart = pPart;
     m_nType = nType;
     m_path = path;
+    ++m_nOpened;
+    m_nOpenedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     return 1;
 }
 
@@ -130,15 +136,35 @@ int COtherFormats::DeliverHits(CItemList* pList)
 int COtherFormats::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
                               int bOneEntry, int bHead)
 {
-    if (!BeginText(pBuffer, nCapacity) || !Part())
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetHitText)
         return 0;
     const int n = m_pRow->ops.pfnGetHitText(m_pPart, list, k, pBuffer, nCapacity, bOneEntry, bHead);
     return EndText(pBuffer, nCapacity, n);
 }
 
+int COtherFormats::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                                 int bOneEntry, int bHead)
+{
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetHitEntries)
+        return 0;
+    return m_pRow->ops.pfnGetHitEntries(m_pPart, list, k, sink, nCapacity, bOneEntry, bHead);
+}
+
+int COtherFormats::GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity)
+{
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetEntriesAt)
+        return 0;
+    return m_pRow->ops.pfnGetEntriesAt(m_pPart, nPage, nOffset, sink, nCapacity);
+}
+
+int COtherFormats::TextIsPieces() const
+{
+    return Part() && m_pRow->ops.pfnGetHitEntries ? 1 : 0;
+}
+
 int COtherFormats::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity) || !Part())
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetTextAt)
         return 0;
     const int n = m_pRow->ops.pfnGetTextAt(m_pPart, nPage, nOffset, pBuffer, nCapacity);
     return EndText(pBuffer, nCapacity, n);
@@ -185,6 +211,14 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
         m_pRow->ops.pfnSetResourceFolder(m_pPart, folder);
 }
 
+int COtherFormats::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetPlainTextAt)
+        return 0;
+    const int n = m_pRow->ops.pfnGetPlainTextAt(m_pPart, nPage, pBuffer, nCapacity);
+    return EndText(pBuffer, nCapacity, n);
+}
+
 int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
 {
     if (Part() && m_pRow->ops.pfnSearchById)
@@ -194,14 +228,11 @@ int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
     return -1;
 }
 
-int COtherFormats::GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic)
+int COtherFormats::GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetRowEntries)
         return 0;
-    int n = 0;
-    if (Part() && m_pRow->ops.pfnGetRowText)
-        n = m_pRow->ops.pfnGetRowText(m_pPart, nRowId, pBuffer, nCapacity, bPhonetic);
-    return EndText(pBuffer, nCapacity, n);
+    return m_pRow->ops.pfnGetRowEntries(m_pPart, nRowId, sink, nCapacity, bPhonetic);
 }
 
 int COtherFormats::TextIsTagged() const

@@ -47,6 +47,12 @@ public:
     const FORMAT_ROW* GetRow() const { return m_pRow; }
     // The path given to the last Open that succeeded (empty while closed).
     const std::filesystem::path& GetPath() const { return m_path; }
+    // Names the last Open that succeeded: the count of this object's
+    // openings and the steady clock's time of it, so that what was read of
+    // an earlier opening (or of another object at the same address) is
+    // told apart.
+    uint64_t GetOpenCount() const { return m_nOpened; }
+    int64_t GetOpenTime() const { return m_nOpenedAt; }
     // Calls fn with every headword of the open dictionary (UTF-16) until fn
     // returns 0; the number given, 0 when nothing is open. A user
     // dictionary's pending hits are cleared: call it before a search.
@@ -79,6 +85,15 @@ public:
     // Text at an address of the format (page and offset as the host got them
     // from GetPage and GetOffs).
     int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // The same two for a format that hands its entries to the page builder
+    // as pieces (TextIsPieces): units of pieces into sink; nCapacity bounds
+    // the text read. The number of entries written; the text methods above
+    // write nothing for such a format.
+    int GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                      int bOneEntry, int bHead);
+    int GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
+    // 1 when the open format's entries come as pieces (user dictionaries).
+    int TextIsPieces() const;
     // The headword of hit k.
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     // The information dump of the dictionary.
@@ -103,12 +118,20 @@ public:
     // Folder that the resources of the texts above are written to, where
     // the format has resources (MDict); empty for none.
     void SetResourceFolder(const std::filesystem::path& folder);
+    // Folder of the derived files (offset caches, indexes) of dictionaries
+    // whose own folder takes no files (storage/DerivedFile.h); empty: the
+    // default cache folder. Taken by the parts at their open.
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cache = folder; }
+    const std::filesystem::path& GetCacheFolder() const { return m_cache; }
     // User dictionaries only (other types: -1 and 0). Entries by id key
     // ("row(N)" for a row id): the number found, *pRowId the first one's row
-    // id, -1 when none. The text of the entry with row id nRowId, with
+    // id, -1 when none. The entry with row id nRowId as pieces, with
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
-    int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    int GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
+    // The entry at an address as plain text, where the format's entries
+    // are plain text as stored (dictd); 0 for the other formats.
+    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
 
 private:
     // The part of the open dictionary, null while nothing is open.
@@ -118,9 +141,12 @@ private:
     std::atomic<int> m_nStop{0};
     const FORMAT_ROW* m_pRow = nullptr;    // row of the open format
     std::filesystem::path m_path;
+    uint64_t m_nOpened = 0;
+    int64_t m_nOpenedAt = 0;
     void* m_pPart = nullptr;               // owned: made and released by m_pRow's operations
     // Options handed to every part that takes them, also when set before its open.
     int m_bPhonetic = 0;
     int m_nEntryLimit = 0;
     std::filesystem::path m_resources;
+    std::filesystem::path m_cache;
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <strings.h>
 
+#include "reader/CFormatDictd.h"
 #include "reader/CFormatMDict.h"
 #include "reader/CFormatPdic.h"
 #include "reader/CFormatStarDict.h"
@@ -43,12 +44,24 @@ FORMAT_OPS MakeOps()
     };
     ops.pfnIsTruncated = [](const void* p) { return static_cast<const PART*>(p)->IsTruncated(); };
     ops.pfnDeliverHits = [](void* p, CItemList* pList) { return static_cast<PART*>(p)->DeliverHits(pList); };
-    ops.pfnGetHitText = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n, int bOne, int bHead) {
-        return static_cast<PART*>(p)->GetHitText(list, k, b, n, bOne, bHead);
-    };
-    ops.pfnGetTextAt = [](void* p, uint32_t nPage, int nOffset, char16_t* b, int n) {
-        return static_cast<PART*>(p)->GetTextAt(nPage, nOffset, b, n);
-    };
+    if constexpr (requires(PART& part, const CItemList& list, char16_t* b) { part.GetHitText(list, 0, b, 0, 0, 0); }) {
+        ops.pfnGetHitText = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n, int bOne,
+                               int bHead) { return static_cast<PART*>(p)->GetHitText(list, k, b, n, bOne, bHead); };
+        ops.pfnGetTextAt = [](void* p, uint32_t nPage, int nOffset, char16_t* b, int n) {
+            return static_cast<PART*>(p)->GetTextAt(nPage, nOffset, b, n);
+        };
+    }
+    if constexpr (requires(PART& part, const CItemList& list, const ENTRY_SINK& sink) {
+                      part.GetHitEntries(list, 0, sink, 0, 0, 0);
+                  }) {
+        ops.pfnGetHitEntries = [](void* p, const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int n,
+                                  int bOne, int bHead) {
+            return static_cast<PART*>(p)->GetHitEntries(list, k, sink, n, bOne, bHead);
+        };
+        ops.pfnGetEntriesAt = [](void* p, uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int n) {
+            return static_cast<PART*>(p)->GetEntriesAt(nPage, nOffset, sink, n);
+        };
+    }
     ops.pfnGetTitle = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n) {
         return static_cast<PART*>(p)->GetTitle(list, k, b, n);
     };
@@ -66,13 +79,21 @@ FORMAT_OPS MakeOps()
         ops.pfnSetResourceFolder = [](void* p, const fs::path& folder) {
             static_cast<PART*>(p)->SetResourceFolder(folder);
         };
+    if constexpr (requires(PART& part, const fs::path& f) { part.SetCacheFolder(f); })
+        ops.pfnSetCacheFolder = [](void* p, const fs::path& folder) {
+            static_cast<PART*>(p)->SetCacheFolder(folder);
+        };
     if constexpr (requires(PART& part, int* pRow) { part.SearchById(u"", pRow); })
         ops.pfnSearchById = [](void* p, const char16_t* szKey, int* pRowId) {
             return static_cast<PART*>(p)->SearchById(szKey, pRowId);
         };
-    if constexpr (requires(PART& part, char16_t* b) { part.GetRowText(0, b, 0, 0); })
-        ops.pfnGetRowText = [](void* p, int nRowId, char16_t* b, int n, int bPhonetic) {
-            return static_cast<PART*>(p)->GetRowText(nRowId, b, n, bPhonetic);
+    if constexpr (requires(PART& part, const ENTRY_SINK& sink) { part.GetRowEntries(0, sink, 0, 0); })
+        ops.pfnGetRowEntries = [](void* p, int nRowId, const ENTRY_SINK& sink, int n, int bPhonetic) {
+            return static_cast<PART*>(p)->GetRowEntries(nRowId, sink, n, bPhonetic);
+        };
+    if constexpr (requires(PART& part, char16_t* b) { part.GetPlainTextAt(0u, b, 0); })
+        ops.pfnGetPlainTextAt = [](void* p, uint32_t nPage, char16_t* b, int n) {
+            return static_cast<PART*>(p)->GetPlainTextAt(nPage, b, n);
         };
     if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view) { return 0; }); })
         ops.pfnForEachHeadword = [](void* p, const std::function<int(std::u16string_view)>& fn) {
@@ -110,6 +131,7 @@ const char* const kPdicExtensions[] = {".dic", nullptr};
 const char* const kUserExtensions[] = {".ebd", nullptr};
 const char* const kStarDictExtensions[] = {".ifo", nullptr};
 const char* const kMDictExtensions[] = {".mdx", nullptr};
+const char* const kDictdExtensions[] = {".index", nullptr};
 
 const FORMAT_ROW kRows[] = {
     {kDictTypePDIC, u"PDIC", "PDIC", kPdicExtensions, &CFormatPdic::ReadCatalogRecord, &NoSuffix,
@@ -123,6 +145,8 @@ const FORMAT_ROW kRows[] = {
      MakeOps<CFormatStarDict>()},
     {kDictTypeMDict, u"MDict", "MDICT", kMDictExtensions, &CFormatMDict::ReadCatalogRecord, &NoSuffix,
      &CFormatMDict::HostPage, &NoOffset, &NoRowId, kHitTextHtml, 1, 0, MakeOps<CFormatMDict>()},
+    {kDictTypeDictd, u"dictd", "DICTD", kDictdExtensions, &CFormatDictd::ReadCatalogRecord, &NoSuffix,
+     &CFormatDictd::HostPage, &NoOffset, &NoRowId, kHitTextHtml, 1, 0, MakeOps<CFormatDictd>()},
 };
 
 }  // namespace

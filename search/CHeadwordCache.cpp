@@ -2,12 +2,11 @@
 // modification time, so a changed file gets a new index.
 #include "search/CHeadwordCache.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 #include "match/CHeadwordIndex.h"
 #include "reader/COtherFormats.h"
+#include "storage/DerivedFile.h"
 
 namespace {
 
@@ -35,30 +34,35 @@ std::string Stamp(const std::filesystem::path& path)
     return s;
 }
 
+// Whether the dictionary's exact search folds ASCII case: its first
+// headword of ASCII letters, searched with their case turned, is found.
+int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
+{
+    for (std::u16string_view head : index.Find(u"a", 1, 64)) {
+        std::u16string turned(head);
+        bool bLetters = true;
+        for (char16_t& c : turned) {
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            else if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            else
+                bLetters = false;
+        }
+        if (!bLetters || turned == head)
+            continue;
+        return formats.WordSearch(turned.c_str(), kSearchExact, 1) > 0 ? 1 : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
-std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder)
+std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold)
 {
-    const std::string suffix = ".f" + std::to_string(nFold) + ".qxfold";
-    if (!bCacheFolder) {
-        std::filesystem::path p = path;
-        p += suffix;
-        return p;
-    }
-    std::filesystem::path folder;
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
-        folder = std::filesystem::path(x) / "quillex";
-    else if (const char* h = std::getenv("HOME"); h && *h == '/')
-        folder = std::filesystem::path(h) / ".cache" / "quillex";
-    else
-        return {};
-    // FNV-1a of the path names the file.
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : path.string())
-        hash = (hash ^ c) * 1099511628211ull;
-    char name[32];
-    std::snprintf(name, sizeof(name), "%016llx", static_cast<unsigned long long>(hash));
-    return folder / (std::string(name) + suffix);
+    std::filesystem::path p = path;
+    p += ".f" + std::to_string(nFold) + ".qxfold";
+    return p;
 }
 
 CHeadwordCache::CHeadwordCache() = default;
@@ -68,42 +72,52 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
 {
     if (!formats.IsOpen())
         return nullptr;
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        if (it->pFormats == &formats && it->nOpened == formats.GetOpenCount() &&
+            it->nOpenedAt == formats.GetOpenTime() && it->nFold == nFold) {
+            m_slots.splice(m_slots.begin(), m_slots, it);
+            return m_slots.front().pIndex;
+        }
+    }
     const std::filesystem::path& path = formats.GetPath();
     std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
                       "|" + Stamp(path);
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
+            it->pFormats = &formats;
+            it->nOpened = formats.GetOpenCount();
+            it->nOpenedAt = formats.GetOpenTime();
             m_slots.splice(m_slots.begin(), m_slots, it);
             return m_slots.front().pIndex;
         }
     }
     const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
-    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 1) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 1)) {
+    // The suggestion index waits for a search that finds nothing.
+    const std::filesystem::path file = DerivedFileOf(DiskPath(path, nFold), path, formats.GetCacheFolder());
+    if (!file.empty() && pIndex->Load(file, stamp, 0)) {
         ++m_nLoaded;
     } else {
         formats.ForEachHeadword([&](std::u16string_view head) {
             pIndex->Add(head);
             return 1;
         });
-        pIndex->Finish(1);
+        pIndex->Finish(0);
         ++m_nBuilt;
-        if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
-            std::error_code ec;
-            const std::filesystem::path cached = DiskPath(path, nFold, 1);
-            if (!cached.empty()) {
-                std::filesystem::create_directories(cached.parent_path(), ec);
-                if (!ec)
-                    pIndex->Save(cached, stamp);
-            }
-        }
+        if (pIndex->Count() >= kDiskMinimum && !file.empty() && MakeFolderOf(file))
+            pIndex->Save(file, stamp);
     }
     if (pIndex->Count() == 0)
         return nullptr;
+    pIndex->SetReaderFoldsAsciiCase(ProbeAsciiCase(formats, *pIndex));
     // A changed file replaces its old index.
     std::string prefix = key.substr(0, key.rfind('|') + 1);
     m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });
     SLOT slot;
+    slot.pFormats = &formats;
+    slot.nOpened = formats.GetOpenCount();
+    slot.nOpenedAt = formats.GetOpenTime();
+    slot.nFold = nFold;
     slot.key = key;
     slot.pIndex = pIndex;
     slot.nBytes = pIndex->MemoryBytes();

@@ -3,6 +3,8 @@
 // kept while the file is unchanged (same size and modification time).
 // Bounded: at most kMaxIndexes indexes and kMaxBytes bytes; the one used
 // longest ago goes first.
+// An index given to one opening of a dictionary is given again to that
+// opening without looking at the files; a new opening checks them.
 // Owns the indexes (shared with the searches that hold one). One thread at
 // a time.
 #pragma once
@@ -21,8 +23,8 @@ public:
     static constexpr size_t kMaxIndexes = 16;
     static constexpr size_t kMaxBytes = size_t(1) << 30;
     // Dictionaries of at least this many headwords keep their index on disk
-    // (beside the dictionary, else in the user's cache folder); smaller ones
-    // fold faster than a file would load.
+    // (beside the dictionary, else in the cache folder: storage/DerivedFile.h);
+    // smaller ones fold faster than a file would load.
     static constexpr size_t kDiskMinimum = 50000;
 
     CHeadwordCache();
@@ -30,21 +32,24 @@ public:
     CHeadwordCache(const CHeadwordCache&) = delete;
     CHeadwordCache& operator=(const CHeadwordCache&) = delete;
 
-    // The index of the dictionary open in formats at nFold levels, with its
-    // suggestion index; null when nothing is open or it has no headwords.
+    // The index of the dictionary open in formats at nFold levels (its
+    // suggestion index made on first use); null when nothing is open or it
+    // has no headwords.
     std::shared_ptr<const CHeadwordIndex> Get(COtherFormats& formats, int nFold);
     // How many indexes were built (not found in the cache) so far, and how
     // many were read from their files.
     int BuildCount() const { return m_nBuilt; }
     int LoadCount() const { return m_nLoaded; }
-    // Where an index of the dictionary at path is kept on disk: beside it,
-    // or (bCacheFolder) in the cache folder ($XDG_CACHE_HOME/quillex, else
-    // $HOME/.cache/quillex) under a name made from the path.
-    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder);
+    // The name of the index file of the dictionary at path beside it.
+    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold);
 
 private:
     struct SLOT
     {
+        const COtherFormats* pFormats = nullptr;   // the opening it was last given to
+        uint64_t nOpened = 0;
+        int64_t nOpenedAt = 0;
+        int nFold = 0;
         std::string key;
         std::shared_ptr<const CHeadwordIndex> pIndex;
         size_t nBytes = 0;

@@ -2,6 +2,7 @@
 # and case-blind lookup of book file names.
 qx_subsystem(storage DEPENDS common text LIBS ZLIB::ZLIB SOURCES
   storage/CFileLock.cpp
+  storage/DerivedFile.cpp
   storage/CZio.cpp
   storage/FileFind.cpp
   storage/ZioEbxac.cpp

@@ -79,7 +79,7 @@ CViewerApi::~CViewerApi() = default;
 
 std::string CViewerApi::SEARCH::Key() const
 {
-    return std::to_string(nMethod) + (bAll ? "*" : ":" + std::to_string(nDict)) + (bAccents ? "a" : "") + "/" +
+    return std::to_string(nMethod) + (bAll ? "*" : ":" + std::to_string(nDict)) + (bAccents ? "a" : "") + "p" + std::to_string(nPattern) + "/" +
            std::to_string(nList) + "|" + query;
 }
 
@@ -119,16 +119,25 @@ json CViewerApi::RunSearch(CEngineLease& e, const SEARCH& s, int* pnHits, int* p
     d.SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana | (s.bAccents ? D::FoldAccents : 0));
     d.SetDeinflect(true);
     d.SetSuggestionCount(kSuggestions);
-    // One hit more than are listed, so that the count tells when there are
-    // more to show (the engine stops one below its limit).
-    d.SetMaxHit(s.nList + 2);
-    *pnHits = std::max(d.SearchWord(Utf8ToUtf16(s.query)), 0);
+    // A list longer than usual asked for: each dictionary may give that
+    // many (the engine stops one below its limit, and says when it did).
+    d.SetMaxHit(std::max(s.nList, kMaxListed) + 1);
+    const std::u16string q = Utf8ToUtf16(s.query);
+    const int nHits = s.nPattern == 1   ? d.SearchGlob(q)
+                      : s.nPattern == 2 ? d.SearchRegex(q)
+                      : s.nPattern == 3 ? d.SearchFuzzy(q)
+                                        : d.SearchWord(q);
+    if (nHits < 0) {
+        e.Note().clear();
+        return Error(Utf16ToUtf8(d.GetMatchError()), 400, pnStatus);
+    }
+    *pnHits = nHits;
     e.Note() = s.Key();
     return json();
 }
 
 json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                        bool bIncremental, int* pnStatus, bool bAccents)
+                        bool bIncremental, int* pnStatus, bool bAccents, int nPattern)
 {
     if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
         return e;
@@ -146,7 +155,7 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     if (stale())
         return json{{"stale", true}};
     const int nList = nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed;
-    const SEARCH search{query, nMethod, bAll, nDict, bAccents, nList};
+    const SEARCH search{query, nMethod, bAll, nDict, bAccents, nPattern, nList};
     int nHits = 0;
     m_incremental[size_t(e.Index())]->store(bIncremental);
     json err = RunSearch(e, search, &nHits, pnStatus);
@@ -194,15 +203,15 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     json suggestions = json::array();
     for (const std::u16string& s : d.GetSuggestions())
         suggestions.push_back(Utf16ToUtf8(s));
-    // A dictionary that gave more hits than are listed may have more still:
-    // the count is then where the engine stopped, not all there are.
-    return json{{"query", query},          {"count", nHits},   {"listed", nListed},
-                {"countCut", nHits > nList}, {"hits", hits},     {"headwords", headwords},
-                {"suggestions", suggestions}};
+    json out = {{"query", query}, {"count", nHits},           {"listed", nListed},
+                {"hits", hits},   {"headwords", headwords}, {"suggestions", suggestions}};
+    if (d.IsTruncated())
+        out["truncated"] = true;
+    return out;
 }
 
 json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                      const std::string& word, int* pnStatus, bool bAccents)
+                      const std::string& word, int* pnStatus, bool bAccents, int nPattern)
 {
     if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
         return e;
@@ -210,7 +219,7 @@ json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDic
     Quillex::Dictionary& d = *e;
     int nHits = 0;
     const int nList = nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed;
-    if (json err = RunSearch(e, SEARCH{query, nMethod, bAll, nDict, bAccents, nList}, &nHits, pnStatus);
+    if (json err = RunSearch(e, SEARCH{query, nMethod, bAll, nDict, bAccents, nPattern, nList}, &nHits, pnStatus);
         !err.is_null())
         return err;
     CWordPage words;

@@ -50,18 +50,21 @@ public:
     // the next one and then answers {"stale": true}. Case, width and kana
     // are folded (accents too with bAccents) and inflected words deinflected;
     // the answer lists "suggestions" when nothing was found, and each hit
-    // says how it "match"ed.
+    // says how it "match"ed. nPattern 1, 2 or 3 searches the headwords with
+    // the query as a glob, a regular expression or by edit distance (an
+    // invalid pattern: 400 with the reason); "truncated" tells that the hit
+    // limit cut the search.
     // Besides the hits, the answer lists each headword of the hits listed
     // once: {"heading", "hit" (its first hit), "dicts" (dictionaries that
     // have it), "hits"}; "listed" is the number of hits read.
     nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                          bool bIncremental, int* pnStatus, bool bAccents = false);
+                          bool bIncremental, int* pnStatus, bool bAccents = false, int nPattern = 0);
     // One page for the headword `word` among the hits of that search: its
     // articles from every dictionary searched, in group order, each
     // {"dict", "dictName", "entries": [{"hit", "page", "offset", "html"}]}.
     // The first entry becomes the current one (next, previous entry).
     nlohmann::json Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                        const std::string& word, int* pnStatus, bool bAccents = false);
+                        const std::string& word, int* pnStatus, bool bAccents = false, int nPattern = 0);
     nlohmann::json EntryByHit(int nHit, int* pnStatus);
     nlohmann::json EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnStatus);
     // The entry after (nDirection > 0) or before the current one.
@@ -110,6 +113,7 @@ private:
         bool bAll = false;
         int nDict = 0;
         bool bAccents = false;
+        int nPattern = 0;         // 0 words, 1 glob, 2 regular expression, 3 edit distance
         int nList = kMaxListed;   // hits listed: each dictionary gives one more at most
         std::string Key() const;
     };

@@ -47,7 +47,7 @@ std::vector<std::filesystem::path> DictionaryFiles(const std::filesystem::path& 
         const size_t nDot = name.rfind('.');
         const std::string ext = nDot == std::string::npos ? std::string() : name.substr(nDot);
         if (name == "CATALOG" || name == "CATALOGS" || name == "CATALOG.EBZ" || name == "CATALOGS.EBZ" ||
-            ext == ".IDX" || ext == ".IFO" || ext == ".MDX" || ext == ".DIC" || ext == ".EBD")
+            ext == ".IDX" || ext == ".IFO" || ext == ".MDX" || ext == ".DIC" || ext == ".EBD" || ext == ".INDEX")
             out.push_back(it->path());
     }
     std::sort(out.begin(), out.end());

@@ -3,7 +3,8 @@
 //   GET  /                     the viewer (index.html), /viewer.js, /viewer.css
 //   GET  /api/dicts            dictionary list with each one's search methods
 //   GET  /api/search           q, method (0-6), all (0/1), dict, max, incremental (0/1),
-//                              accents (0/1: letters with marks match bare ones)
+//                              accents (0/1: letters with marks match bare ones),
+//                              pattern (1 glob, 2 regular expression, 3 edit distance)
 //   GET  /api/word             the search's parameters and word: one page for a headword
 //   GET  /api/progress         percentage of the running search
 //   POST /api/stop             ends the running search
@@ -162,7 +163,7 @@ void CViewerServer::Routes()
     // The parameters of a search; false (and a 400 answer) when one is bad.
     struct SEARCH_PARAMS
     {
-        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0, nAccents = 0;
+        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0, nAccents = 0, nPattern = 0;
     };
     auto searchParams = [](const httplib::Request& req, httplib::Response& res, SEARCH_PARAMS& p) {
         if (!req.has_param("q")) {
@@ -174,7 +175,8 @@ void CViewerServer::Routes()
                !(req.has_param("dict") && !Param(req, res, "dict", 0, 1 << 20, p.nDict)) &&
                !(req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxAsked, p.nMax)) &&
                !(req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, p.nIncremental)) &&
-               !(req.has_param("accents") && !Param(req, res, "accents", 0, 1, p.nAccents));
+               !(req.has_param("accents") && !Param(req, res, "accents", 0, 1, p.nAccents)) &&
+               !(req.has_param("pattern") && !Param(req, res, "pattern", 0, 3, p.nPattern));
     };
     s.Get("/api/search", [this, searchParams](const httplib::Request& req, httplib::Response& res) {
         SEARCH_PARAMS p;
@@ -182,7 +184,7 @@ void CViewerServer::Routes()
             return;
         int nStatus = 200;
         const json j = m_pApi->Search(req.get_param_value("q"), int(p.nMethod), p.nAll != 0, int(p.nDict),
-                                      int(p.nMax), p.nIncremental != 0, &nStatus, p.nAccents != 0);
+                                      int(p.nMax), p.nIncremental != 0, &nStatus, p.nAccents != 0, int(p.nPattern));
         SendJson(res, j, nStatus);
     });
     s.Get("/api/word", [this, searchParams](const httplib::Request& req, httplib::Response& res) {
@@ -195,7 +197,7 @@ void CViewerServer::Routes()
         }
         int nStatus = 200;
         const json j = m_pApi->Word(req.get_param_value("q"), int(p.nMethod), p.nAll != 0, int(p.nDict),
-                                    int(p.nMax), req.get_param_value("word"), &nStatus, p.nAccents != 0);
+                                    int(p.nMax), req.get_param_value("word"), &nStatus, p.nAccents != 0, int(p.nPattern));
         SendJson(res, j, nStatus);
     });
     s.Get("/api/progress", [this](const httplib::Request&, httplib::Response& res) {

@@ -43,6 +43,11 @@ public:
     int SetDictionaryPath2(const std::u16string& path);
     void ReloadProfile();
     int SetDataPath(const std::u16string& path);
+    // Folder of the indexes and offset caches (DSL indexes, StarDict offsets,
+    // full-text indexes) of dictionaries whose own folder takes no new files,
+    // such as a CD-ROM; empty (the default): $XDG_CACHE_HOME/quillex, else
+    // ~/.cache/quillex. Files go beside a dictionary whenever they can.
+    int SetCacheFolder(const std::u16string& path);
 
     // 3. Group and dictionary list; dictno is the 0-based position in the group.
     // Loads the group file grpName of the data folder (scanning the dictionary
@@ -66,8 +71,8 @@ public:
     int AddCatalog(const std::u16string& catalogname);
     // 1 when the name of path ends as a dictionary file of a format that is
     // not a book (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries
-    // .ebd: every format the engine reads), case ignored; such a file is
-    // added with AddCatalog. Needs no engine.
+    // .ebd, dictd .index: every format the engine reads), case ignored; such
+    // a file is added with AddCatalog. Needs no engine.
     static int IsDictionaryFile(const std::u16string& path);
     int AddDictionary(const std::u16string& catalogname, int docId);
     int DelDictionary(int dictno);

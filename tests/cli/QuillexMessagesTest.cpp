@@ -16,6 +16,7 @@
 
 #include "ToolRun.h"
 #include "support/Fixtures.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -162,6 +163,22 @@ TEST_F(QuillexMessages, AMissingDictFileIsNamed)
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.err.find("quillex: no such file: " + missing + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("not a catalog"), std::string::npos) << r.err;
+}
+
+// fts build on a book whose folder takes no files says so.
+TEST_F(QuillexMessages, FtsBuildSaysWhyItFailed)
+{
+    const fs::path books = m_tmp.CopyIn(QX_SAMPLES_DIR);
+    const fs::path data = books / "QXDEMO" / "ANIMALS" / "DATA";
+    qxtest::CReadOnlyFolder readOnly(data);
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "the file system cannot make a folder refuse files";
+    const RunResult r = Run({"fts", "build", "--quiet", (books / "QXDEMO" / "ANIMALS").string()});
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.err.find("cannot build the full-text index: " + data.string() +
+                         " takes no new files (a read-only medium or folder)"),
+              std::string::npos)
+        << r.err;
 }
 
 // --max N gives N hits from each dictionary, a book as much as the others.

@@ -53,6 +53,12 @@ protected:
             ASSERT_EQ(RunTool({"userdict", "add", m_ebd, "Zug", "--meaning", szMeaning}, m_tmp.Path()).nStatus, 0);
         ASSERT_EQ(RunTool({"userdict", "add", m_ebd, "Zugang", "--meaning", "access"}, m_tmp.Path()).nStatus, 0);
         ASSERT_EQ(RunTool({"userdict", "add", m_ebd, "gaiji", "--meaning", "an outside character"}, m_tmp.Path()).nStatus, 0);
+        // The glossary without its DSL source, whose index the demo may
+        // have written beside it or not.
+        m_glossary = m_tmp.Path() / "glossary";
+        fs::create_directories(m_glossary);
+        for (const char* szPart : {"QXGLOSEB", "QXGLOSS", "mdict", "pdic", "stardict", "userdict"})
+            fs::copy(fs::path(QX_GLOSSARY_DIR) / szPart, m_glossary / szPart, fs::copy_options::recursive);
     }
     RunResult Show(std::vector<std::string> args)
     {
@@ -61,6 +67,7 @@ protected:
     }
     qxtest::CTempDir m_tmp;
     std::string m_ebd;
+    fs::path m_glossary;
 };
 
 struct PageCase
@@ -73,7 +80,7 @@ struct PageCase
 
 TEST_F(QuillexShow, OnePagePerWordGroupedByDictionary)
 {
-    const std::string glossary = QX_GLOSSARY_DIR;
+    const std::string glossary = m_glossary.string();
     const PageCase cases[] = {
         {"one headword twice in one dictionary: one article, both entries in order",
          {"--dict", m_ebd, "--method", "exact", "Zug"},

@@ -15,6 +15,7 @@
 #include "formats/StarDictBuilder.h"
 #include "storage/DictzipWriter.h"
 #include "support/Fixtures.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace {
 
@@ -204,6 +205,28 @@ TEST(CStarDict, OffsetsStayInMemoryWhenTheFileCannotBeWritten)
     ASSERT_EQ(dict.Open(d.ifo), 1);
     EXPECT_FALSE(dict.Index().WroteOffsetFile());
     EXPECT_EQ(dict.Search("ab", kSearchForward, 0, nullptr), 5);
+}
+
+TEST(CStarDict, OffsetFileOfAReadOnlyFolderGoesToTheCacheFolder)
+{
+    Dict d(PagedEntries(), {}, false);
+    qxtest::CTempDir cache;
+    qxtest::CReadOnlyFolder ro(d.dir.Path());
+    if (!ro.Holds())
+        GTEST_SKIP() << "this file system cannot make a folder refuse files";
+    struct Step { const char* szName; bool bFromFile; bool bWrote; };
+    const Step kSteps[] = {{"first open writes it to the cache", false, true},
+                           {"second open reads it from there", true, false}};
+    for (const Step& s : kSteps) {
+        CStarDict dict;
+        dict.SetCacheFolder(cache.Path() / "quillex");
+        ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
+        EXPECT_EQ(dict.EbiPath().parent_path(), cache.Path() / "quillex") << s.szName;
+        EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
+        EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
+        EXPECT_EQ(dict.Search("w10", kSearchForward, 0, nullptr), 93) << s.szName;
+    }
+    EXPECT_FALSE(std::filesystem::exists(d.dir.Path() / "dict.idx.ebi"));
 }
 
 TEST(CStarDict, StorageVariantsReadTheSameRecords)

@@ -12,6 +12,7 @@
 #include "quillex/Dictionary.h"
 #include "formats/PDicHit.h"
 #include "reader/CFormatMDict.h"
+#include "reader/CFormatDictd.h"
 #include "reader/CFormatStarDict.h"
 #include "reader/CFormatUserDict.h"
 #include "reader/COtherFormats.h"
@@ -38,6 +39,9 @@ TEST(FormatTableTest, FileNamesFindTheirFormat)
         {"/d/gcide.idx", -1},                         // StarDict's index and S-EBXA's: not here
         {"/d/gcide.dict.dz", -1},
         {"/d/de-en.dsl", -1},                         // a source still to be indexed
+        {"/usr/share/dictd/gcide.index", kDictTypeDictd},
+        {"/d/WN.INDEX", kDictTypeDictd},
+        {"/d/wn.dict", -1},                           // a dictd database's bodies
         {"/d/BOOK/CATALOGS", -1},
         {"/d/ifo", -1},
         {"/d/x.ifo/", -1},
@@ -77,14 +81,17 @@ TEST(FormatTableTest, EveryRowServesAnOpenDictionary)
         for (const void* pfn : {(const void*)o.pfnCreate, (const void*)o.pfnDestroy, (const void*)o.pfnOpen,
                                 (const void*)o.pfnClose, (const void*)o.pfnWordSearch,
                                 (const void*)o.pfnFullTextSearch, (const void*)o.pfnIsTruncated,
-                                (const void*)o.pfnDeliverHits, (const void*)o.pfnGetHitText,
-                                (const void*)o.pfnGetTextAt, (const void*)o.pfnGetTitle,
+                                (const void*)o.pfnDeliverHits, (const void*)o.pfnGetTitle,
                                 (const void*)o.pfnGetInformation, (const void*)o.pfnGetCopyright,
                                 (const void*)o.pfnGetMenu, (const void*)o.pfnHaveSearchMethod,
                                 (const void*)row.pfnReadCatalogRecord, (const void*)row.pfnNameSuffix,
                                 (const void*)row.pfnHostPage, (const void*)row.pfnHostOffs,
                                 (const void*)row.pfnRowId})
             EXPECT_NE(pfn, nullptr);
+        // Entry text either as text or as pieces for the page builder, never both.
+        EXPECT_EQ(o.pfnGetHitText != nullptr, o.pfnGetTextAt != nullptr);
+        EXPECT_EQ(o.pfnGetHitEntries != nullptr, o.pfnGetEntriesAt != nullptr);
+        EXPECT_NE(o.pfnGetHitText != nullptr, o.pfnGetHitEntries != nullptr);
         void* pPart = o.pfnCreate();
         ASSERT_NE(pPart, nullptr);
         EXPECT_EQ(o.pfnOpen(pPart, "/nonexistent/x"), 0);
@@ -103,13 +110,13 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
 {
     struct Case {
         int nType;
-        bool bTextOptions, bResourceFolder, bRowAccess;
+        bool bTextOptions, bResourceFolder, bRowAccess, bPieces;
     };
     static const Case kCases[] = {
-        {kDictTypePDIC, true, false, false},
-        {kDictTypeUser, false, false, true},
-        {kDictTypeStarDict, true, false, false},
-        {kDictTypeMDict, false, true, false},
+        {kDictTypePDIC, true, false, false, false},
+        {kDictTypeUser, false, false, true, true},
+        {kDictTypeStarDict, true, false, false, true},
+        {kDictTypeMDict, false, true, false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.nType);
@@ -118,7 +125,8 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
         EXPECT_EQ(pRow->ops.pfnSetTextOptions != nullptr, c.bTextOptions);
         EXPECT_EQ(pRow->ops.pfnSetResourceFolder != nullptr, c.bResourceFolder);
         EXPECT_EQ(pRow->ops.pfnSearchById != nullptr, c.bRowAccess);
-        EXPECT_EQ(pRow->ops.pfnGetRowText != nullptr, c.bRowAccess);
+        EXPECT_EQ(pRow->ops.pfnGetRowEntries != nullptr, c.bRowAccess);
+        EXPECT_EQ(pRow->ops.pfnGetHitEntries != nullptr, c.bPieces) << "entries as pieces for the page builder";
     }
 }
 
@@ -131,6 +139,7 @@ TEST(FormatTableTest, ProfileTypeNamesIgnoreCase)
     static const Case kCases[] = {
         {"PDIC", kDictTypePDIC}, {"user", kDictTypeUser}, {"Star", kDictTypeStarDict},
         {"mdict", kDictTypeMDict}, {"EPWING", -1},       {"STARDICT", -1},
+        {"DICTD", kDictTypeDictd},
         {"", -1},
     };
     for (const Case& c : kCases) {
@@ -164,11 +173,13 @@ TEST(FormatTableTest, HitPlacesReadAsTheHostsPageAndOffset)
     user.rowId = 42;
     const STAR_HIT star = {3, 200, 123456, 789};
     const MDICT_HIT mdict = {1, 2, 3, 0x100000005ull};
+    const DICTD_HIT dictd = {3, 200};
     const uint8_t pool[1] = {0};
     list.AppendSide(kDictTypePDIC, &pdic, 1, pool, 1, &PDIC_HIT::nHeadOffs);
     list.AppendSide(kDictTypeUser, &user, 1, pool, 1, &USER_HIT::poolOffset);
     list.AppendSide(kDictTypeStarDict, &star, 1);
     list.AppendSide(kDictTypeMDict, &mdict, 1);
+    list.AppendSide(kDictTypeDictd, &dictd, 1);
 
     struct Case {
         int nType;
@@ -181,6 +192,7 @@ TEST(FormatTableTest, HitPlacesReadAsTheHostsPageAndOffset)
         {kDictTypeUser, 42, 0, 42},
         {kDictTypeStarDict, 123456, 789, -1},
         {kDictTypeMDict, 5, 0, -1},    // the low 32 bits of the record offset
+        {kDictTypeDictd, 201, 0, -1},  // the entry number + 1
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.nType);

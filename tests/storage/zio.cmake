@@ -2,7 +2,7 @@
 qx_add_test(CZioTest
   SOURCES tests/storage/CZioTest.cpp tests/storage/ZioEpwingTest.cpp
           tests/storage/ZioEbxacTest.cpp tests/storage/ZioSebxaTest.cpp
-          tests/storage/FileFindTest.cpp tests/storage/ZioWriters.cpp
+          tests/storage/FileFindTest.cpp tests/storage/DerivedFileTest.cpp tests/storage/ZioWriters.cpp
           tests/storage/ZioWritersEpwing.cpp
   USES storage)
 

@@ -157,10 +157,11 @@ function renderHits(r) {
   const n = r.count;
   const words = state.headwords;
   let text = n === 1 ? '1 hit' : number(n) + ' hits';
-  if (r.listed < n) text = number(r.listed) + ' of ' + number(n) + (r.countCut ? '+' : '') + ' shown';
+  // A dictionary's limit cut the search: there are more than the count.
+  if (r.listed < n || r.truncated) text = number(r.listed) + ' of ' + number(n) + (r.truncated ? '+' : '') + ' shown';
   if (words.length && words.length !== r.listed) text += ', ' + number(words.length) + (words.length === 1 ? ' word' : ' words');
   setStatus(text);
-  if (r.listed < n) {
+  if (r.listed < n || r.truncated) {
     const b = document.createElement('button');
     b.type = 'button';
     b.textContent = 'show more';
