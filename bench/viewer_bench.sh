@@ -56,7 +56,9 @@ cores=$(nproc)
 engines=$((cores < 16 ? cores : 16))
 start corpus "$engines" --dicts "$corpus"
 echo "corpus: $(sed -n 's/.*serving \([0-9]*\) dictionaries.*(\([0-9]*\) engines).*/\1 dictionaries, \2 engines/p' "$work/corpus.out"), $cores cores"
-"$build/viewer_bench" "$port" "$work/words" 200 8 > /dev/null || true   # warm-up: every dictionary opened
+# Warm-up: every engine opens every dictionary and builds its folded
+# indexes on first use; 64 clients reach every engine.
+"$build/viewer_bench" "$port" "$work/words" 4000 64 > /dev/null || true
 r1=$("$build/viewer_bench" "$port" "$work/words" $((lookups / 4)) 1)
 r8=$("$build/viewer_bench" "$port" "$work/words" "$lookups" 8)
 r64=$("$build/viewer_bench" "$port" "$work/words" "$lookups" 64)
