@@ -17,6 +17,7 @@
 // and fuzzy search the headwords with a pattern or by edit distance; an
 // invalid pattern is a usage error (exit 2).
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -117,10 +118,12 @@ struct ADDRESS
 {
     unsigned nDict = 0;
     unsigned nPage = 0;
-    unsigned nOffs = 0;
+    int nOffs = 0;
 };
 
-// DICT:PAGE[:OFFSET] of --addr.
+// DICT:PAGE[:OFFSET] of --addr: page and offset as search gives them (any
+// 32-bit page, a signed 32-bit offset); whether the dictionary takes them
+// is its type's business.
 bool ParseAddress(const std::string& s, ADDRESS& a)
 {
     size_t c1 = s.find(':');
@@ -129,11 +132,16 @@ bool ParseAddress(const std::string& s, ADDRESS& a)
     size_t c2 = s.find(':', c1 + 1);
     std::string page = s.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
     ADDRESS r;
-    if (!ParseNumber(s.substr(0, c1), 1000000, r.nDict) || !ParseNumber(page, 0xFFFFFFFFu, r.nPage) ||
-        r.nPage == 0)
+    if (!ParseNumber(s.substr(0, c1), 1000000, r.nDict) || !ParseNumber(page, 0xFFFFFFFFu, r.nPage))
         return false;
-    if (c2 != std::string::npos && !ParseNumber(s.substr(c2 + 1), 2047, r.nOffs))
-        return false;
+    if (c2 != std::string::npos) {
+        const std::string offs = s.substr(c2 + 1);
+        const bool bMinus = !offs.empty() && offs[0] == '-';
+        unsigned n = 0;
+        if (!ParseNumber(std::string_view(offs).substr(bMinus ? 1 : 0), bMinus ? 0x80000000u : 0x7FFFFFFFu, n))
+            return false;
+        r.nOffs = bMinus ? int(-int64_t(n)) : int(n);
+    }
     a = r;
     return true;
 }
@@ -377,7 +385,7 @@ int RunShow(const SEARCH_OPTIONS& opt)
     if (bAddr && !opt.words.empty())
         return UsageError("show --addr takes no QUERY");
     if (bAddr && !ParseAddress(opt.addr, addr))
-        return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers, page from 1, offset 0-2047");
+        return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers as search gives them");
     if (!bAddr && Query(opt).empty())
         return UsageError("show needs a QUERY");
     CScratchFolder scratch(false);
@@ -394,7 +402,14 @@ int RunShow(const SEARCH_OPTIONS& opt)
             CloseGroup(d, opt.books.group.empty());
             return kExitFailed;
         }
-        page = d.GetTextByAddr(int(addr.nDict), addr.nPage, int(addr.nOffs));
+        // A book's address is a page from 1 and a byte of it.
+        const int nType = d.GetEBType(int(addr.nDict));
+        if ((nType == 0 || nType == 1) && (addr.nPage == 0 || addr.nOffs < 0 || addr.nOffs > 2047)) {
+            std::fprintf(stderr, "quillex: a book's address is a page from 1 and an offset 0-2047\n");
+            CloseGroup(d, opt.books.group.empty());
+            return kExitFailed;
+        }
+        page = d.GetTextByAddr(int(addr.nDict), addr.nPage, addr.nOffs);
     } else {
         int nHits = RunQuery(opt, d);
         if (nHits < 0) {
