@@ -31,6 +31,10 @@ enum class PIECE : uint8_t
     kLineEnd,     // the end of a source line, no break shown
     kBlock,       // an indented block of level nValue begins
     kBlockEnd,    // the innermost block ends
+    kLayoutBlock, // a block that keeps its text's own line layout (spaces, line
+                  // ends), of the class text names; kBlockEnd ends it
+    kLayoutText,  // text of such a block: escaped (quotes too), each line end a break
+    kWordLink,    // a link that looks up the word target, its text as kLayoutText
 };
 
 // nValue of a kHead piece: the headword as an attribute-safe text (& < > "
@@ -42,6 +46,7 @@ struct ENTRY_PIECE
     PIECE kind = PIECE::kText;
     int nValue = 0;               // row id or level, by kind
     std::u16string_view text;     // borrowed for the call
+    std::u16string_view target;   // the word a kWordLink looks up, borrowed
 };
 
 // Where a format writes the units of its text. pfnPut writes the pieces as
@@ -51,18 +56,22 @@ struct ENTRY_PIECE
 // pfnWritten gives the units written so far, for a format that bounds what
 // it reads by the room left; pfnMeasureUtf8 the bytes the pieces' HTML
 // would take in UTF-8, for a format whose records are converted in UTF-8
-// to the room their unit leaves.
+// to the room their unit leaves. pfnPutCut writes a unit that must be shown
+// even when it is too long (the one entry at an address): as much of it as
+// fits, never half a character; 1 when anything was written.
 struct ENTRY_SINK
 {
     void* pContext = nullptr;
     int (*pfnPut)(void* pContext, std::span<const ENTRY_PIECE> pieces, size_t nNeed) = nullptr;
     size_t (*pfnWritten)(const void* pContext) = nullptr;
     size_t (*pfnMeasureUtf8)(const void* pContext, std::span<const ENTRY_PIECE> pieces) = nullptr;
+    int (*pfnPutCut)(void* pContext, std::span<const ENTRY_PIECE> pieces) = nullptr;
 
     int Put(std::span<const ENTRY_PIECE> pieces, size_t nNeed = 0) const
     {
         return pfnPut ? pfnPut(pContext, pieces, nNeed) : 0;
     }
+    int PutCut(std::span<const ENTRY_PIECE> pieces) const { return pfnPutCut ? pfnPutCut(pContext, pieces) : 0; }
     size_t Written() const { return pfnWritten ? pfnWritten(pContext) : 0; }
     size_t MeasureUtf8(std::span<const ENTRY_PIECE> pieces) const
     {

@@ -8,7 +8,7 @@
 //
 //   CDictdReader db;  if (!db.Open(index)) fail;
 //   int bMore = 0;  db.Search(query, kSearchExact, 50, &bMore);
-//   for (uint32_t n : db.Hits()) { db.Headword(n); db.Body(n); db.EntryHtml(n); }
+//   for (uint32_t n : db.Hits()) { db.Headword(n); db.Body(n); }
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -68,8 +68,6 @@ public:
     // or its body cannot be read.
     std::string Headword(uint32_t n) const;
     std::string Body(uint32_t n) const;
-    // The body as HTML (DictdHtml.h).
-    std::string EntryHtml(uint32_t n) const;
 
     // Headword search: kSearchExact (equal under the database's rules),
     // kSearchForward (the headword begins with the query), kSearchBackward

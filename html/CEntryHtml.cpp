@@ -24,6 +24,40 @@ void PutNumber(std::u16string& out, int n)
     PutAscii(out, std::to_string(n));
 }
 
+// Text of a block that keeps its layout: & < > " as references, CR
+// dropped, each LF a break.
+void PutLayoutText(std::u16string& out, std::u16string_view text)
+{
+    for (const char16_t c : text) {
+        if (c == u'\r')
+            continue;
+        if (c == u'\n')
+            PutAscii(out, "<br>");
+        else if (const char* szRef = HtmlReference(c, kHtmlQuote))
+            PutAscii(out, szRef);
+        else
+            out += c;
+    }
+}
+
+// The word of a link in an address: its UTF-8 bytes, all but unreserved
+// ASCII percent-encoded.
+void PutPercentEncoded(std::u16string& out, std::u16string_view word)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    for (const char ch : Utf16ToUtf8(word)) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += char16_t(c);
+        } else {
+            out += u'%';
+            out += char16_t(kHex[c >> 4]);
+            out += char16_t(kHex[c & 15]);
+        }
+    }
+}
+
 }  // namespace
 
 void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
@@ -83,6 +117,21 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
     case PIECE::kBlockEnd:
         PutAscii(out, "</div>");
         break;
+    case PIECE::kLayoutBlock:
+        PutAscii(out, "<div class=\"");
+        AppendHtmlEscaped(out, piece.text, kHtmlAttribute);
+        PutAscii(out, "\" style=\"white-space:pre-wrap\">");
+        break;
+    case PIECE::kLayoutText:
+        PutLayoutText(out, piece.text);
+        break;
+    case PIECE::kWordLink:
+        PutAscii(out, "<a href=\"#");
+        PutPercentEncoded(out, piece.target);
+        PutAscii(out, "\">");
+        PutLayoutText(out, piece.text);
+        PutAscii(out, "</a>");
+        break;
     }
 }
 
@@ -95,6 +144,9 @@ ENTRY_SINK CEntryHtml::Sink()
     ENTRY_SINK sink;
     sink.pContext = this;
     sink.pfnPut = &CEntryHtml::PutThunk;
+    sink.pfnPutCut = [](void* p, std::span<const ENTRY_PIECE> pieces) {
+        return static_cast<CEntryHtml*>(p)->PutCut(pieces);
+    };
     sink.pfnWritten = [](const void* p) { return static_cast<const CEntryHtml*>(p)->m_text.size(); };
     sink.pfnMeasureUtf8 = [](const void*, std::span<const ENTRY_PIECE> pieces) {
         std::u16string html;
@@ -121,6 +173,19 @@ int CEntryHtml::Put(std::span<const ENTRY_PIECE> pieces, size_t nNeed)
     if (m_unit.size() >= m_nCapacity - m_text.size())
         return 0;
     m_text += m_unit;
+    return 1;
+}
+
+int CEntryHtml::PutCut(std::span<const ENTRY_PIECE> pieces)
+{
+    if (m_text.size() + 1 >= m_nCapacity)
+        return 0;
+    m_unit.clear();
+    for (const ENTRY_PIECE& piece : pieces)
+        AppendPieceHtml(m_unit, piece);
+    if (m_unit.empty())
+        return 0;
+    m_text += Utf16Head(m_unit, m_nCapacity - 1 - m_text.size());
     return 1;
 }
 

@@ -16,6 +16,10 @@
 //          row id        "<ID id="N">  </ID>"
 //          break         CR "<BR>";   line end  CR
 //          block N       "<div class="iN">";   block end  "</div>"
+//          layout block  "<div class="NAME" style="white-space:pre-wrap">"
+//          layout text   & < > " as references, CR dropped, LF "<br>"
+//          word link     "<a href="#WORD">" layout text "</a>", the word's UTF-8
+//                        percent-encoded but for unreserved ASCII
 #pragma once
 #include <cstddef>
 #include <span>
@@ -35,6 +39,9 @@ public:
     // Writes the pieces as one unit: 1, or 0 when the text so far and nNeed
     // more units, or the unit itself, would not fit.
     int Put(std::span<const ENTRY_PIECE> pieces, size_t nNeed);
+    // Writes as much of the unit as fits (never half a surrogate pair): 1,
+    // or 0 when there was no room or nothing to write.
+    int PutCut(std::span<const ENTRY_PIECE> pieces);
     // The page so far.
     const std::u16string& Text() const { return m_text; }
     // Copies the page into pOut of nCap units with a terminating 0; the

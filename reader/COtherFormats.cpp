@@ -187,9 +187,16 @@ int COtherFormats::GetInformation(char16_t* pBuffer, int nCapacity)
 
 int COtherFormats::GetCopyright(char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity) || !Part())
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetCopyright)
         return 0;
     return EndText(pBuffer, nCapacity, m_pRow->ops.pfnGetCopyright(m_pPart, pBuffer, nCapacity));
+}
+
+int COtherFormats::GetCopyrightEntries(const ENTRY_SINK& sink, int nCapacity)
+{
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetCopyrightEntries)
+        return 0;
+    return m_pRow->ops.pfnGetCopyrightEntries(m_pPart, sink, nCapacity);
 }
 
 int COtherFormats::GetMenu(char16_t* pBuffer, int nCapacity)

@@ -100,6 +100,8 @@ public:
     int GetInformation(char16_t* pBuffer, int nCapacity);
     // The dictionary's own description shown as its copyright page.
     int GetCopyright(char16_t* pBuffer, int nCapacity);
+    // The same as pieces, for a format that writes it so (0 for the others).
+    int GetCopyrightEntries(const ENTRY_SINK& sink, int nCapacity);
     // The dictionary's menu page.
     int GetMenu(char16_t* pBuffer, int nCapacity);
     // 1 when the open dictionary offers search method nMethod.

@@ -66,7 +66,12 @@ FORMAT_OPS MakeOps()
         return static_cast<PART*>(p)->GetTitle(list, k, b, n);
     };
     ops.pfnGetInformation = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetInformation(b, n); };
-    ops.pfnGetCopyright = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetCopyright(b, n); };
+    if constexpr (requires(PART& part, char16_t* b) { part.GetCopyright(b, 0); })
+        ops.pfnGetCopyright = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetCopyright(b, n); };
+    if constexpr (requires(PART& part, const ENTRY_SINK& sink) { part.GetCopyrightEntries(sink, 0); })
+        ops.pfnGetCopyrightEntries = [](void* p, const ENTRY_SINK& sink, int n) {
+            return static_cast<PART*>(p)->GetCopyrightEntries(sink, n);
+        };
     ops.pfnGetMenu = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetMenu(b, n); };
     ops.pfnHaveSearchMethod = [](const void* p, int nMethod) {
         return static_cast<const PART*>(p)->HaveSearchMethod(nMethod);

@@ -46,7 +46,8 @@ enum : int
 // by pfnCreate and released by pfnDestroy). Meanings and failure values are
 // those of COtherFormats, which calls them. A format writes its entry text
 // either as text (pfnGetHitText, pfnGetTextAt) or as pieces for the page
-// builder (pfnGetHitEntries, pfnGetEntriesAt); the other pair is null. The
+// builder (pfnGetHitEntries, pfnGetEntriesAt); the other pair is null; the
+// same for its copyright page (pfnGetCopyright, pfnGetCopyrightEntries). The
 // operations after "Optional" may be null: the format has no such thing.
 struct FORMAT_OPS
 {
@@ -79,6 +80,8 @@ struct FORMAT_OPS
     int (*pfnGetHitEntries)(void* pPart, const CItemList& list, uint32_t k, const ENTRY_SINK& sink,
                             int nCapacity, int bOneEntry, int bHead);
     int (*pfnGetEntriesAt)(void* pPart, uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
+    // The copyright page as pieces, for a format that has no pfnGetCopyright.
+    int (*pfnGetCopyrightEntries)(void* pPart, const ENTRY_SINK& sink, int nCapacity);
     // The entry at an address as plain text, for formats whose entries are
     // plain text as stored (the raw text the host may ask for).
     int (*pfnGetPlainTextAt)(void* pPart, uint32_t nPage, char16_t* pBuffer, int nCapacity);

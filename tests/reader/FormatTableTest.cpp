@@ -82,7 +82,7 @@ TEST(FormatTableTest, EveryRowServesAnOpenDictionary)
                                 (const void*)o.pfnClose, (const void*)o.pfnWordSearch,
                                 (const void*)o.pfnFullTextSearch, (const void*)o.pfnIsTruncated,
                                 (const void*)o.pfnDeliverHits, (const void*)o.pfnGetTitle,
-                                (const void*)o.pfnGetInformation, (const void*)o.pfnGetCopyright,
+                                (const void*)o.pfnGetInformation,
                                 (const void*)o.pfnGetMenu, (const void*)o.pfnHaveSearchMethod,
                                 (const void*)row.pfnReadCatalogRecord, (const void*)row.pfnNameSuffix,
                                 (const void*)row.pfnHostPage, (const void*)row.pfnHostOffs,
@@ -92,6 +92,7 @@ TEST(FormatTableTest, EveryRowServesAnOpenDictionary)
         EXPECT_EQ(o.pfnGetHitText != nullptr, o.pfnGetTextAt != nullptr);
         EXPECT_EQ(o.pfnGetHitEntries != nullptr, o.pfnGetEntriesAt != nullptr);
         EXPECT_NE(o.pfnGetHitText != nullptr, o.pfnGetHitEntries != nullptr);
+        EXPECT_NE(o.pfnGetCopyright != nullptr, o.pfnGetCopyrightEntries != nullptr);
         void* pPart = o.pfnCreate();
         ASSERT_NE(pPart, nullptr);
         EXPECT_EQ(o.pfnOpen(pPart, "/nonexistent/x"), 0);
@@ -117,6 +118,7 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
         {kDictTypeUser, false, false, true, true},
         {kDictTypeStarDict, true, false, false, true},
         {kDictTypeMDict, false, true, false, false},
+        {kDictTypeDictd, true, false, false, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.nType);
