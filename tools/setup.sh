@@ -11,13 +11,19 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev
   dict-gcide stardict-tools python3
   libcpp-httplib-dev dict dictd dictfmt dictzip sdcv
-  chromium nodejs npm fonts-ipafont-gothic
+  chromium nodejs fonts-ipafont-gothic
   libicu-dev libre2-dev libedit-dev libhunspell-dev hunspell-en-us hunspell-de-de
   dict-freedict-eng-deu dict-freedict-fra-eng dict-wn dict-jargon dict-foldoc dict-vera
 )
 # Optional: the LZO1X decoder's test compares it with liblzo2 when it is
 # installed. The library and the tool never link it (it is GPL).
 OPTIONAL=(liblzo2-dev)
+
+# npm comes with some builds of nodejs (whose package then conflicts with
+# Debian's npm): it is asked for only when no npm is on the path.
+if ! command -v npm >/dev/null; then
+  PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
