@@ -2,9 +2,10 @@
 // headwords, made by the target stardict_bench_data) and on 3 million
 // generated headwords, each figure against a reference measured in the
 // same run:
-// - exact lookup with Unicode folding (the folded index, then the reader's
-//   exact search for the headword found) against the reader's own
-//   ASCII-folded exact search;
+// - exact lookup with Unicode folding (the reader's own search, then the
+//   folded index and an exact search for each headword found that the
+//   reader's search did not give) against the reader's own ASCII-folded
+//   exact search;
 // - "did you mean" for a one-edit typo (time per query);
 // - a glob with a literal prefix against a prefix search of that prefix;
 // - building the folded and suggestion index: time, size, memory.
@@ -174,10 +175,19 @@ int main(int argc, char** argv)
     for (const auto& q : q8)
         nRef += size_t(dict.Search(q, kSearchExact, 50, nullptr));
     const double dRef = Seconds(t0, Clock::now()) / double(q8.size());
+    // As the engine does it: the reader's own search first, then an exact
+    // search for each headword of the folded index that it did not find.
     t0 = Clock::now();
-    for (const auto& q : q16)
-        for (const auto& h : pGcide->Find(q, 0, 50))
-            nFolded += size_t(dict.Search(Utf16ToUtf8(h), kSearchExact, 50, nullptr));
+    std::vector<std::u16string> covered;
+    for (size_t i = 0; i < q16.size(); ++i) {
+        covered.clear();
+        nFolded += size_t(dict.Search(q8[i], kSearchExact, 50, nullptr));
+        for (const STARDICT_HIT& hit : dict.GetHits())
+            covered.push_back(Utf8ToUtf16(dict.GetHeadword(hit)));
+        for (const auto& h : pGcide->Find(q16[i], 0, 50))
+            if (std::find(covered.begin(), covered.end(), h) == covered.end())
+                nFolded += size_t(dict.Search(Utf16ToUtf8(h), kSearchExact, 50, nullptr));
+    }
     const double dFolded = Seconds(t0, Clock::now()) / double(q16.size());
     t0 = Clock::now();
     size_t nIndexOnly = 0;
@@ -188,7 +198,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %10.3f %10zu %8s\n", "ASCII-folded: CStarDict::Search (reference)", dRef * 1e6, nRef, "1.00");
     std::printf("%-52s %10.3f %10zu %8.2f\n", "Unicode-folded index alone", dIndexOnly * 1e6, nIndexOnly,
                 dIndexOnly / dRef);
-    std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "Unicode-folded index + reader's exact search",
+    std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "reader's search + folded index (engine's route)",
                 dFolded * 1e6, nFolded, dFolded / dRef, dFolded / dRef <= 1.5 ? "met" : "NOT met");
 
     // Glob with a literal prefix against the prefix search.

@@ -115,9 +115,9 @@ int main(int argc, char** argv)
     }
     std::printf("typed prefix searches through the public class: %.0f per second (%zu searches)\n",
                 nTyped / Seconds(t0, Clock::now()), nTyped);
-    std::printf("block caches of one MDict reader after the lookups: %zu bytes (at most 4 key and 4 record "
-                "blocks), block index %zu bytes, file %ju bytes\n",
-                stats.nCacheBytes, stats.nIndexBytes, uintmax_t(std::filesystem::file_size(path)));
+    std::printf("block caches of one MDict reader after the lookups: %zu bytes (limit %zu bytes), block index %zu "
+                "bytes, file %ju bytes\n",
+                stats.nCacheBytes, stats.nCacheLimit, stats.nIndexBytes, uintmax_t(std::filesystem::file_size(path)));
     d.FinalizeDictionary();
     return nFound == size_t(nLookups) && nRefFound == size_t(nLookups) ? 0 : 1;
 }

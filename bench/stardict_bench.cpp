@@ -6,7 +6,9 @@
 // index and writing the offset file, then from the offset file) against
 // reading the index file once.
 // Usage: stardict_bench [path of the .ifo]  (default: the build tree's
-// bench-data/gcide/gcide.ifo made by the target stardict_bench_data)
+// bench-data/gcide/gcide.ifo made by the target stardict_bench_data; the
+// 3-million-entry dictionary of bench/make_big_stardict.py for the figures
+// of bench/stardict_vs_sdcv.sh)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -129,8 +131,9 @@ int main(int argc, char** argv)
                 nRssOpen / 1024, bWrote ? "yes" : "no");
     std::printf("%-38s %10.3f %14s   (taken: %s)\n", "open, from the offset file", dOpenEbi * 1e3, "-",
                 bFromEbi ? "yes" : "no");
-    std::printf("entry table: %zu KiB on the heap (4 bytes an entry); the index itself is mapped\n",
-                size_t(nCount) * 4 / 1024);
+    const size_t nPages = (nCount + CStarDictWordList::kPage - 1) / CStarDictWordList::kPage;
+    std::printf("page table: %zu KiB (8 bytes a page of %u entries); offset file %zu bytes; the index is mapped\n",
+                nPages * 8 / 1024, CStarDictWordList::kPage, size_t(std::filesystem::file_size(ebiPath, ec)));
 
     // Headwords in memory, the reference's data.
     std::vector<std::string> words(nCount);
@@ -187,6 +190,20 @@ int main(int argc, char** argv)
     t1 = Clock::now();
     const double dPrefixRef = Seconds(t0, t1) / double(nQueries);
 
+    // Where a prefix search's time goes: finding the first entry alone.
+    size_t nSum = 0;
+    t0 = Clock::now();
+    for (const std::string& q : prefixes)
+        nSum += dict.Index().Words().LowerBound(q, false);
+    t1 = Clock::now();
+    const double dBound = Seconds(t0, t1) / double(nQueries);
+    t0 = Clock::now();
+    for (const std::string& q : prefixes)
+        nSum += size_t(std::lower_bound(words.begin(), words.end(), q, less) - words.begin());
+    t1 = Clock::now();
+    const double dBoundRef = Seconds(t0, t1) / double(nQueries);
+    std::printf("first entry of a prefix: %.3f us, std::lower_bound %.3f us (%zu)\n", dBound * 1e6, dBoundRef * 1e6,
+                nSum % 10);
     std::printf("%-34s %12s %12s %10s %10s\n", "lookup", "per second", "us each", "hits", "vs ref");
     std::printf("%-34s %12.0f %12.3f %10zu %10.2f\n", "exact, CStarDict::Search", 1 / dExact, dExact * 1e6, nFound,
                 dExact / dExactRef);
@@ -197,5 +214,7 @@ int main(int argc, char** argv)
     std::printf("%-34s %12.0f %12.3f %10zu %10s\n", "prefix <=50, std::lower_bound (ref)", 1 / dPrefixRef,
                 dPrefixRef * 1e6, nRefPrefixHits, "1.00");
     std::printf("target: under 2 us per exact lookup: %s\n", dExact * 1e6 < 2.0 ? "met" : "NOT met");
+    std::printf("target: prefix search at most 1.3x the std::lower_bound walk: %.2f, %s\n", dPrefix / dPrefixRef,
+                dPrefix <= 1.3 * dPrefixRef ? "met" : "NOT met");
     return 0;
 }

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "CliArgs.h"
+#include "DefaultPlaces.h"
 #include "FormatFiles.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
@@ -86,7 +89,10 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
             n = d.GetDictionaryCount();
     }
     for (const std::string& file : books.dictFiles) {
-        if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
+        std::error_code ec;
+        if (!fs::exists(AbsolutePath(file), ec))
+            std::fprintf(stderr, "quillex: no such file: %s\n", file.c_str());
+        else if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
             std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
     }
     if (!books.dictFiles.empty())
@@ -109,6 +115,22 @@ fs::path DefaultDataFolder()
     return fs::path();
 }
 
+// A folder the run can write: folder itself when it can be made and written.
+bool Writable(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return !ec && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The data folder of a run whose default one cannot be written (no HOME, a
+// read-only home): a temporary folder, removed at exit.
+fs::path FallbackDataFolder()
+{
+    static CScratchFolder fallback;
+    return fallback.Path();
+}
+
 }  // namespace
 
 int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
@@ -126,20 +148,39 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
         return 0;
     }
     BOOK_OPTIONS o = books;
+    // Nothing names the dictionaries: the data folder's group file if there
+    // is one, with the dictionaries of the configured (or default) folders.
+    const bool bDefaults = books.dicts.empty() && books.group.empty() && books.dictFiles.empty() && books.data.empty();
     if (o.data.empty()) {
-        fs::path data = DefaultDataFolder();
-        if (data.empty()) {
-            std::fprintf(stderr, "quillex: no data folder: give --data or set HOME\n");
-            return 0;
+        // A home that is missing or cannot be written does not stop a
+        // lookup: the run keeps its state in a temporary folder.
+        const fs::path data = DefaultDataFolder();
+        if (!data.empty() && Writable(data)) {
+            o.data = data.string();
+        } else {
+            const fs::path temp = FallbackDataFolder();
+            if (temp.empty()) {
+                std::fprintf(stderr, "quillex: no data folder: give --data or set HOME\n");
+                return 0;
+            }
+            std::fprintf(stderr, "quillex: warning: %s; the state of this run goes to %s\n",
+                         data.empty() ? "neither XDG_DATA_HOME nor HOME is set"
+                                      : (data.string() + " cannot be written").c_str(),
+                         temp.c_str());
+            o.data = temp.string();
         }
-        o.data = data.string();
     }
     fs::create_directories(o.data, ec);
     if (ec) {
         std::fprintf(stderr, "quillex: %s: cannot create the data folder\n", o.data.c_str());
         return 0;
     }
-    if (o.group.empty() && (!o.dicts.empty() || !o.dictFiles.empty())) {
+    if (bDefaults) {
+        for (const fs::path& folder : DictionaryFolders())
+            o.dicts.push_back(folder.string());
+        if (!fs::is_regular_file(fs::path(o.data) / kDefaultGroup, ec))
+            o.group = (fs::path(kNoFolder) / kDefaultGroup).string();
+    } else if (o.group.empty() && (!o.dicts.empty() || !o.dictFiles.empty())) {
         if (!pFolders) {
             // A one-off search: the group of --dicts and --dict files only
             // lives for the run. Its file is named where no file can be, so
@@ -155,6 +196,8 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
         }
     }
     int n = OpenGroup(o, scratch, d);
+    if (bDefaults && n > 0)
+        n = ApplyConfiguration(d, ToolConfig());
     if (pFolders) {
         pFolders->data = AbsolutePath(o.data).string();
         pFolders->group = o.group.empty() ? (AbsolutePath(o.data) / kDefaultGroup).string() : AbsolutePath(o.group).string();

@@ -95,6 +95,7 @@ int CCommandTable::Run(int argc, const char* const* argv)
     // hands such words to the tool rather than the command once the command
     // has an operand, so they are kept back here and given to the command's
     // operands after the parse.
+    m_arguments.assign(argv + 1, argv + argc);
     std::vector<std::string> args;
     std::vector<std::string> trailing;
     for (int i = 1; i < argc; ++i) {

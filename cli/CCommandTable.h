@@ -36,6 +36,8 @@ public:
 
     // Parses the arguments and runs the command; the exit status.
     int Run(int argc, const char* const* argv);
+    // The arguments Run was given, without the tool's name.
+    const std::vector<std::string>& Arguments() const { return m_arguments; }
 
 private:
     struct COMMAND
@@ -50,4 +52,5 @@ private:
 
     CLI::App& m_app;
     std::vector<COMMAND> m_commands;
+    std::vector<std::string> m_arguments;
 };

@@ -4,6 +4,8 @@
 // HTML reduced to plain text as the show command prints it.
 #include "CDictBackend.h"
 
+#include "DictNames.h"
+
 #include <filesystem>
 
 #include "text/PathText.h"
@@ -42,21 +44,7 @@ std::string Trim(const std::string& s)
 CDictBackend::CDictBackend(Quillex::Dictionary* pDict) : m_pDict(pDict)
 {
     const int n = pDict ? pDict->GetDictionaryCount() : 0;
-    std::vector<std::string> shortNames, fallbacks;
-    for (int i = 0; i < n; ++i) {
-        shortNames.push_back(Utf16ToUtf8(pDict->GetShortName(i)));
-        // The subbook folder names a book (types 0 and 1); the file name any
-        // other dictionary (its directory name is only the name's first bytes).
-        const int nType = pDict->GetEBType(i);
-        std::string name = nType == 0 || nType == 1 ? Utf16ToUtf8(pDict->GetDirName(i)) : std::string();
-        if (name.empty()) {
-            name = std::filesystem::path(Utf16ToUtf8(pDict->GetCatalog(i))).filename().string();
-            // "x.dsl.ebd", "x.ifo": the name without its extensions.
-            name = name.substr(0, name.find('.'));
-        }
-        fallbacks.push_back(name);
-    }
-    std::vector<std::string> names = MakeDictDatabaseNames(shortNames, fallbacks);
+    const std::vector<std::string> names = pDict ? DictionaryShortNames(*pDict) : std::vector<std::string>();
     for (int i = 0; i < n; ++i) {
         DICT_DATABASE db;
         db.szName = names[size_t(i)];

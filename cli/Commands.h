@@ -1,7 +1,8 @@
 // Commands.h -- the registration functions of the quillex tool's commands,
 // one per command file: each adds its commands (name, help, options,
-// handler) to the table. main() calls every one of them; a new command file
-// adds its function here and its call there.
+// handler) to the table. main() calls the one of the command given (or all
+// of them); a new command file adds its function here and its command names
+// to main()'s list.
 #pragma once
 
 class CCommandTable;

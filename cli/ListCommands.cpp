@@ -13,6 +13,7 @@
 #include "CCommandTable.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "DictNames.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -33,11 +34,12 @@ int RunList(const BOOK_OPTIONS& books)
     CScratchFolder scratch;
     Quillex::Dictionary d;
     int n = OpenGroup(books, scratch, d);
+    const std::vector<std::string> names = DictionaryShortNames(d);
     for (int i = 0; i < n; ++i) {
         std::u16string path = d.GetDictionaryPath(i);
         if (path.empty())
             path = d.GetCatalog(i);
-        std::printf("%d\t%d\t%s\t%s\t%s\n", i, d.GetEBType(i), Utf16ToUtf8(d.GetDirName(i)).c_str(),
+        std::printf("%d\t%s\t%s\t%s\t%s\n", i, DictionaryKind(d, i).c_str(), names[size_t(i)].c_str(),
                     Utf16ToUtf8(d.GetDictionaryName(i)).c_str(), Utf16ToUtf8(path).c_str());
     }
     d.FinalizeDictionary();

@@ -30,7 +30,11 @@
 #include "CCommandTable.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "DefaultPlaces.h"
 #include "EntryText.h"
+#include "SearchHits.h"
+#include "ShowPage.h"
+#include "DictNames.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -75,6 +79,9 @@ struct SEARCH_OPTIONS
     std::string fold = "case,width,kana";   // --fold levels
     bool bNoFold = false;             // --no-fold
     bool bDeinflect = true;           // --deinflect, --no-deinflect
+    const CLI::Option* pMethod = nullptr;   // --method, to see whether it was given
+    const CLI::Option* pHit = nullptr;      // show --hit, likewise
+    std::string color = "auto";             // --color: auto, always, never
 };
 
 // The --fold list as engine levels; -1 for an unknown name.
@@ -140,8 +147,9 @@ std::string Query(const SEARCH_OPTIONS& opt)
 }
 
 // Runs the query with the search options; the number of hits, -1 for an
-// invalid pattern (after the message).
-int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d)
+// invalid pattern (after the message). bKeepLimit: the hit limit is already
+// set (RunSearchRequest sets it), --max is not applied here.
+int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d, bool bKeepLimit = false)
 {
     const bool bPattern = opt.nMethod >= kGlobMethod;
     d.SelectSearchMethod(bPattern ? 2 : opt.nMethod);
@@ -152,7 +160,7 @@ int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d)
     // The engine stops a dictionary's search one hit below its limit; --max
     // counts the hits the user gets. The pattern searches keep to the limit
     // as given.
-    if (opt.nMax > 0)
+    if (opt.nMax > 0 && !bKeepLimit)
         d.SetMaxHit(bPattern ? opt.nMax : opt.nMax + 1);
     const std::u16string query = Utf8ToUtf16(Query(opt));
     int n = 0;
@@ -178,6 +186,60 @@ void PrintSuggestions(const std::vector<std::u16string>& suggestions)
     std::fprintf(stderr, "did you mean: %s?\n", line.c_str());
 }
 
+// The messages of the search in --json: "notOffered" (names of the
+// dictionaries without the method) and "limited" (those cut short), each
+// only when it has members.
+void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const SEARCH_REQUEST& req)
+{
+    if (!r.notOffered.empty()) {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        for (const std::string& name : r.notOffered)
+            names.push_back({{"dictName", name}, {"message", name + " does not offer " + req.szMethod + " search"}});
+        out["notOffered"] = std::move(names);
+    }
+    if (!r.cut.empty()) {
+        nlohmann::ordered_json cut = nlohmann::ordered_json::array();
+        for (const CUT_DICTIONARY& c : r.cut)
+            cut.push_back({{"dict", c.nDict}, {"dictName", c.name}, {"shown", c.nShown}, {"total", c.nTotal},
+                           {"atLeast", c.bAtLeast}, {"message", CutText(c)}});
+        out["limited"] = std::move(cut);
+    }
+}
+
+const char* MethodName(int nMethod)
+{
+    for (const METHOD_NAME& m : kMethods)
+        if (m.nMethod == nMethod)
+            return m.szName;
+    return "this";
+}
+
+// The search of search and show over every dictionary of the group (or only
+// the first without --all for show); without --method, the configuration's
+// default method. The returned request's search runs with *pRun's options,
+// which must outlive it.
+SEARCH_REQUEST Request(const SEARCH_OPTIONS& opt, bool bAll, SEARCH_OPTIONS* pRun)
+{
+    *pRun = opt;
+    pRun->bAll = bAll;
+    const std::string& configured = ToolConfig().Method();
+    if (opt.pMethod && opt.pMethod->count() == 0 && !configured.empty())
+        for (const METHOD_NAME& m : kMethods)
+            if (configured == m.szName)
+                pRun->nMethod = m.nMethod;
+    SEARCH_REQUEST req;
+    req.query = Utf8ToUtf16(Query(opt));
+    req.nMethod = pRun->nMethod;
+    // The pattern searches go through the exact search's index.
+    req.nOfferedMethod = pRun->nMethod >= kGlobMethod ? 2 : pRun->nMethod;
+    req.szMethod = MethodName(pRun->nMethod);
+    req.bAll = bAll;
+    req.nMax = opt.nMax;
+    req.bWithText = opt.bWithText;
+    req.fnSearch = [pRun](Quillex::Dictionary& d) { return RunQuery(*pRun, d, true); };
+    return req;
+}
+
 int RunSearch(const SEARCH_OPTIONS& opt)
 {
     if (int status = CheckBookOptions(opt.books, "search", false); status != kExitOk)
@@ -192,68 +254,117 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         CloseGroup(d, opt.books.group.empty());
         return kExitFailed;
     }
-    int nHits = RunQuery(opt, d);
-    if (nHits < 0) {
+    SEARCH_OPTIONS run;
+    const SEARCH_REQUEST req = Request(opt, true, &run);
+    const SEARCH_RESULT r = RunSearchRequest(d, req);
+    if (r.bInvalid) {
         CloseGroup(d, opt.books.group.empty());
         return kExitUsage;
     }
+    for (const std::string& line : SearchMessages(r, req))
+        std::fprintf(stderr, "quillex: %s\n", line.c_str());
     nlohmann::ordered_json hits = nlohmann::ordered_json::array();
-    for (int i = 0; i < nHits; ++i) {
-        if (d.SelectItem(i) < 0)
-            break;
-        int nDict = d.GetDictionaryNumber();
-        unsigned nPage = d.GetPage();
-        int nOffs = d.GetOffs();
-        std::string heading = HtmlToText(Utf16ToUtf8(d.GetTitle()), false);
-        std::string name = Utf16ToUtf8(d.GetDictionaryName(nDict));
+    for (const HIT_RECORD& h : r.hits) {
+        std::string heading = HtmlToText(Utf16ToUtf8(h.title), false);
+        std::string name = Utf16ToUtf8(d.GetDictionaryName(h.nDict));
         std::string html, text;
         if (opt.bWithText) {
-            html = Utf16ToUtf8(d.GetText());
+            html = Utf16ToUtf8(h.html);
             text = HtmlToText(html);
         }
         if (opt.bJson) {
             nlohmann::ordered_json hit = {
-                {"dict", nDict}, {"dictName", name}, {"heading", heading}, {"page", nPage}, {"offset", nOffs}};
+                {"dict", h.nDict}, {"dictName", name}, {"heading", heading}, {"page", h.nPage}, {"offset", h.nOffs}};
             if (opt.bWithText) {
                 hit["text"] = text;
                 hit["html"] = html;
             }
-            std::u16string rule;
-            int nKind = d.GetHitMatch(i, &rule);
-            if (nKind >= 0 && nKind < int(std::size(kMatchNames)))
-                hit["match"] = kMatchNames[nKind];
-            if (!rule.empty())
-                hit["rule"] = Utf16ToUtf8(rule);
+            if (h.nMatch >= 0 && h.nMatch < int(std::size(kMatchNames)))
+                hit["match"] = kMatchNames[h.nMatch];
+            if (!h.rule.empty())
+                hit["rule"] = Utf16ToUtf8(h.rule);
             hits.push_back(std::move(hit));
         } else {
-            std::printf("%d\t%u:%d\t%s\t%s\n", nDict, nPage, nOffs, heading.c_str(), name.c_str());
+            std::printf("%d\t%u:%d\t%s\t%s\n", h.nDict, h.nPage, h.nOffs, heading.c_str(), name.c_str());
             if (opt.bWithText)
                 std::printf("%s\n\n", text.c_str());
         }
     }
-    const std::vector<std::u16string> suggestions = nHits == 0 ? d.GetSuggestions() : std::vector<std::u16string>();
-    const bool bTruncated = d.IsTruncated();
     if (opt.bJson) {
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"hits", std::move(hits)}};
-        if (nHits == 0) {
+        if (r.hits.empty()) {
             nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (const std::u16string& s : suggestions)
+            for (const std::u16string& s : r.suggestions)
                 list.push_back(Utf16ToUtf8(s));
             out["suggestions"] = std::move(list);
         }
-        if (bTruncated)
+        if (r.bTruncated || !r.cut.empty())
             out["truncated"] = true;
+        AddSearchNotes(out, r, req);
         std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     }
-    PrintSuggestions(suggestions);
-    if (bTruncated && opt.nMethod >= kGlobMethod)
+    PrintSuggestions(r.suggestions);
+    if (r.bTruncated && run.nMethod >= kGlobMethod)
         std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
     CloseGroup(d, opt.books.group.empty());
-    return nHits > 0 ? kExitOk : kExitFailed;
+    return r.hits.empty() ? kExitFailed : kExitOk;
+}
+
+// The page of every article found (show without --hit or --addr): as text
+// or HTML on standard output, or as JSON.
+int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
+{
+    if (int status = CheckBookOptions(opt.books, szCmd, false); status != kExitOk)
+        return status;
+    if (Query(opt).empty())
+        return UsageError(std::string(szCmd) + " needs a QUERY");
+    CScratchFolder scratch(false);
+    Quillex::Dictionary d;
+    if (OpenSearchGroup(opt.books, scratch, d) <= 0) {
+        CloseGroup(d, opt.books.group.empty());
+        return kExitFailed;
+    }
+    SEARCH_OPTIONS run;
+    SEARCH_REQUEST req = Request(opt, true, &run);
+    req.bWithText = true;
+    const SEARCH_RESULT r = RunSearchRequest(d, req);
+    if (r.bInvalid) {
+        CloseGroup(d, opt.books.group.empty());
+        return kExitUsage;
+    }
+    for (const std::string& line : SearchMessages(r, req))
+        std::fprintf(stderr, "quillex: %s\n", line.c_str());
+    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits);
+    const std::vector<std::string> names = DictionaryShortNames(d);
+    if (opt.bJson) {
+        nlohmann::ordered_json out = {{"query", Query(opt)}, {"words", PageJson(d, r.hits, words, names)}};
+        if (r.hits.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const std::u16string& s : r.suggestions)
+                list.push_back(Utf16ToUtf8(s));
+            out["suggestions"] = std::move(list);
+        }
+        AddSearchNotes(out, r, req);
+        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    } else {
+        PAGE_STYLE style;
+        style.bHtml = opt.bHtml;
+        style.bColor = UseColor(opt.color);
+        PrintPage(stdout, d, r.hits, words, names, style);
+    }
+    PrintSuggestions(r.suggestions);
+    if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
+        std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
+    CloseGroup(d, opt.books.group.empty());
+    return r.hits.empty() ? kExitFailed : kExitOk;
 }
 
 int RunShow(const SEARCH_OPTIONS& opt)
 {
+    if (opt.addr.empty() && (!opt.pHit || opt.pHit->count() == 0))
+        return RunPage(opt, "show");
+    if (opt.bJson)
+        return UsageError("show --json shows the page of a word: not with --hit or --addr");
     if (int status = CheckBookOptions(opt.books, "show", false); status != kExitOk)
         return status;
     ADDRESS addr;
@@ -320,7 +431,7 @@ void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
                 "--method must be forward, backward, exact, keyword, cross, fulltext, combined, glob, regex or fuzzy");
         },
         "");
-    cmd.add_option("--method", opt.nMethod,
+    opt.pMethod = cmd.add_option("--method", opt.nMethod,
                    "forward (default), backward, exact, keyword, cross, fulltext, combined, glob, regex or fuzzy")
         ->type_name("M")
         ->transform(method);
@@ -333,6 +444,19 @@ void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
     cmd.add_flag("--no-fold", opt.bNoFold, "match as each dictionary format does alone")->disable_flag_override();
     cmd.add_flag("--deinflect,!--no-deinflect", opt.bDeinflect,
                  "find dictionary forms of inflected words (default on)");
+}
+
+// --color WHEN: the headers of a page in colour.
+void AddColorOption(CLI::App& cmd, SEARCH_OPTIONS& opt)
+{
+    cmd.add_option("--color", opt.color, "colour the headers: auto (a terminal without NO_COLOR), always, never")
+        ->type_name("WHEN")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return s == "auto" || s == "always" || s == "never" ? std::string()
+                                                                   : std::string("--color must be auto, always or never");
+            },
+            ""));
 }
 
 }  // namespace
@@ -348,11 +472,13 @@ void AddSearchCommands(CCommandTable& table)
     cSearch.add_option("QUERY", search->words, "words searched for");
 
     auto show = std::make_shared<SEARCH_OPTIONS>();
-    CLI::App& cShow = table.Add("show", "show one hit of a search, or the entry at an address",
+    CLI::App& cShow = table.Add("show", "every article for the word, grouped by dictionary; or one hit, or the entry at an address",
                                 [show] { return RunShow(*show); });
     AddQueryOptions(cShow, *show);
-    cShow.add_flag("--html", show->bHtml, "the entry as HTML instead of text")->disable_flag_override();
-    cShow.add_option("--hit", show->nHit, "the hit shown, from 0 (default 0)")
+    cShow.add_flag("--html", show->bHtml, "the entries as HTML instead of text")->disable_flag_override();
+    cShow.add_flag("--json", show->bJson, "the page as one JSON object")->disable_flag_override();
+    AddColorOption(cShow, *show);
+    show->pHit = cShow.add_option("--hit", show->nHit, "only hit N of the search, from 0")
         ->type_name("N")
         ->check(NumberUpTo(kMaxHitOption, "--hit must be a number up to 1000000"));
     cShow.add_option("--addr", show->addr, "the entry at DICT:PAGE[:OFFSET] instead of a search")

@@ -1,11 +1,9 @@
 // ServerCommands.cpp -- the commands that keep running and serve the group's
 // dictionaries to other programs: `quillex serve` (the web viewer, over
-// HTTP) and `quillex dictd` (the DICT protocol). Both listen on 127.0.0.1
-// unless --listen says otherwise, print where they listen, and end cleanly
-// on SIGINT or SIGTERM.
+// HTTP, run by quillex-serve: see ServeCommand.cpp) and `quillex dictd` (the
+// DICT protocol). Both listen on 127.0.0.1 unless --listen says otherwise,
+// print where they listen, and end cleanly on SIGINT or SIGTERM.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,72 +13,12 @@
 #include "CDictServer.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "ServeExec.h"
+#include "ServerOptions.h"
 #include "ServerSignals.h"
 #include "quillex/Dictionary.h"
-#include "cli/viewer/CViewerApi.h"
-#include "cli/viewer/CViewerServer.h"
-#include "cli/viewer/ViewerAssets.h"
 
 namespace {
-
-struct SERVER_OPTIONS
-{
-    BOOK_OPTIONS books;
-    unsigned nPort = 0;
-    std::string listen = "127.0.0.1";
-    unsigned nIdle = 600;     // dictd --timeout
-};
-
-// "127.0.0.1:8080" or "[::1]:8080".
-std::string HostPort(const std::string& address, int nPort)
-{
-    const bool bV6 = address.find(':') != std::string::npos;
-    return (bV6 ? "[" + address + "]" : address) + ":" + std::to_string(nPort);
-}
-
-int RunServe(const SERVER_OPTIONS& opt)
-{
-    if (int status = CheckBookOptions(opt.books, "serve", false); status != kExitOk)
-        return status;
-    CScratchFolder scratch;
-    Quillex::Dictionary d;
-    BOOK_FOLDERS folders;
-    const int nDicts = OpenSearchGroup(opt.books, scratch, d, &folders);
-    if (nDicts < 0) {
-        d.FinalizeDictionary();
-        return kExitFailed;
-    }
-    d.SetHighlight(1);
-    std::error_code ec;
-    const std::filesystem::path files = std::filesystem::path(folders.data) / "files";
-    std::filesystem::create_directories(files, ec);
-    // The icons entries show beside sound and movie links are the host's to
-    // supply in files/; the viewer's own are used where none are there yet.
-    for (size_t i = 0; i < kViewerAssetCount; ++i) {
-        const std::string name = std::string(kViewerAssets[i].szPath).substr(1);
-        if ((name == "sound.png" || name == "movie.png") && !std::filesystem::exists(files / name, ec)) {
-            std::ofstream out(files / name, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(kViewerAssets[i].pData), std::streamsize(kViewerAssets[i].nSize));
-        }
-    }
-    CViewerApi api(&d, folders.data, folders.group);
-    VIEWER_OPTIONS vo;
-    vo.szListen = opt.listen;
-    vo.nPort = int(opt.nPort);
-    vo.szFilesDir = files.string();
-    CViewerServer server(&api, vo);
-    const int nPort = server.Start();
-    if (nPort < 0) {
-        std::fprintf(stderr, "quillex: cannot listen on %s\n", HostPort(opt.listen, int(opt.nPort)).c_str());
-        d.FinalizeDictionary();
-        return kExitFailed;
-    }
-    std::printf("quillex: serving %d dictionaries at http://%s/\n", nDicts, HostPort(opt.listen, nPort).c_str());
-    std::fflush(stdout);
-    RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
-    d.FinalizeDictionary();
-    return kExitOk;
-}
 
 int RunDictd(const SERVER_OPTIONS& opt)
 {
@@ -112,29 +50,20 @@ int RunDictd(const SERVER_OPTIONS& opt)
     return kExitOk;
 }
 
-void AddCommonOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort)
-{
-    opt.nPort = nDefaultPort;
-    AddBookOptions(cmd, opt.books);
-    cmd.add_option("--port", opt.nPort, "port to listen on (0: any free port)")
-        ->check(NumberUpTo(65535, "--port takes a number from 0 to 65535"));
-    cmd.add_option("--listen", opt.listen, "address to listen on (default 127.0.0.1: this machine only)")
-        ->check(NotEmpty("--listen needs an address"));
-}
-
 }  // namespace
 
 void AddServerCommands(CCommandTable& table)
 {
+    // serve runs in quillex-serve: the options are checked here first, so a
+    // bad one is reported without starting it.
     auto serve = std::make_shared<SERVER_OPTIONS>();
-    CLI::App& s = table.Add("serve", "the web viewer: read the group's dictionaries in a browser",
-                            [serve] { return RunServe(*serve); });
-    AddCommonOptions(s, *serve, 8080);
+    CLI::App& s = table.Add("serve", kServeHelp, [&table, serve] { return ExecServeTool(table.Arguments()); });
+    AddServerOptions(s, *serve, 8080);
 
     auto dictd = std::make_shared<SERVER_OPTIONS>();
     CLI::App& c = table.Add("dictd", "serve the group's dictionaries over the DICT protocol (RFC 2229)",
                             [dictd] { return RunDictd(*dictd); });
-    AddCommonOptions(c, *dictd, 2628);
+    AddServerOptions(c, *dictd, 2628);
     c.add_option("--timeout", dictd->nIdle, "seconds an idle connection is kept (default 600)")
         ->check(NumberFromOne(86400, "--timeout takes a number of seconds from 1 to 86400"));
 }

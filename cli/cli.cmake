@@ -5,19 +5,27 @@ find_package(CLI11 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 target_sources(quillex_cli PRIVATE
   cli/BookOptions.cpp
+  cli/CConfigFile.cpp
+  cli/DefaultPlaces.cpp
   cli/CCommandTable.cpp
   cli/CliArgs.cpp
   cli/CScratchFolder.cpp
   cli/EntryText.cpp
   cli/ListCommands.cpp
   cli/SearchCommands.cpp
+  cli/SearchHits.cpp
+  cli/ShowPage.cpp
+  cli/CWordPage.cpp
   cli/ZipCommands.cpp
   cli/ServerCommands.cpp
+  cli/ServerOptions.cpp
   cli/ServerSignals.cpp
+  cli/ServeExec.cpp
   cli/CDictBackend.cpp
   cli/CDictServer.cpp
   cli/CDictSession.cpp
   cli/DictProtocol.cpp
+  cli/DictNames.cpp
 )
 # The text converters of the library (text/PathText.h) are called directly.
 target_include_directories(quillex_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

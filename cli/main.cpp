@@ -12,6 +12,7 @@
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,58 @@
 #include "Commands.h"
 #include "quillex/Version.h"
 
+namespace {
+
+using REGISTER_COMMANDS = void (*)(CCommandTable&);
+
+// Which command file registers each command name. A run registers only the
+// file of the command it was given (the table is the start-up's largest
+// cost); a word that is none of these (an option, --help, a mistyped
+// command) gets every file, so help and messages see the whole table.
+struct COMMAND_FILE
+{
+    const char* szName;
+    REGISTER_COMMANDS fnRegister;
+};
+
+constexpr COMMAND_FILE kCommandFiles[] = {
+    {"list", AddListCommands},       {"text", AddListCommands},        {"search", AddSearchCommands},
+    {"show", AddSearchCommands},     {"zinfo", AddZipCommands},        {"zcheck", AddZipCommands},
+    {"compress", AddZipCommands},    {"uncompress", AddZipCommands},   {"serve", AddServerCommands},
+    {"dictd", AddServerCommands},    {"userdict", AddUserDictCommands}, {"dsl", AddDslCommands},
+    {"fts", AddFtsCommands},         {"info", AddInfoCommands},        {"hexdump", AddInfoCommands},
+    {"menu", AddInfoCommands},       {"copyright", AddInfoCommands},
+};
+
+constexpr REGISTER_COMMANDS kAllFiles[] = {
+    AddListCommands, AddSearchCommands, AddZipCommands, AddServerCommands,
+    AddUserDictCommands, AddDslCommands, AddFtsCommands, AddInfoCommands,
+};
+
+void AddCommandsFor(CCommandTable& table, const char* szFirst)
+{
+    if (szFirst != nullptr && std::strcmp(szFirst, "--version") == 0)
+        return;
+    for (const COMMAND_FILE& f : kCommandFiles) {
+        if (szFirst != nullptr && std::strcmp(szFirst, f.szName) == 0) {
+            f.fnRegister(table);
+            return;
+        }
+    }
+    for (REGISTER_COMMANDS fn : kAllFiles)
+        fn(table);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    // The version alone, without the table: CLI11 answers --version by
+    // throwing, and the unwinding would cost more than all else here.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quillex %s\n", Quillex::VersionString());
+        return kExitOk;
+    }
     CLI::App app("quillex: look words up in electronic books and dictionaries", "quillex");
     app.set_version_flag("--version", std::string("quillex ") + Quillex::VersionString());
     app.footer("Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.\n"
@@ -50,13 +101,6 @@ int main(int argc, char** argv)
         std::fputs(found[0]->help(app.get_name()).c_str(), stdout);
         return kExitOk;
     }).add_option("COMMAND", *topic, "a command");
-    AddListCommands(table);
-    AddSearchCommands(table);
-    AddZipCommands(table);
-    AddServerCommands(table);
-    AddUserDictCommands(table);
-    AddDslCommands(table);
-    AddFtsCommands(table);
-    AddInfoCommands(table);
+    AddCommandsFor(table, argc > 1 ? argv[1] : nullptr);
     return table.Run(argc, argv);
 }

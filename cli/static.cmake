@@ -1,6 +1,40 @@
 # The tool starts for every lookup: the C++ runtime is linked into it, so
 # the dynamic linker resolves no libstdc++ symbols at start. (Not with the
-# sanitizers, whose runtimes want the shared ones.)
+# sanitizers, whose runtimes want the shared ones.) A program holds one C++
+# runtime: a shared C++ library (one that loads libstdc++.so) beside the
+# static runtime would give it two, and an exception thrown in one cannot
+# be caught by the other. So the link is checked: such a library must be
+# linked statically into the tool, or live in a program of its own, as the
+# web viewer's HTTP server does (quillex-serve, linked with the shared
+# runtime like everything else).
 if(NOT QX_SANITIZE AND NOT QX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_link_options(quillex_cli PRIVATE -static-libstdc++ -static-libgcc)
+  find_program(QX_LDD ldd)
+  if(QX_LDD)
+    add_custom_command(TARGET quillex_cli POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DLDD=${QX_LDD} -DBINARY=$<TARGET_FILE:quillex_cli>
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckOneRuntime.cmake
+      VERBATIM)
+  endif()
+endif()
+# The libraries of the engine go into the tool too: their static archives
+# come before the shared libraries on the link line, and --as-needed drops
+# those. For zlib and SQLite that spares the dynamic linker two libraries
+# and SQLite's relocations; ICU, RE2 and Hunspell are C++ libraries, which
+# beside the static C++ runtime must be linked this way (see above).
+if(NOT QX_SANITIZE AND NOT QX_FUZZ)
+  set(qx_static_archives "")
+  set(qx_all_static TRUE)
+  foreach(lib sqlite3 z icui18n icuuc icudata re2 hunspell-1.7)
+    find_library(QX_STATIC_${lib} NAMES lib${lib}.a)
+    if(QX_STATIC_${lib})
+      list(APPEND qx_static_archives ${QX_STATIC_${lib}})
+    else()
+      set(qx_all_static FALSE)
+    endif()
+  endforeach()
+  if(qx_all_static)
+    target_link_libraries(quillex_cli PRIVATE ${qx_static_archives})
+    target_link_options(quillex_cli PRIVATE -Wl,--as-needed -no-pie)
+  endif()
 endif()

@@ -1,6 +1,8 @@
 # The web viewer of `quillex serve`: its JSON API over the public class, the
 # HTTP server (cpp-httplib) and the page, script and style sheet of
-# cli/viewer/assets, compiled into the tool.
+# cli/viewer/assets, compiled into quillex-serve. The tool execs that program
+# for `serve`, so cpp-httplib and what it pulls in (OpenSSL, brotli, the
+# shared C++ runtime) are never loaded by the other commands.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 set(QX_VIEWER_ASSET_DIR ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer/assets)
@@ -26,4 +28,27 @@ add_library(qx_viewer STATIC
   ${QX_VIEWER_ASSETS_CPP})
 target_include_directories(qx_viewer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/cli ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer)
 target_link_libraries(qx_viewer PUBLIC quillex PkgConfig::HTTPLIB Threads::Threads)
-target_link_libraries(quillex_cli PRIVATE qx_viewer)
+add_executable(quillex_serve
+  cli/ServeMain.cpp
+  cli/ServeCommand.cpp
+  cli/ServerOptions.cpp
+  cli/ServerSignals.cpp
+  cli/BookOptions.cpp
+  cli/CConfigFile.cpp
+  cli/DefaultPlaces.cpp
+  cli/DictNames.cpp
+  cli/DictProtocol.cpp
+  cli/CCommandTable.cpp
+  cli/CliArgs.cpp
+  cli/CScratchFolder.cpp
+  cli/EntryText.cpp
+  cli/FormatFiles.cpp)
+set_target_properties(quillex_serve PROPERTIES OUTPUT_NAME quillex-serve)
+target_include_directories(quillex_serve PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/cli)
+target_link_libraries(quillex_serve PRIVATE qx_viewer CLI11::CLI11 nlohmann_json::nlohmann_json)
+add_dependencies(quillex_cli quillex_serve)
+install(TARGETS quillex_serve RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quillex)
+# Where the tool looks for quillex-serve once installed, from its own folder.
+file(RELATIVE_PATH QX_LIBEXEC_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_LIBEXECDIR}/quillex")
+set_property(SOURCE cli/ServeExec.cpp APPEND PROPERTY COMPILE_DEFINITIONS QX_LIBEXEC_FROM_BIN="${QX_LIBEXEC_FROM_BIN}")

@@ -113,7 +113,7 @@ public:
 
     MDictStats Stats() const;
     // Bytes of decompressed key blocks and of record blocks kept (6 MB and
-    // 2 MB unless set; one block of each is always kept).
+    // 4 MB unless set; one block of each is always kept).
     void SetCacheLimits(size_t nKeyBytes, size_t nRecordBytes);
 
 private:

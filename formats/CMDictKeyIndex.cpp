@@ -194,15 +194,6 @@ int CMDictKeyIndex::ParseInfo(const std::vector<uint8_t>& info, uint64_t nBlocks
     return 1;
 }
 
-long CMDictKeyIndex::FindBlock(const std::string& q) const
-{
-    const int nEnc = pHeader ? pHeader->nEncoding : 0;
-    auto it = std::partition_point(aBlocks.begin(), aBlocks.end(), [&](const MDictKeyBlockInfo& b) {
-        return MDictCompareKey(nEnc, reinterpret_cast<const uint8_t*>(b.sLast.data()), b.sLast.size(), q) < 0;
-    });
-    return it == aBlocks.end() ? -1 : long(it - aBlocks.begin());
-}
-
 long CMDictKeyIndex::FindBlockOrdered(const uint8_t* pQ, size_t nQ, bool bStrip) const
 {
     const int nEnc = pHeader ? pHeader->nEncoding : 0;

@@ -53,9 +53,6 @@ public:
     // Where the record section starts (just past the key blocks).
     uint64_t EndOffset() const { return nEnd; }
 
-    // The first block whose last key does not sort before q (file
-    // encoding), or -1 when q sorts after every block.
-    long FindBlock(const std::string& q) const;
     // The first block whose last key does not sort before q (nQ bytes, file
     // encoding) in the total order of MDictOrderKey, or -1.
     long FindBlockOrdered(const uint8_t* pQ, size_t nQ, bool bStrip) const;

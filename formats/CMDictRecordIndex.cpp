@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr size_t kRecordCacheBytes = 2u << 20;   // decompressed record blocks kept
+constexpr size_t kRecordCacheBytes = 4u << 20;   // decompressed record blocks kept
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // CMDictRecordIndex.h -- the record section of an MDict file: the list of
 // record blocks (kept from open to close) and the blocks themselves,
-// decompressed on demand into a cache bounded by bytes (2 MB unless set).
+// decompressed on demand into a cache bounded by bytes (4 MB unless set).
 // Borrows the file and the header (owned by CMDict, which outlives this).
 // Invariants after Read: every block's stored range lies inside the file,
 // its stored size fits 32 bits and its decompressed size passed the limits.

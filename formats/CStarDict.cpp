@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string.h>
+#include <strings.h>
+#include <vector>
 
 #include "formats/StarDictRecord.h"
 #include "storage/DerivedFile.h"
@@ -19,19 +21,46 @@
 
 namespace {
 
+uint64_t ReadBE(const uint8_t* p, size_t n)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
 std::atomic<uint32_t> g_nNextInstance{0};
 
-// folder/name when it exists, else the entry of the folder matching name
-// without case, else folder/name.
-std::filesystem::path Companion(const std::filesystem::path& folder, const std::string& name)
+// The companion files of one .ifo: folder/name when it exists, else the
+// entry of the folder matching name without case (the folder is listed once,
+// at the first name that is not there as named), else folder/name.
+class CCompanions
 {
-    std::error_code ec;
-    std::filesystem::path exact = folder / name;
-    if (std::filesystem::exists(exact, ec))
+public:
+    explicit CCompanions(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+    std::filesystem::path Find(const std::string& name)
+    {
+        std::error_code ec;
+        std::filesystem::path exact = m_folder / name;
+        if (std::filesystem::exists(exact, ec))
+            return exact;
+        if (!m_bListed) {
+            m_bListed = true;
+            for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec))
+                m_names.push_back(it->path().filename().string());
+        }
+        for (const std::string& entry : m_names)
+            if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.c_str(), name.size()) == 0)
+                return m_folder / entry;
         return exact;
-    std::filesystem::path found = FindFileNoCase(folder, name);
-    return found.empty() ? exact : found;
-}
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::vector<std::string> m_names;
+    bool m_bListed = false;
+};
 
 // The query up to its first NUL, as a NUL-terminated string would be read.
 std::string_view UpToNul(std::string_view s)
@@ -58,15 +87,16 @@ int CStarDict::Init(const std::filesystem::path& ifoPath)
         return 0;
     const std::filesystem::path folder = ifoPath.parent_path().empty() ? "." : ifoPath.parent_path();
     const std::string base = ifoPath.stem().string();
-    m_idxPath = Companion(folder, base + ".idx");
-    m_idxGzPath = Companion(folder, base + ".idx.gz");
+    CCompanions companions(folder);
+    m_idxPath = companions.Find(base + ".idx");
+    m_idxGzPath = companions.Find(base + ".idx.gz");
     m_ebiPath = m_idxPath;
     m_ebiPath += ".ebi";
-    m_synPath = Companion(folder, base + ".syn");
-    m_dataPath = Companion(folder, base + ".dict");
+    m_synPath = companions.Find(base + ".syn");
+    m_dataPath = companions.Find(base + ".dict");
     std::error_code ec;
     if (!std::filesystem::exists(m_dataPath, ec))
-        m_dataPath = Companion(folder, base + ".dict.dz");
+        m_dataPath = companions.Find(base + ".dict.dz");
     m_bOpened = true;
     return 1;
 }
@@ -77,8 +107,8 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
         return 0;
     // The offset file goes beside the index, or to the cache folder when
     // that folder takes no files (the listing's Init does not ask).
-    std::error_code ec;
-    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ec) ? m_idxPath : m_idxGzPath;
+    std::error_code ecIdx;
+    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ecIdx) ? m_idxPath : m_idxGzPath;
     m_ebiPath = DerivedFileOf(m_ebiPath, indexFile, m_cacheFolder);
     if (m_ebiPath.empty() || !MakeFolderOf(m_ebiPath))
         m_ebiPath = std::filesystem::path(m_idxPath) += ".ebi";
@@ -89,7 +119,16 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     }
     m_sWarning = m_index.Warning();
     m_bHaveSyn = m_syn.Load(m_synPath, m_index.Count()) == 1;
-    m_data.Open(m_dataPath, 1);
+    // A ".dz" must be gzip: one whose first bytes are damaged is not shown
+    // as text.
+    const std::string name = m_dataPath.filename().string();
+    const bool bDz = name.size() > 3 && name.compare(name.size() - 3, 3, ".dz") == 0;
+    std::error_code ec;
+    if (!m_data.Open(m_dataPath, bDz ? 0 : 1) && bDz && std::filesystem::exists(m_dataPath, ec))
+        Warn(name + ": not a gzip file (damaged at byte 0); the entries cannot be read");
+    else if (m_data.Truncated())
+        Warn(name + ": truncated; the entries past byte " + std::to_string(m_data.Header().nFileSize) +
+             " are missing");
     ClearHits();
     return 1;
 }
@@ -106,6 +145,28 @@ void CStarDict::Close()
     m_buffer.shrink_to_fit();
     std::vector<STARDICT_HIT>().swap(m_hits);
     m_sWarning.clear();
+    m_nDataMessages = 0;
+}
+
+void CStarDict::Warn(const std::string& line)
+{
+    // Each message once, and a few of them: a scan over a damaged file
+    // repeats itself.
+    constexpr size_t kMaxWarnings = 8;
+    size_t nLines = 0;
+    for (size_t at = 0; at < m_sWarning.size(); at = m_sWarning.find('\n', at) + 1) {
+        ++nLines;
+        const size_t nEnd = m_sWarning.find('\n', at);
+        if (m_sWarning.compare(at, (nEnd == std::string::npos ? m_sWarning.size() : nEnd) - at, line) == 0)
+            return;
+        if (nEnd == std::string::npos)
+            break;
+    }
+    if (nLines >= kMaxWarnings)
+        return;
+    if (!m_sWarning.empty())
+        m_sWarning += '\n';
+    m_sWarning += line;
 }
 
 void CStarDict::ClearHits()
@@ -166,26 +227,34 @@ int CStarDict::Search(std::string_view query, int nMethod, int nMax, int* pbLimi
         std::sort(viaSyn.begin(), viaSyn.end());
         viaSyn.erase(std::unique(viaSyn.begin(), viaSyn.end()), viaSyn.end());
     }
-    int64_t nMain = FindFirst(query, bExact, nullptr);
+    // The headwords that match, walked in order with a cursor.
+    const CStarDictWordList& words = m_index.Words();
+    STARDICT_CURSOR c;
+    bool bMainLeft = words.At(words.LowerBound(query, bExact), &c) == 1 &&
+                     CStarDictWordList::CompareWord(c.pWord, query, bExact) == 0;
+    const size_t nTailOffset = m_ifo.nIdxOffsetBits == 64 ? 8 : 4;
     size_t s = 0;
     for (;;) {
-        uint32_t nEntry;
-        if (nMain >= 0 && (s == viaSyn.size() || uint64_t(nMain) <= viaSyn[s])) {
-            nEntry = uint32_t(nMain);
-            if (s < viaSyn.size() && viaSyn[s] == nEntry)
-                ++s;
-            nMain = FindNext(query, bExact, nullptr);
-        } else if (s < viaSyn.size()) {
-            nEntry = viaSyn[s++];
-        } else {
+        const bool bMain = bMainLeft && (s == viaSyn.size() || c.nIndex <= viaSyn[s]);
+        if (!bMain && s == viaSyn.size())
             break;
-        }
         if (nMax > 0 && m_hits.size() >= size_t(nMax)) {
             if (pbLimit)
                 *pbLimit = 1;  // one more matches than fits
             break;
         }
-        AddHit(nEntry);
+        if (bMain) {
+            if (s < viaSyn.size() && viaSyn[s] == c.nIndex)
+                ++s;
+            const uint8_t* t = c.pWord + c.nLen + 1;
+            if (m_hits.capacity() == 0)
+                m_hits.reserve(1024);
+            m_hits.push_back(STARDICT_HIT{m_nInstance, c.nIndex, c.nOffset, uint32_t(ReadBE(t + nTailOffset, 4)),
+                                          ReadBE(t, nTailOffset)});
+            bMainLeft = words.Next(&c) == 1 && CStarDictWordList::CompareWord(c.pWord, query, bExact) == 0;
+        } else {
+            AddHit(viaSyn[s++]);
+        }
     }
     return int(m_hits.size());
 }
@@ -249,6 +318,10 @@ const char* CStarDict::ReadData(uint64_t nOffset, uint32_t nSize)
     m_buffer[0] = 0;
     if (!m_data.Read(nOffset, nSize, reinterpret_cast<uint8_t*>(m_buffer.data()))) {
         m_buffer[0] = 0;
+        if (m_data.Messages() != m_nDataMessages) {
+            m_nDataMessages = m_data.Messages();
+            Warn(m_dataPath.filename().string() + ": " + m_data.Message());
+        }
         return nullptr;
     }
     m_buffer[nSize] = 0;

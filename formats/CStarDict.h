@@ -120,7 +120,8 @@ public:
 
     // What the last Open or read found wrong but served around (an index of
     // another size than the .ifo says, a damaged data chunk), for the tool
-    // to show on standard error; empty when nothing was. Each message once.
+    // to show on standard error; empty when nothing was. One line each
+    // (joined by '\n'), each once, at most 8.
     const std::string& Warning() const { return m_sWarning; }
 
     const CStarDictIfo& Info() const { return m_ifo; }
@@ -134,6 +135,7 @@ public:
 
 private:
     void AddHit(uint32_t nEntry);
+    void Warn(const std::string& line);
 
     uint32_t m_nInstance = 0;
     CStarDictIfo m_ifo;
@@ -148,4 +150,5 @@ private:
     std::filesystem::path m_cacheFolder;
     std::vector<STARDICT_HIT> m_hits;
     std::string m_sWarning;
+    uint64_t m_nDataMessages = 0;   // m_data.Messages() already in m_sWarning
 };

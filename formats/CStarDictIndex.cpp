@@ -14,6 +14,7 @@
 //   u32 entries in the index
 //   u32 index bytes the entries were read from
 //   u32 per page: byte offset of the page's first entry in the index
+//   u32 per page: the key of that entry's word (CStarDictWordList::PageKey)
 // It is mapped and used in place only when it is not older than the index,
 // its numbers agree with the index (entries at most wordcount, the same
 // bytes) and its pages pass CStarDictWordList::Adopt's checks; otherwise
@@ -139,9 +140,14 @@ int CStarDictIndex::LoadOffsetFile(const std::filesystem::path& ebiPath, const s
     const uint32_t nCount = LE32(h + 8);
     const uint64_t nPages = (uint64_t(nCount) + CStarDictWordList::kPage - 1) / CStarDictWordList::kPage;
     if (std::memcmp(h, kEbiMagic, 4) != 0 || LE32(h + 4) != CStarDictWordList::kPage || nCount == 0 ||
-        nCount > nWordCount || LE32(h + 12) != m_n || m_ebiMap.Size() != kEbiHead + nPages * 4)
+        nCount > nWordCount || LE32(h + 12) != m_n || m_ebiMap.Size() != kEbiHead + nPages * 8)
         return Refuse();
-    m_bFromEbi = m_list.Adopt(m_p, m_n, m_nTail, reinterpret_cast<const uint32_t*>(h + kEbiHead), nCount) == 1;
+    const auto* pPages = reinterpret_cast<const uint32_t*>(h + kEbiHead);
+    // The checks read the index through a descriptor when there is a file.
+    const int fd = m_inflated.empty() ? ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    m_bFromEbi = m_list.Adopt(m_p, m_n, m_nTail, pPages, pPages + nPages, nCount, fd) == 1;
+    if (fd >= 0)
+        ::close(fd);
     if (!m_bFromEbi)
         m_ebiMap.Close();
     return m_bFromEbi;
@@ -156,13 +162,17 @@ int CStarDictIndex::Refuse()
 void CStarDictIndex::WriteOffsetFile(const std::filesystem::path& ebiPath)
 {
     const uint32_t* pPages = m_list.Pages();
-    std::vector<uint8_t> raw(kEbiHead + size_t(m_list.PageCount()) * 4);
+    const uint32_t* pKeys = m_list.PageKeys();
+    const size_t nPages = m_list.PageCount();
+    std::vector<uint8_t> raw(kEbiHead + nPages * 8);
     std::memcpy(raw.data(), kEbiMagic, 4);
     PutLE32(raw.data() + 4, CStarDictWordList::kPage);
     PutLE32(raw.data() + 8, m_list.Count());
     PutLE32(raw.data() + 12, uint32_t(m_n));
-    for (size_t i = 0; i < m_list.PageCount(); ++i)
+    for (size_t i = 0; i < nPages; ++i) {
         PutLE32(raw.data() + kEbiHead + i * 4, pPages[i]);
+        PutLE32(raw.data() + kEbiHead + (nPages + i) * 4, pKeys[i]);
+    }
     // Written under a name of this writer's own and renamed over the old
     // file: another program may have the old one mapped (cut in place, its
     // pages would fault), or be writing a table of its own at the same time.

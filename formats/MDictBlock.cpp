@@ -16,11 +16,10 @@
 #include "formats/CMDictFile.h"
 
 #include <cstring>
-#include <mutex>
 
-#include <lzo/lzo1x.h>
 #include <zlib.h>
 
+#include "formats/Lzo1x.h"
 #include "formats/MDictBytes.h"
 #include "formats/Ripemd128.h"
 
@@ -45,14 +44,7 @@ int InflateExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut, uin
 
 int UnLzoExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut)
 {
-    static std::once_flag once;
-    static int nInit = LZO_E_ERROR;
-    std::call_once(once, [] { nInit = lzo_init(); });
-    if (nInit != LZO_E_OK)
-        return 0;
-    lzo_uint nGot = nOut;
-    const int rc = lzo1x_decompress_safe(pIn, lzo_uint(nIn), pOut, &nGot, nullptr);
-    return rc == LZO_E_OK && nGot == nOut ? 1 : 0;
+    return Lzo1xDecompress(pIn, nIn, pOut, nOut) == long(nOut) ? 1 : 0;
 }
 
 }  // namespace

@@ -57,30 +57,6 @@ struct Units
     }
 };
 
-// Compares over the shorter text; *pnNext is the key's unit after the
-// common part (or -1 when the key ended) when the two are level.
-int Compare(int nEnc, const uint8_t* pKey, size_t nKey, const std::string& q, long* pnNext)
-{
-    const bool bDouble = nEnc == kMDictEncGbk || nEnc == kMDictEncBig5;
-    Units k{pKey, nKey, nEnc, 0, bDouble};
-    Units u{reinterpret_cast<const uint8_t*>(q.data()), q.size(), nEnc, 0, false};
-    unsigned a = 0, b = 0;
-    for (;;) {
-        const bool bHaveQuery = u.Next(&b);
-        const bool bHaveKey = k.Next(&a);
-        if (!bHaveQuery) {
-            *pnNext = bHaveKey ? long(a) : -1;
-            return 0;
-        }
-        if (!bHaveKey) {
-            *pnNext = -1;
-            return 0;
-        }
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-}
-
 }  // namespace
 
 int MDictOrderKey(int nEncoding, const uint8_t* pKey, size_t nKey, const uint8_t* pQ, size_t nQ, bool bStrip,
@@ -120,21 +96,6 @@ bool MDictHasSkipRange(int nEncoding, const uint8_t* p, size_t n)
     for (size_t i = 0; i < n; ++i)
         bAny |= unsigned(unsigned(p[i] - kMDictBandLow) < kWidth);
     return bAny != 0;
-}
-
-int MDictCompareKey(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q)
-{
-    long nNext = 0;
-    return Compare(nEncoding, pKey, nKey, q, &nNext);
-}
-
-bool MDictKeyPastQuery(int nEncoding, const uint8_t* pKey, size_t nKey, const std::string& q, bool bExact)
-{
-    long nNext = -1;
-    const int n = Compare(nEncoding, pKey, nKey, q, &nNext);
-    if (n != 0)
-        return n > 0;
-    return bExact && nNext > long('.');
 }
 
 namespace {
@@ -185,23 +146,4 @@ bool MDictBlockMayMatch(int nEncoding, const std::string& first, const std::stri
         }
     }
     return false;
-}
-
-bool MDictMatchKey(const char* pKey, size_t nKey, const char* pQuery, size_t nQuery, bool bExact)
-{
-    size_t i = 0, k = 0;
-    for (;;) {
-        while (i < nQuery && IsSkip(uint8_t(pQuery[i])))
-            ++i;
-        while (k < nKey && IsSkip(uint8_t(pKey[k])))
-            ++k;
-        if (i == nQuery)
-            return !bExact || k == nKey;
-        if (k == nKey)
-            return false;
-        if (FoldLower(uint8_t(pQuery[i])) != FoldLower(uint8_t(pKey[k])))
-            return false;
-        ++i;
-        ++k;
-    }
 }

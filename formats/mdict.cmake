@@ -1,6 +1,6 @@
 # MDict reader: .mdx and .mdd files (header, key and record sections,
 # compressed and scrambled blocks, text formatting, resources).
-qx_subsystem(formats DEPENDS common text storage LIBS LZO::LZO2 ZLIB::ZLIB SOURCES
+qx_subsystem(formats DEPENDS common text storage LIBS ZLIB::ZLIB SOURCES
   formats/CMDict.cpp
   formats/CMDictBlockCache.cpp
   formats/CMDictBook.cpp
@@ -9,6 +9,7 @@ qx_subsystem(formats DEPENDS common text storage LIBS LZO::LZO2 ZLIB::ZLIB SOURC
   formats/CMDictKeyFinder.cpp
   formats/CMDictKeyIndex.cpp
   formats/CMDictRecordIndex.cpp
+  formats/Lzo1x.cpp
   formats/MDictBlock.cpp
   formats/MDictEncoding.cpp
   formats/MDictKeyCompare.cpp

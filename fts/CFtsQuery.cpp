@@ -39,6 +39,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #elif defined(__SSE2__)
 #include <emmintrin.h>
@@ -133,6 +134,23 @@ __attribute__((target("avx2"))) bool MergeBlocks8(const uint32_t* A, size_t nA, 
 // Blocks of eight (AVX2) or four (SSE2) of each list are compared all
 // against all, and the block with the lower last value moves on; the
 // scalar steps finish the tails.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// AVX2 in the processor and its registers saved by the system. Asked with
+// cpuid when first needed rather than through __builtin_cpu_supports, whose
+// start-up constructor asks at every process start.
+bool HaveAvx2()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX))
+        return false;
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 6) != 6)
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+#endif
+
 void MergeTwo(const uint32_t* A, size_t nA, uint32_t dA, const uint32_t* B, size_t nB, uint32_t dB,
               const std::atomic<bool>& bAbort, std::vector<uint32_t>& out)
 {
@@ -140,7 +158,7 @@ void MergeTwo(const uint32_t* A, size_t nA, uint32_t dA, const uint32_t* B, size
     size_t j = size_t(std::lower_bound(B, B + nB, dB) - B);
     size_t nSteps = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    static const bool bAvx2 = HaveAvx2();
     if (bAvx2 && !MergeBlocks8(A, nA, dA, B, nB, dB, bAbort, out, i, j))
         return;
 #endif

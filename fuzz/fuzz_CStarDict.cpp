@@ -1,9 +1,10 @@
 // fuzz_CStarDict.cpp -- arbitrary bytes as a StarDict dictionary written to
-// temporary files: the input is split into the .ifo, the .idx, the .dict and
-// the .syn, each part preceded by its length (u16 little-endian; a missing
-// length takes the rest). The dictionary is opened twice (walking the index,
-// then from the offset file), searched exactly, by prefix and in full text,
-// and every hit's entry text is converted.
+// temporary files: the input is split into the .ifo, the .idx, the .dict,
+// the .syn and an .idx.ebi offset file, each part preceded by its length
+// (u16 little-endian; a missing length takes the rest). The dictionary is
+// opened twice (from the given offset file or walking the index, then from
+// the offset file the first open left), searched exactly, by prefix and in
+// full text, and every hit's entry text is converted.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,13 +62,11 @@ void Exercise(CStarDict& dict)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto folder = qxfuzz::TempFolder("fuzz_CStarDict");
-    const char* kNames[] = {"d.ifo", "d.idx", "d.dict", "d.syn"};
+    const char* kNames[] = {"d.ifo", "d.idx", "d.dict", "d.syn", "d.idx.ebi"};
     for (const char* szName : kNames) {
         std::error_code ec;
         std::filesystem::remove(folder / szName, ec);
     }
-    std::error_code ec;
-    std::filesystem::remove(folder / "d.idx.ebi", ec);
     const uint8_t* p = data;
     size_t n = size;
     for (const char* szName : kNames) {

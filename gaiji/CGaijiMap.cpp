@@ -187,9 +187,14 @@ int CGaijiMap::ScanMapFolder()
     fs::path folder = FindNoCase(m_dataFolder, kMapFolder);
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) {
+        // Beside the program only as "GAIJI" or "gaiji": the program's folder
+        // may be /usr/bin, too large to list at every start.
         const fs::path exeFolder = ExecutableFolder();
-        folder = exeFolder.empty() ? fs::path() : FindNoCase(exeFolder, kMapFolder);
-        if (folder.empty() || !fs::is_directory(folder, ec))
+        folder.clear();
+        for (const char* szName : {kMapFolder, "gaiji"})
+            if (folder.empty() && !exeFolder.empty() && fs::is_directory(exeFolder / szName, ec))
+                folder = exeFolder / szName;
+        if (folder.empty())
             return 0;
     }
     std::vector<fs::path> files;

@@ -13,6 +13,7 @@
 
 #include "html/TagLexer.h"
 #include "reader/TaggedText.h"
+#include "text/HtmlEscape.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ public:
                 const size_t nEnd = in.find(u'>', i + 1);
                 if (nEnd == std::u16string_view::npos || nEnd - i > kMaxTag || nEnd == i + 1 ||
                     !(IsLetter(in[i + 1]) || in[i + 1] == u'/')) {
-                    Put("&lt;");
+                    Put(HtmlReference(c));
                     ++i;
                 } else {
                     Tag(in.substr(i, nEnd - i + 1));
@@ -104,10 +105,10 @@ public:
                 if (n > 0)
                     PutUnits(in.substr(i, n));
                 else
-                    Put("&amp;");
+                    Put(HtmlReference(c));
                 i += n > 0 ? n : 1;
             } else if (c == u'>') {
-                Put("&gt;");
+                Put(HtmlReference(c));
                 ++i;
             } else {
                 // A run of plain text up to the next special unit.

@@ -14,21 +14,6 @@
 
 namespace {
 
-bool ValidUtf16(std::u16string_view s)
-{
-    for (size_t i = 0; i < s.size(); ++i) {
-        char16_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF)
-                return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // One member of a class, quoted for RE2.
 std::string ClassMember(const std::string& folded)
 {
@@ -125,7 +110,7 @@ int CMatchPattern::Compile(int nKind, std::u16string_view pattern, int nFoldLeve
         m_sError = "pattern too long";
         return 0;
     }
-    if (!ValidUtf16(pattern)) {
+    if (!IsValidUtf16(pattern)) {
         m_sError = "pattern is not valid text";
         return 0;
     }

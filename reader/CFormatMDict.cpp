@@ -213,13 +213,9 @@ int CFormatMDict::Deliver(const std::string& text, char16_t* pBuffer, int nCapac
         std::filesystem::create_directories(m_resources, ec);
         m_pBook->ExtractResources(&s, m_resources, FolderUrl(m_resources));
     }
-    std::u16string wide = Utf8ToUtf16(s);
     // The URLs of the resources may have made the text longer than the
     // buffer: it is cut there, never inside a surrogate pair.
-    wide = Utf16Head(wide, size_t(nCapacity - 1));
-    wide.copy(pBuffer, wide.size());
-    pBuffer[wide.size()] = 0;
-    return int(wide.size());
+    return CopyUtf16(Utf8ToUtf16(s), pBuffer, nCapacity);
 }
 
 int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
@@ -259,21 +255,14 @@ int CFormatMDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer,
     std::string head;
     if (!p || !pBuffer || nCapacity < 1 || !m_pBook->GetTitle(FromSideRecord(*p), &head))
         return 0;
-    const std::u16string wide = Utf16Head(Utf8ToUtf16(head), size_t(nCapacity - 1));
-    wide.copy(pBuffer, wide.size());
-    pBuffer[wide.size()] = 0;
-    return int(wide.size());
+    return CopyUtf16(Utf8ToUtf16(head), pBuffer, nCapacity);
 }
 
 int CFormatMDict::GetInformation(char16_t* pBuffer, int nCapacity)
 {
     if (!IsOpen() || !pBuffer || nCapacity < 1)
         return 0;
-    const std::u16string wide =
-        Utf16Head(Utf8ToUtf16(m_pBook->DumpInfo(kInformationBytes)), size_t(nCapacity - 1));
-    wide.copy(pBuffer, wide.size());
-    pBuffer[wide.size()] = 0;
-    return int(wide.size());
+    return CopyUtf16(Utf8ToUtf16(m_pBook->DumpInfo(kInformationBytes)), pBuffer, nCapacity);
 }
 
 int CFormatMDict::GetCopyright(char16_t* pBuffer, int nCapacity)

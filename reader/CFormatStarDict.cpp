@@ -57,12 +57,7 @@ void AppendEscaped(std::string& out, std::string_view s)
 // Copies text into the caller's buffer (nCapacity units, 0 included).
 int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity)
 {
-    if (!pBuffer || nCapacity < 1)
-        return 0;
-    const size_t n = std::min(text.size(), size_t(nCapacity - 1));
-    std::copy_n(text.data(), n, pBuffer);
-    pBuffer[n] = 0;
-    return int(n);
+    return CopyUtf16(text, pBuffer, nCapacity);
 }
 
 }  // namespace

@@ -166,12 +166,7 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
 
 int CFormatUserDict::Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity)
 {
-    if (!pBuffer || nCapacity < 1)
-        return 0;
-    const size_t n = std::min(text.size(), size_t(nCapacity - 1));
-    std::copy_n(text.data(), n, pBuffer);
-    pBuffer[n] = 0;
-    return int(n);
+    return CopyUtf16(text, pBuffer, nCapacity);
 }
 
 int CFormatUserDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,

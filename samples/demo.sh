@@ -15,7 +15,7 @@ echo "== version"
 "$tool" --version
 
 echo
-echo "== dictionaries found below the sample books (number, type, folder, name, text file)"
+echo "== dictionaries found below the sample books (number, kind, short name, name, file)"
 "$tool" list --dicts "$books" --data "$work/data"
 
 echo

@@ -150,4 +150,8 @@ private:
     // Identity of each hit delivered in the running matched search (per
     // dictionary), so a headword found twice gives its entries once.
     std::unordered_set<uint64_t> m_seen;
+    // Headwords whose entries the running matched search has delivered, so
+    // that a headword the reader's own search already found (its search
+    // folds ASCII case) is not searched again.
+    std::unordered_set<std::u16string> m_covered;
 };

@@ -22,6 +22,7 @@
 #include "match/CMatchPattern.h"
 #include "match/Deinflect.h"
 #include "match/MatchFold.h"
+#include "reader/CEBHitStore.h"
 #include "reader/CEBReader.h"
 #include "search/CHeadwordCache.h"
 #include "search/CSearch.h"
@@ -151,6 +152,9 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
         uint64_t id = Identity(*pItemList, formats.GetRow(), pHits[k]);
         if (!m_seen.insert(id).second)
             continue;
+        char16_t title[512];
+        if (formats.GetTitle(*pItemList, pHits[k].head.page, title, 512) > 0)
+            m_covered.insert(title);
         pHits[k].dictNo = uint16_t(i);
         pHits[nKept++] = pHits[k];
     }
@@ -189,12 +193,16 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     // Built before any search: reading a user dictionary's rows clears its hits.
     std::shared_ptr<const CHeadwordIndex> pIndex = m_pHeadwords->Get(formats, m_match.nFold);
     m_seen.clear();
-    const int nLimit = pOpt->nMaxHit > 0 ? pOpt->nMaxHit : 0;
+    m_covered.clear();
+    // As the reader's own search: an incremental search keeps to its few.
+    const int nLimit = pOpt->bIncremental ? CEBHitStore::kIncrementalHits : (pOpt->nMaxHit > 0 ? pOpt->nMaxHit : 0);
     const int nFirst = pItemList->GetCount();
     auto room = [&]() { return nLimit == 0 ? 0 : std::max(0, nLimit - (pItemList->GetCount() - nFirst)); };
     auto full = [&]() { return (nLimit > 0 && room() == 0) || !pOpt->bSearching.load(); };
     auto deliverAll = [&](const std::vector<std::u16string>& heads, int nKind, const std::string& rule) {
         for (const std::u16string& h : heads) {
+            if (m_covered.count(h))
+                continue;
             if (full()) {
                 bTruncated = 1;
                 return;

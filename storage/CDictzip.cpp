@@ -3,9 +3,14 @@
 // chunk it touches comes from the 5-slot cache or is read and inflated into
 // the next slot in turn. Every chunk is inflated from a reset raw-deflate
 // stream: dictzip flushes fully at chunk boundaries, so no chunk needs the
-// history of another, and a damaged chunk cannot spoil later reads.
-// Diagnostics of failed reads go to standard output, as the dictd tools
-// write them.
+// history of another, and a damaged chunk cannot spoil later reads. A
+// failed read keeps "damaged at byte N" as the object's message (nothing is
+// printed: standard output may carry a tool's answer).
+// A file whose chunk table runs past its end is either cut short or holds a
+// damaged table: when the trailer's length agrees with the table (the
+// chunks hold between count - 1 and count chunk lengths), the table is wrong
+// and the file is inflated whole; otherwise it is read by the table, every
+// chunk that ends inside the file as before.
 #include "storage/CDictzip.h"
 
 #include <fcntl.h>
@@ -13,7 +18,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "storage/GzipWhole.h"
@@ -98,6 +102,22 @@ int CDictzip::Open(const std::filesystem::path& path, int bAcceptPlain)
         header.nTrailerLength = uint32_t(trailer[4]) | uint32_t(trailer[5]) << 8 |
                                 uint32_t(trailer[6]) << 16 | uint32_t(trailer[7]) << 24;
     }
+    if (header.bTablePastEnd) {
+        const uint64_t nLen = header.nChunkLength, nCount = header.chunkSizes.size();
+        const uint64_t nSaid = header.nTrailerLength;
+        // The trailer keeps the length modulo 2^32: compare it so.
+        const uint64_t nLow = ((nCount - 1) * nLen) & 0xFFFFFFFFu, nHigh = (nCount * nLen) & 0xFFFFFFFFu;
+        const bool bAgrees = nLow < nHigh ? nSaid > nLow && nSaid <= nHigh : nSaid > nLow || nSaid <= nHigh;
+        if (bAgrees || nCount == 0) {
+            header.chunkSizes.clear();
+            header.chunkOffsets.clear();
+            header.nChunkLength = 0;
+        } else {
+            header.nKind = kDzChunked;
+            m_bTruncated = true;
+        }
+        header.bTablePastEnd = false;
+    }
     m_fd = fd;
     m_path = path;
     m_header = std::move(header);
@@ -127,6 +147,16 @@ void CDictzip::Close()
     m_nWholeState = 0;
     m_nInflated = 0;
     m_path.clear();
+    m_sMessage.clear();
+    m_nMessages = 0;
+    m_bTruncated = false;
+}
+
+int CDictzip::Damaged(uint64_t nAt)
+{
+    m_sMessage = "damaged at byte " + std::to_string(nAt);
+    ++m_nMessages;
+    return 0;
 }
 
 uint64_t CDictzip::Size()
@@ -160,9 +190,10 @@ int CDictzip::LoadChunk(size_t nChunk, const std::vector<uint8_t>** ppData)
     if (!m_pStream) {
         m_pStream = new z_stream{};
         if (inflateInit2(m_pStream, -15) != Z_OK) {
-            std::printf("Cannot initialize inflation engine: %s\n", m_pStream->msg ? m_pStream->msg : "");
             delete m_pStream;
             m_pStream = nullptr;
+            m_sMessage = "cannot start inflating";
+            ++m_nMessages;
             return 0;
         }
     }
@@ -171,11 +202,11 @@ int CDictzip::LoadChunk(size_t nChunk, const std::vector<uint8_t>** ppData)
     slot.nChunk = -1;
     const uint64_t nOffset = m_header.chunkOffsets[nChunk];
     const size_t nSize = m_header.chunkSizes[nChunk];
+    if (nOffset > m_header.nFileSize || m_header.nFileSize - nOffset < nSize)
+        return Damaged(m_header.nFileSize);   // past the end of a file cut short
     m_compressed.resize(nSize);
-    if (!ReadAt(m_fd, nOffset, m_compressed.data(), nSize)) {
-        std::printf("read error: %d\n", int(nSize));
-        return 0;
-    }
+    if (!ReadAt(m_fd, nOffset, m_compressed.data(), nSize))
+        return Damaged(nOffset);
     slot.data.resize(kSlotCapacity);
     inflateReset(m_pStream);
     m_pStream->next_in = m_compressed.data();
@@ -183,15 +214,8 @@ int CDictzip::LoadChunk(size_t nChunk, const std::vector<uint8_t>** ppData)
     m_pStream->next_out = slot.data.data();
     m_pStream->avail_out = uInt(kSlotCapacity);
     const int rc = inflate(m_pStream, Z_SYNC_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) {
-        std::printf("inflate: %s\n", m_pStream->msg ? m_pStream->msg : "");
-        return 0;
-    }
-    if (m_pStream->avail_in != 0) {
-        std::printf("inflate did not flush (%d pending, %d avail)\n", int(m_pStream->avail_in),
-                    int(m_pStream->avail_out));
-        return 0;
-    }
+    if ((rc != Z_OK && rc != Z_STREAM_END) || m_pStream->avail_in != 0)
+        return Damaged(nOffset + (nSize - m_pStream->avail_in));
     slot.data.resize(kSlotCapacity - m_pStream->avail_out);
     slot.nChunk = int64_t(nChunk);
     ++m_nInflated;
@@ -227,10 +251,8 @@ int CDictzip::Read(uint64_t nStart, size_t nSize, uint8_t* pOut)
             return 0;
         const size_t nFrom = c == nFirst ? size_t(nStart - c * nLen) : 0;
         const size_t nTo = c == nLast ? size_t(nStart + nSize - c * nLen) : size_t(nLen);
-        if (c != nLast && pData->size() != nLen)
-            std::printf("Length = %d instead of %d\n", int(pData->size()), int(nLen));
-        if (pData->size() < nTo)
-            return 0;  // the chunk holds fewer bytes than the range needs
+        if (pData->size() < nTo)   // the chunk holds fewer bytes than the range needs
+            return Damaged(m_header.chunkOffsets[c] + m_header.chunkSizes[c]);
         std::memcpy(pOut + nDone, pData->data() + nFrom, nTo - nFrom);
         nDone += nTo - nFrom;
     }

@@ -4,6 +4,9 @@
 // Owns its descriptor, its chunk tables, a cache of the last 5 inflated
 // chunks and, for gzip without a chunk table, the whole inflated file (made
 // at the first read, at most kGzipWholeLimit bytes).
+// A damaged chunk (it does not inflate, or lies past the end of a truncated
+// file) makes only the ranges that touch it unreadable; the others read as
+// before. Nothing is printed: what went wrong is kept as a message.
 // Invariants: Kind() is kDzNone until Open succeeds and after Close; Read
 // never touches bytes outside [0, Size()).
 #pragma once
@@ -11,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "storage/DictzipHeader.h"
@@ -47,6 +51,15 @@ public:
     // Chunks inflated since Open (for tests of the cache).
     uint64_t InflatedChunks() const { return m_nInflated; }
 
+    // What the last failed read found ("damaged at byte N", N the byte of
+    // the file where the chunk could not be read further), empty before any;
+    // Messages() counts them since Open, so a caller sees each new one.
+    const std::string& Message() const { return m_sMessage; }
+    uint64_t Messages() const { return m_nMessages; }
+    // True when the file is a dictzip file cut short, read by its chunk
+    // table as far as it goes.
+    bool Truncated() const { return m_bTruncated; }
+
 private:
     struct Slot
     {
@@ -56,6 +69,7 @@ private:
 
     int LoadChunk(size_t nChunk, const std::vector<uint8_t>** ppData);
     int InflateWhole();
+    int Damaged(uint64_t nAt);
 
     std::filesystem::path m_path;
     int m_fd = -1;
@@ -67,4 +81,7 @@ private:
     std::vector<uint8_t> m_whole;      // kDzGzip: the inflated file
     int m_nWholeState = 0;             // kDzGzip: 0 not tried, 1 done, -1 failed
     uint64_t m_nInflated = 0;
+    std::string m_sMessage;
+    uint64_t m_nMessages = 0;
+    bool m_bTruncated = false;
 };

@@ -20,8 +20,9 @@
 //
 // Refused as a chunk table (the file is then inflated whole): a version
 // other than 1, a chunk length or count of 0, a subfield longer than the
-// extra field, or chunks that run past the trailer. A header that runs past
-// the bytes given is damaged: kind none.
+// extra field. Chunks that run past the trailer leave the file gzip too but
+// keep the table (bTablePastEnd): CDictzip reads a truncated file by it. A
+// header that runs past the bytes given is damaged: kind none.
 #include "storage/DictzipHeader.h"
 
 namespace {
@@ -125,14 +126,18 @@ int ParseDictzipHeader(const uint8_t* p, size_t n, uint64_t nFileSize, DZ_HEADER
     if (nFileSize < nPos || nFileSize - nPos < kTrailer)
         return kDzNone;
     if (bTable) {
-        // Chunk offsets; every chunk must end before the trailer.
+        // Chunk offsets; chunks that end past the trailer keep the table aside.
         const uint64_t nDataEnd = nFileSize - kTrailer;
         h->chunkOffsets.resize(h->chunkSizes.size());
         uint64_t nOffset = nPos;
-        for (size_t i = 0; i < h->chunkSizes.size() && bTable; ++i) {
+        for (size_t i = 0; i < h->chunkSizes.size(); ++i) {
             h->chunkOffsets[i] = nOffset;
             nOffset += h->chunkSizes[i];
-            bTable = nOffset <= nDataEnd;
+        }
+        if (nOffset > nDataEnd) {
+            h->nKind = kDzGzip;
+            h->bTablePastEnd = true;
+            return h->nKind;
         }
     }
     if (!bTable) {

@@ -31,6 +31,10 @@ struct DZ_HEADER
     uint32_t nCrc = 0;                  // trailer, kept, not checked
     uint32_t nTrailerLength = 0;        // trailer: uncompressed length mod 2^32
     uint64_t nFileSize = 0;
+    // kDzGzip only: a chunk table whose chunks run past the end of the file
+    // was kept (a truncated dictzip file, or a damaged table; CDictzip
+    // tells the two apart by the trailer).
+    bool bTablePastEnd = false;
 };
 
 // Largest header the reader looks at: a 64 KiB extra field and room for a

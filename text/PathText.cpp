@@ -1,5 +1,6 @@
 // PathText.cpp -- UTF-16 <-> UTF-8 for text and paths, validating both ways.
 #include "text/PathText.h"
+#include <algorithm>
 #include <cstdint>
 
 static constexpr char32_t kReplacement = 0xFFFD;
@@ -89,7 +90,7 @@ bool IsUtf8Path(const std::filesystem::path& p)
     return Utf16ToUtf8(Utf8ToUtf16(p.native())) == p.native();
 }
 
-bool IsValidUtf16(const std::u16string& s)
+bool IsValidUtf16(std::u16string_view s)
 {
     for (size_t i = 0; i < s.size(); ++i) {
         char16_t c = s[i];
@@ -115,6 +116,18 @@ std::u16string AsciiToUtf16(std::string_view s)
     std::u16string out;
     AppendAscii(out, s);
     return out;
+}
+
+int CopyUtf16(std::u16string_view s, char16_t* pBuffer, int nCapacity)
+{
+    if (!pBuffer || nCapacity < 1)
+        return 0;
+    size_t n = std::min(s.size(), size_t(nCapacity - 1));
+    if (n < s.size() && n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF)
+        --n;
+    std::copy_n(s.data(), n, pBuffer);
+    pBuffer[n] = 0;
+    return int(n);
 }
 
 std::u16string Utf16Head(const std::u16string& s, size_t nMax)

@@ -27,10 +27,14 @@ std::filesystem::path ToFsPath(const std::u16string& s);
 // Platform path -> UTF-16; bytes that are not UTF-8 become U+FFFD.
 std::u16string ToU16Path(const std::filesystem::path& p);
 // True when s holds no lone surrogate (so that it can name a file here).
-bool IsValidUtf16(const std::u16string& s);
+bool IsValidUtf16(std::u16string_view s);
 // True when p's bytes are UTF-8, so that p can be given as UTF-16 and
 // name the same file when it comes back.
 bool IsUtf8Path(const std::filesystem::path& p);
 // The first nMax units of s, one fewer where the cut would split a surrogate
 // pair: a name shortened to a limit never ends in half a character.
 std::u16string Utf16Head(const std::u16string& s, size_t nMax);
+// Copies the longest head of s that fits in a caller's buffer of nCapacity
+// units with its terminating 0 (never half a surrogate pair); the units
+// copied, 0 when there is no buffer or no room.
+int CopyUtf16(std::u16string_view s, char16_t* pBuffer, int nCapacity);

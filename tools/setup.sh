@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  zlib1g-dev libsqlite3-dev liblzo2-dev
+  zlib1g-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
   gzip
   libcli11-dev nlohmann-json3-dev
@@ -15,6 +15,9 @@ PACKAGES=(
   libicu-dev libre2-dev libedit-dev libhunspell-dev hunspell-en-us hunspell-de-de
   dict-freedict-eng-deu dict-freedict-fra-eng dict-wn dict-jargon
 )
+# Optional: the LZO1X decoder's test compares it with liblzo2 when it is
+# installed. The library and the tool never link it (it is GPL).
+OPTIONAL=(liblzo2-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -29,6 +32,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
+for p in "${OPTIONAL[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$p" >&2 ||
+      echo "setup: $p could not be installed; its comparison test will be skipped" >&2
+  fi
+done
 
 # Playwright for the web viewer's browser test, from the npm registry, into
 # tests/browser/node_modules (it drives the system's Chromium; no browser is

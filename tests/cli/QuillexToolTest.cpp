@@ -90,9 +90,9 @@ TEST(QuillexTool, ListsTheSampleBooks)
     const std::string data = (tmp.Path() / "data").string();
     RunCases({
         {"scan the samples", {"list", "--dicts", samples, "--data", data}, 0,
-         "\t1\tANIMALS\tAnimals of the demo\t", ""},
+         "\tEPWING\tANIMALS\tAnimals of the demo\t", ""},
         {"group file read back", {"list", "--group", data + "/TAVOLET.grp"}, 0,
-         "\t0\tWORDS\tDemo words\t", ""},
+         "\tEB\tWORDS\tDemo words\t", ""},
         {"group relative to a data folder", {"list", "--group", data + "/TAVOLET.grp", "--data",
          tmp.Path().string()}, 0, "COLORS", ""},
         {"nothing to find", {"list", "--dicts", empty.Path().string()}, 1, "",
@@ -106,17 +106,21 @@ TEST(QuillexTool, ListsTheSampleBooks)
 }
 
 // --dict adds a catalog (or a dictionary file) to the group, given alone or
-// with --dicts; a file that is neither is named.
+// with --dicts; a file that is neither is named, and so is one that is not
+// there.
 TEST(QuillexTool, DictOptionAddsACatalog)
 {
     qxtest::CTempDir tmp;
     const std::string catalog = std::string(QX_SAMPLES_DIR) + "/QXDEMO/CATALOGS";
+    qxtest::WriteFileBytes(tmp.Path() / "notes.txt", {'h', 'i', '\n'});
     RunCases({
-        {"catalog alone", {"list", "--dict", catalog}, 0, "\t1\tCOLORS\tColours of the demo\t", ""},
+        {"catalog alone", {"list", "--dict", catalog}, 0, "\tEPWING\tCOLORS\tColours of the demo\t", ""},
         {"searched", {"search", "--data", (tmp.Path() / "data").string(), "--dict", catalog, "--all",
          "--method", "fulltext", "animal"}, 0, "Animals of the demo", ""},
-        {"not a catalog", {"list", "--dict", (tmp.Path() / "none").string()}, 1, "",
-         "none: not a catalog or dictionary file"},
+        {"no such file", {"list", "--dict", (tmp.Path() / "none").string()}, 1, "",
+         "quillex: no such file: /"},
+        {"not a catalog", {"list", "--dict", (tmp.Path() / "notes.txt").string()}, 1, "",
+         "notes.txt: not a catalog or dictionary file"},
     }, tmp.Path());
 }
 

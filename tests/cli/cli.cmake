@@ -14,3 +14,23 @@ add_dependencies(QuillexSearchTest quillex_cli qx_make_samples)
 target_compile_definitions(QuillexSearchTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
+# What the tool says when a search cannot give everything.
+qx_add_test(QuillexMessagesTest SOURCES tests/cli/QuillexMessagesTest.cpp LIBS nlohmann_json::nlohmann_json)
+add_dependencies(QuillexMessagesTest quillex_cli qx_make_samples)
+target_compile_definitions(QuillexMessagesTest PRIVATE
+  QX_TOOL="$<TARGET_FILE:quillex_cli>"
+  QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
+# The configuration file's parser.
+qx_add_test(CConfigFileTest SOURCES tests/cli/CConfigFileTest.cpp cli/CConfigFile.cpp)
+# Searches with no options: the default folders and the configuration file.
+qx_add_test(QuillexDefaultsTest SOURCES tests/cli/QuillexDefaultsTest.cpp)
+add_dependencies(QuillexDefaultsTest quillex_cli qx_samples)
+target_compile_definitions(QuillexDefaultsTest PRIVATE
+  QX_TOOL="$<TARGET_FILE:quillex_cli>"
+  QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")
+# quillex show: one page per word.
+qx_add_test(QuillexShowTest SOURCES tests/cli/QuillexShowTest.cpp LIBS nlohmann_json::nlohmann_json)
+add_dependencies(QuillexShowTest quillex_cli qx_samples)
+target_compile_definitions(QuillexShowTest PRIVATE
+  QX_TOOL="$<TARGET_FILE:quillex_cli>"
+  QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")

@@ -158,3 +158,47 @@ TEST(CMDictFixture, ColorPictureComesFromTheResourceFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Every key of every real file is found by an exact and a prefix search for
+// itself, and one written with space, '-' or '.' also by its spelling
+// without them, wherever the file's order put it.
+TEST(CMDictFixture, EveryKeyIsFoundByItselfAndWithoutItsPunctuation)
+{
+    QX_REQUIRE_FIXTURE("mdict/en-de-v20-zlib.mdx");
+    for (const std::string& file : MdxFiles()) {
+        CMDict d;
+        ASSERT_TRUE(d.Open(qxtest::FixturePath(file))) << file;
+        std::vector<std::string> keys;
+        d.ForEachKey([&](std::string_view k) {
+            keys.emplace_back(k);
+            return 1;
+        });
+        ASSERT_EQ(keys.size(), kFixtureEntries) << file;
+        for (const std::string& k : keys) {
+            std::string plain;
+            for (char c : k)
+                if (c != ' ' && c != '-' && c != '.')
+                    plain += c;
+            for (const std::string& q : {k, plain}) {
+                if (q.empty())
+                    continue;
+                for (bool bExact : {true, false}) {
+                    std::vector<MDictHit> hits;
+                    d.Search(q, bExact, 0, &hits, nullptr);
+                    bool bFound = false;
+                    for (const MDictHit& h : hits) {
+                        std::string got;
+                        d.GetKeyText(h.nKeyPos, &got);
+                        bFound = bFound || got == k;
+                    }
+                    EXPECT_TRUE(bFound) << file << ": " << (bExact ? "exact" : "prefix") << " \"" << q
+                                        << "\" misses \"" << k << '"';
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

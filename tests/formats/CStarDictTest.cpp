@@ -13,6 +13,7 @@
 
 #include "formats/CStarDict.h"
 #include "formats/StarDictBuilder.h"
+#include "storage/DictzipWriter.h"
 #include "support/Fixtures.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -173,7 +174,9 @@ TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
         {"a page offset not at an entry: rewritten", [&](const std::filesystem::path& p) { Poke(p, 16 + 4, 0x41); },
          false, true},
         {"an offset past the index: rewritten",
-         [&](const std::filesystem::path& p) { Poke(p, std::filesystem::file_size(p) - 2, 0x7F); }, false, true},
+         [&](const std::filesystem::path& p) { Poke(p, 16 + nPages * 4 - 2, 0x7F); }, false, true},
+        {"a page key that is not its word's: rewritten",
+         [&](const std::filesystem::path& p) { Poke(p, 16 + nPages * 4 + 4 * 2, 0x01); }, false, true},
         {"another entry count: rewritten", [&](const std::filesystem::path& p) { Poke(p, 8, 99); }, false, true},
         {"another page size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 4, 16); }, false, true},
         {"another index size: rewritten", [&](const std::filesystem::path& p) { Poke(p, 12, 1); }, false, true},
@@ -186,7 +189,7 @@ TEST(CStarDict, OffsetFileWrittenReadAndRewritten)
         ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
         EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
         EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
-        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 4) << s.szName;
+        EXPECT_EQ(std::filesystem::file_size(ebi), 16 + nPages * 8) << s.szName;
         EXPECT_EQ(dict.Search("abd", kSearchExact, 0, nullptr), 2) << s.szName;
         EXPECT_EQ(dict.Search("w1092", kSearchExact, 0, nullptr), 1) << s.szName;
         EXPECT_EQ(dict.Search("w10", kSearchForward, 0, nullptr), 93) << s.szName;
@@ -387,10 +390,11 @@ TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
             ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
             EXPECT_EQ(dict.Index().FromOffsetFile(), nOpen == 1) << c.szName;
             EXPECT_EQ(dict.Warning(), want) << c.szName;
-            if (c.nEntries)
+            if (c.nEntries) {
                 EXPECT_EQ(dict.EntryCount(), c.nEntries) << c.szName;
-            else
+            } else {
                 EXPECT_LT(dict.EntryCount(), 60u) << c.szName;
+            }
             EXPECT_EQ(dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
             EXPECT_EQ(dict.Search("\xC3\xA1" "bc", kSearchExact, 0, nullptr), c.bLastFound ? 1 : 0) << c.szName;
             char out[256];
@@ -398,6 +402,81 @@ TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
             const STARDICT_HIT hit = dict.GetHits()[0];
             EXPECT_STREQ((dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), out), "<p>five</p>")
                 << c.szName;
+        }
+    }
+}
+
+// A damaged .dict.dz: the entries of the chunks it spoils do not read (and
+// the dictionary says so, once, in its warning); every other entry reads
+// as it did. One whose gzip header is damaged is not shown as text.
+TEST(CStarDict, DamagedDictzipDataSpoilsOnlyItsChunks)
+{
+    std::vector<StarDictEntry> entries;
+    for (int i = 0; i < 600; ++i)   // about 24 KB of records: six chunks of 4096 bytes
+        entries.push_back({"w" + std::to_string(1000 + i), "m" + std::to_string(1000 + i) + std::string(30, 'x') + '\0'});
+    StarDictOptions opt;
+    opt.bDictzip = true;
+    struct Case
+    {
+        const char* szName;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        int nFirstBad;      // first entry that must not read, -1: none
+        int nReadAfter;     // an entry after the damage that reads, -1: none
+        const char* szWarning;
+    };
+    const Case kCases[] = {
+        {"intact", [](std::vector<uint8_t>&) {}, -1, 599, ""},
+        {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, 599, -1, "damaged at byte"},
+        {"a byte flipped in the second chunk",
+         [](std::vector<uint8_t>& b) {
+             const size_t nFirst = b[qxtest::kDzFirstSizeOffset] | b[qxtest::kDzFirstSizeOffset + 1] << 8;
+             const size_t nCount = b[qxtest::kDzChunkCountOffset] | b[qxtest::kDzChunkCountOffset + 1] << 8;
+             b[qxtest::kDzFirstSizeOffset + 2 * nCount + nFirst + 40] ^= 0xFF;
+         },
+         -1, 599, ""},
+        {"gzip magic damaged", [](std::vector<uint8_t>& b) { b[1] = 0x8C; }, 0, -1, "not a gzip file"},
+    };
+    for (const Case& c : kCases) {
+        Dict d(entries, opt, false);
+        const std::filesystem::path dz = d.dir.Path() / "dict.dict.dz";
+        auto bytes = qxtest::ReadFileBytes(dz);
+        c.damage(bytes);
+        qxtest::WriteFileBytes(dz, bytes);
+        CStarDict dict;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(dict.Open(d.ifo), 1) << c.szName;
+        int nRead = 0, nFailed = 0;
+        int nFirstFailed = -1;
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_EQ(dict.Search("w" + std::to_string(1000 + i), kSearchExact, 0, nullptr), 1) << c.szName;
+            char out[256];
+            const STARDICT_HIT& hit = dict.GetHits()[0];
+            const size_t n = dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+            const std::string want = "<p>" + std::to_string(1000 + i) + std::string(30, 'x') + "</p>";
+            if (n > 0 && out == want) {
+                ++nRead;
+            } else {
+                ++nFailed;
+                if (nFirstFailed < 0)
+                    nFirstFailed = i;
+                EXPECT_EQ(n, 0u) << c.szName << ": entry " << i << " read as " << out;   // never garbage
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.szName;
+        if (c.nFirstBad < 0) {
+            EXPECT_LE(nFailed, 120) << c.szName;   // a chunk's worth at most
+        } else {
+            EXPECT_LE(nFirstFailed, c.nFirstBad) << c.szName;
+        }
+        if (c.nReadAfter >= 0) {
+            EXPECT_GT(nRead, 450) << c.szName;
+        }
+        if (c.nFirstBad > 0) {
+            EXPECT_GT(nRead, 100) << c.szName << ": the entries before the damage read";
+        }
+        EXPECT_NE(dict.Warning().find(c.szWarning), std::string::npos) << c.szName << ": " << dict.Warning();
+        if (*c.szWarning == 0 && nFailed == 0) {
+            EXPECT_EQ(dict.Warning(), "") << c.szName;
         }
     }
 }

@@ -94,17 +94,19 @@ TEST(CStarDictWordListTest, AdoptedTableWithAStrayOffsetStaysInsideTheBytes)
 {
     const uint32_t nCount = 200 * CStarDictWordList::kPage;
     std::vector<uint8_t> bytes;
-    std::vector<uint32_t> table;
+    std::vector<uint32_t> table, keys;
     for (uint32_t i = 0; i < nCount; ++i) {
-        if (i % CStarDictWordList::kPage == 0)
-            table.push_back(uint32_t(bytes.size()));
         const std::string w = "w" + std::to_string(100000 + i);
+        if (i % CStarDictWordList::kPage == 0) {
+            table.push_back(uint32_t(bytes.size()));
+            keys.push_back(CStarDictWordList::PageKey(reinterpret_cast<const uint8_t*>(w.data()), w.size()));
+        }
         bytes.insert(bytes.end(), w.begin(), w.end());
         bytes.push_back(0);
         bytes.insert(bytes.end(), 8, 0x7F);
     }
     CStarDictWordList good;
-    ASSERT_EQ(good.Adopt(bytes.data(), bytes.size(), 8, table.data(), nCount), 1);
+    ASSERT_EQ(good.Adopt(bytes.data(), bytes.size(), 8, table.data(), keys.data(), nCount), 1);
     EXPECT_EQ(good.Word(nCount - 1), "w" + std::to_string(100000 + nCount - 1));
 
     const size_t nStep = table.size() / CStarDictWordList::kAdoptSamples;
@@ -115,7 +117,7 @@ TEST(CStarDictWordListTest, AdoptedTableWithAStrayOffsetStaysInsideTheBytes)
     std::vector<uint32_t> bad = table;
     bad[nStray] = 0xFFFFFF00u;
     CStarDictWordList list;
-    ASSERT_EQ(list.Adopt(bytes.data(), bytes.size(), 8, bad.data(), nCount), 1);
+    ASSERT_EQ(list.Adopt(bytes.data(), bytes.size(), 8, bad.data(), keys.data(), nCount), 1);
     const uint32_t nEntry = uint32_t(nStray) * CStarDictWordList::kPage;
     EXPECT_EQ(list.Word(nEntry), "");
     EXPECT_EQ(list.Word(nEntry + 5), "");   // the walk from it stays outside too
@@ -126,7 +128,7 @@ TEST(CStarDictWordListTest, AdoptedTableWithAStrayOffsetStaysInsideTheBytes)
     std::vector<uint32_t> other = table;
     other[nStep + 1] += 1;   // the page after a sampled one off its boundary
     CStarDictWordList refused;
-    EXPECT_EQ(refused.Adopt(bytes.data(), bytes.size(), 8, other.data(), nCount), 0);
+    EXPECT_EQ(refused.Adopt(bytes.data(), bytes.size(), 8, other.data(), keys.data(), nCount), 0);
     EXPECT_EQ(refused.Count(), 0u);
 }
 

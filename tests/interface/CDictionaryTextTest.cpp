@@ -1,7 +1,8 @@
 // CDictionaryTextTest.cpp -- entry text of the engine object: HTML of a book
 // entry at an address, walking a book entry by entry forwards and back, raw
-// tagged text, and addresses that hold no text; over books built here and
-// the real EPWING books (plain and EBZip copies must read alike).
+// tagged text, addresses that hold no text, and the Wikipedia option; over
+// books built here and the real EPWING books (plain and EBZip copies must
+// read alike).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -275,6 +276,38 @@ TEST(CDictionaryGarbageText, WalkEnds)
             e.GetPrevText(&len);
         e.FinalizeDictionary();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The Wikipedia option of the engine: a bracket of a book named WIKIP opens
+// a table only with it on.
+TEST(CDictionaryPageOptions, WikipediaOptionDrawsTheBookTables)
+{
+    qxtest::CTempDir data, books;
+    qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+    qxtest::CSubbookBuilder& sb = book.AddSubbook("WIKIP", "Wiki book");
+    // 【A|B】: JIS 0x215A and 0x215B are the brackets.
+    const uint32_t nPage = sb.Text().AddArea(
+        0x00, qxtest::CTextBytes().Esc(0x02).Jis(0x215A).Ascii("A|B").Jis(0x215B).Esc(0x03).Data());
+    ASSERT_TRUE(book.Write(books.Path() / "w"));
+    CDictionary e;
+    e.InitializeDictionary();
+    e.SetDataPath(data.Path().u16string().c_str());
+    e.SetDictionaryPath(books.Path().u16string().c_str());
+    ASSERT_EQ(e.SelectGroup(u"g.grp", true), 1);
+    for (int bWikipedia : {0, 1, 0}) {
+        SCOPED_TRACE(bWikipedia);
+        e.SetWikipedia(bWikipedia);
+        int len = 0;
+        const char16_t* p = e.GetTextByAddr(0, nPage, 0, &len);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::u16string(p).find(u"<table>") != std::u16string::npos, bWikipedia == 1)
+            << std::string(p, p + len);
+    }
+    e.FinalizeDictionary();
 }
 
 }  // namespace

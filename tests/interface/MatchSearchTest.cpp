@@ -16,6 +16,7 @@
 #include "formats/CStarDict.h"
 #include "formats/PDicBuilder.h"
 #include "quillex/Dictionary.h"
+#include "search/SearchTestBook.h"
 #include "support/Fixtures.h"
 #include "support/MDictBuilder.h"
 #include "support/StarDictBuilder.h"
@@ -321,6 +322,72 @@ TEST(MatchSearch, WithoutOptionsTheAnswersStayAsTheyWere)
     EXPECT_EQ(g.d.SearchWord(u"übung"), 1);
     g.d.SetFoldLevels(0);
     EXPECT_EQ(g.d.SearchWord(u"übung"), 0);
+}
+
+// A book keeps its own key rules (case and width are its own) and gets the
+// query with accents and width folded; patterns need a headword list, which
+// a book does not give.
+TEST(MatchSearch, BooksGetTheFoldedQuery)
+{
+    qxtest::CTempDir tmp;
+    qxtest::SEARCH_SUBBOOK a;
+    a.dir = "FRUITS";
+    a.entries = {"APPLE", "CAFE"};
+    a.word = {{u"ＡＰＰＬＥ", {0}}, {u"ＣＡＦＥ", {1}}};
+    ASSERT_EQ(qxtest::WriteSearchBook(tmp.Path() / "books" / "BOOK", {a}).size(), 1u);
+    fs::create_directories(tmp.Path() / "data");
+    Dictionary d;
+    d.InitializeDictionary();
+    d.SetDataPath((tmp.Path() / "data").u16string());
+    d.SetDictionaryPath((tmp.Path() / "books").u16string());
+    ASSERT_EQ(d.SelectGroup(u"BOOKS.grp", true), 1);
+    d.SelectDictionary(0);
+    d.SelectSearchMethod(kExactMethod);
+    struct { std::u16string q; int nFold; int nHits; int nKind; } cases[] = {
+        {u"apple", 0, 1, Dictionary::MatchExact},
+        {u"ａｐｐｌｅ", F_CASE | F_WIDTH, 1, Dictionary::MatchFolded},
+        {u"café", F_CASE | F_ACC, 1, Dictionary::MatchFolded},
+        // The book's own query form spells accented letters in ASCII already.
+        {u"äpple", F_CASE, 1, Dictionary::MatchExact},
+        {u"äpple", F_CASE | F_ACC, 1, Dictionary::MatchFolded},
+    };
+    for (const auto& c : cases) {
+        d.SetFoldLevels(c.nFold);
+        EXPECT_EQ(d.SearchWord(c.q), c.nHits) << Utf16ToUtf8(c.q);
+        if (c.nHits > 0)
+            EXPECT_EQ(d.GetHitMatch(0), c.nKind) << Utf16ToUtf8(c.q);
+    }
+    d.SetFoldLevels(F_CASE);
+    EXPECT_EQ(d.SearchGlob(u"app*"), 0);
+    EXPECT_TRUE(d.GetMatchError().empty());
+    d.FinalizeDictionary();
+}
+
+// German through Hunspell's stems, where our own rules know nothing.
+TEST(MatchSearch, HunspellStemsOfInstalledLanguages)
+{
+    if (!fs::exists("/usr/share/hunspell/de_DE.dic"))
+        GTEST_SKIP() << "hunspell-de-de is not installed";
+    qxtest::CTempDir tmp;
+    auto ifo = qxtest::WriteStarDict(tmp.Path() / "de", "de", {{"Haus", "house"}, {"Kind", "child"}});
+    fs::create_directories(tmp.Path() / "data");
+    Dictionary d;
+    d.InitializeDictionary();
+    d.SetDataPath((tmp.Path() / "data").u16string());
+    d.SelectGroup(u"DE.grp", false);
+    ASSERT_EQ(d.AddCatalog(ToU16Path(ifo)), 1);
+    d.SelectDictionary(0);
+    d.SelectSearchMethod(kExactMethod);
+    d.SetFoldLevels(F_CASE);
+    d.SetDeinflect(true);
+    for (const char16_t* q : {u"Häuser", u"Kindern"}) {
+        const int n = d.SearchWord(q);
+        ASSERT_EQ(n, 1) << Utf16ToUtf8(q);
+        std::u16string rule;
+        EXPECT_EQ(d.GetHitMatch(0, &rule), Dictionary::MatchDeinflected);
+        EXPECT_EQ(rule, u"hunspell stem");
+    }
+    d.FinalizeDictionary();
 }
 
 // Every headword of every real StarDict fixture, upper-cased by ICU, is

@@ -1,4 +1,4 @@
 # Folding, deinflection, patterns and suggestions through the public class
 # on every format of the other kinds.
 qx_add_test(MatchSearchTest SOURCES tests/interface/MatchSearchTest.cpp tests/support/StarDictBuilder.cpp
-  tests/support/MDictBuilder.cpp tests/formats/PDicBuilder.cpp USES interface)
+  tests/support/MDictBuilder.cpp tests/formats/PDicBuilder.cpp tests/search/SearchTestBook.cpp USES interface)

@@ -95,6 +95,33 @@ TEST(FormatTableTest, EveryRowServesAnOpenDictionary)
         EXPECT_EQ(FindFormat(nType), nullptr) << nType;
 }
 
+// The optional operations come from the parts' member functions when their
+// signatures match: a part whose member drifts from the table's signature
+// would lose the operation without a word, and its option or row access
+// would no longer reach it.
+TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
+{
+    struct Case {
+        int nType;
+        bool bTextOptions, bResourceFolder, bRowAccess;
+    };
+    static const Case kCases[] = {
+        {kDictTypePDIC, true, false, false},
+        {kDictTypeUser, false, false, true},
+        {kDictTypeStarDict, true, false, false},
+        {kDictTypeMDict, false, true, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.nType);
+        const FORMAT_ROW* pRow = FindFormat(c.nType);
+        ASSERT_NE(pRow, nullptr);
+        EXPECT_EQ(pRow->ops.pfnSetTextOptions != nullptr, c.bTextOptions);
+        EXPECT_EQ(pRow->ops.pfnSetResourceFolder != nullptr, c.bResourceFolder);
+        EXPECT_EQ(pRow->ops.pfnSearchById != nullptr, c.bRowAccess);
+        EXPECT_EQ(pRow->ops.pfnGetRowText != nullptr, c.bRowAccess);
+    }
+}
+
 TEST(FormatTableTest, ProfileTypeNamesIgnoreCase)
 {
     struct Case {

@@ -3,6 +3,7 @@
 // latin-francais data compressed by dictzip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,6 +179,82 @@ TEST(Dictzip, DamagedChunksFailWithoutSpoilingTheOthers)
     got = ReadRange(dz, 6000, 2000, &nOk);
     EXPECT_EQ(nOk, 1);
     EXPECT_EQ(0, std::memcmp(got.data(), data.data() + 6000, 2000)) << "a later chunk still reads";
+}
+
+// A file cut short, or with one byte flipped inside one chunk: only the
+// chunks past the cut or the flipped one fail, each with "damaged at byte
+// N" kept as the message and nothing on standard output; every other chunk
+// reads as the original.
+TEST(Dictzip, DamageSpoilsOnlyTheChunksItTouches)
+{
+    const auto data = SampleData(10000);
+    qxtest::DictzipOptions opt;
+    opt.nChunkLength = 2000;   // five chunks
+    const auto whole = MakeDictzip(data, opt);
+    std::vector<size_t> starts;   // file offset of each chunk, and the end of the last
+    size_t nAt = qxtest::kDzFirstSizeOffset + 2 * 5;
+    for (int c = 0; c < 5; ++c) {
+        starts.push_back(nAt);
+        nAt += whole[qxtest::kDzFirstSizeOffset + 2 * c] | whole[qxtest::kDzFirstSizeOffset + 2 * c + 1] << 8;
+    }
+    starts.push_back(nAt);
+    struct Case
+    {
+        const char* szName;
+        std::vector<uint8_t> bytes;
+        std::vector<bool> readable;   // chunk by chunk
+        bool bTruncated;
+    };
+    auto Cut = [&](size_t n) { return std::vector<uint8_t>(whole.begin(), whole.begin() + long(n)); };
+    auto Flip = [&](size_t nByte) {
+        auto b = whole;
+        b[nByte] ^= 0x5A;
+        return b;
+    };
+    const Case kCases[] = {
+        {"intact", whole, {true, true, true, true, true}, false},
+        {"cut inside chunk 2", Cut(starts[2] + 7), {true, true, false, false, false}, true},
+        {"cut at the start of chunk 4", Cut(starts[4]), {true, true, true, true, false}, true},
+        {"cut inside the trailer", Cut(whole.size() - 3), {true, true, true, true, true}, true},
+        {"a byte flipped in chunk 1", Flip(starts[1] + (starts[2] - starts[1]) / 2), {true, false, true, true, true},
+         false},
+        {"a byte flipped in the last chunk", Flip(starts[4] + 3), {true, true, true, true, false}, false},
+    };
+    for (const Case& c : kCases) {
+        DzFile f(c.bytes);
+        CDictzip dz;
+        ASSERT_EQ(dz.Open(f.path, 0), 1) << c.szName;
+        EXPECT_EQ(dz.Truncated(), c.bTruncated) << c.szName;
+        testing::internal::CaptureStdout();
+        for (int round = 0; round < 2; ++round) {   // the cache must not hide or spread damage
+            for (size_t k = 0; k < 5; ++k) {
+                int nOk = 0;
+                const auto got = ReadRange(dz, k * 2000 + 10, 1980, &nOk);
+                const bool bSame = nOk == 1 && std::memcmp(got.data(), data.data() + k * 2000 + 10, 1980) == 0;
+                if (c.readable[k]) {
+                    EXPECT_TRUE(bSame) << c.szName << ": chunk " << k;
+                    continue;
+                }
+                // A flipped byte may still inflate; it must never pass as the original.
+                EXPECT_FALSE(bSame) << c.szName << ": chunk " << k;
+                if (nOk == 0) {
+                    ASSERT_EQ(dz.Message().rfind("damaged at byte ", 0), 0u) << c.szName << ": " << dz.Message();
+                    const size_t nByte = std::stoul(dz.Message().substr(16));
+                    EXPECT_GE(nByte, std::min(starts[k], c.bytes.size())) << c.szName;   // a cut: its end
+                    EXPECT_LE(nByte, std::max(starts[k + 1], c.bytes.size())) << c.szName;
+                }
+            }
+        }
+        // A range across a good chunk and one that fails to read fails whole.
+        int nBad = 1;
+        ReadRange(dz, 4010, 1980, &nBad);
+        if (nBad == 0) {
+            int nOk = 1;
+            ReadRange(dz, 3900, 200, &nOk);
+            EXPECT_EQ(nOk, 0) << c.szName;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.szName;
+    }
 }
 
 TEST(Dictzip, StandaloneReaderReturnsNulTerminatedRanges)

@@ -7,10 +7,10 @@
 #include <random>
 #include <set>
 
-#include <lzo/lzo1x.h>
 #include <zlib.h>
 
 #include "formats/Ripemd128.h"
+#include "support/LzoWriter.h"
 
 namespace qxtest {
 
@@ -64,13 +64,8 @@ std::vector<uint8_t> Block(const std::vector<uint8_t>& data, uint32_t nType)
     if (nType == 0) {
         out.insert(out.end(), data.begin(), data.end());
     } else if (nType == 1) {
-        static const int nInit = lzo_init();
-        (void)nInit;
-        std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
-        std::vector<uint8_t> packed(data.size() + data.size() / 16 + 64 + 3);
-        lzo_uint n = packed.size();
-        lzo1x_1_compress(data.data(), data.size(), packed.data(), &n, work.data());
-        out.insert(out.end(), packed.begin(), packed.begin() + long(n));
+        const std::vector<uint8_t> packed = LzoCompress(data);
+        out.insert(out.end(), packed.begin(), packed.end());
     } else {
         uLongf n = compressBound(uLong(data.size()));
         std::vector<uint8_t> packed(n);

@@ -76,4 +76,20 @@ TEST(PathTextTest, Utf16HeadNeverSplitsAPair)
         EXPECT_EQ(Utf16Head(c.text, c.nMax), c.expect) << c.szName;
 }
 
+TEST(PathTextTest, CopyIntoABufferKeepsRoomForTheZeroAndWholePairs)
+{
+    // The same heads, into a buffer of one more unit for the terminating 0.
+    for (const HeadCase& c : kHeadCases) {
+        std::u16string buf(c.nMax + 2, u'x');
+        const int n = CopyUtf16(c.text, buf.data(), int(c.nMax + 1));
+        EXPECT_EQ(std::u16string(buf.data(), size_t(n)), c.expect) << c.szName;
+        EXPECT_EQ(buf[size_t(n)], 0) << c.szName;
+    }
+    char16_t one = u'x';
+    EXPECT_EQ(CopyUtf16(u"abc", &one, 1), 0);
+    EXPECT_EQ(one, 0) << "room for the 0 only";
+    EXPECT_EQ(CopyUtf16(u"abc", nullptr, 8), 0);
+    EXPECT_EQ(CopyUtf16(u"abc", &one, 0), 0);
+}
+
 }  // namespace

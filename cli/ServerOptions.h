@@ -1,0 +1,26 @@
+// ServerOptions.h -- the options the two servers share (`quillex serve` and
+// `quillex dictd`): the dictionaries, the port and the address to listen on.
+// Both the tool and quillex-serve, the program that runs the web viewer,
+// register `serve` with these, so its help and checks are the same in both.
+#pragma once
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "BookOptions.h"
+
+struct SERVER_OPTIONS
+{
+    BOOK_OPTIONS books;
+    unsigned nPort = 0;
+    std::string listen = "127.0.0.1";
+    unsigned nIdle = 600;     // dictd --timeout
+};
+
+inline constexpr const char* kServeHelp = "the web viewer: read the group's dictionaries in a browser";
+
+// Adds the book options, --port (default nDefaultPort) and --listen.
+void AddServerOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort);
+
+// "127.0.0.1:8080" or "[::1]:8080".
+std::string HostPort(const std::string& address, int nPort);

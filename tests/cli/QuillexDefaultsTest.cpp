@@ -1,0 +1,158 @@
+// QuillexDefaultsTest.cpp -- `quillex search WORD` with no options: the
+// dictionaries below $XDG_DATA_HOME/quillex/dicts (and the other default
+// folders that exist) are all searched; the configuration file names other
+// folders, leaves dictionaries out, puts some first and sets the default
+// method; bad lines are reported with their number and skipped; --dicts
+// still overrides. Over copies of the sample glossary in every format.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ToolRun.h"
+#include "support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qxtest::RunResult;
+using qxtest::ShellQuote;
+
+// The dictionary names of the hits ("Quillex glossary (StarDict)"), in order.
+std::vector<std::string> HitNames(const std::string& out)
+{
+    std::vector<std::string> names;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        names.push_back(line.substr(line.rfind('\t') + 1));
+    return names;
+}
+
+class QuillexDefaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_data = m_tmp.Path() / "data";
+        m_home = m_tmp.Path() / "home";
+        fs::create_directories(m_data / "quillex" / "dicts");
+        fs::create_directories(m_home / ".config" / "quillex");
+        for (const char* szPart : {"stardict", "mdict", "pdic", "userdict", "QXGLOSS"})
+            fs::copy(fs::path(QX_GLOSSARY_DIR) / szPart, m_data / "quillex" / "dicts" / szPart,
+                     fs::copy_options::recursive);
+        fs::create_directories(m_tmp.Path() / "other");
+        fs::copy(fs::path(QX_GLOSSARY_DIR) / "stardict", m_tmp.Path() / "other" / "stardict",
+                 fs::copy_options::recursive);
+    }
+    void Config(const std::string& text)
+    {
+        std::ofstream(m_home / ".config" / "quillex" / "config", std::ios::binary) << text;
+    }
+    RunResult Run(const std::vector<std::string>& args)
+    {
+        std::string cmd = "env -u XDG_CONFIG_HOME HOME=" + ShellQuote(m_home.string()) +
+                          " XDG_DATA_HOME=" + ShellQuote(m_data.string()) + " " + ShellQuote(QX_TOOL);
+        for (const std::string& a : args)
+            cmd += " " + ShellQuote(a);
+        cmd += " >" + ShellQuote((m_tmp.Path() / "out.txt").string()) + " 2>" +
+               ShellQuote((m_tmp.Path() / "err.txt").string());
+        RunResult r;
+        const int rc = std::system(cmd.c_str());
+        r.nStatus = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = qxtest::ReadText(m_tmp.Path() / "out.txt");
+        r.err = qxtest::ReadText(m_tmp.Path() / "err.txt");
+        return r;
+    }
+
+    qxtest::CTempDir m_tmp;
+    fs::path m_data;
+    fs::path m_home;
+};
+
+const std::set<std::string> kAll = {"Quillex glossary", "glossary", "Quillex glossary (StarDict)",
+                                    "Quillex glossary [User]"};
+
+struct DefaultsCase
+{
+    const char* szName;
+    std::string config;
+    std::vector<std::string> args;
+    std::set<std::string> present;     // dictionaries among the hits
+    std::set<std::string> absent;      // dictionaries not among them
+    std::string first;                 // the first hit's dictionary, when set
+    std::string err;                   // in standard error ("" : nothing there)
+};
+
+TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
+{
+    const std::string other = (m_tmp.Path() / "other").string();
+    const DefaultsCase cases[] = {
+        {"no configuration: every dictionary of the data folder's dicts", "", {"search", "address"}, kAll, {}, "", ""},
+        {"an empty configuration", "\n# nothing\n", {"search", "address"}, kAll, {}, "", ""},
+        {"configured folders replace the defaults", "folder = " + other + "\n", {"search", "address"},
+         {"Quillex glossary (StarDict)"}, {"Quillex glossary", "Quillex glossary [User]"}, "", ""},
+        {"a dictionary disabled by full name", "disable = Quillex glossary [User]\n", {"search", "address"},
+         {"Quillex glossary", "Quillex glossary (StarDict)"}, {"Quillex glossary [User]"}, "", ""},
+        {"order puts a dictionary first", "order = Quillex glossary [User], Quillex glossary (StarDict)\n",
+         {"search", "address"}, kAll, {}, "Quillex glossary [User]", ""},
+        {"the default method", "method = exact\n", {"search", "addr"}, {}, kAll, "", ""},
+        {"--method still wins", "method = exact\n", {"search", "--method", "forward", "addr"}, kAll, {}, "", ""},
+        {"bad lines named and skipped", "folder = " + other + "\nnonsense\ncolour = red\n", {"search", "address"},
+         {"Quillex glossary (StarDict)"}, {"Quillex glossary"}, "",
+         "config:2: not a setting (key = value): 'nonsense'; line skipped\nquillex: " + (m_home / ".config" /
+         "quillex" / "config").string() + ":3: unknown setting 'colour'; line skipped\n"},
+        {"--dicts overrides the defaults", "", {"search", "--dicts", other, "address"},
+         {"Quillex glossary (StarDict)"}, {"Quillex glossary", "Quillex glossary [User]"}, "", ""},
+    };
+    for (const DefaultsCase& c : cases) {
+        Config(c.config);
+        const RunResult r = Run(c.args);
+        const std::vector<std::string> names = HitNames(r.out);
+        const std::set<std::string> got(names.begin(), names.end());
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(got.count(p)) << c.szName << ": no hit from " << p << "\n" << r.out << r.err;
+        for (const std::string& a : c.absent)
+            EXPECT_FALSE(got.count(a)) << c.szName << ": a hit from " << a << "\n" << r.out;
+        if (!c.first.empty()) {
+            ASSERT_FALSE(names.empty()) << c.szName;
+            EXPECT_EQ(names[0], c.first) << c.szName << "\n" << r.out;
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.szName;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
+        }
+    }
+}
+
+// list names every dictionary once, by a unique short name, its full name
+// uncut and its kind by name.
+TEST_F(QuillexDefaults, ListGivesUniqueNamesAndKinds)
+{
+    const RunResult r = Run({"list", "--dicts", QX_GLOSSARY_DIR});
+    ASSERT_EQ(r.nStatus, 0) << r.err;
+    std::set<std::string> shortNames, kinds, fullNames;
+    std::istringstream in(r.out);
+    int nRows = 0;
+    for (std::string line; std::getline(in, line); ++nRows) {
+        std::vector<std::string> cols;
+        std::istringstream row(line);
+        for (std::string col; std::getline(row, col, '\t');)
+            cols.push_back(col);
+        ASSERT_EQ(cols.size(), 5u) << line;
+        EXPECT_TRUE(shortNames.insert(cols[2]).second) << "short name twice: " << cols[2];
+        kinds.insert(cols[1]);
+        fullNames.insert(cols[3]);
+    }
+    EXPECT_GE(nRows, 6);
+    for (const char* szKind : {"EB", "EPWING", "MDict", "PDIC", "StarDict", "user"})
+        EXPECT_TRUE(kinds.count(szKind)) << szKind << "\n" << r.out;
+    EXPECT_TRUE(fullNames.count("Quillex glossary (StarDict)")) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// QuillexMessagesTest.cpp -- what the tool says when a search cannot give
+// everything: a method a dictionary does not offer, hits cut at --max (with
+// the number there are, also in --json), a --dict file that is not there,
+// and a home that is missing or cannot be written (the lookup still runs,
+// its state in a temporary folder). Over a copy of a real StarDict
+// dictionary and the sample books.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ToolRun.h"
+#include "support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qxtest::RunResult;
+using qxtest::ShellQuote;
+
+// The tool run with env words before it ("-u HOME", "HOME=/x": options first).
+RunResult RunWithEnv(const std::string& env, const std::vector<std::string>& args, const fs::path& scratch)
+{
+    std::string cmd = "env " + env + " " + ShellQuote(QX_TOOL);
+    for (const std::string& a : args)
+        cmd += " " + ShellQuote(a);
+    cmd += " >" + ShellQuote((scratch / "out.txt").string()) + " 2>" + ShellQuote((scratch / "err.txt").string());
+    RunResult r;
+    const int rc = std::system(cmd.c_str());
+    r.nStatus = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = qxtest::ReadText(scratch / "out.txt");
+    r.err = qxtest::ReadText(scratch / "err.txt");
+    return r;
+}
+
+size_t Lines(const std::string& s)
+{
+    size_t n = 0;
+    for (char c : s)
+        n += c == '\n';
+    return n;
+}
+
+class QuillexMessages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(qxtest::FixturePath("stardict/latin-francais/latin-francais.ifo")))
+            GTEST_SKIP() << "fixture not available: stardict/latin-francais";
+        // The reader writes its offset file beside the .idx: a copy.
+        m_ifo = m_tmp.CopyIn(qxtest::FixturePath("stardict/latin-francais")) / "latin-francais.ifo";
+        m_home = "-u XDG_DATA_HOME HOME=" + ShellQuote((m_tmp.Path() / "home").string());
+    }
+    RunResult Run(const std::vector<std::string>& args) { return RunWithEnv(m_home, args, m_tmp.Path()); }
+
+    qxtest::CTempDir m_tmp;
+    fs::path m_ifo;
+    std::string m_home;
+};
+
+struct MessageCase
+{
+    const char* szName;
+    std::vector<std::string> args;   // after "search --dict IFO"
+    int nStatus;
+    size_t nLines;                   // lines of standard output
+    std::string err;                 // in standard error
+};
+
+TEST_F(QuillexMessages, SearchSaysWhatItCouldNotGive)
+{
+    // Every hit of "ab": the number the cut ones must report.
+    const RunResult all = Run({"search", "--dict", m_ifo.string(), "--max", "1000000", "ab"});
+    ASSERT_EQ(all.nStatus, 0) << all.err;
+    const size_t nAll = Lines(all.out);
+    ASSERT_GT(nAll, 5u);
+    ASSERT_EQ(all.err, "");
+    const std::string total = std::to_string(nAll);
+    const MessageCase cases[] = {
+        {"a method the dictionary does not offer", {"--method", "backward", "ab"}, 1, 0,
+         "quillex: latin-français does not offer backward search\n"},
+        {"cut at --max 3", {"--max", "3", "ab"}, 0, 3, "quillex: latin-français: 3 of " + total + " hits shown (--max to see more)\n"},
+        {"cut at --max 1", {"--max", "1", "ab"}, 0, 1, "quillex: latin-français: 1 of " + total + " hits shown"},
+        {"exactly as many as --max: no message", {"--max", total, "ab"}, 0, nAll, ""},
+        {"an exact search of one word", {"--method", "exact", "abacus"}, 0, 1, ""},
+    };
+    for (const MessageCase& c : cases) {
+        std::vector<std::string> args = {"search", "--dict", m_ifo.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        EXPECT_EQ(Lines(r.out), c.nLines) << c.szName << "\n" << r.out;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.szName;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
+        }
+    }
+}
+
+TEST_F(QuillexMessages, JsonCarriesTheSameMessages)
+{
+    const RunResult all = Run({"search", "--dict", m_ifo.string(), "--max", "1000000", "ab"});
+    const int nAll = int(Lines(all.out));
+    const RunResult r = Run({"search", "--dict", m_ifo.string(), "--json", "--max", "2", "ab"});
+    ASSERT_EQ(r.nStatus, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j["hits"].size(), 2u);
+    ASSERT_EQ(j["limited"].size(), 1u) << r.out;
+    EXPECT_EQ(j["limited"][0]["shown"], 2);
+    EXPECT_EQ(j["limited"][0]["total"], nAll);
+    EXPECT_EQ(j["limited"][0]["dictName"], "latin-français");
+    EXPECT_EQ(j["limited"][0]["message"], "2 of " + std::to_string(nAll) + " hits shown (--max to see more)");
+
+    const RunResult b = Run({"search", "--dict", m_ifo.string(), "--json", "--method", "backward", "ab"});
+    EXPECT_EQ(b.nStatus, 1);
+    const nlohmann::json jb = nlohmann::json::parse(b.out, nullptr, false);
+    ASSERT_FALSE(jb.is_discarded()) << b.out;
+    EXPECT_EQ(jb["hits"].size(), 0u);
+    ASSERT_EQ(jb["notOffered"].size(), 1u) << b.out;
+    EXPECT_EQ(jb["notOffered"][0]["message"], "latin-français does not offer backward search");
+}
+
+struct HomeCase
+{
+    const char* szName;
+    std::string env;
+    const char* szWarning;
+};
+
+TEST_F(QuillexMessages, AHomeThatCannotBeWrittenDoesNotStopALookup)
+{
+    qxtest::WriteFileBytes(m_tmp.Path() / "afile", {'x'});
+    const HomeCase cases[] = {
+        {"no HOME", "-u HOME -u XDG_DATA_HOME", "neither XDG_DATA_HOME nor HOME is set"},
+        {"HOME below a file", "-u XDG_DATA_HOME HOME=" + (m_tmp.Path() / "afile" / "home").string(),
+         "cannot be written"},
+        {"XDG_DATA_HOME below a file", "XDG_DATA_HOME=" + (m_tmp.Path() / "afile").string(), "cannot be written"},
+    };
+    for (const HomeCase& c : cases) {
+        const RunResult r = RunWithEnv(c.env, {"search", "--dict", m_ifo.string(), "--method", "exact", "abacus"},
+                                       m_tmp.Path());
+        EXPECT_EQ(r.nStatus, 0) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.out.find("abacus"), std::string::npos) << c.szName;
+        EXPECT_NE(r.err.find("quillex: warning: "), std::string::npos) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.szWarning), std::string::npos) << c.szName << "\n" << r.err;
+    }
+}
+
+TEST_F(QuillexMessages, AMissingDictFileIsNamed)
+{
+    const std::string missing = (m_tmp.Path() / "gone.ifo").string();
+    const RunResult r = Run({"search", "--dict", missing, "ab"});
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.err.find("quillex: no such file: " + missing + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not a catalog"), std::string::npos) << r.err;
+}
+
+// --max N gives N hits from each dictionary, a book as much as the others.
+TEST_F(QuillexMessages, MaxGivesThatManyFromEachDictionary)
+{
+    const std::string books = QX_SAMPLES_DIR;
+    for (const char* szMax : {"1", "2"}) {
+        const RunResult r = Run({"search", "--dicts", books, "--method", "fulltext", "--max", szMax, "a"});
+        std::map<std::string, int> perDict;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);)
+            ++perDict[line.substr(0, line.find('\t'))];
+        ASSERT_FALSE(perDict.empty()) << r.err;
+        for (const auto& [dict, n] : perDict)
+            EXPECT_LE(n, std::atoi(szMax)) << "dictionary " << dict << " --max " << szMax;
+        const RunResult s = Run({"search", "--dict", m_ifo.string(), "--max", szMax, "ab"});
+        EXPECT_EQ(Lines(s.out), size_t(std::atoi(szMax))) << "StarDict --max " << szMax;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// QuillexServeTest.cpp -- `quillex serve` as a user starts it: the tool runs
+// quillex-serve, which answers over HTTP; hostile Range headers get 416 and
+// the server stays up (an exception inside the HTTP library must reach its
+// own handler, which needs one C++ runtime in the program); bad options are
+// refused by the tool before anything starts; a tool without quillex-serve
+// says so.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qxtest::RunTool;
+using qxtest::ShellQuote;
+
+// `quillex serve --port 0 ARGS...` in the background; the port it printed.
+class CServeProcess
+{
+public:
+    CServeProcess(const std::vector<std::string>& args, const fs::path& scratch)
+    {
+        m_out = scratch / "serve.out";
+        std::string cmd = "exec " + ShellQuote(QX_TOOL) + " serve --port 0";
+        for (const std::string& a : args)
+            cmd += " " + ShellQuote(a);
+        cmd += " >" + ShellQuote(m_out.string()) + " 2>&1";
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && m_nPort == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string out = qxtest::ReadText(m_out);
+            const size_t k = out.find("127.0.0.1:");
+            if (k != std::string::npos && out.find('\n', k) != std::string::npos)
+                m_nPort = std::atoi(out.c_str() + k + 10);
+        }
+    }
+    ~CServeProcess() { Stop(); }
+    // SIGTERM; the exit status, or -1 for a process that did not exit normally.
+    int Stop()
+    {
+        if (m_pid <= 0)
+            return m_nStatus;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        m_nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return m_nStatus;
+    }
+    // Whether the process is still running.
+    bool Alive()
+    {
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) == 0)
+            return m_pid > 0;
+        m_pid = -1;
+        m_nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
+    }
+    int Port() const { return m_nPort; }
+    std::string Output() const { return qxtest::ReadText(m_out); }
+
+private:
+    pid_t m_pid = -1;
+    int m_nPort = 0;
+    int m_nStatus = -1;
+    fs::path m_out;
+};
+
+// Sends request to 127.0.0.1:nPort and returns the status code of the
+// answer; 0 when there was none.
+int HttpStatus(int nPort, const std::string& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(nPort));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        char buf[512];
+        ssize_t n = 0;
+        while (answer.find("\r\n") == std::string::npos && (n = ::recv(fd, buf, sizeof buf, 0)) > 0)
+            answer.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return answer.compare(0, 9, "HTTP/1.1 ") == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+std::string Get(int nPort, const std::string& path, const std::string& extra = "")
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(nPort) + "\r\n" + extra +
+           "Connection: close\r\n\r\n";
+}
+
+class QuillexServe : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_scratch = fs::temp_directory_path() / ("qx_serve_" + std::to_string(::getpid()));
+        fs::remove_all(m_scratch);
+        fs::create_directories(m_scratch);
+    }
+    void TearDown() override { fs::remove_all(m_scratch); }
+    fs::path m_scratch;
+};
+
+TEST_F(QuillexServe, HostileRangeHeadersGet416AndTheServerStaysUp)
+{
+    CServeProcess server({"--dicts", QX_GLOSSARY_DIR}, m_scratch);
+    ASSERT_GT(server.Port(), 0) << server.Output();
+    ASSERT_EQ(HttpStatus(server.Port(), Get(server.Port(), "/api/dicts")), 200);
+    const char* ranges[] = {
+        "bytes=0-18446744073709551615",
+        "bytes=99999999999999999999-",
+        "bytes=-99999999999999999999",
+        "bytes=5-2",
+    };
+    for (const char* szRange : ranges) {
+        EXPECT_EQ(HttpStatus(server.Port(), Get(server.Port(), "/api/dicts", std::string("Range: ") + szRange + "\r\n")), 416)
+            << szRange;
+        ASSERT_TRUE(server.Alive()) << szRange << "\n" << server.Output();
+        EXPECT_EQ(HttpStatus(server.Port(), Get(server.Port(), "/api/dicts")), 200) << "after " << szRange;
+    }
+    EXPECT_EQ(server.Stop(), 0) << server.Output();
+}
+
+struct StartCase
+{
+    const char* szName;
+    std::vector<std::string> args;
+    int nStatus;
+    const char* szErr;     // in standard error
+};
+
+TEST_F(QuillexServe, BadOptionsAreRefusedBeforeTheServerStarts)
+{
+    const StartCase cases[] = {
+        {"port out of range", {"serve", "--port", "70000"}, 2, "--port takes a number from 0 to 65535"},
+        {"unknown option", {"serve", "--bogus"}, 2, "unknown option '--bogus' for serve"},
+        {"empty address", {"serve", "--listen", ""}, 2, "--listen needs an address"},
+    };
+    for (const StartCase& c : cases) {
+        const qxtest::RunResult r = RunTool(c.args, m_scratch);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.szErr), std::string::npos) << c.szName << "\n" << r.err;
+    }
+    // The help of serve comes from the program that runs it, with the same options.
+    const qxtest::RunResult help = RunTool({"serve", "--help"}, m_scratch);
+    EXPECT_EQ(help.nStatus, 0);
+    EXPECT_NE(help.out.find("--listen"), std::string::npos) << help.out;
+}
+
+TEST_F(QuillexServe, AToolWithoutTheViewerSaysSo)
+{
+    // The tool alone in a folder: no quillex-serve beside it or in ../libexec.
+    const fs::path bin = m_scratch / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(QX_TOOL, bin / "quillex");
+    const std::string cmd = ShellQuote((bin / "quillex").string()) + " serve --dicts " + ShellQuote(QX_GLOSSARY_DIR) +
+                            " >" + ShellQuote((m_scratch / "out.txt").string()) + " 2>" +
+                            ShellQuote((m_scratch / "err.txt").string());
+    const int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+    EXPECT_NE(qxtest::ReadText(m_scratch / "err.txt").find("the web viewer is not installed"), std::string::npos)
+        << qxtest::ReadText(m_scratch / "err.txt");
+    // Other commands need no quillex-serve.
+    const std::string version = ShellQuote((bin / "quillex").string()) + " --version >/dev/null";
+    EXPECT_EQ(std::system(version.c_str()), 0);
+}
+
+}  // namespace
