@@ -2,6 +2,10 @@
 // formats below the --dicts folders. The walk stops three levels down, as
 // the engine's catalog scan does, and does not follow folder links, so a
 // link back up cannot make it run for ever.
+// A DSL dictionary is its source: "x.dsl" is taken, and "x.dsl.dz" only
+// when there is no "x.dsl" beside it; "x.dsl.ebd" (its index) is passed over
+// while its source is there, and "x_abrv.dsl" (a dictionary's table of
+// abbreviations) is no dictionary of its own.
 #include "FormatFiles.h"
 
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include <system_error>
 
 #include "quillex/Dictionary.h"
+#include "text/AsciiCase.h"
 #include "text/PathText.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +27,39 @@ constexpr int kMaxDepth = 3;
 bool IsFormatFile(const fs::path& p)
 {
     return Quillex::Dictionary::IsDictionaryFile(ToU16Path(p)) != 0;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = ToLowerAscii(c);
+    return s;
+}
+
+bool EndsWith(const std::string& s, std::string_view end)
+{
+    return s.size() >= end.size() && std::string_view(s).substr(s.size() - end.size()) == end;
+}
+
+// Drops the files that stand for a DSL dictionary another file of the
+// folder already is (names compared without case).
+void DropDslDuplicates(std::vector<fs::path>& files)
+{
+    std::set<std::string> names;
+    for (const fs::path& f : files)
+        names.insert(Lower(f.filename().string()));
+    std::erase_if(files, [&](const fs::path& f) {
+        const std::string name = Lower(f.filename().string());
+        if (EndsWith(name, "_abrv.dsl") || EndsWith(name, "_abrv.dsl.dz"))
+            return true;
+        if (EndsWith(name, ".dsl.dz"))
+            return names.count(name.substr(0, name.size() - 3)) > 0;
+        if (EndsWith(name, ".dsl.ebd")) {
+            const std::string source = name.substr(0, name.size() - 4);
+            return names.count(source) > 0 || names.count(source + ".dz") > 0;
+        }
+        return false;
+    });
 }
 
 void Walk(const fs::path& folder, int depth, std::vector<fs::path>& out)
@@ -37,6 +75,7 @@ void Walk(const fs::path& folder, int depth, std::vector<fs::path>& out)
         else if (it->is_regular_file(e2) && IsFormatFile(it->path()))
             files.push_back(it->path());
     }
+    DropDslDuplicates(files);
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
     out.insert(out.end(), files.begin(), files.end());

@@ -79,8 +79,13 @@ public:
     char16_t* GetDirName(int dictno, char16_t* buf);
     char16_t* GetAbbrName(int dictno, char16_t* buf);
     void SetAbbrName(int dictno, const char16_t* name);
-    // The path of the dictionary's open file, valid until the next call.
+    // The path of the dictionary's open file, valid until the next call; a
+    // dictionary of one file (the formats that are not books) is not
+    // opened for it.
     const char16_t* GetDictPath(int dictno);
+    // 1 when dictionary dictno is a DSL source whose index is still to be
+    // made (or made again: the source changed), else 0. Opens nothing.
+    int NeedsDSLIndex(int dictno);
     int AddCatalog(const char16_t* catalogname);
     int AddDictionary(const char16_t* catalogname, int docId);
     int DelDictionary(int dictno);

@@ -197,6 +197,11 @@ std::u16string Dictionary::GetDictionaryPath(int dictno)
     return pDictionary ? FromEngine(pDictionary->GetDictPath(dictno)) : std::u16string();
 }
 
+int Dictionary::NeedsDSLIndex(int dictno)
+{
+    return pDictionary ? pDictionary->NeedsDSLIndex(dictno) : 0;
+}
+
 int Dictionary::AddCatalog(const std::u16string& catalogname)
 {
     return pDictionary ? pDictionary->AddCatalog(catalogname.c_str()) : 0;

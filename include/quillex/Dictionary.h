@@ -66,8 +66,13 @@ public:
     std::u16string GetDirName(int dictno);
     std::u16string GetShortName(int dictno);
     void SetShortName(int dictno, const std::u16string& shortname);
-    // Path of the file the dictionary's reader opened (opens it if needed).
+    // Path of the file the dictionary's reader opened (opens a book if
+    // needed; a dictionary of one file is not opened for it).
     std::u16string GetDictionaryPath(int dictno);
+    // 1 when dictionary dictno is a DSL source (.dsl, .dsl.dz) not indexed
+    // yet or changed since: its first open will index it (a host may call
+    // CreateDSLIndex first, to show progress). Opens nothing.
+    int NeedsDSLIndex(int dictno);
     int AddCatalog(const std::u16string& catalogname);
     // 1 when the name of path ends as a dictionary file of a format that is
     // not a book (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries

@@ -3,7 +3,8 @@
 // one headword in one dictionary merged under one header; --json with the
 // same structure; colour only when asked for and not refused (--color,
 // NO_COLOR). Over the sample glossary in every format and a user dictionary
-// made here that holds one headword twice.
+// made here that holds one headword twice (the DSL source is indexed at
+// its first use).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,14 +85,16 @@ TEST_F(QuillexShow, OnePagePerWordGroupedByDictionary)
         {"every dictionary of the group, in group order",
          {"--dicts", glossary, "--method", "exact", "gaiji"},
          {"-- GLOSSEB: Glossary (EB) -- gaiji", "-- GLOSSARY: Quillex glossary -- gaiji",
-          "-- glossary-2: glossary -- gaiji", "-- glossary-3: glossary -- gaiji",
-          "-- glossary-4: Quillex glossary (StarDict) -- gaiji", "-- glossary-5: Quillex glossary [User] -- gaiji"},
+          "-- glossary-2: Quillex glossary (DSL) -- gaiji", "-- glossary-3: glossary -- gaiji",
+          "-- glossary-4: glossary -- gaiji", "-- glossary-5: Quillex glossary (StarDict) -- gaiji",
+          "-- glossary-6: Quillex glossary [User] -- gaiji"},
          {"A character that a book draws"}},
         {"--dict files join the group after its dictionaries",
          {"--dicts", glossary, "--dict", m_ebd, "--method", "exact", "gaiji"},
          {"-- GLOSSEB: Glossary (EB) -- gaiji", "-- GLOSSARY: Quillex glossary -- gaiji",
-          "-- glossary-2: glossary -- gaiji", "-- glossary-3: glossary -- gaiji",
-          "-- glossary-4: Quillex glossary (StarDict) -- gaiji", "-- glossary-5: Quillex glossary [User] -- gaiji",
+          "-- glossary-2: Quillex glossary (DSL) -- gaiji", "-- glossary-3: glossary -- gaiji",
+          "-- glossary-4: glossary -- gaiji", "-- glossary-5: Quillex glossary (StarDict) -- gaiji",
+          "-- glossary-6: Quillex glossary [User] -- gaiji",
           "-- w: Woerter [User] -- gaiji"},
          {"A character that a book draws", "an outside character"}},
     };
