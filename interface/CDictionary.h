@@ -58,6 +58,7 @@ public:
     // Folder of the indexes and offset caches of dictionaries whose folder
     // takes no files; empty: $XDG_CACHE_HOME/quillex (~/.cache/quillex).
     int SetCacheFolder(const char16_t* path);
+    const std::filesystem::path& CacheFolder() const { return cacheFolder; }
     void ReloadProfile();
 
     // Group.

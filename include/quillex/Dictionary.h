@@ -268,8 +268,20 @@ public:
     // symbols, 2 indexes the full-width space). 0, or -1 on failure or
     // abort (then no new index is left) and without fts_prepare, -2 when
     // another build of the same folder is running (nothing is written).
+    // With outfpath empty and a book folder that takes no new files (a
+    // CD-ROM), the index goes to the cache folder (SetCacheFolder).
     int fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath,
                       int makeindex);
+    // After fts_makeIndex: the folder it wrote to (or meant to), and why it
+    // failed: 0 it did not; 1 no book or no text area; 2 too large; 3
+    // neither the book's folder nor the cache folder takes files; 4 the
+    // files could not be written; 5 stopped by fts_abort; 6 another build
+    // of the folder runs. 0 and empty without a full-text object.
+    std::u16string fts_indexFolder();
+    int fts_lastFailure();
+    // The database ("fts.db") of the index of the book text file infname,
+    // beside it or in the cache folder; empty when it has none.
+    std::u16string fts_findIndex(const std::u16string& infname);
     void fts_finish();
     // Deletes "fts.db" and "fts.dat" in the folder path.
     void fts_removeIndex(const std::u16string& path);
