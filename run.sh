@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # run.sh -- the project's entry points on a fresh Debian machine.
-#   ./run.sh demo    install, build, look words up in the sample books the build makes
+#   ./run.sh demo    install, build what the demo needs (quietly), look words up in the sample books
 #   ./run.sh test    install, build, run every test (plain and sanitizer builds)
 #   ./run.sh build   install and build only (build/release)
 #   ./run.sh serve   install, build, and open the web viewer on the sample dictionaries
@@ -14,6 +14,19 @@ configure_and_build() {  # dir, extra cmake args...
   cmake --build "$dir" -j "$JOBS"
 }
 
+# Builds only the targets named, quietly: the build's lines go to a log
+# that is shown (its end) only when the build fails.
+build_quietly() {  # dir, targets...
+  local dir=$1; shift
+  mkdir -p "$dir"
+  local log="$dir/build.log"
+  if ! { cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build "$dir" -j "$JOBS" --target "$@"; } >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "run.sh: the build failed; the whole log is $log" >&2
+    exit 1
+  fi
+}
+
 case "${1:-}" in
   build)
     bash tools/setup.sh
@@ -21,7 +34,7 @@ case "${1:-}" in
     ;;
   demo)
     bash tools/setup.sh
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
+    build_quietly build/release quillex_cli quillex_serve qx_samples
     bash samples/demo.sh build/release/quillex
     ;;
   serve)

@@ -3,7 +3,8 @@
 // until every connection has made its share of N lookups. Prints lookups
 // per second and the 50th and 99th percentile latency. Only addresses on
 // this machine are accepted.
-//   dict_load HOST PORT CONNECTIONS LOOKUPS DATABASE WORDFILE [match]
+//   dict_load HOST PORT CONNECTIONS LOOKUPS DATABASE WORDFILE [match|prefix]
+// (match: MATCH with the exact strategy; prefix: MATCH with the prefix one)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -102,7 +103,9 @@ int main(int argc, char** argv)
     const int nConns = std::max(1, std::atoi(argv[3]));
     const int nLookups = std::max(1, std::atoi(argv[4]));
     const std::string db = argv[5];
-    const bool bMatch = argc > 7 && std::string(argv[7]) == "match";
+    const std::string mode = argc > 7 ? argv[7] : "";
+    const bool bMatch = mode == "match" || mode == "prefix";
+    const std::string strategy = mode == "prefix" ? "prefix" : "exact";
     std::vector<std::string> words;
     std::ifstream in(argv[6]);
     for (std::string w; std::getline(in, w);)
@@ -128,7 +131,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < nShare; ++i) {
                 const std::string& w = words[size_t(t * 7919 + i) % words.size()];
                 const std::string cmd =
-                    (bMatch ? "MATCH " + db + " exact \"" : "DEFINE " + db + " \"") + w + "\"\r\n";
+                    (bMatch ? "MATCH " + db + " " + strategy + " \"" : "DEFINE " + db + " \"") + w + "\"\r\n";
                 const auto s = std::chrono::steady_clock::now();
                 if (::send(c.fd, cmd.data(), cmd.size(), MSG_NOSIGNAL) != ssize_t(cmd.size()) || !Answer(c)) {
                     ++nFailed;

@@ -8,15 +8,20 @@
 //   exact search;
 // - "did you mean" for a one-edit typo (time per query);
 // - a glob with a literal prefix against a prefix search of that prefix;
-// - building the folded and suggestion index: time, size, memory.
+// - building the folded and suggestion index: time, size, memory;
+// - through the public class on a copy of GCIDE: exact SearchWord with case
+//   folding against the same without, and the folded index's first use
+//   (built, written beside the copy) against its next (read back).
 // Usage: match_bench [path of the .ifo] [generated headwords]
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <unicode/ustring.h>
 #include <unistd.h>
 
 #include "common/SharedTypes.h"
@@ -24,6 +29,7 @@
 #include "match/CHeadwordIndex.h"
 #include "match/CMatchPattern.h"
 #include "match/MatchFold.h"
+#include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
 namespace {
@@ -115,6 +121,65 @@ double SuggestTime(const CHeadwordIndex& idx, const std::vector<std::u16string>&
     return Seconds(t0, Clock::now()) / double(typos.size());
 }
 
+// The public class on a copy of the dictionary in a temporary folder.
+void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q16, const char* szWhat)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path source = ifo;
+    const fs::path tmp = fs::temp_directory_path(ec) / ("qx_match_bench_" + std::to_string(::getpid()));
+    fs::create_directories(tmp / "data", ec);
+    for (const char* ext : {".ifo", ".idx", ".dict.dz", ".dict"}) {
+        const fs::path f = source.parent_path() / (source.stem().string() + ext);
+        if (fs::exists(f))
+            fs::copy_file(f, tmp / f.filename(), ec);
+    }
+    double dFirst[2] = {0, 0};
+    for (int round = 0; round < 2; ++round) {
+        Quillex::Dictionary d;
+        d.InitializeDictionary();
+        d.SetDataPath(ToU16Path(tmp / "data"));
+        d.SelectGroup(u"MATCH.grp", false);
+        if (d.AddCatalog(ToU16Path(tmp / source.filename())) != 1) {
+            std::fprintf(stderr, "cannot add the copy of %s\n", ifo.c_str());
+            return;
+        }
+        d.SelectSearchMethod(2);
+        d.SearchWord(u"warm up");
+        d.SetFoldLevels(Quillex::Dictionary::FoldCase);
+        auto t0 = Clock::now();
+        d.SearchWord(u"warm up");
+        dFirst[round] = Seconds(t0, Clock::now());
+        if (round == 1 && !q16.empty()) {
+            // Turns of each kind, so that both see the same machine.
+            double dOff = 0, dOn = 0;
+            size_t nOff = 0, nOn = 0;
+            for (int turn = 0; turn < 4; ++turn) {
+                d.SetFoldLevels(0);
+                t0 = Clock::now();
+                for (const auto& q : q16)
+                    nOff += size_t(d.SearchWord(q));
+                dOff += Seconds(t0, Clock::now());
+                d.SetFoldLevels(Quillex::Dictionary::FoldCase);
+                t0 = Clock::now();
+                for (const auto& q : q16)
+                    nOn += size_t(d.SearchWord(q));
+                dOn += Seconds(t0, Clock::now());
+            }
+            const double n = 4.0 * double(q16.size());
+            std::printf("\n%-52s %10s %10s %8s\n", szWhat, "us each", "hits", "ratio");
+            std::printf("%-52s %10.3f %10zu %8s\n", "ASCII-folded (no match options, reference)", dOff / n * 1e6, nOff,
+                        "1.00");
+            std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "Unicode case folding on", dOn / n * 1e6, nOn,
+                        dOn / dOff, dOn / dOff <= 1.5 ? "met" : "NOT met");
+        }
+        d.FinalizeDictionary();
+    }
+    std::printf("%-52s %10.1f ms\n", "folded index, first use (built and written)", dFirst[0] * 1e3);
+    std::printf("%-52s %10.1f ms\n", "folded index, next engine (read from its file)", dFirst[1] * 1e3);
+    fs::remove_all(tmp, ec);
+}
+
 std::vector<std::u16string> Generated(size_t n)
 {
     std::mt19937 rng(42);
@@ -200,6 +265,25 @@ int main(int argc, char** argv)
                 dIndexOnly / dRef);
     std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "reader's search + folded index (engine's route)",
                 dFolded * 1e6, nFolded, dFolded / dRef, dFolded / dRef <= 1.5 ? "met" : "NOT met");
+
+    EngineLookups(ifo, q16, "exact SearchWord, public class, ASCII queries");
+    // Headwords with other letters than ASCII, upper-cased by ICU.
+    std::vector<std::u16string> qOther;
+    for (size_t i = 0; i < words.size() && qOther.size() < 20000; ++i) {
+        const std::u16string& w = words[(i * 7919) % words.size()];
+        if (std::none_of(w.begin(), w.end(), [](char16_t c) { return c >= 0x80; }))
+            continue;
+        std::u16string up(w.size() * 3 + 4, u'\0');
+        UErrorCode err = U_ZERO_ERROR;
+        int32_t n = u_strToUpper(reinterpret_cast<UChar*>(up.data()), int32_t(up.size()),
+                                 reinterpret_cast<const UChar*>(w.data()), int32_t(w.size()), "", &err);
+        if (U_SUCCESS(err)) {
+            up.resize(size_t(n));
+            qOther.push_back(up);
+        }
+    }
+    std::printf("(%zu queries with other letters than ASCII)\n", qOther.size());
+    EngineLookups(ifo, qOther, "exact SearchWord, public class, other letters");
 
     // Glob with a literal prefix against the prefix search.
     std::vector<std::string> prefixes;

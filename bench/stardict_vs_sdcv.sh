@@ -1,17 +1,18 @@
 #!/bin/sh
 # stardict_vs_sdcv.sh -- whole-process figures of StarDict lookups on a
 # generated dictionary of 3,000,000 entries (bench/make_big_stardict.py),
-# `quillex search --dict big.ifo --method exact WORD` against
-# `sdcv -n -e WORD`, in the same run, alternating between the two:
+# the StarDict reader alone (`stardict_lookup big.ifo WORD`, built beside
+# the benchmarks) against `sdcv -n -e WORD`, in the same run, alternating
+# between the two:
 #   first open: each tool's offset cache removed before every run;
 #   the offset cache each writes (.idx.ebi against sdcv's .idx.oft);
 #   a lookup with the cache present: time and peak resident memory.
 # Each figure is the median of the runs. Prints the ratios against the
 # targets (first open at most sdcv's; cache at most 2x; memory at most
 # sdcv's + 2 MB). Then the in-process figures of stardict_bench.
-# Usage: stardict_vs_sdcv.sh <quillex> [stardict_bench] [folder, kept between runs]
+# Usage: stardict_vs_sdcv.sh <stardict_lookup> [stardict_bench] [folder, kept between runs]
 set -eu
-tool=${1:?usage: stardict_vs_sdcv.sh <quillex> [stardict_bench] [folder]}
+tool=${1:?usage: stardict_vs_sdcv.sh <stardict_lookup> [stardict_bench] [folder]}
 inproc=${2:-}
 dir=${3:-${TMPDIR:-/tmp}/quillex-stardict-3m}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,11 +35,11 @@ measure() {
     echo "$(( (t1 - t0) / 1000 )) $(cat "$home/t" 2> /dev/null || echo 0)" | awk '{ printf "%.3f %d\n", $1 / 1000, $2 }'
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-cold_q() { rm -f "$dir/big.idx.ebi"; measure "$tool" search --dict "$dir/big.ifo" --method exact "$word"; }
+cold_q() { rm -f "$dir/big.idx.ebi"; measure "$tool" "$dir/big.ifo" "$word"; }
 cold_s() { rm -f "$dir/big.idx.oft"; rm -rf "$home/.cache"; measure sdcv -n -e --data-dir "$dir" "$word"; }
-warm_q() { measure "$tool" search --dict "$dir/big.ifo" --method exact "$word"; }
+warm_q() { measure "$tool" "$dir/big.ifo" "$word"; }
 warm_s() { measure sdcv -n -e --data-dir "$dir" "$word"; }
-tiny_q() { measure "$tool" search --dict "$dir/tiny/big.ifo" --method exact "$tiny"; }
+tiny_q() { measure "$tool" "$dir/tiny/big.ifo" "$tiny"; }
 tiny_s() { measure sdcv -n -e --data-dir "$dir/tiny" "$tiny"; }
 : > "$home/cq"; : > "$home/cs"; : > "$home/wq"; : > "$home/ws"; : > "$home/tq"; : > "$home/ts"
 cold_q > /dev/null; cold_s > /dev/null   # the files in the page cache
@@ -64,13 +65,13 @@ bq=$(cut -d' ' -f2 "$home/tq" | median); bs=$(cut -d' ' -f2 "$home/ts" | median)
 echo "3,000,000 entries (index $(stat -c %s "$dir/big.idx") bytes); word \"$word\"; median of $runs runs each, alternating"
 awk -v cq="$cq" -v cs="$cs" -v wq="$wq" -v ws="$ws" -v mq="$mq" -v ms="$ms" -v eb="$ebi_bytes" -v ob="$oft_bytes" \
     -v tq="$tq" -v ts="$ts" -v bq="$bq" -v bs="$bs" 'BEGIN {
-    printf "%-44s %12s %12s %8s\n", "", "quillex", "sdcv (ref)", "ratio";
+    printf "%-44s %12s %12s %8s\n", "", "reader", "sdcv (ref)", "ratio";
     printf "%-44s %12.3f %12.3f %8.2f\n", "first open and lookup, no offset cache (ms)", cq, cs, cq / cs;
     printf "%-44s %12d %12d %8.2f\n", "offset cache (bytes)", eb, ob, eb / ob;
     printf "%-44s %12.3f %12.3f %8.2f\n", "lookup with the cache (ms)", wq, ws, wq / ws;
     printf "%-44s %12d %12d %8.2f\n", "lookup with the cache, peak memory (KiB)", mq, ms, mq / ms;
     printf "%-44s %12.3f %12.3f %8.2f\n", "lookup in a 10-entry dictionary (ms)", tq, ts, tq / ts;
-    printf "%-44s %12d %12d %8.2f\n", "  its peak memory: the tool alone (KiB)", bq, bs, bq / bs;
+    printf "%-44s %12d %12d %8.2f\n", "  its peak memory: the program alone (KiB)", bq, bs, bq / bs;
     printf "%-44s %12.3f %12.3f %8.2f\n", "first open over the 10-entry lookup (ms)", cq - tq, cs - ts, (cq - tq) / (cs - ts);
     printf "%-44s %12d %12d\n", "3 million entries over 10 (KiB)", mq - bq, ms - bs;
     printf "target: first open at most sdcv'\''s: %s\n", cq <= cs ? "met" : "NOT met";

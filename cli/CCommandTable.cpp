@@ -8,6 +8,7 @@
 // the tool) on standard error, exit status 2.
 #include "CCommandTable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CliArgs.h"
@@ -105,6 +106,17 @@ int CCommandTable::Run(int argc, const char* const* argv)
         }
         args.push_back(argv[i]);
     }
+    // Operands given after "--" may be required ones: they are checked
+    // once those words are given to them.
+    std::vector<CLI::Option*> heldRequired;
+    if (!trailing.empty()) {
+        for (const COMMAND& c : m_commands)
+            for (CLI::Option* o : c.pApp->get_options([](const CLI::Option* p) { return p->get_positional(); }))
+                if (o->get_required()) {
+                    o->required(false);
+                    heldRequired.push_back(o);
+                }
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         m_app.parse(reversed);
@@ -142,14 +154,34 @@ int CCommandTable::Run(int argc, const char* const* argv)
     left.insert(left.end(), trailing.begin(), trailing.end());
     if (!left.empty() && operands.empty())
         return BadArguments(cmd, name + " takes no operands: '" + left[0] + "'");
-    if (!trailing.empty()) {
-        for (const std::string& word : trailing)
-            operands.back()->add_result(word);
+    // The words after "--" fill the operands not given yet, in order; the
+    // last operand takes what is left.
+    size_t nNext = 0;
+    for (size_t k = 0; k < operands.size() && nNext < trailing.size(); ++k) {
+        CLI::Option* pOperand = operands[k];
+        const bool bLast = k + 1 == operands.size();
+        size_t nHave = pOperand->count();
+        const size_t nRoom = size_t(std::max(pOperand->get_items_expected_max(), 1));
+        if (!bLast && nHave >= nRoom)
+            continue;
+        bool bAdded = false;
+        while (nNext < trailing.size() && (bLast || nHave < nRoom)) {
+            pOperand->add_result(trailing[nNext++]);
+            ++nHave;
+            bAdded = true;
+        }
+        if (!bAdded)
+            continue;
         try {
-            operands.back()->run_callback();
+            pOperand->run_callback();
         } catch (const CLI::ParseError& e) {
             return BadArguments(cmd, Message(e, std::string()));
         }
+    }
+    for (CLI::Option* o : heldRequired) {
+        o->required(true);
+        if (o->count() == 0 && std::find(operands.begin(), operands.end(), o) != operands.end())
+            return BadArguments(cmd, o->get_name() + " is required");
     }
     int status = pCommand->handler();
     if (status == kExitUsage)

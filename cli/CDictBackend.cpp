@@ -6,6 +6,7 @@
 
 #include "DictNames.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "text/PathText.h"
@@ -20,6 +21,17 @@ constexpr int kSearchBackward = 1;
 constexpr int kSearchExact = 2;
 constexpr int kSearchKeyword = 3;
 constexpr int kSearchFullText = 5;
+// Headword matches of the dictionaries that offer them (dictd databases).
+constexpr int kMatchSubstring = 16;
+constexpr int kMatchRe = 17;
+constexpr int kMatchRegexp = 18;
+constexpr int kMatchSoundex = 19;
+constexpr int kMatchLev = 20;
+constexpr int kMatchFirst = 21;
+constexpr int kMatchLast = 22;
+constexpr int kMatchNprefix = 23;
+// The type code of dictd databases, whose entries are served as stored.
+constexpr int kTypeDictd = 8;
 
 std::string FoldAscii(std::string s)
 {
@@ -52,6 +64,13 @@ CDictBackend::CDictBackend(Quillex::Dictionary* pDict) : m_pDict(pDict)
         if (db.szDescription.empty())
             db.szDescription = db.szName;
         db.nDict = i;
+        if (pDict->GetEBType(i) == kTypeDictd) {
+            // The reader's information gives the headword count.
+            const std::string dump = Utf16ToUtf8(pDict->DumpInfo(i));
+            const size_t k = dump.find("headwords: ");
+            if (k != std::string::npos)
+                db.nEntries = std::strtoull(dump.c_str() + k + 11, nullptr, 10);
+        }
         m_dbs.push_back(db);
     }
 }
@@ -67,49 +86,124 @@ int CDictBackend::FindDatabase(const std::string& name) const
     return -1;
 }
 
+void CDictBackend::Configure(int nDb, const std::string& name, const std::string& description,
+                             const std::string& info)
+{
+    if (nDb < 0 || size_t(nDb) >= m_dbs.size())
+        return;
+    DICT_DATABASE& db = m_dbs[size_t(nDb)];
+    if (!name.empty())
+        db.szName = name;
+    if (!description.empty())
+        db.szDescription = description;
+    if (!info.empty())
+        db.szInfo = info;
+}
+
+int CDictBackend::FindByPath(const std::string& path) const
+{
+    std::error_code ec;
+    const std::filesystem::path want = std::filesystem::weakly_canonical(path, ec);
+    for (size_t i = 0; i < m_dbs.size(); ++i) {
+        const std::filesystem::path have =
+            std::filesystem::weakly_canonical(Utf16ToUtf8(m_pDict->GetCatalog(m_dbs[i].nDict)), ec);
+        if (have == want)
+            return int(i);
+    }
+    return -1;
+}
+
 const std::vector<DICT_STRATEGY>& CDictBackend::Strategies()
 {
+    // Debian's dictd's strategies, with their descriptions; the full-text
+    // search under a name of its own.
     static const std::vector<DICT_STRATEGY> kStrategies = {
         {"exact", "Match headwords exactly", kSearchExact},
         {"prefix", "Match prefixes", kSearchForward},
-        {"suffix", "Match suffixes", kSearchBackward},
-        {"substring", "Match text anywhere in an entry (full-text search)", kSearchFullText},
-        {"word", "Match keywords", kSearchKeyword},
+        {"nprefix", "Match prefixes (skip, count)", kMatchNprefix},
+        {"substring", "Match substring occurring anywhere in a headword", kMatchSubstring, kPatternInside},
+        {"suffix", "Match suffixes", kSearchBackward, kPatternEnd},
+        {"re", "POSIX 1003.2 (modern) regular expressions", kMatchRe, kPatternRegex},
+        {"regexp", "Old (basic) regular expressions", kMatchRegexp},
+        {"soundex", "Match using SOUNDEX algorithm", kMatchSoundex},
+        {"lev", "Match headwords within Levenshtein distance one", kMatchLev, kPatternFuzzy},
+        {"word", "Match separate words within headwords", kSearchKeyword},
+        {"first", "Match the first word within headwords", kMatchFirst},
+        {"last", "Match the last word within headwords", kMatchLast},
+        {"fulltext", "Match text anywhere in an entry (full-text search)", kSearchFullText},
     };
     return kStrategies;
 }
 
 const DICT_STRATEGY* CDictBackend::FindStrategy(const std::string& name)
 {
-    const std::string folded = name == "." ? std::string("prefix") : FoldAscii(name);
+    // The default strategy is Levenshtein distance one, as dictd's, where
+    // a dictionary has it; prefix where it has not.
+    static const DICT_STRATEGY kDefault = {".", "Match headwords within Levenshtein distance one", kMatchLev,
+                                           kPatternNone};
+    if (name == ".")
+        return &kDefault;
+    const std::string folded = FoldAscii(name);
     for (const DICT_STRATEGY& s : Strategies())
         if (folded == s.szName)
             return &s;
     return nullptr;
 }
 
-int CDictBackend::Search(int nDb, int nMethod, const std::string& word)
+// The glob that matches text as it stands: its *, ? and [ in brackets.
+static std::string GlobLiteral(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '*' || c == '?' || c == '[')
+            out += std::string("[") + c + "]";
+        else
+            out += c;
+    }
+    return out;
+}
+
+int CDictBackend::Search(int nDb, int nMethod, const std::string& word, int nPattern)
 {
     if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size() || word.empty())
         return 0;
     const int nDict = m_dbs[size_t(nDb)].nDict;
     // The engine answers for the index searches; a full-text search (a
     // scan of the text where there is no index) every dictionary has.
-    if (nMethod != kSearchFullText && !m_pDict->HaveSearchMethod(nDict, nMethod))
+    // Where the dictionary lacks the method, the engine's pattern search
+    // over its headwords stands in when the strategy names one.
+    const bool bMethod = nMethod == kSearchFullText || m_pDict->HaveSearchMethod(nDict, nMethod);
+    if (!bMethod && nPattern == kPatternNone)
         return 0;
     m_pDict->SelectDictionary(nDict);
     m_pDict->SetSearchAllDict(0);
     m_pDict->SelectSearchMethod(nMethod);
     m_pDict->SetMaxHit(kMaxHits);
-    // Headwords match with Unicode case, width and kana folded.
+    // Headwords match with Unicode case, width and kana folded; a dictd
+    // database's by its own rules, as dictd compares them (the folded
+    // index would find more, and is built at the first search).
     using D = Quillex::Dictionary;
-    m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana);
-    const int n = m_pDict->SearchWord(Utf8ToUtf16(word));
+    const bool bDictd = m_pDict->GetEBType(nDict) == kTypeDictd;
+    m_pDict->SetFoldLevels(bDictd ? 0 : D::FoldCase | D::FoldWidth | D::FoldKana);
+    int n = 0;
+    if (bMethod) {
+        n = m_pDict->SearchWord(Utf8ToUtf16(word));
+    } else if (nPattern == kPatternRegex) {
+        n = m_pDict->SearchRegex(Utf8ToUtf16(word));
+    } else if (nPattern == kPatternFuzzy) {
+        n = m_pDict->SearchFuzzy(Utf8ToUtf16(word));
+    } else {
+        const std::string glob = "*" + GlobLiteral(word) + (nPattern == kPatternInside ? "*" : "");
+        n = m_pDict->SearchGlob(Utf8ToUtf16(glob));
+    }
     return n > 0 ? n : 0;
 }
 
 std::string CDictBackend::Heading()
 {
+    // A dictd database's headword is plain text, spaces and all.
+    if (m_pDict->GetEBType() == kTypeDictd)
+        return Utf16ToUtf8(m_pDict->GetTitle());
     return Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false));
 }
 
@@ -118,16 +212,23 @@ std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strat
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> words;
-    const int n = Search(nDb, strategy.nMethod, word);
+    int nMethod = strategy.nMethod;
+    if (std::string(strategy.szName) == "." && m_pDict && nDb >= 0 && size_t(nDb) < m_dbs.size() &&
+        !m_pDict->HaveSearchMethod(m_dbs[size_t(nDb)].nDict, nMethod))
+        nMethod = kSearchForward;
+    const int n = Search(nDb, nMethod, word, strategy.nPattern);
+    // A dictd database lists a headword again when it comes again later in
+    // its index, as dictd does; other dictionaries list each once.
+    const bool bAdjacentOnly = n > 0 && m_pDict->GetEBType(m_dbs[size_t(nDb)].nDict) == kTypeDictd;
     for (int i = 0; i < n; ++i) {
         if (m_pDict->SelectItem(i) < 0)
             break;
         std::string heading = Heading();
         if (heading.empty())
             continue;
-        bool bSeen = false;
-        for (const std::string& w : words)
-            bSeen = bSeen || w == heading;
+        bool bSeen = bAdjacentOnly && !words.empty() && words.back() == heading;
+        for (size_t k = 0; !bAdjacentOnly && k < words.size(); ++k)
+            bSeen = bSeen || words[k] == heading;
         if (!bSeen)
             words.push_back(heading);
     }
@@ -151,7 +252,10 @@ std::vector<DICT_DEFINITION> CDictBackend::Define(int nDb, const std::string& wo
         def.szWord = Heading();
         if (!bExact && FoldAscii(def.szWord) != folded)
             continue;
-        def.szText = HtmlToText(Utf16ToUtf8(m_pDict->GetText()));
+        if (m_pDict->GetEBType(nDict) == kTypeDictd)
+            def.szText = Utf16ToUtf8(m_pDict->GetRawTextByAddr(nDict, int(m_pDict->GetPage()), m_pDict->GetOffs()));
+        else
+            def.szText = HtmlToText(Utf16ToUtf8(m_pDict->GetText()));
         if (def.szWord.empty())
             def.szWord = word;
         defs.push_back(std::move(def));
@@ -165,6 +269,21 @@ std::string CDictBackend::Info(int nDb)
     if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size())
         return std::string();
     const DICT_DATABASE& db = m_dbs[size_t(nDb)];
+    if (!db.szInfo.empty())
+        return db.szInfo + "\n";
+    if (m_pDict->GetEBType(db.nDict) == kTypeDictd) {
+        // As dictd gives it: a title line, then the database's own
+        // 00-database-info entry as stored.
+        std::string text = "============ " + db.szName + " ============\n";
+        const int n = Search(nDb, kSearchExact, "00-database-info");
+        for (int i = 0; i < n; ++i) {
+            if (m_pDict->SelectItem(i) < 0 || Heading().find("info") == std::string::npos)
+                continue;
+            text += Utf16ToUtf8(m_pDict->GetRawTextByAddr(db.nDict, int(m_pDict->GetPage()), m_pDict->GetOffs()));
+            break;
+        }
+        return text;
+    }
     std::string info = db.szName + ": " + db.szDescription + "\n";
     std::string dump = Utf16ToUtf8(m_pDict->DumpInfo(db.nDict));
     if (!dump.empty())

@@ -5,6 +5,7 @@
 // alive longer. The engine is not thread-safe: every call here takes the
 // backend's lock, so connections on several threads may share one backend.
 #pragma once
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct DICT_DATABASE
     std::string szName;          // database name, unique within the server
     std::string szDescription;   // the dictionary's display name
     int nDict = 0;               // position in the group
+    std::string szInfo;          // SHOW INFO text given by a configuration; empty: the dictionary's own
+    uint64_t nEntries = 0;       // headwords, where the dictionary tells (dictd databases)
 };
 
 struct DICT_DEFINITION
@@ -26,12 +29,23 @@ struct DICT_DEFINITION
     std::string szText;          // the entry as plain text
 };
 
-// Match strategies and the search method each one runs.
+// Match strategies and the search method each one runs; where a
+// dictionary lacks the method, the engine's pattern search stands in when
+// the strategy names one.
+enum : int
+{
+    kPatternNone = 0,
+    kPatternRegex = 1,       // the word as a regular expression
+    kPatternFuzzy = 2,       // headwords a small edit away
+    kPatternInside = 3,      // the glob *word*
+    kPatternEnd = 4,         // the glob *word
+};
 struct DICT_STRATEGY
 {
     const char* szName;
     const char* szDescription;
     int nMethod;
+    int nPattern = kPatternNone;
 };
 
 class CDictBackend
@@ -45,6 +59,11 @@ public:
     const std::vector<DICT_DATABASE>& Databases() const { return m_dbs; }
     // Index of the database of this name (ASCII case ignored), or -1.
     int FindDatabase(const std::string& name) const;
+    // Database n of the group as a configuration names it: its name,
+    // description and information (each empty keeps what it had).
+    void Configure(int nDb, const std::string& name, const std::string& description, const std::string& info);
+    // The database whose dictionary is the file at path, or -1.
+    int FindByPath(const std::string& path) const;
 
     static const std::vector<DICT_STRATEGY>& Strategies();
     // The strategy of this name; "." is the default (prefix). nullptr when unknown.
@@ -65,7 +84,7 @@ public:
 
 private:
     // Runs one search; the number of hits of database n. Lock held.
-    int Search(int nDb, int nMethod, const std::string& word);
+    int Search(int nDb, int nMethod, const std::string& word, int nPattern = kPatternNone);
     std::string Heading();   // of the selected hit, lock held
 
     Quillex::Dictionary* m_pDict;   // borrowed: the caller keeps it alive longer

@@ -58,6 +58,23 @@ int64_t NowSeconds()
         .count();
 }
 
+// The numeric address of a peer ("127.0.0.1", "::1"); an IPv4 address
+// mapped into IPv6 is given in its IPv4 form.
+std::string PeerAddress(const sockaddr_storage& peer)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    if (peer.ss_family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&peer)->sin_addr, text, sizeof text);
+    } else if (peer.ss_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&a))
+            ::inet_ntop(AF_INET, a.s6_addr + 12, text, sizeof text);
+        else
+            ::inet_ntop(AF_INET6, &a, text, sizeof text);
+    }
+    return text;
+}
+
 }  // namespace
 
 CDictServer::CDictServer(CDictBackend* pBackend, const DICT_SERVER_OPTIONS& options)
@@ -172,16 +189,19 @@ void CDictServer::Run()
         int fd = ::accept4(m_fdListen, reinterpret_cast<sockaddr*>(&peer), &nPeerLen, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        char szPeer[INET6_ADDRSTRLEN] = {};
-        if (peer.ss_family == AF_INET6)
-            ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr, szPeer, sizeof szPeer);
-        else if (peer.ss_family == AF_INET)
-            ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&peer)->sin_addr, szPeer, sizeof szPeer);
+        const std::string szPeer = PeerAddress(peer);
         timeval tv{kSendTimeoutSeconds, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         // Answers go out whole in one send; no reason to hold them back.
         int nOn = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
+        if (m_options.allow && !m_options.allow(szPeer)) {
+            SendAll(fd, "530 access denied\r\n");
+            if (m_options.log)
+                m_options.log(szPeer + " refused");
+            ::close(fd);
+            continue;
+        }
         if (!MakeRoom(szPeer)) {
             SendAll(fd, "420 server temporarily unavailable\r\n");
             ::close(fd);
@@ -202,6 +222,7 @@ void CDictServer::Run()
 void CDictServer::Serve(int fd, uint64_t nConnection, CONNECTION* pConn)
 {
     CDictSession session(m_pBackend, &m_stats, m_szHost, nConnection);
+    session.SetClient(pConn->szAddress, m_options.log);
     bool bOpen = SendAll(fd, session.Banner());
     std::string buffer;
     bool bDiscarding = false;   // inside a line that is too long

@@ -9,6 +9,7 @@
 // connection.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,12 @@ struct DICT_SERVER_OPTIONS
     int nFirstCommandSeconds = 10;        // ... and before its first command, this long
     int nMaxConnections = 100;            // further ones get 420 and are closed
     int nMaxPerAddress = 50;              // from one client address
+    // Whether a client at this address may connect (others get 530); all
+    // may when empty.
+    std::function<bool(const std::string&)> allow;
+    // Receives one line per command (client address, command, seconds it
+    // took); no log when empty. Called from the connections' threads.
+    std::function<void(const std::string&)> log;
 };
 
 class CDictServer

@@ -19,6 +19,7 @@
 #include "CDictSession.h"
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "CDictBackend.h"
@@ -96,7 +97,29 @@ std::string CDictSession::LineTooLong()
     return "500 line too long\r\n";
 }
 
+void CDictSession::SetClient(const std::string& address, const std::function<void(const std::string&)>& log)
+{
+    m_szAddress = address;
+    m_log = log;
+}
+
 std::string CDictSession::Handle(const std::string& line)
+{
+    if (!m_log)
+        return Answer(line);
+    const auto start = std::chrono::steady_clock::now();
+    std::string answer = Answer(line);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.3f", seconds);
+    std::string shown;
+    for (char c : line)
+        shown += uint8_t(c) < 0x20 || c == 0x7F ? '?' : c;
+    m_log(m_szAddress + " " + shown + " " + took + "s " + answer.substr(0, 3));
+    return answer;
+}
+
+std::string CDictSession::Answer(const std::string& line)
 {
     if (m_pStats)
         ++m_pStats->nCommands;
@@ -231,10 +254,16 @@ std::string CDictSession::Show(const std::string& what, const std::string& db, s
         return "112 database information follows\r\n" + Body(m_pBackend->Info(k)) + kOk;
     }
     if (what == "SERVER" && nWords == 2) {
-        std::string text = "quillex " + std::string(Quillex::VersionString()) + " on " + m_szHost +
-                           "\n" + std::to_string(dbs.size()) + " databases\n";
+        std::string text = "quillex " + std::string(Quillex::VersionString()) + " on " + m_szHost + "\n";
+        if (m_pStats)
+            text += "up " + std::to_string(NowSeconds() - m_pStats->nStartTime) + " seconds, " +
+                    std::to_string(m_pStats->nConnections.load()) + " connections, " +
+                    std::to_string(m_pStats->nCommands.load()) + " commands\n";
+        text += "AUTH is not supported: every database is open to every client the access rules let in\n";
+        text += "\n" + std::to_string(dbs.size()) + " databases\n";
         for (const DICT_DATABASE& d : dbs)
-            text += "  " + d.szName + "\t" + d.szDescription + "\n";
+            text += "  " + d.szName + "\t" + (d.nEntries > 0 ? std::to_string(d.nEntries) + " headwords\t" : "") +
+                    d.szDescription + "\n";
         return "114 server information follows\r\n" + Body(text) + kOk;
     }
     return kBadParameters;

@@ -5,6 +5,7 @@
 // Borrows the backend and the server's counters, which outlive it.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // The answer to a line longer than the protocol allows.
     std::string LineTooLong();
     bool IsClosed() const { return m_bClosed; }
+    // The client's address, and where each command's log line goes (none
+    // when log is empty).
+    void SetClient(const std::string& address, const std::function<void(const std::string&)>& log);
 
 private:
     // The databases a command's database word names, in order ("*" and "!"
@@ -46,7 +50,8 @@ private:
     std::string Match(const std::string& db, const std::string& strategy, const std::string& word);
     std::string Show(const std::string& what, const std::string& db, size_t nWords);
     std::string Status() const;
-    std::string Body(const std::string& text) const;   // a text body, MIME header first when asked
+    std::string Body(const std::string& text) const;
+    std::string Answer(const std::string& line);   // a text body, MIME header first when asked
 
     CDictBackend* m_pBackend;      // borrowed: the server's
     DICT_SERVER_STATS* m_pStats;   // borrowed: the server's
@@ -55,4 +60,6 @@ private:
     std::string m_szClient;
     bool m_bMime = false;
     bool m_bClosed = false;
+    std::string m_szAddress;
+    std::function<void(const std::string&)> m_log;
 };

@@ -96,7 +96,7 @@ int RunText(const TEXT_OPTIONS& opt)
 void AddListCommands(CCommandTable& table)
 {
     auto list = std::make_shared<BOOK_OPTIONS>();
-    CLI::App& cList = table.Add("list", "list the dictionaries of a group (number, type, folder, name, text file)",
+    CLI::App& cList = table.Add("list", "list the dictionaries of a group (number, kind, short name, name, file)",
                                 [list] { return RunList(*list); });
     AddBookOptions(cList, *list);
 

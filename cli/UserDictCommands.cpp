@@ -193,12 +193,15 @@ int RunImport(const USERDICT_OPTIONS& opt)
         size_t nEnd = text.find('\n', nPos);
         if (nEnd == std::string::npos)
             nEnd = text.size();
-        const std::string_view line(text.data() + nPos, nEnd - nPos);
+        std::string_view line(text.data() + nPos, nEnd - nPos);
         nPos = nEnd + 1;
+        // CR LF line ends read as LF ones.
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         if (++nLine == 1) {
-            if (line != kTsvHeader) {
-                std::fprintf(stderr, "quillex: %s:1: the first line must be the column names: %s\n",
-                             opt.tsv.c_str(), EscapeTsv(kTsvHeader).c_str());
+            if (line != kTsvHeader && line != kTsvShortHeader) {
+                std::fprintf(stderr, "quillex: %s:1: the first line must be the column names: %s (or %s)\n",
+                             opt.tsv.c_str(), EscapeTsv(kTsvHeader).c_str(), EscapeTsv(kTsvShortHeader).c_str());
                 return kExitFailed;
             }
             continue;
@@ -318,8 +321,15 @@ void AddUserDictCommands(CCommandTable& table)
     cAdd.add_option("--kana", add->entry.kana, "a reading it is also found by")->type_name("K");
     cAdd.add_option("--idkey", add->entry.idkey, "an id key (at most 32 characters)")->type_name("I");
     cAdd.add_option("--no", add->entry.no, "a number of the entry")->type_name("N");
-    cAdd.add_option("--level", add->nLevel, "its level")
+    cAdd.add_option("--level", add->nLevel, "its level (empty: 0)")
         ->type_name("L")
+        ->transform(CLI::Validator(
+            [](std::string& v) {
+                if (v.empty())
+                    v = "0";
+                return std::string();
+            },
+            ""))
         ->check(NumberUpTo(kMaxLevel, "--level must be a number up to 1000000"));
 
     auto del = std::make_shared<USERDICT_OPTIONS>();

@@ -10,10 +10,12 @@
 #include "text/PathText.h"
 
 const char kTsvHeader[] = "headword\tmeaning\tphonetic\tkeyword\tkana\tidkey\tno\tlevel";
+const char kTsvShortHeader[] = "headword\tmeaning";
 
 namespace {
 
 constexpr size_t kFields = 8;
+constexpr size_t kShortFields = 2;
 
 // The unescaped value of one field; false on a bad escape.
 bool Unescape(std::string_view s, std::string& out)
@@ -85,8 +87,13 @@ std::string ParseTsvLine(std::string_view line, TSV_ENTRY& e)
             break;
         nStart = nTab + 1;
     }
+    // Two columns, headword and meaning, stand for all eight with the rest
+    // empty.
+    static const std::string_view kEmpty;
+    if (fields.size() == kShortFields)
+        fields.resize(kFields, kEmpty);
     if (fields.size() != kFields)
-        return "expected 8 fields, found " + std::to_string(fields.size());
+        return "expected 8 fields (or 2: headword and meaning), found " + std::to_string(fields.size());
     TSV_ENTRY r;
     std::string* const texts[] = {&r.headword, &r.meaning, &r.phonetic, &r.keyword, &r.kana, &r.idkey, &r.no};
     static const char* const kNames[] = {"headword", "meaning", "phonetic", "keyword", "kana", "idkey", "no"};
@@ -102,7 +109,8 @@ std::string ParseTsvLine(std::string_view line, TSV_ENTRY& e)
     }
     if (r.headword.empty())
         return "headword is empty";
-    if (!ParseLevel(fields[7], r.level))
+    // An empty level is level 0.
+    if (!fields[7].empty() && !ParseLevel(fields[7], r.level))
         return "level is not a decimal number";
     e = r;
     return std::string();

@@ -2,7 +2,9 @@
 // tool imports and exports:
 //   first line  headword<TAB>meaning<TAB>phonetic<TAB>keyword<TAB>kana<TAB>idkey<TAB>no<TAB>level
 //   then        one entry per line, the eight fields in that order
-// Lines end in LF (the last one may lack it). UTF-8 text. In a field "\\"
+// A file may hold the first two columns only (header headword<TAB>meaning,
+// lines of two fields). Lines end in LF or CR LF (the last one may lack
+// it). An empty level is 0. UTF-8 text. In a field "\\"
 // stands for a backslash, "\t" for a tab, "\n" for LF and "\r" for CR; any
 // other backslash, and a bare CR, is an error, so that every value has
 // exactly one form.
@@ -23,8 +25,10 @@ struct TSV_ENTRY
     int level = 0;
 };
 
-// The header line, without its LF.
+// The header line, without its LF; and that of a file of headwords and
+// meanings only (lines of two fields).
 extern const char kTsvHeader[];
+extern const char kTsvShortHeader[];
 
 // Longest values (UTF-16 units) that the dictionary gives back whole.
 inline constexpr size_t kTsvMaxWord = 255;

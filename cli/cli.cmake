@@ -16,6 +16,7 @@ target_sources(quillex_cli PRIVATE
   cli/SearchCommands.cpp
   cli/SearchHits.cpp
   cli/ShowPage.cpp
+  cli/ToolDocs.cpp
   cli/CWordPage.cpp
   cli/ZipCommands.cpp
   cli/ServerCommands.cpp
@@ -27,8 +28,24 @@ target_sources(quillex_cli PRIVATE
   cli/CDictSession.cpp
   cli/DictProtocol.cpp
   cli/DictNames.cpp
+  cli/DictdConf.cpp
 )
 # The text converters of the library (text/PathText.h) are called directly.
 target_include_directories(quillex_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quillex_cli PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
 target_link_libraries(quillex_cli PRIVATE Threads::Threads)
+# The manual page and the bash completion script, written by the built tool
+# from its command table, and installed with it.
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/quillex.1
+  COMMAND quillex_cli --manual-page > ${CMAKE_CURRENT_BINARY_DIR}/quillex.1
+  DEPENDS quillex_cli
+  COMMENT "Writing the manual page quillex.1")
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/quillex.bash-completion
+  COMMAND quillex_cli --bash-completion > ${CMAKE_CURRENT_BINARY_DIR}/quillex.bash-completion
+  DEPENDS quillex_cli
+  COMMENT "Writing the bash completion of quillex")
+add_custom_target(quillex_docs ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/quillex.1
+                                           ${CMAKE_CURRENT_BINARY_DIR}/quillex.bash-completion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quillex.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quillex.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quillex)

@@ -22,6 +22,7 @@
 #include "CCommandTable.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "ToolDocs.h"
 #include "quillex/Version.h"
 
 namespace {
@@ -56,6 +57,12 @@ void AddCommandsFor(CCommandTable& table, const char* szFirst)
 {
     if (szFirst != nullptr && std::strcmp(szFirst, "--version") == 0)
         return;
+    // The documents written from the table need all of it.
+    if (szFirst != nullptr && (std::strcmp(szFirst, "--manual-page") == 0 || std::strcmp(szFirst, "--bash-completion") == 0)) {
+        for (REGISTER_COMMANDS fn : kAllFiles)
+            fn(table);
+        return;
+    }
     for (const COMMAND_FILE& f : kCommandFiles) {
         if (szFirst != nullptr && std::strcmp(szFirst, f.szName) == 0) {
             f.fnRegister(table);
@@ -102,5 +109,14 @@ int main(int argc, char** argv)
         return kExitOk;
     }).add_option("COMMAND", *topic, "a command");
     AddCommandsFor(table, argc > 1 ? argv[1] : nullptr);
+    // The build writes the manual page and the completion script with these.
+    if (argc == 2 && std::strcmp(argv[1], "--manual-page") == 0) {
+        std::fputs(ManualPage(app, Quillex::VersionString()).c_str(), stdout);
+        return kExitOk;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--bash-completion") == 0) {
+        std::fputs(BashCompletion(app).c_str(), stdout);
+        return kExitOk;
+    }
     return table.Run(argc, argv);
 }

@@ -48,6 +48,16 @@ enum : int
     kSearchCross = 4,
     kSearchFullText = 5,
     kSearchCombined = 6,
+    // Headword matches of the formats that offer them (dictd databases),
+    // by the DICT protocol's strategies of the same names.
+    kSearchMatchSubstring = 16,   // the headword holds the query
+    kSearchMatchRe = 17,          // POSIX extended regular expression
+    kSearchMatchRegexp = 18,      // POSIX basic regular expression
+    kSearchMatchSoundex = 19,     // same Soundex code
+    kSearchMatchLev = 20,         // Levenshtein distance one (a transposition counts one)
+    kSearchMatchFirst = 21,       // the first word of the headword is the query
+    kSearchMatchLast = 22,        // the last word of the headword is the query
+    kSearchMatchNprefix = 23,     // "SKIP#COUNT#PREFIX": COUNT prefix matches after the first SKIP
 };
 
 // Header record of a user dictionary: bibliographic data and the searches the

@@ -107,8 +107,8 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
         return 0;
     // The offset file goes beside the index, or to the cache folder when
     // that folder takes no files (the listing's Init does not ask).
-    std::error_code ecIdx;
-    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ecIdx) ? m_idxPath : m_idxGzPath;
+    std::error_code ec;
+    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ec) ? m_idxPath : m_idxGzPath;
     m_ebiPath = DerivedFileOf(m_ebiPath, indexFile, m_cacheFolder);
     if (m_ebiPath.empty() || !MakeFolderOf(m_ebiPath))
         m_ebiPath = std::filesystem::path(m_idxPath) += ".ebi";
@@ -123,7 +123,6 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     // as text.
     const std::string name = m_dataPath.filename().string();
     const bool bDz = name.size() > 3 && name.compare(name.size() - 3, 3, ".dz") == 0;
-    std::error_code ec;
     if (!m_data.Open(m_dataPath, bDz ? 0 : 1) && bDz && std::filesystem::exists(m_dataPath, ec))
         Warn(name + ": not a gzip file (damaged at byte 0); the entries cannot be read");
     else if (m_data.Truncated())

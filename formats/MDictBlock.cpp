@@ -17,6 +17,7 @@
 
 #include <cstring>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "formats/Lzo1x.h"
@@ -25,9 +26,22 @@
 
 namespace {
 
-// *pnSum: the Adler-32 of the output, which zlib computes as it inflates.
+// *pnSum: the Adler-32 of the output: the stream's own trailer, which
+// libdeflate checks, or what zlib computes as it inflates.
 int InflateExact(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut, uint32_t* pnSum)
 {
+    // libdeflate first (the whole block in one call, about twice zlib's
+    // speed); a stream it does not take whole (one longer than the stated
+    // size) goes to zlib, which accepts a full output before the end.
+    if (libdeflate_decompressor* d = libdeflate_alloc_decompressor()) {
+        size_t nUsed = 0, nGot = 0;
+        const libdeflate_result r = libdeflate_zlib_decompress_ex(d, pIn, nIn, pOut, nOut, &nUsed, &nGot);
+        libdeflate_free_decompressor(d);
+        if (r == LIBDEFLATE_SUCCESS && nGot == nOut && nUsed >= 4 && nUsed <= nIn) {
+            *pnSum = MDictBE32(pIn + nUsed - 4);
+            return 1;
+        }
+    }
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return 0;

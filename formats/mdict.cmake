@@ -1,6 +1,6 @@
 # MDict reader: .mdx and .mdd files (header, key and record sections,
 # compressed and scrambled blocks, text formatting, resources).
-qx_subsystem(formats DEPENDS common text storage LIBS ZLIB::ZLIB SOURCES
+qx_subsystem(formats DEPENDS common text storage LIBS Deflate::Deflate ZLIB::ZLIB SOURCES
   formats/CMDict.cpp
   formats/CMDictBlockCache.cpp
   formats/CMDictBook.cpp

@@ -270,8 +270,13 @@ char16_t* CDictionary::GetRawTextByAddr(int dictno, int page, int offs, int* len
         return p;
     Position(*pEntry->pReader, curAddr);
     nCurType = pEntry->nType;
-    if (!IsBookType(nCurType))
+    if (!IsBookType(nCurType)) {
+        // A format whose entries are plain text gives them as stored.
+        nTextLen = pEntry->pReader->Formats().GetPlainTextAt(uint32_t(page), p, nMaxTextBuf);
+        if (len)
+            *len = nTextLen;
         return p;
+    }
     nTextLen = ReadBookText(pEntry, curAddr);
     _mbstowcs(p, pRawText.data(), nTextLen);
     if (len)

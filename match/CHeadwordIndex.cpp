@@ -33,6 +33,9 @@ void CHeadwordIndex::Add(std::u16string_view headword)
     m_keyPool += key;
     m_headPool += headword;
     m_keys.push_back(k);
+    if (!m_bAsciiFromOther && std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
+        std::any_of(headword.begin(), headword.end(), [](char16_t c) { return c >= 0x80; }))
+        m_bAsciiFromOther = 1;
 }
 
 void CHeadwordIndex::Finish(int bSuggest)
@@ -68,7 +71,15 @@ void CHeadwordIndex::Finish(int bSuggest)
         BuildSuggestions();
 }
 
-void CHeadwordIndex::BuildSuggestions()
+const CSuggestIndex* CHeadwordIndex::Suggestions() const
+{
+    std::lock_guard<std::mutex> lock(m_suggestLock);
+    if (!m_pSuggest && !m_keys.empty())
+        BuildSuggestions();
+    return m_pSuggest.get();
+}
+
+void CHeadwordIndex::BuildSuggestions() const
 {
     m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
     m_pSuggest->Reserve(m_keys.size(), m_keyPool.size(), m_headPool.size());
@@ -82,6 +93,7 @@ void CHeadwordIndex::BuildSuggestions()
 
 size_t CHeadwordIndex::MemoryBytes() const
 {
+    std::lock_guard<std::mutex> lock(m_suggestLock);
     return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) +
            (m_pSuggest ? m_pSuggest->MemoryBytes() : 0);
 }

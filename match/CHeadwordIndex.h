@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,8 @@ public:
     CHeadwordIndex& operator=(const CHeadwordIndex&) = delete;
 
     void Add(std::u16string_view headword);
-    // Sorts the keys; with bSuggest also builds the suggestion index.
+    // Sorts the keys; with bSuggest also builds the suggestion index (else
+    // the first call of Suggestions does).
     void Finish(int bSuggest);
 
     // The distinct headwords (as written) whose folded form equals the
@@ -60,7 +62,18 @@ public:
     // The same from bytes in memory (for the fuzz target).
     int LoadBytes(const std::string& bytes, const std::string& stamp, int bSuggest);
 
-    const CSuggestIndex* Suggestions() const { return m_pSuggest.get(); }
+    // The suggestion index, built on the first call when Finish or Load did
+    // not build it (a search that finds something never needs it); null
+    // for an empty index.
+    const CSuggestIndex* Suggestions() const;
+    // 1 when some headword with other characters than ASCII folds to an
+    // ASCII key (full-width letters, the Kelvin sign): an ASCII query may
+    // then find more than a search that folds ASCII case alone.
+    int HasAsciiKeysOfOtherText() const { return m_bAsciiFromOther; }
+    // What the dictionary's own search does, as its owner found out: 1 when
+    // its exact and prefix searches fold ASCII case.
+    void SetReaderFoldsAsciiCase(int b) { m_bReaderFoldsAscii = b; }
+    int ReaderFoldsAsciiCase() const { return m_bReaderFoldsAscii; }
     int FoldLevels() const { return m_nFold; }
     size_t Count() const { return m_keys.size(); }
     size_t MemoryBytes() const;
@@ -79,11 +92,14 @@ private:
     std::pair<size_t, size_t> Range(std::string_view prefix) const;
     // Appends the headword of key i unless it equals the last appended.
     static void AddUnique(std::vector<std::u16string>& out, std::u16string_view head);
-    void BuildSuggestions();
+    void BuildSuggestions() const;
 
     int m_nFold;
     std::string m_keyPool;
     std::u16string m_headPool;
     std::vector<KEY> m_keys;
-    std::unique_ptr<CSuggestIndex> m_pSuggest;
+    mutable std::mutex m_suggestLock;                  // guards the building of m_pSuggest
+    mutable std::unique_ptr<CSuggestIndex> m_pSuggest;
+    int m_bAsciiFromOther = 0;
+    int m_bReaderFoldsAscii = 0;
 };

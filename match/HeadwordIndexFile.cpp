@@ -16,6 +16,7 @@
 // pools, or whose keys are out of order is not taken.
 #include "match/CHeadwordIndex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -164,6 +165,16 @@ int CHeadwordIndex::LoadBytes(const std::string& bytes, const std::string& stamp
     m_keys = std::move(keys);
     m_keyPool = std::move(keyPool);
     m_headPool = std::move(headPool);
+    m_bAsciiFromOther = 0;
+    for (const KEY& k : m_keys) {
+        std::string_view key = KeyOf(k);
+        std::u16string_view head = HeadOf(k);
+        if (std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
+            std::any_of(head.begin(), head.end(), [](char16_t c) { return c >= 0x80; })) {
+            m_bAsciiFromOther = 1;
+            break;
+        }
+    }
     m_pSuggest.reset();
     if (bSuggest)
         BuildSuggestions();

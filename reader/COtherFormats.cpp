@@ -6,6 +6,8 @@
 // they are given.
 #include "reader/COtherFormats.h"
 
+#include <chrono>
+
 namespace {
 
 // Starts a text operation: 1 when the buffer can take text, after writing
@@ -71,6 +73,8 @@ int COtherFormats::Open(int nType, const std::filesystem::path& path)
     m_pPart = pPart;
     m_nType = nType;
     m_path = path;
+    ++m_nOpened;
+    m_nOpenedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     return 1;
 }
 
@@ -185,6 +189,14 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
     m_resources = folder;
     if (Part() && m_pRow->ops.pfnSetResourceFolder)
         m_pRow->ops.pfnSetResourceFolder(m_pPart, folder);
+}
+
+int COtherFormats::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
+{
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetPlainTextAt)
+        return 0;
+    const int n = m_pRow->ops.pfnGetPlainTextAt(m_pPart, nPage, pBuffer, nCapacity);
+    return EndText(pBuffer, nCapacity, n);
 }
 
 int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)

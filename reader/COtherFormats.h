@@ -47,6 +47,12 @@ public:
     const FORMAT_ROW* GetRow() const { return m_pRow; }
     // The path given to the last Open that succeeded (empty while closed).
     const std::filesystem::path& GetPath() const { return m_path; }
+    // Names the last Open that succeeded: the count of this object's
+    // openings and the steady clock's time of it, so that what was read of
+    // an earlier opening (or of another object at the same address) is
+    // told apart.
+    uint64_t GetOpenCount() const { return m_nOpened; }
+    int64_t GetOpenTime() const { return m_nOpenedAt; }
     // Calls fn with every headword of the open dictionary (UTF-16) until fn
     // returns 0; the number given, 0 when nothing is open. A user
     // dictionary's pending hits are cleared: call it before a search.
@@ -113,6 +119,9 @@ public:
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
     int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // The entry at an address as plain text, where the format's entries
+    // are plain text as stored (dictd); 0 for the other formats.
+    int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
 
 private:
     // The part of the open dictionary, null while nothing is open.
@@ -122,6 +131,8 @@ private:
     std::atomic<int> m_nStop{0};
     const FORMAT_ROW* m_pRow = nullptr;    // row of the open format
     std::filesystem::path m_path;
+    uint64_t m_nOpened = 0;
+    int64_t m_nOpenedAt = 0;
     void* m_pPart = nullptr;               // owned: made and released by m_pRow's operations
     // Options handed to every part that takes them, also when set before its open.
     int m_bPhonetic = 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <strings.h>
 
+#include "reader/CFormatDictd.h"
 #include "reader/CFormatMDict.h"
 #include "reader/CFormatPdic.h"
 #include "reader/CFormatStarDict.h"
@@ -78,6 +79,10 @@ FORMAT_OPS MakeOps()
         ops.pfnGetRowText = [](void* p, int nRowId, char16_t* b, int n, int bPhonetic) {
             return static_cast<PART*>(p)->GetRowText(nRowId, b, n, bPhonetic);
         };
+    if constexpr (requires(PART& part, char16_t* b) { part.GetPlainTextAt(0u, b, 0); })
+        ops.pfnGetPlainTextAt = [](void* p, uint32_t nPage, char16_t* b, int n) {
+            return static_cast<PART*>(p)->GetPlainTextAt(nPage, b, n);
+        };
     if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view) { return 0; }); })
         ops.pfnForEachHeadword = [](void* p, const std::function<int(std::u16string_view)>& fn) {
             return static_cast<PART*>(p)->ForEachHeadword(fn);
@@ -114,6 +119,7 @@ const char* const kPdicExtensions[] = {".dic", nullptr};
 const char* const kUserExtensions[] = {".ebd", ".dsl", ".dsl.dz", nullptr};
 const char* const kStarDictExtensions[] = {".ifo", nullptr};
 const char* const kMDictExtensions[] = {".mdx", nullptr};
+const char* const kDictdExtensions[] = {".index", nullptr};
 
 const FORMAT_ROW kRows[] = {
     {kDictTypePDIC, u"PDIC", "PDIC", kPdicExtensions, &CFormatPdic::ReadCatalogRecord, &NoSuffix,
@@ -127,6 +133,8 @@ const FORMAT_ROW kRows[] = {
      MakeOps<CFormatStarDict>()},
     {kDictTypeMDict, u"MDict", "MDICT", kMDictExtensions, &CFormatMDict::ReadCatalogRecord, &NoSuffix,
      &CFormatMDict::HostPage, &NoOffset, &NoRowId, kHitTextHtml, 1, 0, MakeOps<CFormatMDict>()},
+    {kDictTypeDictd, u"dictd", "DICTD", kDictdExtensions, &CFormatDictd::ReadCatalogRecord, &NoSuffix,
+     &CFormatDictd::HostPage, &NoOffset, &NoRowId, kHitTextHtml, 1, 0, MakeOps<CFormatDictd>()},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ inline constexpr int kDictTypePDIC = 4;
 inline constexpr int kDictTypeUser = 5;      // user dictionary (DSL dictionaries included)
 inline constexpr int kDictTypeStarDict = 6;
 inline constexpr int kDictTypeMDict = 7;
+inline constexpr int kDictTypeDictd = 8;     // dictd database (.index with .dict or .dict.dz)
 
 // How the engine object shows the text of a hit of the format.
 enum : int
@@ -70,6 +71,9 @@ struct FORMAT_OPS
     void (*pfnSetCacheFolder)(void* pPart, const std::filesystem::path& folder);
     int (*pfnSearchById)(void* pPart, const char16_t* szKey, int* pRowId);
     int (*pfnGetRowText)(void* pPart, int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // The entry at an address as plain text, for formats whose entries are
+    // plain text as stored (the raw text the host may ask for).
+    int (*pfnGetPlainTextAt)(void* pPart, uint32_t nPage, char16_t* pBuffer, int nCapacity);
     // Every headword in the file's order, until fn returns 0.
     int (*pfnForEachHeadword)(void* pPart, const std::function<int(std::u16string_view)>& fn);
 };

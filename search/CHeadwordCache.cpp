@@ -35,6 +35,28 @@ std::string Stamp(const std::filesystem::path& path)
     return s;
 }
 
+// Whether the dictionary's exact search folds ASCII case: its first
+// headword of ASCII letters, searched with their case turned, is found.
+int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
+{
+    for (const std::u16string& head : index.Find(u"a", 1, 64)) {
+        std::u16string turned = head;
+        bool bLetters = true;
+        for (char16_t& c : turned) {
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            else if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            else
+                bLetters = false;
+        }
+        if (!bLetters || turned == head)
+            continue;
+        return formats.WordSearch(turned.c_str(), kSearchExact, 1) > 0 ? 1 : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder)
@@ -68,25 +90,36 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
 {
     if (!formats.IsOpen())
         return nullptr;
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        if (it->pFormats == &formats && it->nOpened == formats.GetOpenCount() &&
+            it->nOpenedAt == formats.GetOpenTime() && it->nFold == nFold) {
+            m_slots.splice(m_slots.begin(), m_slots, it);
+            return m_slots.front().pIndex;
+        }
+    }
     const std::filesystem::path& path = formats.GetPath();
     std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
                       "|" + Stamp(path);
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
+            it->pFormats = &formats;
+            it->nOpened = formats.GetOpenCount();
+            it->nOpenedAt = formats.GetOpenTime();
             m_slots.splice(m_slots.begin(), m_slots, it);
             return m_slots.front().pIndex;
         }
     }
     const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
-    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 1) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 1)) {
+    // The suggestion index waits for a search that finds nothing.
+    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 0) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 0)) {
         ++m_nLoaded;
     } else {
         formats.ForEachHeadword([&](std::u16string_view head) {
             pIndex->Add(head);
             return 1;
         });
-        pIndex->Finish(1);
+        pIndex->Finish(0);
         ++m_nBuilt;
         if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
             std::error_code ec;
@@ -100,10 +133,15 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     }
     if (pIndex->Count() == 0)
         return nullptr;
+    pIndex->SetReaderFoldsAsciiCase(ProbeAsciiCase(formats, *pIndex));
     // A changed file replaces its old index.
     std::string prefix = key.substr(0, key.rfind('|') + 1);
     m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });
     SLOT slot;
+    slot.pFormats = &formats;
+    slot.nOpened = formats.GetOpenCount();
+    slot.nOpenedAt = formats.GetOpenTime();
+    slot.nFold = nFold;
     slot.key = key;
     slot.pIndex = pIndex;
     slot.nBytes = pIndex->MemoryBytes();

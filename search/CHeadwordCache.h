@@ -3,6 +3,8 @@
 // kept while the file is unchanged (same size and modification time).
 // Bounded: at most kMaxIndexes indexes and kMaxBytes bytes; the one used
 // longest ago goes first.
+// An index given to one opening of a dictionary is given again to that
+// opening without looking at the files; a new opening checks them.
 // Owns the indexes (shared with the searches that hold one). One thread at
 // a time.
 #pragma once
@@ -30,8 +32,9 @@ public:
     CHeadwordCache(const CHeadwordCache&) = delete;
     CHeadwordCache& operator=(const CHeadwordCache&) = delete;
 
-    // The index of the dictionary open in formats at nFold levels, with its
-    // suggestion index; null when nothing is open or it has no headwords.
+    // The index of the dictionary open in formats at nFold levels (its
+    // suggestion index made on first use); null when nothing is open or it
+    // has no headwords.
     std::shared_ptr<const CHeadwordIndex> Get(COtherFormats& formats, int nFold);
     // How many indexes were built (not found in the cache) so far, and how
     // many were read from their files.
@@ -45,6 +48,10 @@ public:
 private:
     struct SLOT
     {
+        const COtherFormats* pFormats = nullptr;   // the opening it was last given to
+        uint64_t nOpened = 0;
+        int64_t nOpenedAt = 0;
+        int nFold = 0;
         std::string key;
         std::shared_ptr<const CHeadwordIndex> pIndex;
         size_t nBytes = 0;

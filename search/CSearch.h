@@ -154,4 +154,9 @@ private:
     // that a headword the reader's own search already found (its search
     // folds ASCII case) is not searched again.
     std::unordered_set<std::u16string> m_covered;
+    std::vector<uint32_t> m_uncounted;   // hits (side records) whose titles m_covered lacks yet
+    int m_bQuerySearched = 0;            // the reader's own search of the query ran
+    // 1 when the entries of headword h were delivered already (the titles
+    // are read only when first needed).
+    int IsCovered(CEBReader* pReader, const std::u16string& h);
 };

@@ -152,9 +152,7 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
         uint64_t id = Identity(*pItemList, formats.GetRow(), pHits[k]);
         if (!m_seen.insert(id).second)
             continue;
-        char16_t title[512];
-        if (formats.GetTitle(*pItemList, pHits[k].head.page, title, 512) > 0)
-            m_covered.insert(title);
+        m_uncounted.push_back(pHits[k].head.page);
         pHits[k].dictNo = uint16_t(i);
         pHits[nKept++] = pHits[k];
     }
@@ -164,6 +162,23 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
     m.rule = rule;
     m_aMatch.resize(size_t(nKept), m);
     return nKept - nOld;
+}
+
+int CSearch::IsCovered(CEBReader* pReader, const std::u16string& h)
+{
+    // The reader's own search of the query found the headword written as
+    // the query, if there is one.
+    if (m_bQuerySearched && h == szQuery)
+        return 1;
+    if (!m_uncounted.empty()) {
+        COtherFormats& formats = pReader->Formats();
+        char16_t title[512];
+        for (uint32_t k : m_uncounted)
+            if (formats.GetTitle(*pItemList, k, title, 512) > 0)
+                m_covered.insert(title);
+        m_uncounted.clear();
+    }
+    return m_covered.count(h) ? 1 : 0;
 }
 
 void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
@@ -194,6 +209,8 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     std::shared_ptr<const CHeadwordIndex> pIndex = m_pHeadwords->Get(formats, m_match.nFold);
     m_seen.clear();
     m_covered.clear();
+    m_uncounted.clear();
+    m_bQuerySearched = 0;
     // As the reader's own search: an incremental search keeps to its few.
     const int nLimit = pOpt->bIncremental ? CEBHitStore::kIncrementalHits : (pOpt->nMaxHit > 0 ? pOpt->nMaxHit : 0);
     const int nFirst = pItemList->GetCount();
@@ -201,7 +218,7 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     auto full = [&]() { return (nLimit > 0 && room() == 0) || !pOpt->bSearching.load(); };
     auto deliverAll = [&](const std::vector<std::u16string>& heads, int nKind, const std::string& rule) {
         for (const std::u16string& h : heads) {
-            if (m_covered.count(h))
+            if (IsCovered(pReader, h))
                 continue;
             if (full()) {
                 bTruncated = 1;
@@ -225,7 +242,13 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
         }
     } else {
         DeliverHeadword(pReader, i, szQuery, nMethod, kMatchExact, std::string(), nLimit);
-        if (pIndex && m_match.nFold) {
+        m_bQuerySearched = 1;
+        // An ASCII query that the reader's search folded as the index would
+        // has nothing more to find there.
+        const bool bAsciiQuery = std::all_of(szQuery.begin(), szQuery.end(), [](char16_t c) { return c < 0x80; });
+        const bool bReaderDidIt = bAsciiQuery && (m_match.nFold & kFoldCase) && pIndex && pIndex->ReaderFoldsAsciiCase() &&
+                                  !pIndex->HasAsciiKeysOfOtherText();
+        if (pIndex && m_match.nFold && !bReaderDidIt) {
             auto heads = pIndex->Find(szQuery, nMethod == kSearchForward, size_t(nLimit), &bMore);
             deliverAll(heads, kMatchFolded, std::string());
         }

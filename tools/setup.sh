@@ -5,13 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  zlib1g-dev libsqlite3-dev
+  zlib1g-dev libsqlite3-dev libdeflate-dev
   libgtest-dev libbenchmark-dev
   gzip
   libcli11-dev nlohmann-json3-dev
   dict-gcide stardict-tools python3
   libcpp-httplib-dev dict dictd dictfmt dictzip sdcv
-  chromium nodejs fonts-ipafont-gothic
+  chromium nodejs npm fonts-ipafont-gothic
   libicu-dev libre2-dev libedit-dev libhunspell-dev hunspell-en-us hunspell-de-de
   dict-freedict-eng-deu dict-freedict-fra-eng dict-wn dict-jargon
 )
@@ -46,6 +46,6 @@ done
 # downloaded). The test skips itself when this could not be installed.
 browser="$(dirname "$0")/../tests/browser"
 if [ ! -d "$browser/node_modules/playwright-core" ] && command -v npm >/dev/null; then
-  (cd "$browser" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
+  (cd "$browser" && npm ci --no-audit --no-fund --silent >&2) ||
     echo "setup: playwright-core could not be installed; the browser test will be skipped" >&2
 fi

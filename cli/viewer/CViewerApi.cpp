@@ -71,7 +71,7 @@ std::vector<std::filesystem::path> DictionaryFiles(const std::filesystem::path& 
         const size_t nDot = name.rfind('.');
         const std::string ext = nDot == std::string::npos ? std::string() : name.substr(nDot);
         if (name == "CATALOG" || name == "CATALOGS" || name == "CATALOG.EBZ" || name == "CATALOGS.EBZ" ||
-            ext == ".IDX" || ext == ".IFO" || ext == ".MDX" || ext == ".DIC" || ext == ".EBD")
+            ext == ".IDX" || ext == ".IFO" || ext == ".MDX" || ext == ".DIC" || ext == ".EBD" || ext == ".INDEX")
             out.push_back(it->path());
     }
     std::sort(out.begin(), out.end());
@@ -139,7 +139,7 @@ json CViewerApi::Dicts()
 }
 
 json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                        bool bIncremental, int* pnStatus, bool bAccents)
+                        bool bIncremental, int* pnStatus, bool bAccents, int nPattern)
 {
     if (nMethod < 0 || nMethod >= kMethodCount)
         return Error("unknown search method", 400, pnStatus);
@@ -164,7 +164,13 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana | (bAccents ? D::FoldAccents : 0));
     m_pDict->SetDeinflect(true);
     m_pDict->SetSuggestionCount(kSuggestions);
-    const int nHits = m_pDict->SearchWord(Utf8ToUtf16(query));
+    const std::u16string q = Utf8ToUtf16(query);
+    const int nHits = nPattern == 1   ? m_pDict->SearchGlob(q)
+                      : nPattern == 2 ? m_pDict->SearchRegex(q)
+                      : nPattern == 3 ? m_pDict->SearchFuzzy(q)
+                                      : m_pDict->SearchWord(q);
+    if (nHits < 0)
+        return Error(Utf16ToUtf8(m_pDict->GetMatchError()), 400, pnStatus);
     if (stale())
         return json{{"stale", true}};
     json hits = json::array();
@@ -184,7 +190,10 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     json suggestions = json::array();
     for (const std::u16string& s : m_pDict->GetSuggestions())
         suggestions.push_back(Utf16ToUtf8(s));
-    return json{{"query", query}, {"count", std::max(nHits, 0)}, {"hits", hits}, {"suggestions", suggestions}};
+    json out = {{"query", query}, {"count", std::max(nHits, 0)}, {"hits", hits}, {"suggestions", suggestions}};
+    if (m_pDict->IsTruncated())
+        out["truncated"] = true;
+    return out;
 }
 
 json CViewerApi::Entry(const std::u16string& html, int* pnStatus)

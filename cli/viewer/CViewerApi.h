@@ -36,9 +36,12 @@ public:
     // the next one and then answers {"stale": true}. Case, width and kana
     // are folded (accents too with bAccents) and inflected words deinflected;
     // the answer lists "suggestions" when nothing was found, and each hit
-    // says how it "match"ed.
+    // says how it "match"ed. nPattern 1, 2 or 3 searches the headwords with
+    // the query as a glob, a regular expression or by edit distance (an
+    // invalid pattern: 400 with the reason); "truncated" tells that the hit
+    // limit cut the search.
     nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
-                          bool bIncremental, int* pnStatus, bool bAccents = false);
+                          bool bIncremental, int* pnStatus, bool bAccents = false, int nPattern = 0);
     nlohmann::json EntryByHit(int nHit, int* pnStatus);
     nlohmann::json EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnStatus);
     // The entry after (nDirection > 0) or before the current one.

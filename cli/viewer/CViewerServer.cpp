@@ -3,7 +3,8 @@
 //   GET  /                     the viewer (index.html), /viewer.js, /viewer.css
 //   GET  /api/dicts            dictionary list with each one's search methods
 //   GET  /api/search           q, method (0-6), all (0/1), dict, max, incremental (0/1),
-//                              accents (0/1: letters with marks match bare ones)
+//                              accents (0/1: letters with marks match bare ones),
+//                              pattern (1 glob, 2 regular expression, 3 edit distance)
 //   GET  /api/progress         percentage of the running search
 //   POST /api/stop             ends the running search
 //   GET  /api/entry            hit=N, or dict, page, offset
@@ -232,7 +233,7 @@ void CViewerServer::Routes()
         SendJson(res, m_pApi->Dicts(), 200);
     });
     s.Get("/api/search", [this](const httplib::Request& req, httplib::Response& res) {
-        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0, nAccents = 0;
+        long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0, nAccents = 0, nPattern = 0;
         if (!req.has_param("q")) {
             BadRequest(res, "parameter q is missing");
             return;
@@ -249,9 +250,11 @@ void CViewerServer::Routes()
             return;
         if (req.has_param("accents") && !Param(req, res, "accents", 0, 1, nAccents))
             return;
+        if (req.has_param("pattern") && !Param(req, res, "pattern", 0, 3, nPattern))
+            return;
         int nStatus = 200;
         const json j = m_pApi->Search(req.get_param_value("q"), int(nMethod), nAll != 0, int(nDict), int(nMax),
-                                      nIncremental != 0, &nStatus, nAccents != 0);
+                                      nIncremental != 0, &nStatus, nAccents != 0, int(nPattern));
         SendJson(res, j, nStatus);
     });
     s.Get("/api/progress", [this](const httplib::Request&, httplib::Response& res) {

@@ -76,8 +76,8 @@ public:
     int AddCatalog(const std::u16string& catalogname);
     // 1 when the name of path ends as a dictionary file of a format that is
     // not a book (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries
-    // .ebd: every format the engine reads), case ignored; such a file is
-    // added with AddCatalog. Needs no engine.
+    // .ebd, dictd .index: every format the engine reads), case ignored; such
+    // a file is added with AddCatalog. Needs no engine.
     static int IsDictionaryFile(const std::u16string& path);
     int AddDictionary(const std::u16string& catalogname, int docId);
     int DelDictionary(int dictno);

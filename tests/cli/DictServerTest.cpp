@@ -240,9 +240,14 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
         {"show databases, long form", "show databases",
          "110 2 databases present\nFRUITS \"FRUITS\"\nTREES \"TREES\"\n.\n250 ok\n"},
         {"show strategies", "SHOW STRAT",
-         "111 5 strategies available\nexact \"Match headwords exactly\"\nprefix \"Match prefixes\"\n"
-         "suffix \"Match suffixes\"\nsubstring \"Match text anywhere in an entry (full-text search)\"\n"
-         "word \"Match keywords\"\n.\n250 ok\n"},
+         "111 13 strategies available\nexact \"Match headwords exactly\"\nprefix \"Match prefixes\"\n"
+         "nprefix \"Match prefixes (skip, count)\"\n"
+         "substring \"Match substring occurring anywhere in a headword\"\nsuffix \"Match suffixes\"\n"
+         "re \"POSIX 1003.2 (modern) regular expressions\"\nregexp \"Old (basic) regular expressions\"\n"
+         "soundex \"Match using SOUNDEX algorithm\"\nlev \"Match headwords within Levenshtein distance one\"\n"
+         "word \"Match separate words within headwords\"\nfirst \"Match the first word within headwords\"\n"
+         "last \"Match the last word within headwords\"\n"
+         "fulltext \"Match text anywhere in an entry (full-text search)\"\n.\n250 ok\n"},
         {"match prefix", "MATCH FRUITS prefix AP", "152 2 matches found\nFRUITS \"{APPLE}\"\nFRUITS \"{APRICOT}\"\n.\n250 ok\n"},
         {"match default strategy", "MATCH FRUITS . AP",
          "152 2 matches found\nFRUITS \"{APPLE}\"\nFRUITS \"{APRICOT}\"\n.\n250 ok\n"},
@@ -251,7 +256,7 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
         {"match in all databases", "MATCH * prefix A",
          "152 4 matches found\nFRUITS \"{APPLE}\"\nFRUITS \"{APRICOT}\"\nTREES \"{APPLE}\"\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match first database with a match", "MATCH ! prefix AS", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
-        {"match substring, a scan of the text", "MATCH TREES substring SH", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
+        {"match full text, a scan of the text", "MATCH TREES fulltext SH", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match nothing", "MATCH * prefix ZZZ", "552 no match\n"},
         {"a dictionary without the search", "MATCH TREES suffix ASH", "552 no match\n"},
         {"define", "DEFINE TREES ASH",

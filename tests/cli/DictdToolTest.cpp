@@ -117,6 +117,34 @@ TEST_F(DictdToolTest, GlossaryThroughTheDictClient)
     EXPECT_NE(dbInfo.find("GLOSSARY"), std::string::npos) << dbInfo;
 }
 
+// The strategies a dictionary has no search for are run by the engine's
+// pattern searches over its headwords (the StarDict, PDIC and user
+// dictionaries of the glossary).
+TEST_F(DictdToolTest, StrategiesThroughPatternSearches)
+{
+    const std::string glossary = QX_GLOSSARY_DIR;
+    qxtest::CDictdProcess server({"--dicts", glossary, "--data", (scratch.Path() / "data").string()},
+                                 scratch.Path());
+    ASSERT_GT(server.Port(), 0) << server.Output();
+    struct Case { const char* szStrategy; const char* szQuery; std::set<std::string> words; };
+    const Case kCases[] = {
+        {"re", "^gai", {"gaiji", "gaiji map"}},
+        {"re", "map$", {"gaiji map"}},
+        {"lev", "gaijo", {"gaiji"}},
+        {"substring", "iji m", {"gaiji map"}},
+        {"substring", "ji*", {}},              // a star is a character, not a pattern
+        {"suffix", "map", {"gaiji map"}},
+    };
+    for (const Case& c : kCases) {
+        const std::string out = Dict(server.Port(), std::string("-m -d '*' -s ") + c.szStrategy + " " +
+                                                        ShellQuote(c.szQuery));
+        std::set<std::string> words = MatchedWords(out);
+        if (out.find("No matches") != std::string::npos)
+            words.clear();
+        EXPECT_EQ(words, c.words) << c.szStrategy << " " << c.szQuery << ": " << out;
+    }
+}
+
 TEST_F(DictdToolTest, RealDictionariesThroughTheDictClient)
 {
     QX_REQUIRE_FIXTURE("epwing/basic/CATALOGS");

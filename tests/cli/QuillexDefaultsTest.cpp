@@ -91,6 +91,7 @@ struct DefaultsCase
 TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
 {
     const std::string other = (m_tmp.Path() / "other").string();
+    const std::string own = (m_data / "quillex" / "dicts").string();
     const DefaultsCase cases[] = {
         {"no configuration: every dictionary of the data folder's dicts", "", {"search", "address"}, kAll, {}, "", ""},
         {"an empty configuration", "\n# nothing\n", {"search", "address"}, kAll, {}, "", ""},
@@ -100,7 +101,9 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
          {"Quillex glossary", "Quillex glossary (StarDict)"}, {"Quillex glossary [User]"}, "", ""},
         {"order puts a dictionary first", "order = Quillex glossary [User], Quillex glossary (StarDict)\n",
          {"search", "address"}, kAll, {}, "Quillex glossary [User]", ""},
-        {"the default method", "method = exact\n", {"search", "addr"}, {}, kAll, "", ""},
+        // Only the copies: the dictd databases Debian installs under
+        // /usr/share/dictd (a default folder) would suggest words for "addr".
+        {"the default method", "method = exact\nfolder = " + own + "\n", {"search", "addr"}, {}, kAll, "", ""},
         {"--method still wins", "method = exact\n", {"search", "--method", "forward", "addr"}, kAll, {}, "", ""},
         {"bad lines named and skipped", "folder = " + other + "\nnonsense\ncolour = red\n", {"search", "address"},
          {"Quillex glossary (StarDict)"}, {"Quillex glossary"}, "",

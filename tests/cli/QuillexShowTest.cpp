@@ -3,8 +3,7 @@
 // one headword in one dictionary merged under one header; --json with the
 // same structure; colour only when asked for and not refused (--color,
 // NO_COLOR). Over the sample glossary in every format and a user dictionary
-// made here that holds one headword twice (the DSL source is indexed at
-// its first use).
+// made here that holds one headword twice.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +53,12 @@ protected:
             ASSERT_EQ(RunTool({"userdict", "add", m_ebd, "Zug", "--meaning", szMeaning}, m_tmp.Path()).nStatus, 0);
         ASSERT_EQ(RunTool({"userdict", "add", m_ebd, "Zugang", "--meaning", "access"}, m_tmp.Path()).nStatus, 0);
         ASSERT_EQ(RunTool({"userdict", "add", m_ebd, "gaiji", "--meaning", "an outside character"}, m_tmp.Path()).nStatus, 0);
+        // The glossary without its DSL source, whose index the demo may
+        // have written beside it or not.
+        m_glossary = m_tmp.Path() / "glossary";
+        fs::create_directories(m_glossary);
+        for (const char* szPart : {"QXGLOSEB", "QXGLOSS", "mdict", "pdic", "stardict", "userdict"})
+            fs::copy(fs::path(QX_GLOSSARY_DIR) / szPart, m_glossary / szPart, fs::copy_options::recursive);
     }
     RunResult Show(std::vector<std::string> args)
     {
@@ -62,6 +67,7 @@ protected:
     }
     qxtest::CTempDir m_tmp;
     std::string m_ebd;
+    fs::path m_glossary;
 };
 
 struct PageCase
@@ -74,7 +80,7 @@ struct PageCase
 
 TEST_F(QuillexShow, OnePagePerWordGroupedByDictionary)
 {
-    const std::string glossary = QX_GLOSSARY_DIR;
+    const std::string glossary = m_glossary.string();
     const PageCase cases[] = {
         {"one headword twice in one dictionary: one article, both entries in order",
          {"--dict", m_ebd, "--method", "exact", "Zug"},
@@ -85,16 +91,14 @@ TEST_F(QuillexShow, OnePagePerWordGroupedByDictionary)
         {"every dictionary of the group, in group order",
          {"--dicts", glossary, "--method", "exact", "gaiji"},
          {"-- GLOSSEB: Glossary (EB) -- gaiji", "-- GLOSSARY: Quillex glossary -- gaiji",
-          "-- glossary-2: Quillex glossary (DSL) -- gaiji", "-- glossary-3: glossary -- gaiji",
-          "-- glossary-4: glossary -- gaiji", "-- glossary-5: Quillex glossary (StarDict) -- gaiji",
-          "-- glossary-6: Quillex glossary [User] -- gaiji"},
+          "-- glossary-2: glossary -- gaiji", "-- glossary-3: glossary -- gaiji",
+          "-- glossary-4: Quillex glossary (StarDict) -- gaiji", "-- glossary-5: Quillex glossary [User] -- gaiji"},
          {"A character that a book draws"}},
         {"--dict files join the group after its dictionaries",
          {"--dicts", glossary, "--dict", m_ebd, "--method", "exact", "gaiji"},
          {"-- GLOSSEB: Glossary (EB) -- gaiji", "-- GLOSSARY: Quillex glossary -- gaiji",
-          "-- glossary-2: Quillex glossary (DSL) -- gaiji", "-- glossary-3: glossary -- gaiji",
-          "-- glossary-4: glossary -- gaiji", "-- glossary-5: Quillex glossary (StarDict) -- gaiji",
-          "-- glossary-6: Quillex glossary [User] -- gaiji",
+          "-- glossary-2: glossary -- gaiji", "-- glossary-3: glossary -- gaiji",
+          "-- glossary-4: Quillex glossary (StarDict) -- gaiji", "-- glossary-5: Quillex glossary [User] -- gaiji",
           "-- w: Woerter [User] -- gaiji"},
          {"A character that a book draws", "an outside character"}},
     };

@@ -63,6 +63,32 @@ TEST_F(QuillexUserDict, ImportExportRoundTripsByteForByte)
     EXPECT_EQ(Run({"userdict", "export", P("copy.EBD"), "-"}).out, tsv);
 }
 
+// The forms a user writes by hand: two columns, CR LF line ends, an empty
+// level; and "--" before operands that start with '-'.
+TEST_F(QuillexUserDict, HandWrittenFormsAreRead)
+{
+    ASSERT_EQ(Run({"userdict", "create", P("w.EBD"), "--title", "Words"}).nStatus, 0);
+    struct { const char* szName; std::string text; } cases[] = {
+        {"two columns", "headword\tmeaning\npear\ta fruit\n"},
+        {"CR LF lines", kHeader.substr(0, kHeader.size() - 1) + "\r\nplum\ta fruit\t\t\t\t\t\t2\r\n"},
+        {"an empty level", kHeader + "fig\ta fruit\t\t\t\t\t\t\n"},
+        {"two columns, CR LF", "headword\tmeaning\r\nlime\ta fruit\r\n"},
+    };
+    for (const auto& c : cases) {
+        Write(tmp.Path() / "in.tsv", c.text);
+        RunResult r = Run({"userdict", "import", P("w.EBD"), P("in.tsv")});
+        EXPECT_EQ(r.nStatus, 0) << c.szName << ": " << r.err;
+    }
+    EXPECT_EQ(Run({"userdict", "add", "--level", "", P("w.EBD"), "kiwi"}).nStatus, 0);
+    EXPECT_EQ(Run({"userdict", "add", P("w.EBD"), "--", "-ish"}).nStatus, 0);
+    EXPECT_EQ(Run({"userdict", "add", "--", P("w.EBD"), "-ness"}).nStatus, 0);
+    const RunResult missing = Run({"userdict", "add", "--"});
+    EXPECT_EQ(missing.nStatus, 2);
+    EXPECT_EQ(Run({"userdict", "export", P("w.EBD")}).out,
+              kHeader + "pear\ta fruit\t\t\t\t\t\t0\nplum\ta fruit\t\t\t\t\t\t2\nfig\ta fruit\t\t\t\t\t\t0\n"
+                        "lime\ta fruit\t\t\t\t\t\t0\nkiwi\t\t\t\t\t\t\t0\n-ish\t\t\t\t\t\t\t0\n-ness\t\t\t\t\t\t\t0\n");
+}
+
 TEST_F(QuillexUserDict, BadLinesWriteNothing)
 {
     ASSERT_EQ(Run({"userdict", "create", P("w.EBD"), "--title", "Words"}).nStatus, 0);
@@ -75,12 +101,12 @@ TEST_F(QuillexUserDict, BadLinesWriteNothing)
     const std::vector<Case> kCases = {
         {"no header", "apple\tx\t\t\t\t\t\t0\n", ":1: the first line"},
         {"empty file", "", "column names are missing"},
-        {"seven fields", kHeader + "apple\tx\t\t\t\t\t0\n", ":2: expected 8 fields, found 7"},
+        {"seven fields", kHeader + "apple\tx\t\t\t\t\t0\n", ":2: expected 8 fields (or 2: headword and meaning), found 7"},
+        {"two-column header, three fields", "headword\tmeaning\na\tb\tc\n", ":2: expected 8 fields"},
         {"bad escape", kHeader + "ok\t\t\t\t\t\t\t0\na\\x\t\t\t\t\t\t\t0\n", ":3: headword has a backslash"},
         {"trailing backslash", kHeader + "a\tb\\\t\t\t\t\t\t0\n", "meaning has a backslash"},
         {"empty headword", kHeader + "\tx\t\t\t\t\t\t0\n", "headword is empty"},
         {"level with a zero", kHeader + "a\t\t\t\t\t\t\t01\n", "level is not a decimal number"},
-        {"CR LF lines", kHeader + "a\t\t\t\t\t\t\t1\r\n", "level is not a decimal number"},
         {"bare CR", kHeader + "a\rb\t\t\t\t\t\t\t1\n", "headword has a CR (written \\r)"},
         {"long id key", kHeader + "a\t\t\t\t\t" + std::string(33, 'k') + "\t\t1\n", "idkey is longer than 32"},
         {"not UTF-8", kHeader + "a\xff\t\t\t\t\t\t\t1\n", "headword is not UTF-8"},

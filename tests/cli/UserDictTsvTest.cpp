@@ -38,7 +38,6 @@ TEST(UserDictTsvTest, RefusedLines)
     const char* kBad[] = {
         "",                                    // one field
         "a\t\t\t\t\t\t\t\t0",                  // nine fields
-        "a\t\t\t\t\t\t\t",                     // no level
         "a\t\t\t\t\t\t\t+1",                   // sign
         "a\t\t\t\t\t\t\t-0",                   // negative zero
         "a\t\t\t\t\t\t\t1x",                   // not a number
@@ -54,6 +53,22 @@ TEST(UserDictTsvTest, RefusedLines)
     }
     TSV_ENTRY e;
     EXPECT_EQ(ParseTsvLine(std::string(255, 'h') + "\t\t\t\t\t\t\t0", e), "");
+    // Accepted short forms: an empty level is 0; two fields are headword
+    // and meaning.
+    struct { const char* szLine; const char* szHeadword; const char* szMeaning; int nLevel; } kShort[] = {
+        {"a\t\t\t\t\t\t\t", "a", "", 0},
+        {"apple\ta fruit", "apple", "a fruit", 0},
+        {"apple\ta\\nb", "apple", "a\nb", 0},
+    };
+    for (const auto& c : kShort) {
+        TSV_ENTRY s;
+        s.level = 7;
+        EXPECT_EQ(ParseTsvLine(c.szLine, s), "") << c.szLine;
+        EXPECT_EQ(s.headword, c.szHeadword) << c.szLine;
+        EXPECT_EQ(s.meaning, c.szMeaning) << c.szLine;
+        EXPECT_EQ(s.level, c.nLevel) << c.szLine;
+    }
+    EXPECT_NE(ParseTsvLine("apple\tfruit\tx", e), "") << "three fields";
     EXPECT_NE(ParseTsvLine(std::string(256, 'h') + "\t\t\t\t\t\t\t0", e), "");
 }
 

@@ -184,6 +184,23 @@ TEST_F(ViewerServerTest, FoldsDeinflectsAndSuggests)
     EXPECT_EQ(typo["count"], 0);
     EXPECT_EQ(typo["suggestions"], json::array({"receive", "relieve"})) << typo.dump();
     EXPECT_EQ(Get("/api/search?q=a&accents=2").first, 400);
+    // Patterns: hits, a JSON error for an invalid one, the limit said.
+    auto [s3, glob] = Get("/api/search?q=re*" + d + "&pattern=1");
+    ASSERT_EQ(s3, 200) << glob.dump();
+    EXPECT_EQ(glob["count"], 2) << glob.dump();
+    EXPECT_EQ(glob["hits"][0]["match"], "pattern");
+    auto [s4, bad] = Get("/api/search?q=re%5B" + d + "&pattern=1");
+    EXPECT_EQ(s4, 400);
+    EXPECT_NE(bad.value("error", "").find("unbalanced"), std::string::npos) << bad.dump();
+    auto [s5, bad2] = Get("/api/search?q=a(b" + d + "&pattern=2");
+    EXPECT_EQ(s5, 400) << bad2.dump();
+    // max bounds the list, not the search.
+    auto [s6, cut] = Get("/api/search?q=*" + d + "&pattern=1&max=1");
+    EXPECT_EQ(s6, 200);
+    EXPECT_EQ(cut["count"], 4) << cut.dump();
+    EXPECT_EQ(cut["hits"].size(), 1u);
+    EXPECT_FALSE(cut.contains("truncated"));
+    EXPECT_EQ(Get("/api/search?q=a&pattern=4").first, 400);
 }
 
 TEST_F(ViewerServerTest, WalksTheHistory)

@@ -12,3 +12,7 @@ qx_add_test(StarDictFixturesTest SOURCES tests/formats/StarDictFixturesTest.cpp
 # Writes the fuzz seeds under tests/data/stardict and tests/data/dictzip (run by hand).
 add_executable(stardict_make_corpus tests/formats/StarDictCorpusMain.cpp)
 target_link_libraries(stardict_make_corpus PRIVATE qx_stardict_builder)
+
+# dictd databases: small damaged ones, and those installed under /usr/share/dictd.
+qx_add_test(CDictdReaderTest SOURCES tests/formats/CDictdReaderTest.cpp USES formats storage text)
+qx_add_test(DictdMatchTest SOURCES tests/formats/DictdMatchTest.cpp USES formats storage text)

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "html/GaijiHtml.h"
 #include "interface/CDictionary.h"
 #include "reader/MonoBmp.h"
 #include "support/BookBuilder.h"
@@ -75,7 +76,8 @@ uint32_t AddGaijiText(CSubbookBuilder& sb)
 // Narrow and wide fonts of 16, 24, 30 and 48 dots: each font size of the
 // options takes the font its glyph height asks for (32 takes the 30-dot
 // fonts), and the bitmap of an unmapped code is that font's glyph dot for
-// dot; mapped codes are characters and need no bitmap.
+// dot, in the engine's bitmap colours; mapped codes are characters and need
+// no bitmap.
 TEST(GaijiEngine, FontsOfEverySizeDrawnDotForDot)
 {
     CTempDir tmp;
@@ -117,6 +119,17 @@ TEST(GaijiEngine, FontsOfEverySizeDrawnDotForDot)
     }
     EXPECT_FALSE(fs::exists(data / "files" / "000" / "hA121.bmp"));
     EXPECT_FALSE(fs::exists(data / "files" / "000" / "zA123.bmp"));
+
+    // The engine's bitmap colours reach the next bitmaps it writes.
+    g.e.SetFontSize(16);
+    g.e.SetBMPColor(200, 10, 20, 0, 0, 50);
+    g.Page(nPage);
+    const std::vector<uint8_t> glyph = MakeTestGlyph(kFontSizes[0][0], kFontSizes[0][1], 1);
+    std::vector<uint8_t> want = MakeMonoBmp(kFontSizes[0][0], kFontSizes[0][1], glyph.data());
+    BMP_COLOURS colours;
+    colours.fgR = 200, colours.fgG = 10, colours.fgB = 20, colours.bgR = 0, colours.bgG = 0, colours.bgB = 50;
+    SetBmpColours(want, colours);
+    EXPECT_TRUE(ReadFileBytes(data / "files" / "000" / "hA122.bmp") == want);
 }
 
 // The real map of the chimei subbook (a lower-case file name) beside a

@@ -29,7 +29,7 @@ namespace {
 
 const char* const kWords[] = {
     "Übung", "École", "Белл", "ZINE", "Apple", "apple pie", "receive", "relieve", "recipe",
-    "食べる", "高い", "書く", "読む", "カタカナ", "pony", "go", "Straße", "σοφία",
+    "食べる", "高い", "書く", "読む", "カタカナ", "pony", "go", "Straße", "σοφία", "ＱＵＩＺ",
 };
 
 constexpr int F_CASE = Dictionary::FoldCase, F_WIDTH = Dictionary::FoldWidth, F_KANA = Dictionary::FoldKana,
@@ -177,6 +177,8 @@ const MATCH_CASE kCases[] = {
     {"case_sharp_s", u"STRASSE", F_CASE, false, u"Straße", Dictionary::MatchFolded, nullptr},
     {"width", u"ＺＩＮＥ", F_CASE | F_WIDTH, false, u"ZINE", Dictionary::MatchFolded, nullptr},
     {"width_katakana", u"ｶﾀｶﾅ", F_WIDTH, false, u"カタカナ", Dictionary::MatchFolded, nullptr},
+    // An ASCII query, a full-width headword: more than ASCII case folding.
+    {"width_headword", u"quiz", F_CASE | F_WIDTH, false, u"ＱＵＩＺ", Dictionary::MatchFolded, nullptr},
     {"kana", u"かたかな", F_KANA, false, u"カタカナ", Dictionary::MatchFolded, nullptr},
     {"accents", u"ubung", F_CASE | F_ACC, false, u"Übung", Dictionary::MatchFolded, nullptr},
     {"accents_ecole", u"ecole", F_CASE | F_ACC, false, u"École", Dictionary::MatchFolded, nullptr},
@@ -254,6 +256,8 @@ TEST(MatchSearch, PatternsFuzzyAndSuggestions)
         {"regex", 2, u"^rec", {u"receive", u"recipe"}},
         {"regex_end", 2, u"ve$", {u"receive", u"relieve"}},
         {"fuzzy", 3, u"recieve", {u"receive", u"relieve", u"recipe"}},
+        {"glob_whole_word", 1, u"pony", {u"pony"}},
+        {"fuzzy_a_headword", 3, u"pony", {u"pony"}},
     };
     for (size_t k = 0; k < g.aAdded.size(); ++k) {
         if (!g.aAdded[k])

@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(COtherFormatsTest, ServesTheFourFormatsOnly)
+TEST(COtherFormatsTest, ServesTheOtherFormatsOnly)
 {
     struct Case {
         const char* szName;
@@ -29,7 +29,8 @@ TEST(COtherFormatsTest, ServesTheFourFormatsOnly)
         {"gaiji font", kDictTypeGaiji, 0}, {"data file", kDictTypeData, 0},
         {"PDIC", kDictTypePDIC, 1},        {"user", kDictTypeUser, 1},
         {"StarDict", kDictTypeStarDict, 1}, {"MDict", kDictTypeMDict, 1},
-        {"unknown", 8, 0},                 {"negative", -1, 0},
+        {"dictd", kDictTypeDictd, 1},      {"unknown", 9, 0},
+        {"negative", -1, 0},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(COtherFormats::Serves(c.nType), c.bServed) << c.szName;

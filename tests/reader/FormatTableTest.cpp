@@ -12,6 +12,7 @@
 #include "quillex/Dictionary.h"
 #include "formats/PDicHit.h"
 #include "reader/CFormatMDict.h"
+#include "reader/CFormatDictd.h"
 #include "reader/CFormatStarDict.h"
 #include "reader/CFormatUserDict.h"
 #include "reader/COtherFormats.h"
@@ -39,6 +40,9 @@ TEST(FormatTableTest, FileNamesFindTheirFormat)
         {"/d/gcide.dict.dz", -1},
         {"/d/de-en.dsl", kDictTypeUser},              // a source, indexed at its first open
         {"/d/de-en.DSL.DZ", kDictTypeUser},
+        {"/usr/share/dictd/gcide.index", kDictTypeDictd},
+        {"/d/WN.INDEX", kDictTypeDictd},
+        {"/d/wn.dict", -1},                           // a dictd database's bodies
         {"/d/BOOK/CATALOGS", -1},
         {"/d/ifo", -1},
         {"/d/x.ifo/", -1},
@@ -132,6 +136,7 @@ TEST(FormatTableTest, ProfileTypeNamesIgnoreCase)
     static const Case kCases[] = {
         {"PDIC", kDictTypePDIC}, {"user", kDictTypeUser}, {"Star", kDictTypeStarDict},
         {"mdict", kDictTypeMDict}, {"EPWING", -1},       {"STARDICT", -1},
+        {"DICTD", kDictTypeDictd},
         {"", -1},
     };
     for (const Case& c : kCases) {
@@ -165,11 +170,13 @@ TEST(FormatTableTest, HitPlacesReadAsTheHostsPageAndOffset)
     user.rowId = 42;
     const STAR_HIT star = {3, 200, 123456, 789};
     const MDICT_HIT mdict = {1, 2, 3, 0x100000005ull};
+    const DICTD_HIT dictd = {3, 200};
     const uint8_t pool[1] = {0};
     list.AppendSide(kDictTypePDIC, &pdic, 1, pool, 1, &PDIC_HIT::nHeadOffs);
     list.AppendSide(kDictTypeUser, &user, 1, pool, 1, &USER_HIT::poolOffset);
     list.AppendSide(kDictTypeStarDict, &star, 1);
     list.AppendSide(kDictTypeMDict, &mdict, 1);
+    list.AppendSide(kDictTypeDictd, &dictd, 1);
 
     struct Case {
         int nType;
@@ -182,6 +189,7 @@ TEST(FormatTableTest, HitPlacesReadAsTheHostsPageAndOffset)
         {kDictTypeUser, 42, 0, 42},
         {kDictTypeStarDict, 123456, 789, -1},
         {kDictTypeMDict, 5, 0, -1},    // the low 32 bits of the record offset
+        {kDictTypeDictd, 201, 0, -1},  // the entry number + 1
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.nType);

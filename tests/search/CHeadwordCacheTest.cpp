@@ -35,6 +35,10 @@ TEST(CHeadwordCache, BuiltOnceAndRebuiltWhenTheFileChanges)
     auto a = cache.Get(formats, kFoldDefault);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Find(u"übung", 0, 0).size(), 1u);
+    // StarDict's own search folds ASCII case; no headword folds to ASCII
+    // from other text.
+    EXPECT_EQ(a->ReaderFoldsAsciiCase(), 1);
+    EXPECT_EQ(a->HasAsciiKeysOfOtherText(), 0);
     EXPECT_EQ(cache.Get(formats, kFoldDefault), a);
     EXPECT_EQ(cache.BuildCount(), 1);
     EXPECT_NE(cache.Get(formats, kFoldCase), a) << "other levels, another index";
@@ -49,6 +53,12 @@ TEST(CHeadwordCache, BuiltOnceAndRebuiltWhenTheFileChanges)
     ASSERT_NE(b, nullptr);
     EXPECT_NE(b, a);
     EXPECT_EQ(b->Find(u"ärger and more", 0, 0).size(), 1u);
+    formats.Close();
+    Write(tmp.Path(), {"Übung", "ＡＰＰＬＥ"});
+    ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+    auto c = cache.Get(formats, kFoldDefault);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->HasAsciiKeysOfOtherText(), 1);
     // Nothing open: no index.
     COtherFormats none;
     EXPECT_EQ(cache.Get(none, kFoldDefault), nullptr);

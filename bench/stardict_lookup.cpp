@@ -1,0 +1,33 @@
+// stardict_lookup.cpp -- one exact lookup in a StarDict dictionary as a
+// whole process, through the StarDict reader alone: opens the .ifo (the
+// offset file written or read as the reader does), looks the word up and
+// prints each hit's headword and converted record, as sdcv -n -e prints
+// its answer. bench/stardict_vs_sdcv.sh times it against sdcv.
+// Usage: stardict_lookup <file.ifo> <word>
+#include <cstdio>
+#include <vector>
+
+#include "formats/CStarDict.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: stardict_lookup <file.ifo> <word>\n");
+        return 2;
+    }
+    CStarDict dict;
+    if (!dict.Open(argv[1])) {
+        std::fprintf(stderr, "stardict_lookup: %s: cannot be opened\n", argv[1]);
+        return 1;
+    }
+    if (!dict.Warning().empty())
+        std::fprintf(stderr, "stardict_lookup: %s\n", dict.Warning().c_str());
+    const int n = dict.Search(argv[2], kSearchExact, 50, nullptr);
+    std::vector<char> out(65536);
+    for (const STARDICT_HIT& hit : dict.GetHits()) {
+        dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out.data(), out.size());
+        const std::string_view word = dict.GetHeadword(hit);
+        std::printf("%.*s\n%s\n", int(word.size()), word.data(), out.data());
+    }
+    return n > 0 ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+# dictd databases: the .index, its headword order, the bodies through the
+# dictzip reader, and their HTML.
+qx_subsystem(formats DEPENDS common text storage SOURCES
+  formats/CDictdIndex.cpp
+  formats/CDictdReader.cpp
+  formats/CDictdSearch.cpp
+  formats/DictdHtml.cpp
+  formats/DictdKey.cpp
+  formats/DictdMatch.cpp
+)
