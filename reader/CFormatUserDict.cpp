@@ -134,7 +134,8 @@ int CFormatUserDict::Open(const fs::path& path)
     const fs::path index = DslIndexPathOf(path, m_cacheFolder);
     if (index.empty())
         return 0;
-    if (!DslIndexIsCurrent(index, path) && BuildDslIndex(path, index, kDslFirstUseMask) != 0)
+    // Another program indexing it now is waited for.
+    if (!DslIndexIsCurrent(index, path) && BuildDslIndex(path, index, kDslFirstUseMask, nullptr, nullptr, true) != 0)
         return 0;
     return OpenStore(index, path);
 }

@@ -160,7 +160,7 @@ void RemoveStaleTemps(const fs::path& target)
 }  // namespace
 
 int BuildDslIndex(const fs::path& source, const fs::path& target, int indexmask, DSL_BUILD_RESULT* pResult,
-                  std::atomic<int>* pPercent)
+                  std::atomic<int>* pPercent, bool bWait)
 {
     DSL_BUILD_RESULT unused;
     DSL_BUILD_RESULT& result = pResult ? *pResult : unused;
@@ -188,9 +188,12 @@ int BuildDslIndex(const fs::path& source, const fs::path& target, int indexmask,
     if (!MakeFolderOf(target))
         return -1;
     CFileLock lock;
-    const int nLock = lock.Lock(fs::path(target) += ".lock", false);
+    const int nLock = lock.Lock(fs::path(target) += ".lock", bWait);
     if (nLock <= 0)
         return nLock == 0 ? -2 : -1;
+    // Waited for another run: it may have made the index just now.
+    if (bWait && DslIndexIsCurrent(target, source))
+        return 0;
     RemoveStaleTemps(target);
     const fs::path temp = TempPathOf(target, long(getpid()));
     const std::u16string tempName = ToU16Path(temp);

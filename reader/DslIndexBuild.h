@@ -28,6 +28,8 @@ int DslIndexIsCurrent(const std::filesystem::path& index, const std::filesystem:
 // the given index mask. 0 on success (*pResult filled); -1 when the source
 // cannot be read or the index cannot be written; -2 when another run holds
 // target's lock. *pPercent (when given) follows the share of the source
-// read, 0-100, and may be read from another thread.
+// read, 0-100, and may be read from another thread. With bWait a run that
+// holds the lock is waited for, and when it left a current index that one
+// is kept (0, nothing written).
 int BuildDslIndex(const std::filesystem::path& source, const std::filesystem::path& target, int indexmask,
-                  DSL_BUILD_RESULT* pResult = nullptr, std::atomic<int>* pPercent = nullptr);
+                  DSL_BUILD_RESULT* pResult = nullptr, std::atomic<int>* pPercent = nullptr, bool bWait = false);

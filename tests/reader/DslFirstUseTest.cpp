@@ -5,12 +5,17 @@
 // index lies. Reads the real DSL files of the fixtures from a temporary copy.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <fstream>
 #include <string>
 
 #include "common/CItemList.h"
 #include "reader/CCatalog.h"
+#include "storage/CFileLock.h"
 #include "reader/CFormatUserDict.h"
 #include "reader/DslIndexBuild.h"
 #include "reader/FormatTable.h"
@@ -114,6 +119,29 @@ TEST(DslFirstUse, AReadOnlyFolderGetsItsIndexInTheCacheFolder)
     }
     EXPECT_EQ(2, std::distance(fs::directory_iterator(folder), fs::directory_iterator()))
         << "nothing written beside the sources";
+}
+
+TEST(DslFirstUse, AnOpenWaitsForABuildRunningElsewhere)
+{
+    QX_REQUIRE_FIXTURE(kSource);
+    qxtest::CTempDir dir;
+    const fs::path dsl = dir.CopyIn(qxtest::FixturePath(kSource));
+    const fs::path index = DslIndexBesidePath(dsl);
+    auto pOther = std::make_unique<CFileLock>();
+    ASSERT_EQ(1, pOther->Lock(fs::path(index) += ".lock", false));
+    EXPECT_EQ(-2, BuildDslIndex(dsl, index, 1)) << "a second build of its own gives way at once";
+    std::atomic<int> nOpened{-1};
+    std::thread opener([&] {
+        CFormatUserDict dict;
+        nOpened = dict.Open(dsl);
+        if (nOpened == 1 && TextOf(dict, u"Japan").empty())
+            nOpened = 0;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(-1, nOpened.load()) << "the open waits while the other build holds the index";
+    pOther.reset();
+    opener.join();
+    EXPECT_EQ(1, nOpened.load());
 }
 
 TEST(DslFirstUse, TheCatalogRecordReadsOnlyTheHeader)
