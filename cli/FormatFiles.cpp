@@ -47,9 +47,9 @@ void DropDslDuplicates(std::vector<fs::path>& files)
 {
     std::set<std::string> names;
     for (const fs::path& f : files)
-        names.insert(Lower(f.filename().string()));
+        names.insert(Lower(f.string()));
     std::erase_if(files, [&](const fs::path& f) {
-        const std::string name = Lower(f.filename().string());
+        const std::string name = Lower(f.string());
         if (EndsWith(name, "_abrv.dsl") || EndsWith(name, "_abrv.dsl.dz"))
             return true;
         if (EndsWith(name, ".dsl.dz"))
@@ -95,17 +95,32 @@ std::vector<fs::path> FindFormatFiles(const fs::path& folder)
 
 int AddFormatFiles(Quillex::Dictionary& d, const std::vector<fs::path>& folders)
 {
+    // The file of an entry (a book's catalog): nothing is opened for it.
     std::set<std::u16string> held;
     for (int i = 0; i < d.GetDictionaryCount(); ++i)
-        held.insert(d.GetDictionaryPath(i));
+        held.insert(d.GetCatalog(i));
+    // The engine's scan of the first two folders (its two dictionary
+    // folders) passed their files already; a folder is walked here only
+    // when it did not scan, or beyond those two.
+    std::vector<fs::path> files;
+    std::vector<std::u16string> scanned;
+    size_t nWalkFrom = 0;
+    if (d.GetScannedFiles(scanned) >= 0) {
+        for (const std::u16string& s : scanned)
+            files.push_back(ToFsPath(s));
+        DropDslDuplicates(files);
+        nWalkFrom = 2;
+    }
+    for (size_t i = nWalkFrom; i < folders.size(); ++i) {
+        const std::vector<fs::path> found = FindFormatFiles(folders[i]);
+        files.insert(files.end(), found.begin(), found.end());
+    }
     int nAdded = 0;
-    for (const fs::path& folder : folders) {
-        for (const fs::path& file : FindFormatFiles(folder)) {
-            const std::u16string path = ToU16Path(file);
-            if (held.count(path) == 0 && d.AddCatalog(path) == 1) {
-                held.insert(path);
-                ++nAdded;
-            }
+    for (const fs::path& file : files) {
+        const std::u16string path = ToU16Path(file);
+        if (held.count(path) == 0 && d.AddCatalog(path) == 1) {
+            held.insert(path);
+            ++nAdded;
         }
     }
     return nAdded;

@@ -15,5 +15,6 @@ class Dictionary;
 std::vector<std::filesystem::path> FindFormatFiles(const std::filesystem::path& folder);
 
 // Adds every file FindFormatFiles names below the folders that the group
-// does not hold yet; returns the number added.
+// does not hold yet (for the first two, the engine's dictionary folders:
+// the files its scan passed, when it scanned); returns the number added.
 int AddFormatFiles(Quillex::Dictionary& d, const std::vector<std::filesystem::path>& folders);

@@ -263,7 +263,8 @@ int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
     const std::u16string& folder =
         pOpt->szDataPath.empty() ? pGroup->GetFolder() : pOpt->szDataPath;
     pGroup->Load(JoinPath(folder, pOpt->szGroupName));
-    if (pGroup->GetCount() == 0 && bFindGroup)
+    bScanned = pGroup->GetCount() == 0 && bFindGroup;
+    if (bScanned)
         ScanDictionaryFolders();
     pOpt->nCurDict = 0;
     ApplyProfiles();
@@ -417,6 +418,16 @@ const char16_t* CDictionary::GetDictPath(int dictno)
         return nullptr;
     m_szDictPath = ToU16Path(pEntry->pReader->GetPath());
     return m_szDictPath.c_str();
+}
+
+int CDictionary::GetScannedFiles(std::vector<std::u16string>& files) const
+{
+    files.clear();
+    if (!pGroup || !bScanned)
+        return -1;
+    for (const std::filesystem::path& p : pGroup->ScannedFormatFiles())
+        files.push_back(ToU16Path(p));
+    return int(files.size());
 }
 
 int CDictionary::NeedsDSLIndex(int dictno)

@@ -87,6 +87,9 @@ public:
     // 1 when dictionary dictno is a DSL source whose index is still to be
     // made (or made again: the source changed), else 0. Opens nothing.
     int NeedsDSLIndex(int dictno);
+    // The files of the other formats the last SelectGroup's folder scan
+    // passed, in scan order; -1 when it did not scan.
+    int GetScannedFiles(std::vector<std::u16string>& files) const;
     int AddCatalog(const char16_t* catalogname);
     int AddDictionary(const char16_t* catalogname, int docId);
     int DelDictionary(int dictno);
@@ -278,6 +281,7 @@ private:
                                             // group, whose entries point into it
     std::unique_ptr<CEBGroup> pGroup;
     std::filesystem::path cacheFolder;     // SetCacheFolder; empty: the default
+    bool bScanned = false;                 // the last SelectGroup scanned the folders
     std::unique_ptr<CEBXOpt> pOpt;
     std::unique_ptr<CEBDictProf> pProfile;
     std::unique_ptr<CColorTbl> pColorTbl;

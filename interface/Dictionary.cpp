@@ -197,6 +197,15 @@ std::u16string Dictionary::GetDictionaryPath(int dictno)
     return pDictionary ? FromEngine(pDictionary->GetDictPath(dictno)) : std::u16string();
 }
 
+int Dictionary::GetScannedFiles(std::vector<std::u16string>& files)
+{
+    if (!pDictionary) {
+        files.clear();
+        return -1;
+    }
+    return pDictionary->GetScannedFiles(files);
+}
+
 int Dictionary::NeedsDSLIndex(int dictno)
 {
     return pDictionary ? pDictionary->NeedsDSLIndex(dictno) : 0;

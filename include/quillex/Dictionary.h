@@ -73,6 +73,12 @@ public:
     // yet or changed since: its first open will index it (a host may call
     // CreateDSLIndex first, to show progress). Opens nothing.
     int NeedsDSLIndex(int dictno);
+    // The dictionary files of the formats that are not books (those
+    // IsDictionaryFile names) that the last SelectGroup's scan of the
+    // dictionary folders passed without adding them: each folder's own
+    // files in path order before its subfolders'. Their number, or -1 when
+    // that SelectGroup did not scan (the group file held dictionaries).
+    int GetScannedFiles(std::vector<std::u16string>& files);
     int AddCatalog(const std::u16string& catalogname);
     // 1 when the name of path ends as a dictionary file of a format that is
     // not a book (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries
