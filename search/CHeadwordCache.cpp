@@ -8,6 +8,7 @@
 
 #include "match/CHeadwordIndex.h"
 #include "reader/COtherFormats.h"
+#include "storage/DerivedFile.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
 
 }  // namespace
 
-std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder)
+std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder,
+                                               const std::filesystem::path& cacheFolder)
 {
     const std::string suffix = ".f" + std::to_string(nFold) + ".qxfold";
     if (!bCacheFolder) {
@@ -67,12 +69,8 @@ std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path
         p += suffix;
         return p;
     }
-    std::filesystem::path folder;
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
-        folder = std::filesystem::path(x) / "quillex";
-    else if (const char* h = std::getenv("HOME"); h && *h == '/')
-        folder = std::filesystem::path(h) / ".cache" / "quillex";
-    else
+    const std::filesystem::path folder = CacheFolderOf(cacheFolder);
+    if (folder.empty())
         return {};
     // FNV-1a of the path names the file.
     uint64_t hash = 14695981039346656037ull;
@@ -112,7 +110,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
     // The suggestion index waits for a search that finds nothing.
-    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 0) || pIndex->Load(DiskPath(path, nFold, 1), stamp, 0)) {
+    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 0) || pIndex->Load(DiskPath(path, nFold, 1, m_cacheFolder), stamp, 0)) {
         ++m_nLoaded;
     } else {
         formats.ForEachHeadword([&](std::u16string_view head) {
@@ -123,7 +121,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
         ++m_nBuilt;
         if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
             std::error_code ec;
-            const std::filesystem::path cached = DiskPath(path, nFold, 1);
+            const std::filesystem::path cached = DiskPath(path, nFold, 1, m_cacheFolder);
             if (!cached.empty()) {
                 std::filesystem::create_directories(cached.parent_path(), ec);
                 if (!ec)

@@ -41,9 +41,13 @@ public:
     int BuildCount() const { return m_nBuilt; }
     int LoadCount() const { return m_nLoaded; }
     // Where an index of the dictionary at path is kept on disk: beside it,
-    // or (bCacheFolder) in the cache folder ($XDG_CACHE_HOME/quillex, else
-    // $HOME/.cache/quillex) under a name made from the path.
-    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder);
+    // or (bCacheFolder) in the cache folder (cacheFolder, else
+    // $XDG_CACHE_HOME/quillex, else $HOME/.cache/quillex) under a name made
+    // from the path.
+    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder,
+                                          const std::filesystem::path& cacheFolder = {});
+    // The engine's cache folder option (empty: the default one).
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
 
 private:
     struct SLOT
@@ -57,6 +61,7 @@ private:
         size_t nBytes = 0;
     };
     std::list<SLOT> m_slots;    // the most recently used first
+    std::filesystem::path m_cacheFolder;
     int m_nBuilt = 0;
     int m_nLoaded = 0;
 };

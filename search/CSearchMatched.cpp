@@ -82,6 +82,7 @@ void CSearch::SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle)
     bTruncated = 0;
     if (!m_pHeadwords)
         m_pHeadwords = std::make_unique<CHeadwordCache>();
+    m_pHeadwords->SetCacheFolder(pOpt->cacheFolder);
     CMatchPattern pattern;
     const CMatchPattern* pPattern = nullptr;
     if (m_match.nPattern == kPatternGlob || m_match.nPattern == kPatternRegex) {
@@ -281,6 +282,7 @@ std::vector<std::u16string> CSearch::Suggest(CEBGroup* pGroup, int dictno, const
         return out;
     if (!m_pHeadwords)
         m_pHeadwords = std::make_unique<CHeadwordCache>();
+    m_pHeadwords->SetCacheFolder(pOpt->cacheFolder);
     // By folded word: the least distance, and the counts summed over the group.
     struct BEST { std::u16string word; int d; uint32_t n; };
     std::map<std::u16string, BEST> best;
