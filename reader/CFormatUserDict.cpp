@@ -134,8 +134,11 @@ int CFormatUserDict::Open(const fs::path& path)
     const fs::path index = DslIndexPathOf(path, m_cacheFolder);
     if (index.empty())
         return 0;
-    // Another program indexing it now is waited for.
-    if (!DslIndexIsCurrent(index, path) && BuildDslIndex(path, index, kDslFirstUseMask, nullptr, nullptr, true) != 0)
+    // Another program indexing it now is waited for. An index made again
+    // keeps the mask of the one it replaces (`quillex dsl index --mask`).
+    int nMask = kDslFirstUseMask;
+    if (!DslIndexIsCurrent(index, path, &nMask) &&
+        BuildDslIndex(path, index, nMask > 0 ? nMask : kDslFirstUseMask, nullptr, nullptr, true) != 0)
         return 0;
     return OpenStore(index, path);
 }

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -78,7 +79,7 @@ fs::path DslIndexPathOf(const fs::path& source, const fs::path& cacheFolder)
     return DerivedFileOf(DslIndexBesidePath(source), source, cacheFolder);
 }
 
-int DslIndexIsCurrent(const fs::path& index, const fs::path& source)
+int DslIndexIsCurrent(const fs::path& index, const fs::path& source, int* pIndexMask)
 {
     std::array<int64_t, 4> now{};
     std::array<int64_t, 4> kept{};
@@ -88,9 +89,22 @@ int DslIndexIsCurrent(const fs::path& index, const fs::path& source)
     CSQLIO store;
     if (store.Open(ToU16Path(index).c_str()) != 0)
         return 0;
+    if (pIndexMask && store.GetHeader())
+        *pIndexMask = store.GetHeader()->indexmask;
     const int nStamp = store.ReadSourceStamp(kept);
     store.Close();
-    return nStamp == 1 && kept == now ? 1 : 0;
+    if (nStamp == 1)
+        return kept == now ? 1 : 0;
+    // Made before indexes kept a stamp: current while not older than its source.
+    if (nStamp != 0)
+        return 0;
+    struct stat i{};
+    struct stat s{};
+    return ::stat(index.c_str(), &i) == 0 && ::stat(source.c_str(), &s) == 0 &&
+                   (i.st_mtim.tv_sec > s.st_mtim.tv_sec ||
+                    (i.st_mtim.tv_sec == s.st_mtim.tv_sec && i.st_mtim.tv_nsec >= s.st_mtim.tv_nsec))
+               ? 1
+               : 0;
 }
 
 namespace {

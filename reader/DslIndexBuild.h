@@ -21,8 +21,11 @@ std::filesystem::path DslIndexBesidePath(const std::filesystem::path& source);
 std::filesystem::path DslIndexPathOf(const std::filesystem::path& source,
                                      const std::filesystem::path& cacheFolder);
 // 1 when index is a user dictionary made from source as it is now (its
-// stamp of the source matches), else 0.
-int DslIndexIsCurrent(const std::filesystem::path& index, const std::filesystem::path& source);
+// stamp of the source matches; an index without a stamp: it is not older
+// than the source), else 0. *pIndexMask (when given and the index opens)
+// takes the index's mask.
+int DslIndexIsCurrent(const std::filesystem::path& index, const std::filesystem::path& source,
+                      int* pIndexMask = nullptr);
 
 // Indexes source into target (the folders down to it made as needed) with
 // the given index mask. 0 on success (*pResult filled); -1 when the source

@@ -85,6 +85,24 @@ TEST(DslFirstUse, IndexedBesideAtTheFirstOpenAndAgainWhenTheSourceChanges)
     EXPECT_FALSE(fs::exists(cache)) << "nothing goes to the cache when the folder takes files";
 }
 
+TEST(DslFirstUse, AnIndexMadeAgainKeepsItsMask)
+{
+    QX_REQUIRE_FIXTURE(kSource);
+    qxtest::CTempDir dir;
+    const fs::path dsl = dir.CopyIn(qxtest::FixturePath(kSource));
+    const fs::path index = DslIndexBesidePath(dsl);
+    ASSERT_EQ(0, BuildDslIndex(dsl, index, 5));
+    std::ofstream(dsl, std::ios::app) << "\nZebra\n\t[m1]stripes[/m]\n";
+    int nMask = 0;
+    EXPECT_EQ(0, DslIndexIsCurrent(index, dsl, &nMask));
+    EXPECT_EQ(5, nMask);
+    CFormatUserDict dict;
+    ASSERT_EQ(1, dict.Open(dsl));
+    EXPECT_EQ(1, DslIndexIsCurrent(index, dsl, &nMask));
+    EXPECT_EQ(5, nMask);
+    EXPECT_NE(std::u16string::npos, TextOf(dict, u"Zebra").find(u"stripes"));
+}
+
 TEST(DslFirstUse, AReadOnlyFolderGetsItsIndexInTheCacheFolder)
 {
     QX_REQUIRE_FIXTURE(kSource);
