@@ -263,7 +263,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %10.3f %10zu %8s\n", "ASCII-folded: CStarDict::Search (reference)", dRef * 1e6, nRef, "1.00");
     std::printf("%-52s %10.3f %10zu %8.2f\n", "Unicode-folded index alone", dIndexOnly * 1e6, nIndexOnly,
                 dIndexOnly / dRef);
-    std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "reader's search + folded index (engine's route)",
+    std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "reader's search + folded index, both every time",
                 dFolded * 1e6, nFolded, dFolded / dRef, dFolded / dRef <= 1.5 ? "met" : "NOT met");
 
     EngineLookups(ifo, q16, "exact SearchWord, public class, ASCII queries");

@@ -16,6 +16,7 @@
 #include "CliArgs.h"
 #include "DefaultPlaces.h"
 #include "DslProgress.h"
+#include "DslFirstUse.h"
 #include "FormatFiles.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
@@ -93,6 +94,8 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
         std::error_code ec;
         if (!fs::exists(AbsolutePath(file), ec))
             std::fprintf(stderr, "quillex: no such file: %s\n", file.c_str());
+        else if (IsDslSource(file))
+            AddDslSource(d, AbsolutePath(file));
         else if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
             std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
     }

@@ -28,10 +28,11 @@ void DrawBar(const std::string& name, int nPercent)
     std::fflush(stderr);
 }
 
-int IndexOne(Quillex::Dictionary& dict, const std::string& file, int nMask, bool bTerminal, FILE* pSummary)
+}  // namespace
+
+int CreateDslIndexWithBar(Quillex::Dictionary& dict, const std::string& file, int nMask, bool bTerminal)
 {
     const std::u16string path = ToU16Path(AbsolutePath(file));
-    const auto t0 = std::chrono::steady_clock::now();
     int nResult = -1;
     if (bTerminal) {
         // getPercent may be called while another thread indexes.
@@ -49,6 +50,15 @@ int IndexOne(Quillex::Dictionary& dict, const std::string& file, int nMask, bool
     } else {
         nResult = dict.CreateDSLIndex(path, nMask, kDslIndexContent);
     }
+    return nResult;
+}
+
+namespace {
+
+int IndexOne(Quillex::Dictionary& dict, const std::string& file, int nMask, bool bTerminal, FILE* pSummary)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const int nResult = CreateDslIndexWithBar(dict, file, nMask, bTerminal);
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (nResult == -2) {
         std::fprintf(stderr, "%s: another build is running\n", file.c_str());

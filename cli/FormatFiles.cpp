@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "DslFirstUse.h"
 #include "quillex/Dictionary.h"
 #include "text/AsciiCase.h"
 #include "text/PathText.h"
@@ -72,7 +73,7 @@ void Walk(const fs::path& folder, int depth, std::vector<fs::path>& out)
             continue;
         if (it->is_directory(e2))
             folders.push_back(it->path());
-        else if (it->is_regular_file(e2) && IsFormatFile(it->path()))
+        else if (it->is_regular_file(e2) && (IsFormatFile(it->path()) || IsDslSource(it->path())))
             files.push_back(it->path());
     }
     DropDslDuplicates(files);
@@ -117,6 +118,15 @@ int AddFormatFiles(Quillex::Dictionary& d, const std::vector<fs::path>& folders)
     }
     int nAdded = 0;
     for (const fs::path& file : files) {
+        // A DSL source stands for its index, made on first use.
+        if (IsDslSource(file)) {
+            const std::u16string index = ToU16Path(DslIndexPath(DslIndexSource(file)));
+            if (held.count(index) == 0 && AddDslSource(d, file) == 1) {
+                held.insert(index);
+                ++nAdded;
+            }
+            continue;
+        }
         const std::u16string path = ToU16Path(file);
         if (held.count(path) == 0 && d.AddCatalog(path) == 1) {
             held.insert(path);

@@ -10,11 +10,12 @@ namespace Quillex {
 class Dictionary;
 }
 
-// Those files in each folder and up to
+// Those files (and DSL sources, .dsl and .dsl.dz) in each folder and up to
 // three folder levels below it, sorted by path within a folder.
 std::vector<std::filesystem::path> FindFormatFiles(const std::filesystem::path& folder);
 
 // Adds every file FindFormatFiles names below the folders that the group
 // does not hold yet (for the first two, the engine's dictionary folders:
-// the files its scan passed, when it scanned); returns the number added.
+// the files its scan passed, when it scanned; a DSL source by its index,
+// made on first use); returns the number added.
 int AddFormatFiles(Quillex::Dictionary& d, const std::vector<std::filesystem::path>& folders);

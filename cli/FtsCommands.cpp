@@ -28,6 +28,7 @@
 #include "CScratchFolder.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "FolderProbe.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -159,16 +160,19 @@ struct BUILD_END
     int nFailure = 0;
 };
 
-// The reason of a failed build, for its message.
-std::string FailureText(const BUILD_END& end)
+// The reason of a failed build, for its message: the engine's, with what
+// can be seen of the folder it could not write.
+std::string FailureText(const fs::path& text, const BUILD_END& end)
 {
     const std::string failed = "cannot build the full-text index";
+    const fs::path folder = end.folder.empty() ? text.parent_path() : fs::path(end.folder);
+    const std::string why = WriteFailureReason(text, folder);
     switch (end.nFailure) {
     case 1: return failed + ": not a book text file, or no text in it";
     case 2: return failed + ": the text is too large for a full-text index";
-    case 3: return failed + ": neither its folder nor the cache folder can be written";
-    case 4: return failed + ": the index files cannot be written in " + end.folder;
-    default: return failed;
+    case 3:
+        return failed + ": " + (why.empty() ? "its folder" : why) + ", and the cache folder cannot be written either";
+    default: return why.empty() ? failed : failed + ": " + why;
     }
 }
 
@@ -236,7 +240,7 @@ int RunBuild(const FTS_OPTIONS& opt)
                 std::fprintf(stderr, "quillex: %s: another build is running\n", text.string().c_str());
                 nStatus = kExitFailed;
             } else if (n != 0) {
-                std::fprintf(stderr, "quillex: %s: %s\n", text.string().c_str(), FailureText(end).c_str());
+                std::fprintf(stderr, "quillex: %s: %s\n", text.string().c_str(), FailureText(text, end).c_str());
                 nStatus = kExitFailed;
             } else {
                 if (fs::path(end.folder) != text.parent_path())

@@ -43,7 +43,9 @@ add_executable(quillex_serve
   cli/CliArgs.cpp
   cli/CScratchFolder.cpp
   cli/EntryText.cpp
-  cli/FormatFiles.cpp)
+  cli/FormatFiles.cpp
+  cli/DslFirstUse.cpp
+  cli/FolderProbe.cpp)
 set_target_properties(quillex_serve PROPERTIES OUTPUT_NAME quillex-serve)
 target_include_directories(quillex_serve PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/cli)
 target_link_libraries(quillex_serve PRIVATE qx_viewer CLI11::CLI11 nlohmann_json::nlohmann_json)

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <system_error>
 
-#include "formats/DictdHtml.h"
 
 namespace {
 
@@ -114,11 +113,6 @@ std::string CDictdReader::Body(uint32_t n) const
     if (e.nSize > 0 && !m_data.Read(e.nOffset, e.nSize, reinterpret_cast<uint8_t*>(bytes.data())))
         return std::string();
     return ToUtf8(bytes);
-}
-
-std::string CDictdReader::EntryHtml(uint32_t n) const
-{
-    return DictdBodyToHtml(Body(n));
 }
 
 std::string CDictdReader::SpecialBody(std::string body, std::string_view word, bool bFirstLineOnly)

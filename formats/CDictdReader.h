@@ -8,7 +8,7 @@
 //
 //   CDictdReader db;  if (!db.Open(index)) fail;
 //   int bMore = 0;  db.Search(query, kSearchExact, 50, &bMore);
-//   for (uint32_t n : db.Hits()) { db.Headword(n); db.Body(n); db.EntryHtml(n); }
+//   for (uint32_t n : db.Hits()) { db.Headword(n); db.Body(n); }
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -68,14 +68,13 @@ public:
     // or its body cannot be read.
     std::string Headword(uint32_t n) const;
     std::string Body(uint32_t n) const;
-    // The body as HTML (DictdHtml.h).
-    std::string EntryHtml(uint32_t n) const;
 
     // Headword search: kSearchExact (equal under the database's rules),
     // kSearchForward (the headword begins with the query), kSearchBackward
     // (ends with it), kSearchKeyword (holds it as a whole word), and the
     // kSearchMatch strategies (SharedTypes.h; regular expressions see the
-    // headword as stored, the others its key); other methods find nothing. Hits in index order; nMax <= 0 no limit, else
+    // headword as stored, the others its key; a query of more than 64
+    // characters has no Levenshtein neighbours); other methods find nothing. Hits in index order; nMax <= 0 no limit, else
     // at most nMax and *pbLimit (when given) 1 when more match. Returns the
     // count.
     int Search(std::string_view query, int nMethod, int nMax, int* pbLimit);

@@ -15,6 +15,10 @@
 namespace {
 
 constexpr int kProgressEvery = 512;
+// Longest query (in characters) whose edits are looked up: each costs a
+// look-up per character of the alphabet and place, so a long one from a
+// client would cost seconds; headwords that long have no neighbours anyway.
+constexpr size_t kMaxLevChars = 64;
 
 }  // namespace
 
@@ -117,9 +121,12 @@ int CDictdReader::SearchLev(const std::string& q, int nMax, int* pbLimit)
         }
     }
     const std::vector<std::string> alphabet = DictdChars(letters, bUtf8);
+    const std::vector<std::string> chars = DictdChars(q, bUtf8);
+    if (chars.size() > kMaxLevChars)
+        return 0;
     // One entry for each word found: the first of those that compare equal.
     std::vector<bool> seen(m_index.Count(), false);
-    for (const std::string& v : DictdLevVariants(DictdChars(q, bUtf8), alphabet, bUtf8)) {
+    for (const std::string& v : DictdLevVariants(chars, alphabet, bUtf8)) {
         size_t first = 0, end = 0;
         m_index.EqualRange(v, &first, &end);
         if (first == end || seen[first])

@@ -4,7 +4,7 @@ qx_subsystem(formats DEPENDS common text storage SOURCES
   formats/CDictdIndex.cpp
   formats/CDictdReader.cpp
   formats/CDictdSearch.cpp
-  formats/DictdHtml.cpp
+  formats/DictdText.cpp
   formats/DictdKey.cpp
   formats/DictdMatch.cpp
 )

@@ -1,7 +1,7 @@
 // fuzz_CFormatUserDict.cpp -- user dictionaries from arbitrary bytes behind
 // the book reader: the input is written as a database file and opened as a
 // dictionary of the group; when it opens, every search method, the hits in
-// a hit list, the entry text and title of every hit (each content type's
+// a hit list, the entry pieces of every hit as the page builder writes them, its title (each content type's
 // conversion runs over whatever the rows hold), row texts and the dump are
 // run. Results or failures, never a crash or a sanitizer report.
 #include <atomic>
@@ -12,6 +12,7 @@
 
 #include "FuzzTempFile.h"
 #include "common/CItemList.h"
+#include "html/CEntryHtml.h"
 #include "reader/CFormatUserDict.h"
 
 namespace {
@@ -35,12 +36,17 @@ void Exercise(CFormatUserDict& dict)
     dict.DeliverHits(&list);
     for (int i = 0; i < list.GetCount() && i < 16; ++i) {
         const uint32_t k = list.GetHits()[i].text.page;
-        dict.GetHitText(list, k, buf.data(), int(buf.size()), i % 2, 1);
-        dict.GetHitText(list, k, buf.data(), 80, 0, 0);
+        CEntryHtml page(buf.size());
+        dict.GetHitEntries(list, k, page.Sink(), int(buf.size()), i % 2, 1);
+        CEntryHtml small(80);
+        dict.GetHitEntries(list, k, small.Sink(), 80, 0, 0);
         dict.GetTitle(list, k, buf.data(), 12);
     }
     for (int nRow : {1, 2, 3, -1})
-        dict.GetRowText(nRow, buf.data(), int(buf.size()), 1);
+    {
+        CEntryHtml page(buf.size());
+        dict.GetRowEntries(nRow, page.Sink(), int(buf.size()), 1);
+    }
     int nRow = 0;
     dict.SearchById(u"row(1)", &nRow);
     dict.GetInformation(buf.data(), int(buf.size()));

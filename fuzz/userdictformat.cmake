@@ -1,5 +1,5 @@
 # User dictionaries behind the book reader, from arbitrary database files.
-qx_add_fuzz(fuzz_CFormatUserDict USES reader CORPUS tests/data/userdict)
+qx_add_fuzz(fuzz_CFormatUserDict USES html CORPUS tests/data/userdict)
 # TSV lines of the userdict commands of the quillex tool.
 qx_add_fuzz(fuzz_UserDictTsv USES text CORPUS tests/data/cli/tsv)
 target_sources(fuzz_UserDictTsv PRIVATE cli/UserDictTsv.cpp)

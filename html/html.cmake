@@ -10,7 +10,9 @@ qx_subsystem(html DEPENDS search SOURCES
   html/CTagConverter.cpp
   html/CWebkit.cpp
 )
-# Tagged text of the UTF-16 formats (PDIC) to HTML.
+# Tagged text of the UTF-16 formats (PDIC) to HTML, and the pieces of the
+# formats that hand their entries over as pieces.
 qx_subsystem(html SOURCES
   html/FormatTextHtml.cpp
+  html/CEntryHtml.cpp
 )

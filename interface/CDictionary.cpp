@@ -114,7 +114,6 @@ void CDictionary::InitializeDictionary()
     pGroup = std::make_unique<CEBGroup>();
     pGroup->SetCacheFolder(cacheFolder);
     pOpt = std::make_unique<CEBXOpt>();
-    pOpt->cacheFolder = cacheFolder;
     pColorTbl = std::make_unique<CColorTbl>();
     pWebkit = std::make_unique<CWebkit>(pOpt.get());
     pSearch = std::make_unique<CSearch>(pOpt.get());
@@ -174,8 +173,6 @@ int CDictionary::GetMaxTextBufSize() { return nMaxTextBuf; }
 int CDictionary::SetCacheFolder(const char16_t* path)
 {
     cacheFolder = ToFsPath(std::u16string(path ? path : u""));
-    if (pOpt)
-        pOpt->cacheFolder = cacheFolder;
     if (pGroup)
         pGroup->SetCacheFolder(cacheFolder);
     return 0;

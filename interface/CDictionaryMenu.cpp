@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "html/CEntryHtml.h"
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
 #include "library/DictEntry.h"
@@ -151,7 +152,13 @@ const char16_t* CDictionary::GetCopyright(int dictno)
         if (!p)
             return nullptr;
         PrepareResources(pEntry, dictno);
-        nTextLen = pEntry->pReader->Formats().GetCopyright(p, nMaxTextBuf);
+        COtherFormats& formats = pEntry->pReader->Formats();
+        nTextLen = formats.GetCopyright(p, nMaxTextBuf);
+        if (nTextLen == 0) {
+            CEntryHtml html{size_t(nMaxTextBuf)};
+            if (formats.GetCopyrightEntries(html.Sink(), nMaxTextBuf) > 0)
+                nTextLen = html.CopyTo(p, nMaxTextBuf);
+        }
         return nTextLen > 0 ? p : nullptr;
     }
     }

@@ -8,6 +8,7 @@
 // most nPages pages up to the end of the entry.
 #include "interface/CDictionary.h"
 
+#include "html/CEntryHtml.h"
 #include "html/CWebkit.h"
 #include "html/FormatTextHtml.h"
 #include "library/CEBGroup.h"
@@ -154,6 +155,10 @@ int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
         char16_t* pTagged = WorkBuffer();
         const int nTagged = formats.GetHitText(*pList, k, pTagged, WorkCapacity(), bOneEntry, 1);
         nLen = int(FormatTextToHtml(pTagged, size_t(nTagged), pText.data(), size_t(nMaxTextBuf)));
+    } else if (formats.TextIsPieces()) {
+        CEntryHtml html{size_t(nMaxTextBuf)};
+        formats.GetHitEntries(*pList, k, html.Sink(), nMaxTextBuf, bOneEntry, 1);
+        nLen = html.CopyTo(pText.data(), nMaxTextBuf);
     } else {
         nLen = formats.GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
     }
@@ -166,6 +171,11 @@ int CDictionary::OtherTextAt(DICT_ENTRY* pEntry, uint32_t page, int offs)
 {
     COtherFormats& formats = pEntry->pReader->Formats();
     formats.SetTextOptions(pOpt->bPDicPhonetic, std::min(nPages, nContPages) * kPageSize);
+    if (formats.TextIsPieces()) {
+        CEntryHtml html{size_t(nMaxTextBuf)};
+        formats.GetEntriesAt(page, offs, html.Sink(), nMaxTextBuf);
+        return html.CopyTo(pText.data(), nMaxTextBuf);
+    }
     if (!formats.TextIsTagged())
         return formats.GetTextAt(page, offs, pText.data(), nMaxTextBuf);
     char16_t* pTagged = WorkBuffer();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <new>
 
+#include "html/CEntryHtml.h"
 #include "html/CWebkit.h"
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
@@ -34,8 +35,9 @@ int CDictionary::UserText(DICT_ENTRY* pEntry, uint32_t k)
         return 0;
     const int bOneEntry = pOpt->bContinuous ? 0 : 1;
     const int nCap = std::min(nBufPages * kPageSize, nMaxTextBuf);
-    int nLen = pEntry->pReader->Formats().GetHitText(*pList, k, pText.data(), nCap, bOneEntry,
-                                                     pOpt->bPDicPhonetic);
+    CEntryHtml page{size_t(std::max(nCap, 0))};
+    pEntry->pReader->Formats().GetHitEntries(*pList, k, page.Sink(), nCap, bOneEntry, pOpt->bPDicPhonetic);
+    int nLen = page.CopyTo(pText.data(), nCap);
     if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
         nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
     return nLen;
@@ -69,7 +71,9 @@ char16_t* CDictionary::GetTextByRowId(int row_id, int* len)
         return nullptr;
     if (curAddr.offs == 0) {
         const int nCap = std::min(nBufPages * kPageSize, nMaxTextBuf);
-        nTextLen = pEntry->pReader->Formats().GetRowText(row_id, p, nCap, pOpt->bPDicPhonetic);
+        CEntryHtml page{size_t(std::max(nCap, 0))};
+        pEntry->pReader->Formats().GetRowEntries(row_id, page.Sink(), nCap, pOpt->bPDicPhonetic);
+        nTextLen = page.CopyTo(p, nCap);
     }
     if (len)
         *len = nTextLen;

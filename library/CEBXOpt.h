@@ -5,7 +5,6 @@
 // thread while a search runs, so it is atomic.
 #pragma once
 #include <atomic>
-#include <filesystem>
 #include <string>
 
 class CEBXOpt
@@ -32,7 +31,6 @@ public:
     int bPDicPhonetic = 0;      // handed to the PDIC, user-dictionary and StarDict text functions
     int bUseUnicode = 1;        // read by the page builder
     std::u16string szDataPath;            // data folder
-    std::filesystem::path cacheFolder;    // derived files of read-only folders (empty: the default)
     std::u16string szGroupName = u"TAVOLET.GRP";  // name of the current group file
     std::u16string szDictPath;            // first folder of books
     std::u16string szDictPath2;           // second folder of books

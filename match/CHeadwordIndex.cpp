@@ -38,8 +38,19 @@ void CHeadwordIndex::Add(std::u16string_view headword)
         m_bAsciiFromOther = 1;
 }
 
+void CHeadwordIndex::Bind()
+{
+    m_pImage.reset();
+    m_nImage = 0;
+    m_pKeys = m_keys.data();
+    m_nKeys = m_keys.size();
+    m_keyView = m_keyPool;
+    m_headView = m_headPool;
+}
+
 void CHeadwordIndex::Finish(int bSuggest)
 {
+    Bind();
     // The first eight key bytes, big-endian, decide most comparisons.
     struct ORDER
     {
@@ -48,7 +59,7 @@ void CHeadwordIndex::Finish(int bSuggest)
     };
     std::vector<ORDER> order(m_keys.size());
     for (size_t i = 0; i < m_keys.size(); ++i) {
-        std::string_view k = KeyOf(m_keys[i]);
+        std::string_view k = KeyOf(m_pKeys[i]);
         uint64_t n = 0;
         for (size_t b = 0; b < 8; ++b)
             n = n << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0);
@@ -66,6 +77,7 @@ void CHeadwordIndex::Finish(int bSuggest)
     for (size_t i = 0; i < order.size(); ++i)
         sorted[i] = m_keys[order[i].nKey];
     m_keys = std::move(sorted);
+    Bind();
     m_pSuggest.reset();
     if (bSuggest)
         BuildSuggestions();
@@ -74,7 +86,7 @@ void CHeadwordIndex::Finish(int bSuggest)
 const CSuggestIndex* CHeadwordIndex::Suggestions() const
 {
     std::lock_guard<std::mutex> lock(m_suggestLock);
-    if (!m_pSuggest && !m_keys.empty())
+    if (!m_pSuggest && m_nKeys > 0)
         BuildSuggestions();
     return m_pSuggest.get();
 }
@@ -82,8 +94,8 @@ const CSuggestIndex* CHeadwordIndex::Suggestions() const
 void CHeadwordIndex::BuildSuggestions() const
 {
     m_pSuggest = std::make_unique<CSuggestIndex>(m_nFold);
-    m_pSuggest->Reserve(m_keys.size(), m_keyPool.size(), m_headPool.size());
-    for (const KEY& k : m_keys) {
+    m_pSuggest->Reserve(m_nKeys, m_keyView.size(), m_headView.size());
+    for (const KEY& k : std::basic_string_view<KEY>(m_pKeys, m_nKeys)) {
         std::string_view key = KeyOf(k);
         if (key.size() <= CSuggestIndex::kMaxWord * 4)
             m_pSuggest->AddFoldedUtf8(key, HeadOf(k));
@@ -94,63 +106,66 @@ void CHeadwordIndex::BuildSuggestions() const
 size_t CHeadwordIndex::MemoryBytes() const
 {
     std::lock_guard<std::mutex> lock(m_suggestLock);
-    return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) +
+    return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) + m_nImage +
            (m_pSuggest ? m_pSuggest->MemoryBytes() : 0);
 }
 
 std::pair<size_t, size_t> CHeadwordIndex::Range(std::string_view prefix) const
 {
-    auto lo = std::lower_bound(m_keys.begin(), m_keys.end(), prefix,
-                               [&](const KEY& k, std::string_view p) { return KeyOf(k) < p; });
-    auto hi = lo;
-    while (hi != m_keys.end() && KeyOf(*hi).substr(0, prefix.size()) == prefix)
-        ++hi;
-    return {size_t(lo - m_keys.begin()), size_t(hi - m_keys.begin())};
+    const KEY* pEnd = m_pKeys + m_nKeys;
+    const KEY* lo = std::lower_bound(m_pKeys, pEnd, prefix,
+                                     [&](const KEY& k, std::string_view p) { return KeyOf(k) < p; });
+    // The keys that start with the prefix follow each other from lo.
+    const KEY* hi = std::partition_point(lo, pEnd,
+                                         [&](const KEY& k) { return KeyOf(k).substr(0, prefix.size()) == prefix; });
+    return {size_t(lo - m_pKeys), size_t(hi - m_pKeys)};
 }
 
-void CHeadwordIndex::AddUnique(std::vector<std::u16string>& out, std::u16string_view head)
+void CHeadwordIndex::AddUnique(HEADWORDS& out, std::u16string_view head)
 {
     if (out.empty() || out.back() != head)
         out.emplace_back(head);
 }
 
-std::vector<std::u16string> CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nMax,
+HEADWORDS CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nMax,
                                                  int* pbMore) const
 {
-    std::vector<std::u16string> out;
+    HEADWORDS out;
     if (pbMore)
         *pbMore = 0;
     std::string q = Utf16ToUtf8(FoldText(query, m_nFold));
     if (q.empty())
         return out;
     auto [lo, hi] = Range(q);
+    out.reserve(std::min(hi - lo, nMax ? nMax + 1 : hi - lo));
     for (size_t i = lo; i < hi; ++i) {
-        if (!bPrefix && KeyOf(m_keys[i]).size() != q.size())
+        if (!bPrefix && KeyOf(m_pKeys[i]).size() != q.size())
             continue;
-        if (nMax && out.size() >= nMax && out.back() != HeadOf(m_keys[i])) {
+        if (nMax && out.size() >= nMax && out.back() != HeadOf(m_pKeys[i])) {
             if (pbMore)
                 *pbMore = 1;
             break;
         }
-        AddUnique(out, HeadOf(m_keys[i]));
+        AddUnique(out, HeadOf(m_pKeys[i]));
     }
     return out;
 }
 
-std::vector<std::u16string> CHeadwordIndex::Match(const CMatchPattern& pattern, size_t nMax,
+HEADWORDS CHeadwordIndex::Match(const CMatchPattern& pattern, size_t nMax,
                                                   const std::atomic<int>* pGoOn, int* pbMore) const
 {
-    std::vector<std::u16string> out;
+    HEADWORDS out;
     if (pbMore)
         *pbMore = 0;
     if (!pattern.IsValid())
         return out;
     auto [lo, hi] = Range(pattern.LiteralPrefix());
+    out.reserve(std::min(hi - lo, nMax ? nMax + 1 : hi - lo));
     const bool bSameFold = pattern.FoldLevels() == m_nFold;
     for (size_t i = lo; i < hi; ++i) {
         if ((i & 4095) == 0 && pGoOn && pGoOn->load() == 0)
             break;
-        const KEY& k = m_keys[i];
+        const KEY& k = m_pKeys[i];
         int bMatch = (bSameFold && pattern.IsPrefixOnly()) ? 1
                      : bSameFold                          ? pattern.MatchesUtf8(KeyOf(k))
                                                           : pattern.Matches(HeadOf(k));
@@ -166,21 +181,21 @@ std::vector<std::u16string> CHeadwordIndex::Match(const CMatchPattern& pattern, 
     return out;
 }
 
-std::vector<std::u16string> CHeadwordIndex::FindStem(const std::string& stem, size_t nMax) const
+HEADWORDS CHeadwordIndex::FindStem(const std::string& stem, size_t nMax) const
 {
-    std::vector<std::u16string> out;
+    HEADWORDS out;
     if (stem.empty())
         return out;
     auto [lo, hi] = Range(stem);
     std::string word;
     for (size_t i = lo; i < hi && (!nMax || out.size() < nMax); ++i) {
-        std::string_view key = KeyOf(m_keys[i]);
+        std::string_view key = KeyOf(m_pKeys[i]);
         if (key.size() > 64 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
             continue;
         word.assign(key);
         size_t n = PorterStem(word.data(), word.size());
         if (std::string_view(word.data(), n) == stem)
-            AddUnique(out, HeadOf(m_keys[i]));
+            AddUnique(out, HeadOf(m_pKeys[i]));
     }
     return out;
 }

@@ -21,6 +21,9 @@
 
 class CMatchPattern;
 
+// Headwords of an index: views into its pool, valid while the index lives.
+using HEADWORDS = std::vector<std::u16string_view>;
+
 class CHeadwordIndex
 {
 public:
@@ -40,16 +43,16 @@ public:
     // The distinct headwords (as written) whose folded form equals the
     // folded query, or starts with it when bPrefix; in folded order, at most
     // nMax (0: no limit); *pbMore is set when more were left.
-    std::vector<std::u16string> Find(std::u16string_view query, int bPrefix, size_t nMax,
+    HEADWORDS Find(std::u16string_view query, int bPrefix, size_t nMax,
                                      int* pbMore = nullptr) const;
     // Headwords the pattern matches, in folded order; the scan ends early
     // when *pGoOn (may be null) reads 0, as a search's running flag does
     // when the search is stopped.
-    std::vector<std::u16string> Match(const CMatchPattern& pattern, size_t nMax, const std::atomic<int>* pGoOn,
+    HEADWORDS Match(const CMatchPattern& pattern, size_t nMax, const std::atomic<int>* pGoOn,
                                       int* pbMore = nullptr) const;
     // Headwords of ASCII letters whose Porter stem is stem (lowercase
     // ASCII): the stem's prefix range, each key stemmed.
-    std::vector<std::u16string> FindStem(const std::string& stem, size_t nMax) const;
+    HEADWORDS FindStem(const std::string& stem, size_t nMax) const;
 
     // The index as a file (match/HeadwordIndexFile.cpp): the keys and pools
     // with the folding levels and a stamp naming the source's state. Save
@@ -57,10 +60,14 @@ public:
     // index with the file's when its levels and stamp are these and every
     // record lies inside its pools, then builds the suggestion index when
     // bSuggest: 1/0 (0 leaves the index empty).
+    // A loaded index reads the file through a read-only mapping, so a
+    // process that looks up one word pays for the pages it touches only.
     int Save(const std::filesystem::path& path, const std::string& stamp) const;
     int Load(const std::filesystem::path& path, const std::string& stamp, int bSuggest);
     // The same from bytes in memory (for the fuzz target).
     int LoadBytes(const std::string& bytes, const std::string& stamp, int bSuggest);
+    // Where the key records start in a file whose stamp has nStamp bytes.
+    static size_t RecordsOffset(size_t nStamp);
 
     // The suggestion index, built on the first call when Finish or Load did
     // not build it (a search that finds something never needs it); null
@@ -75,7 +82,7 @@ public:
     void SetReaderFoldsAsciiCase(int b) { m_bReaderFoldsAscii = b; }
     int ReaderFoldsAsciiCase() const { return m_bReaderFoldsAscii; }
     int FoldLevels() const { return m_nFold; }
-    size_t Count() const { return m_keys.size(); }
+    size_t Count() const { return m_nKeys; }
     size_t MemoryBytes() const;
 
 private:
@@ -86,18 +93,33 @@ private:
         uint16_t nKeyLen;
         uint16_t nHeadLen;
     };
-    std::string_view KeyOf(const KEY& k) const { return {m_keyPool.data() + k.nKey, k.nKeyLen}; }
-    std::u16string_view HeadOf(const KEY& k) const { return {m_headPool.data() + k.nHead, k.nHeadLen}; }
+    static_assert(sizeof(KEY) == 12, "key records are stored as they lie in memory");
+    // Records of a loaded file were checked against the pools at load.
+    std::string_view KeyOf(const KEY& k) const { return m_keyView.substr(k.nKey, k.nKeyLen); }
+    std::u16string_view HeadOf(const KEY& k) const { return m_headView.substr(k.nHead, k.nHeadLen); }
+    // Points the views at the pools and records this object owns.
+    void Bind();
+    // Takes a whole file image (mapping or buffer) that p keeps alive.
+    int Take(std::shared_ptr<const char> p, size_t nSize, const std::string& stamp, int bSuggest);
     // The range of keys that start with prefix.
     std::pair<size_t, size_t> Range(std::string_view prefix) const;
     // Appends the headword of key i unless it equals the last appended.
-    static void AddUnique(std::vector<std::u16string>& out, std::u16string_view head);
+    static void AddUnique(HEADWORDS& out, std::u16string_view head);
     void BuildSuggestions() const;
 
     int m_nFold;
+    // Built here (Add, Finish) ...
     std::string m_keyPool;
     std::u16string m_headPool;
     std::vector<KEY> m_keys;
+    // ... or read from a file image that m_pImage keeps alive; the views
+    // below point into one or the other.
+    std::shared_ptr<const char> m_pImage;
+    size_t m_nImage = 0;
+    const KEY* m_pKeys = nullptr;
+    size_t m_nKeys = 0;
+    std::string_view m_keyView;
+    std::u16string_view m_headView;
     mutable std::mutex m_suggestLock;                  // guards the building of m_pSuggest
     mutable std::unique_ptr<CSuggestIndex> m_pSuggest;
     int m_bAsciiFromOther = 0;

@@ -1,33 +1,47 @@
 // HeadwordIndexFile.cpp -- the folded headword index on disk, so a large
-// dictionary is folded once, not at every start.
+// dictionary is folded once, not at every start, and a lookup maps the file
+// instead of reading it.
 // Layout (integers little-endian):
-//   0   8   "QXFOLD01"
+//   0   8   "QXFOLD02"
 //   8   4   folding levels
-//   12  4   stamp length S
-//   16  S   stamp (the source file's size and modification time)
+//   12  4   flags: bit 0 set when a headword with other characters than
+//           ASCII folds to an ASCII key
+//   16  4   stamp length S
+//   20  S   stamp (the source file's size and modification time)
+//   ..      zero bytes up to a multiple of 4
 //   ..  4   key count K
 //   ..  4   key pool bytes P
 //   ..  4   headword pool units H
 //   ..  12K key records: key offset u32, headword offset u32, key length
-//           u16, headword length u16
+//           u16, headword length u16 (the in-memory KEY of a little-endian
+//           machine, so a mapping is used as it lies)
 //   ..  P   key pool (UTF-8 folded keys)
+//   ..      one zero byte when P is odd
 //   ..  2H  headword pool (UTF-16LE)
-// A file whose levels or stamp differ, whose records run outside the
-// pools, or whose keys are out of order is not taken.
+// A file whose levels or stamp differ, whose size is not exactly this, or
+// whose records run outside the pools is not taken. The order of the keys
+// is the writer's; a file out of order gives wrong answers, never a read
+// outside the pools.
 #include "match/CHeadwordIndex.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "text/PathText.h"
 
 namespace {
 
-constexpr char kMagic[8] = {'Q', 'X', 'F', 'O', 'L', 'D', '0', '1'};
+constexpr char kMagic[8] = {'Q', 'X', 'F', 'O', 'L', 'D', '0', '2'};
 constexpr size_t kRecord = 12;
+constexpr size_t kFixedHead = 20;     // magic, levels, flags, stamp length
+constexpr uint32_t kFlagAsciiFromOther = 1;
 
 void Put32(std::string& out, uint32_t n)
 {
@@ -41,63 +55,62 @@ void Put16(std::string& out, uint16_t n)
     out += char(n >> 8);
 }
 
-struct CReader
+uint32_t Get32(const char* p)
 {
-    const std::string& s;
-    size_t nAt = 0;
-    bool Get32(uint32_t& n)
-    {
-        if (s.size() - nAt < 4)
-            return false;
-        n = 0;
-        for (int i = 0; i < 4; ++i)
-            n |= uint32_t(static_cast<unsigned char>(s[nAt + size_t(i)])) << (8 * i);
-        nAt += 4;
-        return true;
-    }
-    uint16_t Get16At(size_t at) const
-    {
-        return uint16_t(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
-    }
-    uint32_t Get32At(size_t at) const
-    {
-        uint32_t n = 0;
-        for (int i = 0; i < 4; ++i)
-            n |= uint32_t(static_cast<unsigned char>(s[at + size_t(i)])) << (8 * i);
-        return n;
-    }
-};
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return n;
+}
+
+uint16_t Get16(const char* p)
+{
+    return uint16_t(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+}
+
+size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
 
 }  // namespace
+
+size_t CHeadwordIndex::RecordsOffset(size_t nStamp)
+{
+    return Align4(kFixedHead + nStamp) + 12;
+}
 
 int CHeadwordIndex::Save(const std::filesystem::path& path, const std::string& stamp) const
 {
     std::string out(kMagic, sizeof(kMagic));
     Put32(out, uint32_t(m_nFold));
+    Put32(out, m_bAsciiFromOther ? kFlagAsciiFromOther : 0);
     Put32(out, uint32_t(stamp.size()));
     out += stamp;
-    Put32(out, uint32_t(m_keys.size()));
-    Put32(out, uint32_t(m_keyPool.size()));
-    Put32(out, uint32_t(m_headPool.size()));
-    out.reserve(out.size() + m_keys.size() * kRecord + m_keyPool.size() + 2 * m_headPool.size());
-    for (const KEY& k : m_keys) {
+    out.resize(Align4(out.size()), '\0');
+    Put32(out, uint32_t(m_nKeys));
+    Put32(out, uint32_t(m_keyView.size()));
+    Put32(out, uint32_t(m_headView.size()));
+    out.reserve(out.size() + m_nKeys * kRecord + m_keyView.size() + 1 + 2 * m_headView.size());
+    for (size_t i = 0; i < m_nKeys; ++i) {
+        const KEY& k = m_pKeys[i];
         Put32(out, k.nKey);
         Put32(out, k.nHead);
         Put16(out, k.nKeyLen);
         Put16(out, k.nHeadLen);
     }
-    out += m_keyPool;
-    for (char16_t c : m_headPool)
+    out += m_keyView;
+    if (m_keyView.size() & 1)
+        out += '\0';
+    for (char16_t c : m_headView)
         Put16(out, uint16_t(c));
+    // A name of this process's own, so two writers never share one.
     std::filesystem::path tmp = path;
-    tmp += ".tmp";
+    tmp += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         if (!f)
             return 0;
         f.write(out.data(), std::streamsize(out.size()));
+        f.close();
         if (!f.good()) {
-            f.close();
             std::error_code ec;
             std::filesystem::remove(tmp, ec);
             return 0;
@@ -114,67 +127,86 @@ int CHeadwordIndex::Save(const std::filesystem::path& path, const std::string& s
 
 int CHeadwordIndex::Load(const std::filesystem::path& path, const std::string& stamp, int bSuggest)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(kFixedHead)) {
+        ::close(fd);
         return 0;
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return LoadBytes(bytes, stamp, bSuggest);
+    }
+    const size_t nSize = size_t(st.st_size);
+    void* p = ::mmap(nullptr, nSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED)
+        return 0;
+    std::shared_ptr<const char> image(static_cast<const char*>(p), [nSize](const char* q) {
+        ::munmap(const_cast<char*>(q), nSize);
+    });
+    return Take(std::move(image), nSize, stamp, bSuggest);
 }
 
 int CHeadwordIndex::LoadBytes(const std::string& bytes, const std::string& stamp, int bSuggest)
 {
-    CReader r{bytes};
-    if (bytes.size() < sizeof(kMagic) || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
+    // new[] gives memory aligned for any record type, as a mapping is.
+    std::shared_ptr<char> copy(new char[bytes.size() + 1], std::default_delete<char[]>());
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    return Take(std::move(copy), bytes.size(), stamp, bSuggest);
+}
+
+int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const std::string& stamp,
+                         int bSuggest)
+{
+    const char* p = pImage.get();
+    if (nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
         return 0;
-    r.nAt = sizeof(kMagic);
-    uint32_t nFold = 0, nStamp = 0, nKeys = 0, nKeyPool = 0, nHeadPool = 0;
-    if (!r.Get32(nFold) || int(nFold) != m_nFold || !r.Get32(nStamp) || bytes.size() - r.nAt < nStamp ||
-        bytes.compare(r.nAt, nStamp, stamp) != 0 || nStamp != stamp.size())
+    const uint32_t nFold = Get32(p + 8);
+    const uint32_t nFlags = Get32(p + 12);
+    const uint32_t nStamp = Get32(p + 16);
+    if (int(nFold) != m_nFold || nStamp != stamp.size() || nSize - kFixedHead < nStamp ||
+        std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
         return 0;
-    r.nAt += nStamp;
-    if (!r.Get32(nKeys) || !r.Get32(nKeyPool) || !r.Get32(nHeadPool))
+    size_t at = Align4(kFixedHead + nStamp);
+    if (nSize < at || nSize - at < 12)
         return 0;
-    const uint64_t nNeed = uint64_t(nKeys) * kRecord + nKeyPool + uint64_t(nHeadPool) * 2;
-    if (bytes.size() - r.nAt != nNeed)
+    const uint32_t nKeys = Get32(p + at);
+    const uint32_t nKeyPool = Get32(p + at + 4);
+    const uint32_t nHeadPool = Get32(p + at + 8);
+    at += 12;
+    const uint64_t nNeed = uint64_t(nKeys) * kRecord + nKeyPool + (nKeyPool & 1) + uint64_t(nHeadPool) * 2;
+    if (nSize - at != nNeed)
         return 0;
-    std::vector<KEY> keys(nKeys);
-    size_t at = r.nAt;
-    for (KEY& k : keys) {
-        k.nKey = r.Get32At(at);
-        k.nHead = r.Get32At(at + 4);
-        k.nKeyLen = r.Get16At(at + 8);
-        k.nHeadLen = r.Get16At(at + 10);
-        at += kRecord;
-        if (uint64_t(k.nKey) + k.nKeyLen > nKeyPool || uint64_t(k.nHead) + k.nHeadLen > nHeadPool)
+    const char* pRecords = p + at;
+    const char* pKeyPool = pRecords + size_t(nKeys) * kRecord;
+    const char* pHeadPool = pKeyPool + nKeyPool + (nKeyPool & 1);
+    for (size_t i = 0; i < nKeys; ++i) {
+        const char* r = pRecords + i * kRecord;
+        if (uint64_t(Get32(r)) + Get16(r + 8) > nKeyPool || uint64_t(Get32(r + 4)) + Get16(r + 10) > nHeadPool)
             return 0;
     }
-    std::string keyPool = bytes.substr(at, nKeyPool);
-    at += nKeyPool;
-    std::u16string headPool(nHeadPool, u'\0');
-    for (size_t i = 0; i < nHeadPool; ++i, at += 2)
-        headPool[i] = char16_t(r.Get16At(at));
-    for (size_t i = 1; i < keys.size(); ++i) {
-        std::string_view a(keyPool.data() + keys[i - 1].nKey, keys[i - 1].nKeyLen);
-        std::string_view b(keyPool.data() + keys[i].nKey, keys[i].nKeyLen);
-        if (b < a)
-            return 0;
-    }
-    m_keys = std::move(keys);
-    m_keyPool = std::move(keyPool);
-    m_headPool = std::move(headPool);
-    m_bAsciiFromOther = 0;
-    for (const KEY& k : m_keys) {
-        std::string_view key = KeyOf(k);
-        std::u16string_view head = HeadOf(k);
-        if (std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
-            std::any_of(head.begin(), head.end(), [](char16_t c) { return c >= 0x80; })) {
-            m_bAsciiFromOther = 1;
-            break;
+    m_keys.clear();
+    m_keyPool.clear();
+    m_headPool.clear();
+    if constexpr (std::endian::native == std::endian::little) {
+        m_pKeys = reinterpret_cast<const KEY*>(pRecords);
+        m_headView = std::u16string_view(reinterpret_cast<const char16_t*>(pHeadPool), nHeadPool);
+    } else {
+        m_keys.resize(nKeys);
+        for (size_t i = 0; i < nKeys; ++i) {
+            const char* r = pRecords + i * kRecord;
+            m_keys[i] = KEY{Get32(r), Get32(r + 4), Get16(r + 8), Get16(r + 10)};
         }
+        m_headPool.resize(nHeadPool);
+        for (size_t i = 0; i < nHeadPool; ++i)
+            m_headPool[i] = char16_t(Get16(pHeadPool + 2 * i));
+        m_pKeys = m_keys.data();
+        m_headView = m_headPool;
     }
+    m_nKeys = nKeys;
+    m_keyView = std::string_view(pKeyPool, nKeyPool);
+    m_pImage = std::move(pImage);
+    m_nImage = nSize;
+    m_bAsciiFromOther = (nFlags & kFlagAsciiFromOther) ? 1 : 0;
     m_pSuggest.reset();
     if (bSuggest)
         BuildSuggestions();

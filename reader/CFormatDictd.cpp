@@ -1,9 +1,10 @@
 // CFormatDictd.cpp -- a dictd database behind the book reader.
 // Side records (DICTD_HIT, in the hit list's slot of type kDictTypeDictd)
 // carry this part's open number (a record of another database or of an
-// earlier open is not this one's) and the entry's number in the index. The text
-// of hit k holds the entries from k on with the same headword, each body in
-// its own block; bodies begin with their headword, so no heading is added.
+// earlier open is not this one's) and the entry's number in the index. The
+// entries of hit k are those from k on with the same headword, each body a
+// unit of pieces for the page builder in its own block; bodies begin with
+// their headword, so no heading is added.
 #include "reader/CFormatDictd.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "formats/CDictdReader.h"
-#include "formats/DictdHtml.h"
+#include "formats/DictdText.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatTable.h"
 #include "text/Cp932.h"
@@ -168,37 +169,58 @@ uint32_t CFormatDictd::HostPage(const CItemList& list, uint32_t k)
     return p[k].nEntry + 1;
 }
 
-int CFormatDictd::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                             int)
+int CFormatDictd::PutBody(const std::string& body, const ENTRY_SINK& sink, bool bCut)
+{
+    const std::vector<DICTD_SPAN> spans = DictdSpans(body);
+    std::vector<std::u16string> texts;
+    std::vector<std::u16string> targets;
+    texts.reserve(spans.size());
+    targets.reserve(spans.size());
+    std::vector<ENTRY_PIECE> pieces;
+    pieces.reserve(spans.size() + 2);
+    pieces.push_back({PIECE::kLayoutBlock, 0, u"dictd"});
+    for (const DICTD_SPAN& span : spans) {
+        texts.push_back(Utf8ToUtf16(span.text));
+        targets.push_back(Utf8ToUtf16(span.target));
+        if (span.target.empty())
+            pieces.push_back({PIECE::kLayoutText, 0, texts.back()});
+        else
+            pieces.push_back({PIECE::kWordLink, 0, texts.back(), targets.back()});
+    }
+    pieces.push_back({PIECE::kBlockEnd, 0, {}});
+    return bCut ? sink.PutCut(pieces) : sink.Put(pieces);
+}
+
+int CFormatDictd::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                                int bOneEntry, int)
 {
     const int64_t nFirst = EntryOf(list, k);
     if (nFirst < 0 || nCapacity < 1)
         return 0;
     const std::string key = m_pDb->Headword(uint32_t(nFirst));
-    std::u16string out;
+    int nEntries = 0;
     for (uint32_t i = k; i < uint32_t(list.GetSideCount(kDictTypeDictd)); ++i) {
         const int64_t n = EntryOf(list, i);
         if (i > k) {
             if (bOneEntry || n < 0 || m_pDb->Headword(uint32_t(n)) != key)
                 break;
-            if (m_nEntryLimit > 0 && out.size() >= size_t(m_nEntryLimit))
+            if (m_nEntryLimit > 0 && sink.Written() >= size_t(m_nEntryLimit))
                 break;
         }
         if (n < 0)
             continue;
-        const std::u16string text = Utf8ToUtf16(m_pDb->EntryHtml(uint32_t(n)));
-        if (out.size() + text.size() + 1 > size_t(nCapacity))
+        if (!PutBody(m_pDb->Body(uint32_t(n)), sink, false))
             break;
-        out += text;
+        ++nEntries;
     }
-    return Deliver(out, pBuffer, nCapacity);
+    return nEntries;
 }
 
-int CFormatDictd::GetTextAt(uint32_t nPage, int, char16_t* pBuffer, int nCapacity)
+int CFormatDictd::GetEntriesAt(uint32_t nPage, int, const ENTRY_SINK& sink, int nCapacity)
 {
-    if (!m_pDb || nPage == 0 || nPage > m_pDb->Count())
+    if (!m_pDb || nPage == 0 || nPage > m_pDb->Count() || nCapacity < 1)
         return 0;
-    return Deliver(Utf8ToUtf16(m_pDb->EntryHtml(nPage - 1)), pBuffer, nCapacity);
+    return PutBody(m_pDb->Body(nPage - 1), sink, true);
 }
 
 int CFormatDictd::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
@@ -223,12 +245,11 @@ int CFormatDictd::GetInformation(char16_t* pBuffer, int nCapacity)
     return Deliver(Utf8ToUtf16(m_pDb->DumpInfo()), pBuffer, nCapacity);
 }
 
-int CFormatDictd::GetCopyright(char16_t* pBuffer, int nCapacity)
+int CFormatDictd::GetCopyrightEntries(const ENTRY_SINK& sink, int nCapacity)
 {
-    if (!m_pDb)
+    if (!m_pDb || nCapacity < 1)
         return 0;
-    const std::string html = DictdBodyToHtml(m_pDb->ShortName() + "\n\n" + m_pDb->Information());
-    return Deliver(Utf8ToUtf16(html), pBuffer, nCapacity);
+    return PutBody(m_pDb->ShortName() + "\n\n" + m_pDb->Information(), sink, true);
 }
 
 int CFormatDictd::GetMenu(char16_t*, int)

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "common/CItemList.h"
+#include "common/EntryPieces.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
@@ -55,15 +56,20 @@ public:
     int IsTruncated() const;
     int DeliverHits(CItemList* pList);
 
-    int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                   int bHead);
-    // The entry at an address: page is the entry's number + 1, the offset 0.
-    int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // The entries of hit k (and those after it with its headword unless
+    // bOneEntry), each a unit of pieces into sink: its body in a block that
+    // keeps the body's layout, its braced references as word links.
+    int GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity, int bOneEntry,
+                      int bHead);
+    // The entry at an address: page is the entry's number + 1, the offset 0;
+    // cut to the page when it is longer.
+    int GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
     // The body of the entry at an address as stored, in plain text.
     int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     int GetInformation(char16_t* pBuffer, int nCapacity);
-    int GetCopyright(char16_t* pBuffer, int nCapacity);
+    // The database's short name and information entry, laid out as a body.
+    int GetCopyrightEntries(const ENTRY_SINK& sink, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
     // Calls fn with every headword (UTF-16) in the index's order until fn
     // returns 0; the number given. 0 when nothing is open.
@@ -75,6 +81,8 @@ public:
 private:
     // The entry number of side record k when it is this database's, else -1.
     int64_t EntryOf(const CItemList& list, uint32_t k) const;
+    // Puts body (UTF-8) as one unit, whole (0 when it does not fit) or cut.
+    static int PutBody(const std::string& body, const ENTRY_SINK& sink, bool bCut);
 
     std::unique_ptr<CDictdReader> m_pDb;   // owned while open
     uint32_t m_nInstance = 0;

@@ -6,8 +6,10 @@
 // offset in the .idx and its record's offset and size in the data, so a hit
 // is read back without a search; a record of another instance (another
 // dictionary, or this one before it was reopened) is not this dictionary's.
-// The text of hit k holds the entries from k on that share its dictionary and
-// headword (one headword with several records), each under its headword.
+// The entries of hit k are those from k on that share its dictionary and
+// headword (one headword with several records): each goes to the page
+// builder as one unit, its headword (escaped with quotes) and the record's
+// HTML, which the record conversion writes to the room the unit leaves.
 #include "reader/CFormatStarDict.h"
 
 #include <algorithm>
@@ -24,7 +26,6 @@
 #include "text/PathText.h"
 #include "text/CharBytes.h"
 #include "text/HtmlEscape.h"
-#include "reader/TaggedText.h"
 
 namespace {
 
@@ -193,9 +194,10 @@ int CFormatStarDict::DeliverHits(CItemList* pList)
     return nCount;
 }
 
-int CFormatStarDict::AppendEntry(const STAR_HIT& r, int bHead, std::u16string& out, size_t nCapacity)
+int CFormatStarDict::PutEntry(const STAR_HIT& r, int bHead, const ENTRY_SINK& sink, size_t nCapacity)
 {
-    if (out.size() + 1 >= nCapacity)
+    const size_t nWritten = sink.Written();
+    if (nWritten + 1 >= nCapacity)
         return 0;
     std::string_view word;
     if (bHead) {
@@ -210,54 +212,50 @@ int CFormatStarDict::AppendEntry(const STAR_HIT& r, int bHead, std::u16string& o
         return 0;
     // UTF-8 never takes fewer bytes than UTF-16 takes units, so the units
     // left are enough bytes for the converted record.
-    const size_t nRoom = nCapacity - 1 - out.size();
-    std::string html;
+    const size_t nRoom = nCapacity - 1 - nWritten;
+    const std::u16string head = bHead ? Utf8ToUtf16(word) : std::u16string();
+    std::vector<ENTRY_PIECE> pieces;
+    size_t nHeadBytes = 0;
     if (bHead) {
-        html.append(tagged::kHeadHtml);
-        AppendEscaped(html, word);
-        html.append(tagged::kHeadHtmlEnd);
-        if (html.size() > nRoom)
+        pieces.push_back({PIECE::kHead, kHeadQuoted, head});
+        nHeadBytes = sink.MeasureUtf8(pieces);
+        if (nHeadBytes > nRoom)
             return 0;
     }
-    std::vector<char> record(nRoom - html.size() + 1, 0);
+    std::vector<char> record(nRoom - nHeadBytes + 1, 0);
     const size_t nRecord = m_pDict->ConvertRecord(pData, r.dataSize, record.data(), record.size());
-    html.append(record.data(), std::min(nRecord, record.size() - 1));
-    const std::u16string text = Utf8ToUtf16(html);
-    if (text.size() > nRoom)
-        return 0;
-    out += text;
-    return 1;
+    const std::u16string html = Utf8ToUtf16(std::string_view(record.data(), std::min(nRecord, record.size() - 1)));
+    pieces.push_back({PIECE::kMarkup, 0, html});
+    return sink.Put(pieces);
 }
 
-int CFormatStarDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                                int)
+int CFormatStarDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                                   int bOneEntry, int)
 {
     const STAR_HIT* pFirst = SideRecord(list, k);
     if (!m_pDict || !pFirst || pFirst->instance != m_pDict->Instance() || nCapacity < 1)
         return 0;
     const std::string_view key = m_pDict->GetWord(pFirst->idxOffset);
-    std::u16string out;
     const size_t nCap = size_t(nCapacity);
+    int nEntries = 0;
     for (uint32_t i = k; i < uint32_t(list.GetSideCount(kDictTypeStarDict)); ++i) {
         const STAR_HIT& r = *SideRecord(list, i);
         if (i > k) {
             if (bOneEntry || r.instance != pFirst->instance || m_pDict->GetWord(r.idxOffset) != key)
                 break;
-            if (m_nEntryLimit > 0 && out.size() >= size_t(m_nEntryLimit))
+            if (m_nEntryLimit > 0 && sink.Written() >= size_t(m_nEntryLimit))
                 break;
         }
-        AppendEntry(r, 1, out, nCap);   // a record that cannot be read is skipped
+        nEntries += PutEntry(r, 1, sink, nCap);   // a record that cannot be read is skipped
     }
-    return Deliver(out, pBuffer, nCapacity);
+    return nEntries;
 }
 
-int CFormatStarDict::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity)
+int CFormatStarDict::GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity)
 {
     if (!m_pDict || nOffset <= 0 || nCapacity < 1)
         return 0;
-    std::u16string out;
-    AppendEntry(STAR_HIT{m_pDict->Instance(), 0, nPage, uint32_t(nOffset)}, 0, out, size_t(nCapacity));
-    return Deliver(out, pBuffer, nCapacity);
+    return PutEntry(STAR_HIT{m_pDict->Instance(), 0, nPage, uint32_t(nOffset)}, 0, sink, size_t(nCapacity));
 }
 
 int CFormatStarDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)

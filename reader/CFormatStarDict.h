@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "common/CItemList.h"
+#include "common/EntryPieces.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
@@ -61,9 +62,13 @@ public:
     int IsTruncated() const;
     int DeliverHits(CItemList* pList);
 
-    int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                   int bHead);
-    int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // The entries of hit k (and the following records of its headword unless
+    // bOneEntry) as units of pieces into sink, each its headword and its
+    // record's HTML; the entries written. nCapacity: the page's capacity.
+    int GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity, int bOneEntry,
+                      int bHead);
+    // The record at an address (data offset and size) alone, without its head.
+    int GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);
@@ -78,10 +83,11 @@ public:
     void SetTextOptions(int bPhonetic, int nEntryLimit);
 
 private:
-    // Appends the entry of side record r (headword, then its converted
-    // record when bHead; the record alone otherwise) to pOut when it fits
-    // in nCapacity units with the terminating 0. 1 when appended.
-    int AppendEntry(const STAR_HIT& r, int bHead, std::u16string& out, size_t nCapacity);
+    // Puts the entry of side record r (headword, then its converted record
+    // when bHead; the record alone otherwise) into sink as one unit, the
+    // record converted to the room the page of nCapacity units leaves. 1
+    // when written.
+    int PutEntry(const STAR_HIT& r, int bHead, const ENTRY_SINK& sink, size_t nCapacity);
 
     std::unique_ptr<CStarDict> m_pDict;    // owned while open
     int m_bTruncated = 0;

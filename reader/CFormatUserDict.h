@@ -1,6 +1,6 @@
 // CFormatUserDict.h -- a user dictionary (.EBD, DSL dictionaries included)
-// behind the book reader: opening it, its searches and hits, and the tagged
-// text of its entries, for COtherFormats, which switches on the dictionary
+// behind the book reader: opening it, its searches and hits, and its entries
+// as pieces for the page builder (common/EntryPieces.h), for COtherFormats, which switches on the dictionary
 // type and calls this class for type kDictTypeUser.
 // Owns the user-dictionary store (userdict/CSQLIO) while open and, for a DSL
 // index, the name and encoding of its DSL source. The hit records and pool of
@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "common/CItemList.h"
+#include "common/EntryPieces.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
@@ -77,14 +78,16 @@ public:
     // user side list); the number appended.
     int DeliverHits(CItemList* pList);
 
-    // Text of side record k and of the following records of the same
-    // dictionary (only k with bOneEntry); bPhonetic writes pronunciations.
-    int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                   int bPhonetic);
-    // Text of the entry with row id nPage (nOffset must be 0).
-    int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
-    // Text of the entry with row id nRowId.
-    int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    // The entries of side record k and of the following records of the same
+    // dictionary (only k with bOneEntry), each a unit of pieces into sink,
+    // until the sink leaves one out; bPhonetic writes pronunciations;
+    // nCapacity (units) bounds the text read. The number of entries written.
+    int GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity, int bOneEntry,
+                      int bPhonetic);
+    // The entry with row id nPage (nOffset must be 0).
+    int GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
+    // The entry with row id nRowId.
+    int GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
     // The headword of side record k, plain text made safe for the page.
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     // The header as text (the store's dump).
@@ -105,11 +108,16 @@ private:
     // Opens the store at storePath whose DSL source (for a DSL index) lies
     // in the folder of sourceAnchor.
     int OpenStore(const std::filesystem::path& storePath, const std::filesystem::path& sourceAnchor);
-    // Appends the entry of row nRowId to out when the whole of it fits in
-    // nCapacity units (terminator included); 1 appended, 0 not.
-    int AppendEntry(int nRowId, std::u16string& out, int nCapacity, int bPhonetic);
-    // The entry text of a card: by the store's content type.
-    void AppendContent(std::u16string& out, const std::u16string& meaning);
+    // The text of a card by the store's content type, and its piece kind.
+    struct ENTRY_TEXTS
+    {
+        std::u16string content;
+        PIECE kind = PIECE::kPlainLines;
+    };
+    // Puts the entry of row nRowId into sink (then its linked rows): 1 when
+    // the entry was written, 0 not.
+    int PutEntry(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
+    void ContentPieces(const std::u16string& meaning, ENTRY_TEXTS& texts);
     // Ends a text operation: copies text into the buffer; its length.
     static int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity);
 

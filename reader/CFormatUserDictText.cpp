@@ -2,27 +2,28 @@
 // behind the book reader. The text at an address is addressed by row id;
 // the title is the headword of the side record.
 //
-// Entry layout (one per row; a row is written whole or not at all):
-//   <div class="i1"></div> HEADWORD in the headword markup (TaggedText.h)
-//   <ID id="ROW">  </ID> CR
-//   <div class="i2">
-//   [/<PHO>PRONUNCIATION</PHO>/ CR <BR>]      with the phonetic flag
-//   TEXT CR <BR>                              by the content type
-//   [【レベル】LEVEL CR <BR>]                  level above 0
-//   </div> CR
-//   {　<A href="$row(ROW)">LINKED WORD</A> CR <BR>}  each linked row that fits
-// Plain texts (headword, pronunciation, linked words, plain meanings) are
-// escaped; HTML and XML meanings keep their markup without script; DSL
-// markup and the cards of a DSL index go through the DSL conversion.
+// An entry is handed to the page builder as pieces (common/EntryPieces.h),
+// one unit per row, written whole or not at all:
+//   block 1, block end, headword           (an empty level-1 block first)
+//   [row id, line end]                     when there is a headword
+//   block 2
+//   [pronunciation, break]                 with the phonetic flag
+//   TEXT, break                            by the content type
+//   [text "【レベル】LEVEL", break]         level above 0
+//   block end, line end
+// then one unit per linked row while they fit: text "　", row link, break.
+// Plain meanings go as plain text with their lines; HTML and XML meanings
+// as HTML with script removed here; DSL markup and the cards of a DSL index
+// as the markup of the DSL conversion.
 #include "reader/CFormatUserDict.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "reader/CUserDslSource.h"
 #include "reader/FormatTable.h"
-#include "reader/TaggedText.h"
 #include "reader/UserEntryText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
@@ -85,63 +86,72 @@ void CutWhole(std::u16string& s, size_t nMax)
 
 }  // namespace
 
-void CFormatUserDict::AppendContent(std::u16string& out, const std::u16string& meaning)
+void CFormatUserDict::ContentPieces(const std::u16string& meaning, ENTRY_TEXTS& texts)
 {
     switch (m_nContentType) {
     case kContentPlain:
-        AppendUserPlain(out, meaning, true);
+        texts.content = meaning;
+        texts.kind = PIECE::kPlainLines;
         break;
     case kContentHtml:
     case kContentXml:
-        AppendUserMarkup(out, meaning);
+        texts.content = SanitiseUserMarkup(meaning);
+        texts.kind = PIECE::kHtml;
         break;
     case kContentDsl:
-        CUserDslSource::AppendDsl(out, meaning);
+        CUserDslSource::AppendDsl(texts.content, meaning);
+        texts.kind = PIECE::kMarkup;
         break;
     case kContentDslIndex: {
         std::u16string card;
         if (m_pSource && m_pSource->ReadMeaning(meaning, card))
-            CUserDslSource::AppendDsl(out, card);
+            CUserDslSource::AppendDsl(texts.content, card);
+        texts.kind = PIECE::kMarkup;
         break;
     }
     default:
         // Other content types are shown as plain text.
-        AppendUserPlain(out, meaning, true);
+        texts.content = meaning;
+        texts.kind = PIECE::kPlainLines;
         break;
     }
 }
 
-int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity, int bPhonetic)
+int CFormatUserDict::PutEntry(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic)
 {
     SQL_ROW row;
     if (!m_pStore || nRowId <= 0 || m_pStore->ReadEntry(nRowId, &row) != 0)
         return 0;
     const size_t nTextMax = size_t(std::max(nCapacity, kMinTextRead) / 2);
     const std::u16string meaning(HeadUnits(row.meaning, nTextMax));
-    if (out.size() + row.headword.size() + meaning.size() + row.phonetic.size() + kEntrySlack >=
-        size_t(nCapacity))
-        return 0;
-    std::u16string piece = u"<div class=\"i1\"></div>" + AsciiToUtf16(tagged::kHeadHtml);
+    ENTRY_TEXTS texts;
+    ContentPieces(meaning, texts);
+    const std::u16string level = row.level > 0 ? u"【レベル】" + Number(row.level) : std::u16string();
+    std::vector<ENTRY_PIECE> pieces = {
+        {PIECE::kBlock, 1, {}},
+        {PIECE::kBlockEnd, 0, {}},
+        {PIECE::kHead, 0, row.headword},
+    };
     if (!row.headword.empty()) {
-        AppendUserPlain(piece, row.headword, false);
-        piece += AsciiToUtf16(tagged::kHeadHtmlEnd) + u"<ID id=\"" + Number(row.id) + u"\">  </ID>\r";
-    } else {
-        piece += AsciiToUtf16(tagged::kHeadHtmlEnd);
+        pieces.push_back({PIECE::kRowId, row.id, {}});
+        pieces.push_back({PIECE::kLineEnd, 0, {}});
     }
-    piece += u"<div class=\"i2\">";
+    pieces.push_back({PIECE::kBlock, 2, {}});
     if (bPhonetic && !row.phonetic.empty()) {
-        piece += u"/<PHO>";
-        AppendUserPlain(piece, row.phonetic, false);
-        piece += u"</PHO>/\r<BR>";
+        pieces.push_back({PIECE::kPhonetic, 0, row.phonetic});
+        pieces.push_back({PIECE::kBreak, 0, {}});
     }
-    AppendContent(piece, meaning);
-    piece += u"\r<BR>";
-    if (row.level > 0)
-        piece += u"【レベル】" + Number(row.level) + u"\r<BR>";
-    piece += u"</div>\r";
-    if (out.size() + piece.size() >= size_t(nCapacity))
+    pieces.push_back({texts.kind, 0, texts.content});
+    pieces.push_back({PIECE::kBreak, 0, {}});
+    if (!level.empty()) {
+        pieces.push_back({PIECE::kText, 0, level});
+        pieces.push_back({PIECE::kBreak, 0, {}});
+    }
+    pieces.push_back({PIECE::kBlockEnd, 0, {}});
+    pieces.push_back({PIECE::kLineEnd, 0, {}});
+    // The entry is tried only when its three texts and some room fit.
+    if (!sink.Put(pieces, row.headword.size() + meaning.size() + row.phonetic.size() + kEntrySlack))
         return 0;
-    out += piece;
     // Linked rows: the linked entry's headword, else the link's comment.
     int nAttribute = 0;
     int nRelid = 0;
@@ -154,12 +164,13 @@ int CFormatUserDict::AppendEntry(int nRowId, std::u16string& out, int nCapacity,
         const std::u16string word = m_pStore->ReadEntry(nRelid, &linked) == 0 && !linked.headword.empty()
                                         ? linked.headword
                                         : std::u16string(comment);
-        std::u16string line = u"\u3000<A href=\"$row(" + Number(nRelid) + u")\">";
-        AppendUserPlain(line, word, false);
-        line += u"</A>\r<BR>";
-        if (out.size() + line.size() >= size_t(nCapacity))
+        const ENTRY_PIECE line[] = {
+            {PIECE::kText, 0, u"\u3000"},
+            {PIECE::kRowLink, nRelid, word},
+            {PIECE::kBreak, 0, {}},
+        };
+        if (!sink.Put(line))
             break;
-        out += line;
     }
     return 1;
 }
@@ -169,35 +180,36 @@ int CFormatUserDict::Deliver(const std::u16string& text, char16_t* pBuffer, int 
     return CopyUtf16(text, pBuffer, nCapacity);
 }
 
-int CFormatUserDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
-                                int bOneEntry, int bPhonetic)
+int CFormatUserDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                                   int bOneEntry, int bPhonetic)
 {
     const USER_HIT* pHits = list.GetSide<USER_HIT>(kDictTypeUser);
     const uint32_t nCount = uint32_t(list.GetSideCount(kDictTypeUser));
-    if (!m_pStore || !pHits || k >= nCount || !pBuffer || nCapacity < 1)
+    if (!m_pStore || !pHits || k >= nCount || nCapacity < 1)
         return 0;
-    std::u16string out;
+    int nEntries = 0;
     for (uint32_t i = k; i < nCount && pHits[i].bookNo == pHits[k].bookNo; ++i) {
-        if (!AppendEntry(int(pHits[i].rowId), out, nCapacity, bPhonetic) || bOneEntry)
+        if (!PutEntry(int(pHits[i].rowId), sink, nCapacity, bPhonetic))
+            break;
+        ++nEntries;
+        if (bOneEntry)
             break;
     }
-    return Deliver(out, pBuffer, nCapacity);
+    return nEntries;
 }
 
-int CFormatUserDict::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity)
+int CFormatUserDict::GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity)
 {
     if (nOffset != 0 || nPage > 0x7FFFFFFFu)
         return 0;
-    return GetRowText(int(nPage), pBuffer, nCapacity, 0);
+    return GetRowEntries(int(nPage), sink, nCapacity, 0);
 }
 
-int CFormatUserDict::GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic)
+int CFormatUserDict::GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic)
 {
-    if (!m_pStore || !pBuffer || nCapacity < 1)
+    if (!m_pStore || nCapacity < 1)
         return 0;
-    std::u16string out;
-    AppendEntry(nRowId, out, nCapacity, bPhonetic);
-    return Deliver(out, pBuffer, nCapacity);
+    return PutEntry(nRowId, sink, nCapacity, bPhonetic);
 }
 
 int CFormatUserDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)

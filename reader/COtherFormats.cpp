@@ -136,15 +136,35 @@ int COtherFormats::DeliverHits(CItemList* pList)
 int COtherFormats::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity,
                               int bOneEntry, int bHead)
 {
-    if (!BeginText(pBuffer, nCapacity) || !Part())
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetHitText)
         return 0;
     const int n = m_pRow->ops.pfnGetHitText(m_pPart, list, k, pBuffer, nCapacity, bOneEntry, bHead);
     return EndText(pBuffer, nCapacity, n);
 }
 
+int COtherFormats::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                                 int bOneEntry, int bHead)
+{
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetHitEntries)
+        return 0;
+    return m_pRow->ops.pfnGetHitEntries(m_pPart, list, k, sink, nCapacity, bOneEntry, bHead);
+}
+
+int COtherFormats::GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity)
+{
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetEntriesAt)
+        return 0;
+    return m_pRow->ops.pfnGetEntriesAt(m_pPart, nPage, nOffset, sink, nCapacity);
+}
+
+int COtherFormats::TextIsPieces() const
+{
+    return Part() && m_pRow->ops.pfnGetHitEntries ? 1 : 0;
+}
+
 int COtherFormats::GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity) || !Part())
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetTextAt)
         return 0;
     const int n = m_pRow->ops.pfnGetTextAt(m_pPart, nPage, nOffset, pBuffer, nCapacity);
     return EndText(pBuffer, nCapacity, n);
@@ -167,9 +187,16 @@ int COtherFormats::GetInformation(char16_t* pBuffer, int nCapacity)
 
 int COtherFormats::GetCopyright(char16_t* pBuffer, int nCapacity)
 {
-    if (!BeginText(pBuffer, nCapacity) || !Part())
+    if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetCopyright)
         return 0;
     return EndText(pBuffer, nCapacity, m_pRow->ops.pfnGetCopyright(m_pPart, pBuffer, nCapacity));
+}
+
+int COtherFormats::GetCopyrightEntries(const ENTRY_SINK& sink, int nCapacity)
+{
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetCopyrightEntries)
+        return 0;
+    return m_pRow->ops.pfnGetCopyrightEntries(m_pPart, sink, nCapacity);
 }
 
 int COtherFormats::GetMenu(char16_t* pBuffer, int nCapacity)
@@ -208,14 +235,11 @@ int COtherFormats::SearchById(const char16_t* szKey, int* pRowId)
     return -1;
 }
 
-int COtherFormats::GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic)
+int COtherFormats::GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic)
 {
-    if (!BeginText(pBuffer, nCapacity))
+    if (nCapacity < 1 || !Part() || !m_pRow->ops.pfnGetRowEntries)
         return 0;
-    int n = 0;
-    if (Part() && m_pRow->ops.pfnGetRowText)
-        n = m_pRow->ops.pfnGetRowText(m_pPart, nRowId, pBuffer, nCapacity, bPhonetic);
-    return EndText(pBuffer, nCapacity, n);
+    return m_pRow->ops.pfnGetRowEntries(m_pPart, nRowId, sink, nCapacity, bPhonetic);
 }
 
 int COtherFormats::TextIsTagged() const

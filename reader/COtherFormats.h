@@ -85,12 +85,23 @@ public:
     // Text at an address of the format (page and offset as the host got them
     // from GetPage and GetOffs).
     int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // The same two for a format that hands its entries to the page builder
+    // as pieces (TextIsPieces): units of pieces into sink; nCapacity bounds
+    // the text read. The number of entries written; the text methods above
+    // write nothing for such a format.
+    int GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                      int bOneEntry, int bHead);
+    int GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
+    // 1 when the open format's entries come as pieces (user dictionaries).
+    int TextIsPieces() const;
     // The headword of hit k.
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     // The information dump of the dictionary.
     int GetInformation(char16_t* pBuffer, int nCapacity);
     // The dictionary's own description shown as its copyright page.
     int GetCopyright(char16_t* pBuffer, int nCapacity);
+    // The same as pieces, for a format that writes it so (0 for the others).
+    int GetCopyrightEntries(const ENTRY_SINK& sink, int nCapacity);
     // The dictionary's menu page.
     int GetMenu(char16_t* pBuffer, int nCapacity);
     // 1 when the open dictionary offers search method nMethod.
@@ -113,12 +124,13 @@ public:
     // whose own folder takes no files (storage/DerivedFile.h); empty: the
     // default cache folder. Taken by the parts at their open.
     void SetCacheFolder(const std::filesystem::path& folder) { m_cache = folder; }
+    const std::filesystem::path& GetCacheFolder() const { return m_cache; }
     // User dictionaries only (other types: -1 and 0). Entries by id key
     // ("row(N)" for a row id): the number found, *pRowId the first one's row
-    // id, -1 when none. The text of the entry with row id nRowId, with
+    // id, -1 when none. The entry with row id nRowId as pieces, with
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
-    int GetRowText(int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    int GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
     // The entry at an address as plain text, where the format's entries
     // are plain text as stored (dictd); 0 for the other formats.
     int GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity);

@@ -44,17 +44,34 @@ FORMAT_OPS MakeOps()
     };
     ops.pfnIsTruncated = [](const void* p) { return static_cast<const PART*>(p)->IsTruncated(); };
     ops.pfnDeliverHits = [](void* p, CItemList* pList) { return static_cast<PART*>(p)->DeliverHits(pList); };
-    ops.pfnGetHitText = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n, int bOne, int bHead) {
-        return static_cast<PART*>(p)->GetHitText(list, k, b, n, bOne, bHead);
-    };
-    ops.pfnGetTextAt = [](void* p, uint32_t nPage, int nOffset, char16_t* b, int n) {
-        return static_cast<PART*>(p)->GetTextAt(nPage, nOffset, b, n);
-    };
+    if constexpr (requires(PART& part, const CItemList& list, char16_t* b) { part.GetHitText(list, 0, b, 0, 0, 0); }) {
+        ops.pfnGetHitText = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n, int bOne,
+                               int bHead) { return static_cast<PART*>(p)->GetHitText(list, k, b, n, bOne, bHead); };
+        ops.pfnGetTextAt = [](void* p, uint32_t nPage, int nOffset, char16_t* b, int n) {
+            return static_cast<PART*>(p)->GetTextAt(nPage, nOffset, b, n);
+        };
+    }
+    if constexpr (requires(PART& part, const CItemList& list, const ENTRY_SINK& sink) {
+                      part.GetHitEntries(list, 0, sink, 0, 0, 0);
+                  }) {
+        ops.pfnGetHitEntries = [](void* p, const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int n,
+                                  int bOne, int bHead) {
+            return static_cast<PART*>(p)->GetHitEntries(list, k, sink, n, bOne, bHead);
+        };
+        ops.pfnGetEntriesAt = [](void* p, uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int n) {
+            return static_cast<PART*>(p)->GetEntriesAt(nPage, nOffset, sink, n);
+        };
+    }
     ops.pfnGetTitle = [](void* p, const CItemList& list, uint32_t k, char16_t* b, int n) {
         return static_cast<PART*>(p)->GetTitle(list, k, b, n);
     };
     ops.pfnGetInformation = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetInformation(b, n); };
-    ops.pfnGetCopyright = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetCopyright(b, n); };
+    if constexpr (requires(PART& part, char16_t* b) { part.GetCopyright(b, 0); })
+        ops.pfnGetCopyright = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetCopyright(b, n); };
+    if constexpr (requires(PART& part, const ENTRY_SINK& sink) { part.GetCopyrightEntries(sink, 0); })
+        ops.pfnGetCopyrightEntries = [](void* p, const ENTRY_SINK& sink, int n) {
+            return static_cast<PART*>(p)->GetCopyrightEntries(sink, n);
+        };
     ops.pfnGetMenu = [](void* p, char16_t* b, int n) { return static_cast<PART*>(p)->GetMenu(b, n); };
     ops.pfnHaveSearchMethod = [](const void* p, int nMethod) {
         return static_cast<const PART*>(p)->HaveSearchMethod(nMethod);
@@ -75,9 +92,9 @@ FORMAT_OPS MakeOps()
         ops.pfnSearchById = [](void* p, const char16_t* szKey, int* pRowId) {
             return static_cast<PART*>(p)->SearchById(szKey, pRowId);
         };
-    if constexpr (requires(PART& part, char16_t* b) { part.GetRowText(0, b, 0, 0); })
-        ops.pfnGetRowText = [](void* p, int nRowId, char16_t* b, int n, int bPhonetic) {
-            return static_cast<PART*>(p)->GetRowText(nRowId, b, n, bPhonetic);
+    if constexpr (requires(PART& part, const ENTRY_SINK& sink) { part.GetRowEntries(0, sink, 0, 0); })
+        ops.pfnGetRowEntries = [](void* p, int nRowId, const ENTRY_SINK& sink, int n, int bPhonetic) {
+            return static_cast<PART*>(p)->GetRowEntries(nRowId, sink, n, bPhonetic);
         };
     if constexpr (requires(PART& part, char16_t* b) { part.GetPlainTextAt(0u, b, 0); })
         ops.pfnGetPlainTextAt = [](void* p, uint32_t nPage, char16_t* b, int n) {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "common/CItemList.h"
+#include "common/EntryPieces.h"
 #include "common/SharedTypes.h"
 
 struct SUBBOOK_INFO;
@@ -36,14 +37,18 @@ enum : int
 {
     kHitTextHtml = 0,     // HTML: written straight into the page buffer, with the headword
     kHitTextTagged = 1,   // tagged text, which the page builder turns into HTML
-    kHitTextEntry = 2,    // HTML of a user entry: written only for offset 0, the head flag is
-                          // the pronunciation option, the capacity the smaller buffer
+    kHitTextEntry = 2,    // pieces of user entries (common/EntryPieces.h), which the page
+                          // builder writes: only for offset 0, the head flag is the
+                          // pronunciation option, the capacity the smaller buffer
 };
 
 // The operations of one open dictionary, on the format's part (pPart, made
 // by pfnCreate and released by pfnDestroy). Meanings and failure values are
-// those of COtherFormats, which calls them. The last five may be null: the
-// format has no such thing.
+// those of COtherFormats, which calls them. A format writes its entry text
+// either as text (pfnGetHitText, pfnGetTextAt) or as pieces for the page
+// builder (pfnGetHitEntries, pfnGetEntriesAt); the other pair is null; the
+// same for its copyright page (pfnGetCopyright, pfnGetCopyrightEntries). The
+// operations after "Optional" may be null: the format has no such thing.
 struct FORMAT_OPS
 {
     void* (*pfnCreate)();
@@ -70,7 +75,13 @@ struct FORMAT_OPS
     // The cache folder of derived files, before the open.
     void (*pfnSetCacheFolder)(void* pPart, const std::filesystem::path& folder);
     int (*pfnSearchById)(void* pPart, const char16_t* szKey, int* pRowId);
-    int (*pfnGetRowText)(void* pPart, int nRowId, char16_t* pBuffer, int nCapacity, int bPhonetic);
+    int (*pfnGetRowEntries)(void* pPart, int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
+    // Entry text as pieces; nCapacity bounds the text read.
+    int (*pfnGetHitEntries)(void* pPart, const CItemList& list, uint32_t k, const ENTRY_SINK& sink,
+                            int nCapacity, int bOneEntry, int bHead);
+    int (*pfnGetEntriesAt)(void* pPart, uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
+    // The copyright page as pieces, for a format that has no pfnGetCopyright.
+    int (*pfnGetCopyrightEntries)(void* pPart, const ENTRY_SINK& sink, int nCapacity);
     // The entry at an address as plain text, for formats whose entries are
     // plain text as stored (the raw text the host may ask for).
     int (*pfnGetPlainTextAt)(void* pPart, uint32_t nPage, char16_t* pBuffer, int nCapacity);

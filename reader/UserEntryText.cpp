@@ -5,7 +5,8 @@
 // markup, tags and character references are copied whole and addresses are
 // only looked for in the text between tags, so an attribute value is never
 // cut by a <URL> tag. Script is removed by the StarDict record sanitizer,
-// which works on UTF-8: the meaning goes there and back.
+// which works on UTF-8: the meaning goes there and back. The user
+// dictionary's part removes it; the page builder marks what is left.
 #include "reader/UserEntryText.h"
 
 #include <string>
@@ -53,8 +54,12 @@ void PutChar(std::u16string& out, char16_t c, bool bLineBreaks)
         }
         break;
     case u'\n':
-        if (bLineBreaks)
+        // A line end of LF alone breaks the line too; CR LF did at the CR.
+        if (bLineBreaks) {
+            if (out.empty() || out.back() != u'\r')
+                out += kLineBreak;
             out += c;
+        }
         break;
     default:
         out += c;
@@ -113,10 +118,13 @@ void AppendUserPlain(std::u16string& out, std::u16string_view text, bool bLineBr
         out += kUrlClose;
 }
 
-void AppendUserMarkup(std::u16string& out, std::u16string_view html)
+std::u16string SanitiseUserMarkup(std::u16string_view html)
 {
-    const std::u16string safe = WithoutScript(html);
-    const std::u16string_view s = safe;
+    return WithoutScript(html);
+}
+
+void AppendUserMarkup(std::u16string& out, std::u16string_view s)
+{
     bool bInAddress = false;
     for (size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];

@@ -2,8 +2,6 @@
 // modification time, so a changed file gets a new index.
 #include "search/CHeadwordCache.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 #include "match/CHeadwordIndex.h"
@@ -40,8 +38,8 @@ std::string Stamp(const std::filesystem::path& path)
 // headword of ASCII letters, searched with their case turned, is found.
 int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
 {
-    for (const std::u16string& head : index.Find(u"a", 1, 64)) {
-        std::u16string turned = head;
+    for (std::u16string_view head : index.Find(u"a", 1, 64)) {
+        std::u16string turned(head);
         bool bLetters = true;
         for (char16_t& c : turned) {
             if (c >= u'a' && c <= u'z')
@@ -60,25 +58,11 @@ int ProbeAsciiCase(COtherFormats& formats, const CHeadwordIndex& index)
 
 }  // namespace
 
-std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder,
-                                               const std::filesystem::path& cacheFolder)
+std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path, int nFold)
 {
-    const std::string suffix = ".f" + std::to_string(nFold) + ".qxfold";
-    if (!bCacheFolder) {
-        std::filesystem::path p = path;
-        p += suffix;
-        return p;
-    }
-    const std::filesystem::path folder = CacheFolderOf(cacheFolder);
-    if (folder.empty())
-        return {};
-    // FNV-1a of the path names the file.
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : path.string())
-        hash = (hash ^ c) * 1099511628211ull;
-    char name[32];
-    std::snprintf(name, sizeof(name), "%016llx", static_cast<unsigned long long>(hash));
-    return folder / (std::string(name) + suffix);
+    std::filesystem::path p = path;
+    p += ".f" + std::to_string(nFold) + ".qxfold";
+    return p;
 }
 
 CHeadwordCache::CHeadwordCache() = default;
@@ -110,7 +94,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
     // The suggestion index waits for a search that finds nothing.
-    if (pIndex->Load(DiskPath(path, nFold, 0), stamp, 0) || pIndex->Load(DiskPath(path, nFold, 1, m_cacheFolder), stamp, 0)) {
+    const std::filesystem::path file = DerivedFileOf(DiskPath(path, nFold), path, formats.GetCacheFolder());
+    if (!file.empty() && pIndex->Load(file, stamp, 0)) {
         ++m_nLoaded;
     } else {
         formats.ForEachHeadword([&](std::u16string_view head) {
@@ -119,15 +104,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
         });
         pIndex->Finish(0);
         ++m_nBuilt;
-        if (pIndex->Count() >= kDiskMinimum && !pIndex->Save(DiskPath(path, nFold, 0), stamp)) {
-            std::error_code ec;
-            const std::filesystem::path cached = DiskPath(path, nFold, 1, m_cacheFolder);
-            if (!cached.empty()) {
-                std::filesystem::create_directories(cached.parent_path(), ec);
-                if (!ec)
-                    pIndex->Save(cached, stamp);
-            }
-        }
+        if (pIndex->Count() >= kDiskMinimum && !file.empty() && MakeFolderOf(file))
+            pIndex->Save(file, stamp);
     }
     if (pIndex->Count() == 0)
         return nullptr;

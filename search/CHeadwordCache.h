@@ -23,8 +23,8 @@ public:
     static constexpr size_t kMaxIndexes = 16;
     static constexpr size_t kMaxBytes = size_t(1) << 30;
     // Dictionaries of at least this many headwords keep their index on disk
-    // (beside the dictionary, else in the user's cache folder); smaller ones
-    // fold faster than a file would load.
+    // (beside the dictionary, else in the cache folder: storage/DerivedFile.h);
+    // smaller ones fold faster than a file would load.
     static constexpr size_t kDiskMinimum = 50000;
 
     CHeadwordCache();
@@ -40,14 +40,8 @@ public:
     // many were read from their files.
     int BuildCount() const { return m_nBuilt; }
     int LoadCount() const { return m_nLoaded; }
-    // Where an index of the dictionary at path is kept on disk: beside it,
-    // or (bCacheFolder) in the cache folder (cacheFolder, else
-    // $XDG_CACHE_HOME/quillex, else $HOME/.cache/quillex) under a name made
-    // from the path.
-    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold, int bCacheFolder,
-                                          const std::filesystem::path& cacheFolder = {});
-    // The engine's cache folder option (empty: the default one).
-    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
+    // The name of the index file of the dictionary at path beside it.
+    static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold);
 
 private:
     struct SLOT
@@ -61,7 +55,6 @@ private:
         size_t nBytes = 0;
     };
     std::list<SLOT> m_slots;    // the most recently used first
-    std::filesystem::path m_cacheFolder;
     int m_nBuilt = 0;
     int m_nLoaded = 0;
 };

@@ -82,7 +82,6 @@ void CSearch::SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle)
     bTruncated = 0;
     if (!m_pHeadwords)
         m_pHeadwords = std::make_unique<CHeadwordCache>();
-    m_pHeadwords->SetCacheFolder(pOpt->cacheFolder);
     CMatchPattern pattern;
     const CMatchPattern* pPattern = nullptr;
     if (m_match.nPattern == kPatternGlob || m_match.nPattern == kPatternRegex) {
@@ -217,8 +216,9 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     const int nFirst = pItemList->GetCount();
     auto room = [&]() { return nLimit == 0 ? 0 : std::max(0, nLimit - (pItemList->GetCount() - nFirst)); };
     auto full = [&]() { return (nLimit > 0 && room() == 0) || !pOpt->bSearching.load(); };
-    auto deliverAll = [&](const std::vector<std::u16string>& heads, int nKind, const std::string& rule) {
-        for (const std::u16string& h : heads) {
+    auto deliverAll = [&](const auto& heads, int nKind, const std::string& rule) {
+        for (const auto& view : heads) {
+            const std::u16string h(view);
             if (IsCovered(pReader, h))
                 continue;
             if (full()) {
@@ -282,7 +282,6 @@ std::vector<std::u16string> CSearch::Suggest(CEBGroup* pGroup, int dictno, const
         return out;
     if (!m_pHeadwords)
         m_pHeadwords = std::make_unique<CHeadwordCache>();
-    m_pHeadwords->SetCacheFolder(pOpt->cacheFolder);
     // By folded word: the least distance, and the counts summed over the group.
     struct BEST { std::u16string word; int d; uint32_t n; };
     std::map<std::u16string, BEST> best;

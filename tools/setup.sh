@@ -13,7 +13,7 @@ PACKAGES=(
   libcpp-httplib-dev dict dictd dictfmt dictzip sdcv
   chromium nodejs npm fonts-ipafont-gothic
   libicu-dev libre2-dev libedit-dev libhunspell-dev hunspell-en-us hunspell-de-de
-  dict-freedict-eng-deu dict-freedict-fra-eng dict-wn dict-jargon
+  dict-freedict-eng-deu dict-freedict-fra-eng dict-wn dict-jargon dict-foldoc dict-vera
 )
 # Optional: the LZO1X decoder's test compares it with liblzo2 when it is
 # installed. The library and the tool never link it (it is GPL).

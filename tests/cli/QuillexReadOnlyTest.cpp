@@ -114,7 +114,7 @@ TEST(QuillexReadOnly, EveryIndexGoesToTheCacheFolderAndIsSearched)
     int nDsl = 0, nEbi = 0, nFts = 0;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(cache)) {
         const std::string name = e.path().filename().string();
-        nDsl += name.ends_with("-utf8_lf_el.dsl.ebd");
+        nDsl += name.ends_with("utf8_lf_el.dsl.ebd");
         nEbi += name.ends_with("-latin-francais.idx.ebi");
         nFts += name == "fts.db";
     }
@@ -140,7 +140,7 @@ TEST(QuillexReadOnly, FtsBuildSaysWhyItFailed)
     };
     const Case kCases[] = {
         {"a book folder and a cache folder that refuse files", (media / "book").string(),
-         (media / "cache").string(), "neither its folder nor the cache folder can be written"},
+         (media / "cache").string(), "takes no new files (a read-only medium or folder), and the cache folder cannot be written either"},
         {"not a book", (tmp.Path() / "notabook").string(), (tmp.Path() / "cache").string(),
          "not a book text file"},
     };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/CDictdReader.h"
-#include "formats/DictdHtml.h"
+#include "formats/DictdText.h"
 #include "formats/DictdKey.h"
 #include "support/Fixtures.h"
 
@@ -86,23 +86,26 @@ TEST(DictdKey, OrderByTheDatabasesRules)
     }
 }
 
-TEST(DictdHtml, BracedReferencesBecomeLinks)
+// The spans of a body: plain text and references with the word they look
+// up; the braces stay in the text. (The page they make: CFormatDictdTest.)
+TEST(DictdSpans, BracedReferencesAreSpansOfTheirOwn)
 {
-    struct Case { const char* szName; const char* szBody; const char* szHtml; };
-    const Case kCases[] = {
-        {"plain text", "a & b <c>", "a &amp; b &lt;c&gt;"},
-        {"a reference", "see {moor hen}.", "see {<a href=\"#moor%20hen\">moor hen</a>}."},
+    struct Case { const char* szName; const char* szBody; std::vector<std::pair<std::string, std::string>> spans; };
+    const std::vector<Case> kCases = {
+        {"plain text", "a & b <c>", {{"a & b <c>", ""}}},
+        {"a reference", "see {moor hen}.", {{"see {", ""}, {"moor hen", "moor hen"}, {"}.", ""}}},
         {"over a line end", "{Ionornis\n   Martinica}",
-         "{<a href=\"#Ionornis%20Martinica\">Ionornis<br>   Martinica</a>}"},
-        {"unclosed brace", "x { y", "x { y"},
-        {"empty braces", "{}", "{}"},
-        {"nested braces stay text", "{a {b} c}", "{a {<a href=\"#b\">b</a>} c}"},
-        {"line layout kept", "a\n  b\n", "a<br>  b<br>"},
+         {{"{", ""}, {"Ionornis\n   Martinica", "Ionornis Martinica"}, {"}", ""}}},
+        {"unclosed brace", "x { y", {{"x { y", ""}}},
+        {"empty braces", "{}", {{"{}", ""}}},
+        {"nested braces stay text", "{a {b} c}", {{"{a {", ""}, {"b", "b"}, {"} c}", ""}}},
+        {"no body", "", {}},
     };
     for (const Case& c : kCases) {
-        const std::string html = DictdBodyToHtml(c.szBody);
-        const std::string kOpen = "<div class=\"dictd\" style=\"white-space:pre-wrap\">";
-        EXPECT_EQ(html, kOpen + c.szHtml + "</div>") << c.szName;
+        std::vector<std::pair<std::string, std::string>> spans;
+        for (const DICTD_SPAN& span : DictdSpans(c.szBody))
+            spans.emplace_back(std::string(span.text), span.target);
+        EXPECT_EQ(spans, c.spans) << c.szName;
     }
 }
 
@@ -199,6 +202,15 @@ TEST(CDictdReader, Latin1AndUtf8Databases)
         EXPECT_EQ(db.Body(n), "caf\xC3\xA9 au lait\n") << c.szName;
         EXPECT_EQ(db.FullTextSearch("\xC3\xA9 au", 0, nullptr, nullptr, nullptr, nullptr), 1) << c.szName;
     }
+}
+
+TEST(CDictdReader, LevenshteinQueriesAreBounded)
+{
+    OPEN_INSTALLED(db, "gcide");
+    EXPECT_GT(db.Search("dabchik", kSearchMatchLev, 0, nullptr), 0);
+    // A long query would cost a look-up per place and letter of the alphabet.
+    const std::string longWord(65, 'a');
+    EXPECT_EQ(db.Search(longWord, kSearchMatchLev, 0, nullptr), 0);
 }
 
 TEST(CDictdReader, MissingIndexDoesNotOpen)

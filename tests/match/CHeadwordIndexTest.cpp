@@ -17,6 +17,11 @@ namespace {
 
 using Words = std::vector<std::u16string>;
 
+Words Copy(const HEADWORDS& views)
+{
+    return Words(views.begin(), views.end());
+}
+
 CHeadwordIndex* Make(std::unique_ptr<CHeadwordIndex>& p)
 {
     p = std::make_unique<CHeadwordIndex>(kFoldDefault);
@@ -41,7 +46,7 @@ TEST(CHeadwordIndex, FindEqualAndPrefix)
         {u"", 1, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(idx.Find(c.q, c.bPrefix, 0), c.want);
+        EXPECT_EQ(Copy(idx.Find(c.q, c.bPrefix, 0)), c.want);
     int bMore = 0;
     EXPECT_EQ(idx.Find(u"appl", 1, 2, &bMore).size(), 2u);
     EXPECT_EQ(bMore, 1);
@@ -53,17 +58,17 @@ TEST(CHeadwordIndex, PatternsAndStems)
     CHeadwordIndex& idx = *Make(p);
     CMatchPattern glob;
     ASSERT_EQ(glob.Compile(CMatchPattern::kGlob, u"*apple*", kFoldDefault), 1);
-    EXPECT_EQ(idx.Match(glob, 0, nullptr), (Words{u"Apple", u"apple pie", u"pineapple"}));
+    EXPECT_EQ(Copy(idx.Match(glob, 0, nullptr)), (Words{u"Apple", u"apple pie", u"pineapple"}));
     CMatchPattern regex;
     ASSERT_EQ(regex.Compile(CMatchPattern::kRegex, u"^gen", kFoldDefault), 1);
-    EXPECT_EQ(idx.Match(regex, 0, nullptr), (Words{u"general", u"generalization"}));
+    EXPECT_EQ(Copy(idx.Match(regex, 0, nullptr)), (Words{u"general", u"generalization"}));
     int bMore = 0;
     EXPECT_EQ(idx.Match(glob, 1, nullptr, &bMore).size(), 1u);
     EXPECT_EQ(bMore, 1);
     // A stopped search ends the scan.
     std::atomic<int> goOn{0};
     EXPECT_TRUE(idx.Match(glob, 0, &goOn).empty());
-    EXPECT_EQ(idx.FindStem("gener", 0), (Words{u"general", u"generalization"}));
+    EXPECT_EQ(Copy(idx.FindStem("gener", 0)), (Words{u"general", u"generalization"}));
     EXPECT_TRUE(idx.FindStem("appl", 0).size() >= 1);
 }
 
@@ -77,7 +82,7 @@ TEST(CHeadwordIndex, FileRoundTripAndRefusals)
     CHeadwordIndex back(kFoldDefault);
     ASSERT_EQ(back.Load(file, "10:20", 1), 1);
     EXPECT_EQ(back.Count(), idx.Count());
-    EXPECT_EQ(back.Find(u"ÜBUNG", 0, 0), idx.Find(u"ÜBUNG", 0, 0));
+    EXPECT_EQ(Copy(back.Find(u"ÜBUNG", 0, 0)), Copy(idx.Find(u"ÜBUNG", 0, 0)));
     ASSERT_NE(back.Suggestions(), nullptr);
     EXPECT_EQ(back.Suggestions()->Suggest(u"Aple").front().word, u"Apple");
 
@@ -92,7 +97,7 @@ TEST(CHeadwordIndex, FileRoundTripAndRefusals)
     struct { const char* szName; std::string bytes; } bad[] = {
         {"empty", ""},
         {"cut", bytes.substr(0, bytes.size() - 1)},
-        {"magic", "QXFOLD02" + bytes.substr(8)},
+        {"magic", "QXFOLD01" + bytes.substr(8)},
         {"longer", bytes + "x"},
     };
     for (const auto& b : bad) {
@@ -101,7 +106,7 @@ TEST(CHeadwordIndex, FileRoundTripAndRefusals)
     }
     // A record pointing past its pool.
     std::string broken = bytes;
-    const size_t firstRecord = 8 + 4 + 4 + 5 + 12;
+    const size_t firstRecord = CHeadwordIndex::RecordsOffset(5);
     broken[firstRecord + 3] = char(0x7F);
     CHeadwordIndex t(kFoldDefault);
     EXPECT_EQ(t.LoadBytes(broken, "10:20", 0), 0);

@@ -1,5 +1,6 @@
 // CFormatStarDictTest.cpp -- the entry text of the StarDict part of the
-// format seam, the one place that builds it: each record under its headword
+// format seam, the one place that builds it, as the page builder writes its
+// pieces: each record under its headword
 // in the page's headword markup, the headword as text, synonyms under the
 // headword they name, every record of a headword unless one entry is asked
 // for, the text at an address without its head, an entry that does not fit,
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "formats/StarDictBuilder.h"
+#include "html/CEntryHtml.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -50,9 +52,9 @@ struct StarDictPart
 
 std::u16string HitText(CFormatStarDict& part, const CItemList& list, int nCapacity, int bOneEntry)
 {
-    std::vector<char16_t> buf(size_t(nCapacity) + 1, u'x');
-    const int n = part.GetHitText(list, 0, buf.data(), nCapacity, bOneEntry, 1);
-    return n > 0 ? std::u16string(buf.data(), size_t(n)) : std::u16string();
+    CEntryHtml page{size_t(nCapacity)};
+    part.GetHitEntries(list, 0, page.Sink(), nCapacity, bOneEntry, 1);
+    return page.Text();
 }
 
 TEST(CFormatStarDictTest, EntriesUnderTheirHeadwords)
@@ -90,10 +92,9 @@ TEST(CFormatStarDictTest, TextAtAnAddressIsTheRecordAlone)
     const CItemList& list = d.Search(u"tint", kSearchExact);
     ASSERT_EQ(list.GetCount(), 1);
     // The address the host is given for the hit (GetPage, GetOffs).
-    std::vector<char16_t> buf(256, u'x');
-    const int n = d.part.GetTextAt(CFormatStarDict::HostPage(list, 0), CFormatStarDict::HostOffs(list, 0), buf.data(),
-                                   256);
-    EXPECT_EQ(std::u16string(buf.data(), size_t(n > 0 ? n : 0)), u"<p>t</p>");
+    CEntryHtml page{256};
+    d.part.GetEntriesAt(CFormatStarDict::HostPage(list, 0), CFormatStarDict::HostOffs(list, 0), page.Sink(), 256);
+    EXPECT_EQ(page.Text(), u"<p>t</p>");
 }
 
 TEST(CFormatStarDictTest, NoTextWhenTheEntryDoesNotFitOrTheHitIsStale)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/CItemList.h"
+#include "html/CEntryHtml.h"
 #include "reader/CCatalog.h"
 #include "reader/CFormatUserDict.h"
 #include "reader/CUserDslSource.h"
@@ -65,12 +66,28 @@ fs::path MakeDict(const fs::path& dir, const char* name, const SQL_HEADER& h,
     return path;
 }
 
+// The page the host gets for the pieces of hit k, row nRow, or the address
+// (page, offs), in a buffer of nCap units.
 std::u16string HitText(CFormatUserDict& dict, CItemList& list, uint32_t k, int nCap = 4096,
                        int bOneEntry = 1, int bPhonetic = 0)
 {
-    std::vector<char16_t> buf(size_t(nCap), u'x');
-    const int n = dict.GetHitText(list, k, buf.data(), nCap, bOneEntry, bPhonetic);
-    return std::u16string(buf.data(), size_t(n));
+    CEntryHtml page{size_t(nCap)};
+    dict.GetHitEntries(list, k, page.Sink(), nCap, bOneEntry, bPhonetic);
+    return page.Text();
+}
+
+std::u16string RowText(CFormatUserDict& dict, int nRow, int nCap = 4096, int bPhonetic = 0)
+{
+    CEntryHtml page{size_t(nCap)};
+    dict.GetRowEntries(nRow, page.Sink(), nCap, bPhonetic);
+    return page.Text();
+}
+
+std::u16string TextAt(CFormatUserDict& dict, uint32_t nPage, int nOffs, int nCap = 4096)
+{
+    CEntryHtml page{size_t(nCap)};
+    dict.GetEntriesAt(nPage, nOffs, page.Sink(), nCap);
+    return page.Text();
 }
 
 // Searches and delivers into a fresh list; the headwords of the hits.
@@ -212,11 +229,10 @@ TEST(CFormatUserDictTest, EntryLayout)
     // An entry that does not fit whole is not written at all.
     EXPECT_EQ(HitText(dict, list, 0, 60), u"");
     // Row text and the text at an address (row id, offset 0).
-    char16_t buf[4096];
-    EXPECT_GT(dict.GetRowText(rows[0], buf, 4096, 0), 0);
-    EXPECT_EQ(dict.GetTextAt(uint32_t(rows[0]), 0, buf, 4096), int(HitText(dict, list, 0).size()));
-    EXPECT_EQ(dict.GetTextAt(uint32_t(rows[0]), 1, buf, 4096), 0);
-    EXPECT_EQ(dict.GetTextAt(999, 0, buf, 4096), 0);
+    EXPECT_GT(RowText(dict, rows[0]).size(), 0u);
+    EXPECT_EQ(TextAt(dict, uint32_t(rows[0]), 0), HitText(dict, list, 0));
+    EXPECT_EQ(TextAt(dict, uint32_t(rows[0]), 1), u"");
+    EXPECT_EQ(TextAt(dict, 999, 0), u"");
 }
 
 TEST(CFormatUserDictTest, FollowingHitsOfTheSameDictionaryUnlessOneEntry)
@@ -298,9 +314,7 @@ TEST(CFormatUserDictTest, LinkedRows)
     }
     CFormatUserDict dict;
     ASSERT_EQ(dict.Open(path), 1);
-    char16_t buf[4096];
-    const int n = dict.GetRowText(rows[0], buf, 4096, 0);
-    const std::u16string text(buf, size_t(n));
+    const std::u16string text = RowText(dict, rows[0]);
     auto link = [](int row, const char16_t* word) {
         return u"\u3000<A href=\"$row(" + std::u16string(1, char16_t(u'0' + row)) + u")\">" + word + u"</A>\r<BR>";
     };
@@ -411,8 +425,7 @@ TEST(CFormatUserDictTest, DslCards)
         SCOPED_TRACE(path.filename().string());
         CFormatUserDict dict;
         ASSERT_EQ(dict.Open(path), 1);
-        char16_t buf[4096];
-        const std::u16string text(buf, size_t(dict.GetRowText(1, buf, 4096, 0)));
+        const std::u16string text = RowText(dict, 1);
         EXPECT_EQ(text.find(u"[b]"), std::u16string::npos) << "DSL markup is never shown raw";
 #if __has_include("formats/DslText.h")
         EXPECT_NE(text.find(u"<B>word</B> &amp; more"), std::u16string::npos);
@@ -429,8 +442,10 @@ TEST(CFormatUserDictTest, ClosedOrMissingGivesFailureValues)
     EXPECT_EQ(dict.Open(fs::path("/nonexistent/d.EBD")), 0);
     EXPECT_EQ(dict.WordSearch(u"a", kSearchForward, 0), 0);
     EXPECT_EQ(dict.DeliverHits(&list), 0);
-    EXPECT_EQ(dict.GetHitText(list, 0, buf, 16, 1, 0), 0);
-    EXPECT_EQ(dict.GetRowText(1, buf, 16, 0), 0);
+    CEntryHtml page(16);
+    EXPECT_EQ(dict.GetHitEntries(list, 0, page.Sink(), 16, 1, 0), 0);
+    EXPECT_EQ(dict.GetRowEntries(1, page.Sink(), 16, 0), 0);
+    EXPECT_EQ(page.Text(), u"");
     EXPECT_EQ(dict.SearchById(u"row(1)", &row), -1);
     EXPECT_EQ(row, -1);
     EXPECT_EQ(dict.HaveSearchMethod(kSearchBackward), 0);
@@ -449,6 +464,8 @@ TEST(UserEntryTextTest, PlainAndMarkup)
     const Case kCases[] = {
         {"escapes", false, false, u"1 < 2 & 3 > 2", u"1 &lt; 2 &amp; 3 &gt; 2"},
         {"line breaks", false, true, u"a\r\nb", u"a<br/>\r\nb"},
+        {"LF line breaks", false, true, u"a\nb\n\nc", u"a<br/>\nb<br/>\n<br/>\nc"},
+        {"CR line breaks", false, true, u"a\rb", u"a<br/>\rb"},
         {"no line breaks", false, false, u"a\r\nb", u"ab"},
         {"address ends at a space", false, false, u"see file:/a/b now", u"see <URL>file:/a/b</URL> now"},
         {"address to the end", false, false, u"https://q", u"<URL>https://q</URL>"},

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/CItemList.h"
+#include "html/CEntryHtml.h"
 #include "reader/CCatalog.h"
 #include "storage/CFileLock.h"
 #include "reader/CFormatUserDict.h"
@@ -39,9 +40,9 @@ std::u16string TextOf(CFormatUserDict& dict, const char16_t* word)
         return {};
     CItemList list;
     dict.DeliverHits(&list);
-    std::u16string text(4096, u'\0');
-    text.resize(size_t(std::max(0, dict.GetHitText(list, 0, text.data(), int(text.size()), 1, 0))));
-    return text;
+    CEntryHtml page{size_t(4096)};
+    dict.GetHitEntries(list, 0, page.Sink(), 4096, 1, 0);
+    return page.Text();
 }
 
 fs::file_time_type TimeOf(const fs::path& p)

@@ -82,14 +82,18 @@ TEST(FormatTableTest, EveryRowServesAnOpenDictionary)
         for (const void* pfn : {(const void*)o.pfnCreate, (const void*)o.pfnDestroy, (const void*)o.pfnOpen,
                                 (const void*)o.pfnClose, (const void*)o.pfnWordSearch,
                                 (const void*)o.pfnFullTextSearch, (const void*)o.pfnIsTruncated,
-                                (const void*)o.pfnDeliverHits, (const void*)o.pfnGetHitText,
-                                (const void*)o.pfnGetTextAt, (const void*)o.pfnGetTitle,
-                                (const void*)o.pfnGetInformation, (const void*)o.pfnGetCopyright,
+                                (const void*)o.pfnDeliverHits, (const void*)o.pfnGetTitle,
+                                (const void*)o.pfnGetInformation,
                                 (const void*)o.pfnGetMenu, (const void*)o.pfnHaveSearchMethod,
                                 (const void*)row.pfnReadCatalogRecord, (const void*)row.pfnNameSuffix,
                                 (const void*)row.pfnHostPage, (const void*)row.pfnHostOffs,
                                 (const void*)row.pfnRowId})
             EXPECT_NE(pfn, nullptr);
+        // Entry text either as text or as pieces for the page builder, never both.
+        EXPECT_EQ(o.pfnGetHitText != nullptr, o.pfnGetTextAt != nullptr);
+        EXPECT_EQ(o.pfnGetHitEntries != nullptr, o.pfnGetEntriesAt != nullptr);
+        EXPECT_NE(o.pfnGetHitText != nullptr, o.pfnGetHitEntries != nullptr);
+        EXPECT_NE(o.pfnGetCopyright != nullptr, o.pfnGetCopyrightEntries != nullptr);
         void* pPart = o.pfnCreate();
         ASSERT_NE(pPart, nullptr);
         EXPECT_EQ(o.pfnOpen(pPart, "/nonexistent/x"), 0);
@@ -108,13 +112,14 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
 {
     struct Case {
         int nType;
-        bool bTextOptions, bResourceFolder, bRowAccess;
+        bool bTextOptions, bResourceFolder, bRowAccess, bPieces;
     };
     static const Case kCases[] = {
-        {kDictTypePDIC, true, false, false},
-        {kDictTypeUser, false, false, true},
-        {kDictTypeStarDict, true, false, false},
-        {kDictTypeMDict, false, true, false},
+        {kDictTypePDIC, true, false, false, false},
+        {kDictTypeUser, false, false, true, true},
+        {kDictTypeStarDict, true, false, false, true},
+        {kDictTypeMDict, false, true, false, false},
+        {kDictTypeDictd, true, false, false, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.nType);
@@ -123,7 +128,8 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
         EXPECT_EQ(pRow->ops.pfnSetTextOptions != nullptr, c.bTextOptions);
         EXPECT_EQ(pRow->ops.pfnSetResourceFolder != nullptr, c.bResourceFolder);
         EXPECT_EQ(pRow->ops.pfnSearchById != nullptr, c.bRowAccess);
-        EXPECT_EQ(pRow->ops.pfnGetRowText != nullptr, c.bRowAccess);
+        EXPECT_EQ(pRow->ops.pfnGetRowEntries != nullptr, c.bRowAccess);
+        EXPECT_EQ(pRow->ops.pfnGetHitEntries != nullptr, c.bPieces) << "entries as pieces for the page builder";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "match/MatchFold.h"
 #include "reader/COtherFormats.h"
 #include "support/Fixtures.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/StarDictBuilder.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(CHeadwordCache, LargeDictionariesKeepTheirIndexOnDisk)
         ASSERT_NE(cache.Get(formats, kFoldDefault), nullptr);
         EXPECT_EQ(cache.BuildCount(), 1);
     }
-    EXPECT_TRUE(std::filesystem::exists(CHeadwordCache::DiskPath(ifo, kFoldDefault, 0)));
+    EXPECT_TRUE(std::filesystem::exists(CHeadwordCache::DiskPath(ifo, kFoldDefault)));
     COtherFormats formats;
     ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
     CHeadwordCache cache;
@@ -89,6 +90,40 @@ TEST(CHeadwordCache, LargeDictionariesKeepTheirIndexOnDisk)
     EXPECT_EQ(p->Find(u"WÖRT0", 0, 0).size(), 1u);
     ASSERT_NE(p->Suggestions(), nullptr);
     EXPECT_FALSE(p->Suggestions()->Suggest(u"Wört7918").empty());
+}
+
+// A dictionary on a folder that takes no files keeps its index in the
+// engine's cache folder, and the next engine reads it from there.
+TEST(CHeadwordCache, ReadOnlyFolderUsesTheCacheFolder)
+{
+    qxtest::CTempDir tmp;
+    std::vector<std::string> words;
+    for (size_t i = 0; i < CHeadwordCache::kDiskMinimum; ++i)
+        words.push_back("Wört" + std::to_string(i));
+    auto ifo = Write(tmp.Path() / "ro", words);
+    const auto cache = tmp.Path() / "cache";
+    {
+        // The offset file of the reader goes first, while the folder takes files.
+        COtherFormats formats;
+        ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+    }
+    qxtest::CReadOnlyFolder ro(tmp.Path() / "ro");
+    if (!ro.Holds())
+        GTEST_SKIP() << "this file system cannot refuse new files";
+    for (int round = 0; round < 2; ++round) {
+        COtherFormats formats;
+        formats.SetCacheFolder(cache);
+        ASSERT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+        CHeadwordCache c;
+        ASSERT_NE(c.Get(formats, kFoldDefault), nullptr);
+        EXPECT_EQ(c.BuildCount(), round == 0 ? 1 : 0) << round;
+        EXPECT_EQ(c.LoadCount(), round == 0 ? 0 : 1) << round;
+    }
+    EXPECT_FALSE(std::filesystem::exists(CHeadwordCache::DiskPath(ifo, kFoldDefault)));
+    bool bCached = false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cache))
+        bCached = bCached || e.path().string().ends_with(".qxfold");
+    EXPECT_TRUE(bCached);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// EntryPieces.h -- the neutral form of an entry's text: a sequence of pieces
+// (a headword, plain text, an HTML fragment the dictionary itself stores, a
+// link to another row, a line break, an indented block...) that a format
+// hands to the page builder instead of writing markup itself. Only html/
+// turns pieces into the host's HTML (html/CEntryHtml.h).
+//
+// A format writes its text as units through an ENTRY_SINK: a unit (an
+// entry, one line of links) is written whole or not at all, and the sink's
+// answer tells the format whether to go on. The pieces' texts are borrowed
+// for the one call to Put; nothing here holds state.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+enum class PIECE : uint8_t
+{
+    kText,        // text, characters as they are ("&", "<", ">" escaped)
+    kPlain,       // plain text of the dictionary: escaped, web addresses marked, line ends dropped
+    kPlainLines,  // the same, each line end kept and shown as a line break
+    kHead,        // the headword, in the headword markup: text escaped and marked as
+                  // kPlain, or with nValue kHeadQuoted escaped with quotes, unmarked
+    kPhonetic,    // a pronunciation, between slashes (text as kPlain)
+    kHtml,        // an HTML fragment the dictionary stores, already without script:
+                  // its markup kept, line ends dropped, addresses in its text marked
+    kMarkup,      // markup a format's reader has already written (DSL cards), as it stands
+    kRowLink,     // a link to the entry of row nValue, its text as kPlain
+    kRowId,       // the row number nValue of the entry (for the host's editor)
+    kBreak,       // a line break
+    kLineEnd,     // the end of a source line, no break shown
+    kBlock,       // an indented block of level nValue begins
+    kBlockEnd,    // the innermost block ends
+    kLayoutBlock, // a block that keeps its text's own line layout (spaces, line
+                  // ends), of the class text names; kBlockEnd ends it
+    kLayoutText,  // text of such a block: escaped (quotes too), each line end a break
+    kWordLink,    // a link that looks up the word target, its text as kLayoutText
+};
+
+// nValue of a kHead piece: the headword as an attribute-safe text (& < > "
+// as references) without address marks.
+inline constexpr int kHeadQuoted = 1;
+
+struct ENTRY_PIECE
+{
+    PIECE kind = PIECE::kText;
+    int nValue = 0;               // row id or level, by kind
+    std::u16string_view text;     // borrowed for the call
+    std::u16string_view target;   // the word a kWordLink looks up, borrowed
+};
+
+// Where a format writes the units of its text. pfnPut writes the pieces as
+// one unit when the text so far and nNeed more units (the format's own
+// estimate, 0 for none) fit, and when the written unit fits; 1 when it was
+// written, 0 when it was left out (the format stops or moves on).
+// pfnWritten gives the units written so far, for a format that bounds what
+// it reads by the room left; pfnMeasureUtf8 the bytes the pieces' HTML
+// would take in UTF-8, for a format whose records are converted in UTF-8
+// to the room their unit leaves. pfnPutCut writes a unit that must be shown
+// even when it is too long (the one entry at an address): as much of it as
+// fits, never half a character; 1 when anything was written.
+struct ENTRY_SINK
+{
+    void* pContext = nullptr;
+    int (*pfnPut)(void* pContext, std::span<const ENTRY_PIECE> pieces, size_t nNeed) = nullptr;
+    size_t (*pfnWritten)(const void* pContext) = nullptr;
+    size_t (*pfnMeasureUtf8)(const void* pContext, std::span<const ENTRY_PIECE> pieces) = nullptr;
+    int (*pfnPutCut)(void* pContext, std::span<const ENTRY_PIECE> pieces) = nullptr;
+
+    int Put(std::span<const ENTRY_PIECE> pieces, size_t nNeed = 0) const
+    {
+        return pfnPut ? pfnPut(pContext, pieces, nNeed) : 0;
+    }
+    int PutCut(std::span<const ENTRY_PIECE> pieces) const { return pfnPutCut ? pfnPutCut(pContext, pieces) : 0; }
+    size_t Written() const { return pfnWritten ? pfnWritten(pContext) : 0; }
+    size_t MeasureUtf8(std::span<const ENTRY_PIECE> pieces) const
+    {
+        return pfnMeasureUtf8 ? pfnMeasureUtf8(pContext, pieces) : 0;
+    }
+};

@@ -1,0 +1,195 @@
+// CEntryHtml.cpp -- pieces of entry text to HTML. The markup of the pieces
+// is the host's: the headword class the viewer's style sheet knows, the
+// "<ID>", "<URL>", "<PHO>" and "<BR>" tags and the "$row(N)" addresses the
+// host's web view and editor read, the "i1"/"i2" indent classes.
+#include "html/CEntryHtml.h"
+
+#include <string_view>
+
+#include "reader/TaggedText.h"
+#include "reader/UserEntryText.h"
+#include "text/HtmlEscape.h"
+#include "text/PathText.h"
+
+namespace {
+
+void PutAscii(std::u16string& out, std::string_view s)
+{
+    for (const char c : s)
+        out += char16_t(static_cast<unsigned char>(c));
+}
+
+void PutNumber(std::u16string& out, int n)
+{
+    PutAscii(out, std::to_string(n));
+}
+
+// Text of a block that keeps its layout: & < > " as references, CR
+// dropped, each LF a break.
+void PutLayoutText(std::u16string& out, std::u16string_view text)
+{
+    for (const char16_t c : text) {
+        if (c == u'\r')
+            continue;
+        if (c == u'\n')
+            PutAscii(out, "<br>");
+        else if (const char* szRef = HtmlReference(c, kHtmlQuote))
+            PutAscii(out, szRef);
+        else
+            out += c;
+    }
+}
+
+// The word of a link in an address: its UTF-8 bytes, all but unreserved
+// ASCII percent-encoded.
+void PutPercentEncoded(std::u16string& out, std::u16string_view word)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    for (const char ch : Utf16ToUtf8(word)) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += char16_t(c);
+        } else {
+            out += u'%';
+            out += char16_t(kHex[c >> 4]);
+            out += char16_t(kHex[c & 15]);
+        }
+    }
+}
+
+}  // namespace
+
+void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
+{
+    switch (piece.kind) {
+    case PIECE::kText:
+        AppendHtmlEscaped(out, piece.text);
+        break;
+    case PIECE::kPlain:
+        AppendUserPlain(out, piece.text, false);
+        break;
+    case PIECE::kPlainLines:
+        AppendUserPlain(out, piece.text, true);
+        break;
+    case PIECE::kHead:
+        PutAscii(out, tagged::kHeadHtml);
+        if (piece.nValue & kHeadQuoted)
+            AppendHtmlEscaped(out, piece.text, kHtmlQuote);
+        else
+            AppendUserPlain(out, piece.text, false);
+        PutAscii(out, tagged::kHeadHtmlEnd);
+        break;
+    case PIECE::kPhonetic:
+        PutAscii(out, "/<PHO>");
+        AppendUserPlain(out, piece.text, false);
+        PutAscii(out, "</PHO>/");
+        break;
+    case PIECE::kHtml:
+        AppendUserMarkup(out, piece.text);
+        break;
+    case PIECE::kMarkup:
+        out += piece.text;
+        break;
+    case PIECE::kRowLink:
+        PutAscii(out, "<A href=\"$row(");
+        PutNumber(out, piece.nValue);
+        PutAscii(out, ")\">");
+        AppendUserPlain(out, piece.text, false);
+        PutAscii(out, "</A>");
+        break;
+    case PIECE::kRowId:
+        PutAscii(out, "<ID id=\"");
+        PutNumber(out, piece.nValue);
+        PutAscii(out, "\">  </ID>");
+        break;
+    case PIECE::kBreak:
+        PutAscii(out, "\r<BR>");
+        break;
+    case PIECE::kLineEnd:
+        out += u'\r';
+        break;
+    case PIECE::kBlock:
+        PutAscii(out, "<div class=\"i");
+        PutNumber(out, piece.nValue);
+        PutAscii(out, "\">");
+        break;
+    case PIECE::kBlockEnd:
+        PutAscii(out, "</div>");
+        break;
+    case PIECE::kLayoutBlock:
+        PutAscii(out, "<div class=\"");
+        AppendHtmlEscaped(out, piece.text, kHtmlAttribute);
+        PutAscii(out, "\" style=\"white-space:pre-wrap\">");
+        break;
+    case PIECE::kLayoutText:
+        PutLayoutText(out, piece.text);
+        break;
+    case PIECE::kWordLink:
+        PutAscii(out, "<a href=\"#");
+        PutPercentEncoded(out, piece.target);
+        PutAscii(out, "\">");
+        PutLayoutText(out, piece.text);
+        PutAscii(out, "</a>");
+        break;
+    }
+}
+
+CEntryHtml::CEntryHtml(size_t nCapacity) : m_nCapacity(nCapacity) {}
+
+CEntryHtml::~CEntryHtml() = default;
+
+ENTRY_SINK CEntryHtml::Sink()
+{
+    ENTRY_SINK sink;
+    sink.pContext = this;
+    sink.pfnPut = &CEntryHtml::PutThunk;
+    sink.pfnPutCut = [](void* p, std::span<const ENTRY_PIECE> pieces) {
+        return static_cast<CEntryHtml*>(p)->PutCut(pieces);
+    };
+    sink.pfnWritten = [](const void* p) { return static_cast<const CEntryHtml*>(p)->m_text.size(); };
+    sink.pfnMeasureUtf8 = [](const void*, std::span<const ENTRY_PIECE> pieces) {
+        std::u16string html;
+        for (const ENTRY_PIECE& piece : pieces)
+            AppendPieceHtml(html, piece);
+        return Utf16ToUtf8(html).size();
+    };
+    return sink;
+}
+
+int CEntryHtml::PutThunk(void* pContext, std::span<const ENTRY_PIECE> pieces, size_t nNeed)
+{
+    return static_cast<CEntryHtml*>(pContext)->Put(pieces, nNeed);
+}
+
+int CEntryHtml::Put(std::span<const ENTRY_PIECE> pieces, size_t nNeed)
+{
+    // Compared by subtraction: the estimate may be of any size.
+    if (m_text.size() >= m_nCapacity || nNeed >= m_nCapacity - m_text.size())
+        return 0;
+    m_unit.clear();
+    for (const ENTRY_PIECE& piece : pieces)
+        AppendPieceHtml(m_unit, piece);
+    if (m_unit.size() >= m_nCapacity - m_text.size())
+        return 0;
+    m_text += m_unit;
+    return 1;
+}
+
+int CEntryHtml::PutCut(std::span<const ENTRY_PIECE> pieces)
+{
+    if (m_text.size() + 1 >= m_nCapacity)
+        return 0;
+    m_unit.clear();
+    for (const ENTRY_PIECE& piece : pieces)
+        AppendPieceHtml(m_unit, piece);
+    if (m_unit.empty())
+        return 0;
+    m_text += Utf16Head(m_unit, m_nCapacity - 1 - m_text.size());
+    return 1;
+}
+
+int CEntryHtml::CopyTo(char16_t* pOut, int nCap) const
+{
+    return CopyUtf16(m_text, pOut, nCap);
+}
