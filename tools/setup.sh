@@ -41,11 +41,14 @@ for p in "${OPTIONAL[@]}"; do
   fi
 done
 
-# Playwright for the web viewer's browser test, from the npm registry, into
-# tests/browser/node_modules (it drives the system's Chromium; no browser is
-# downloaded). The test skips itself when this could not be installed.
+# Playwright and axe-core for the web viewer's browser test, from the npm
+# registry, into tests/browser/node_modules (Playwright drives the system's
+# Chromium; no browser is downloaded; axe-core checks the pages' access for
+# screen readers and keyboards). The test skips itself when this could not
+# be installed.
 browser="$(dirname "$0")/../tests/browser"
-if [ ! -d "$browser/node_modules/playwright-core" ] && command -v npm >/dev/null; then
+if { [ ! -d "$browser/node_modules/playwright-core" ] || [ ! -d "$browser/node_modules/axe-core" ]; } &&
+   command -v npm >/dev/null; then
   (cd "$browser" && npm ci --no-audit --no-fund --silent >&2) ||
     echo "setup: playwright-core could not be installed; the browser test will be skipped" >&2
 fi
