@@ -69,14 +69,15 @@ CFormatStarDict::~CFormatStarDict() = default;
 
 int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
-    CStarDict dict;
-    if (!dict.Init(path))
+    // The .ifo alone: a listing looks for none of the other files.
+    CStarDictIfo ifo;
+    if (!ifo.Read(path))
         return 0;
     info = SUBBOOK_INFO();
     info.charCode = 1;
     info.indexPage = 1;
     // The book name in UTF-8, cut at a character to the record's 79 bytes.
-    std::string name = dict.BookName();
+    std::string name = ifo.szBookName;
     const size_t n = Utf8Head(name, sizeof(info.title) - 2);
     std::memcpy(info.title, name.data(), n);
     const std::u16string stem = ToU16Path(path.stem());
