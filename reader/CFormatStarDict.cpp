@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "formats/CStarDict.h"
+#include "formats/CStarDictIfo.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatProgress.h"
 #include "reader/FormatTable.h"
@@ -69,14 +70,16 @@ CFormatStarDict::~CFormatStarDict() = default;
 
 int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
-    CStarDict dict;
-    if (!dict.Init(path))
+    // The record needs the .ifo alone (an Init would also look for the
+    // companion files, which the open that follows does again).
+    CStarDictIfo ifo;
+    if (!ifo.Read(path))
         return 0;
     info = SUBBOOK_INFO();
     info.charCode = 1;
     info.indexPage = 1;
     // The book name in UTF-8, cut at a character to the record's 79 bytes.
-    std::string name = dict.BookName();
+    std::string name = ifo.szBookName;
     const size_t n = Utf8Head(name, sizeof(info.title) - 2);
     std::memcpy(info.title, name.data(), n);
     const std::u16string stem = ToU16Path(path.stem());
