@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "formats/CStarDict.h"
-#include "formats/CStarDictIfo.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatProgress.h"
 #include "reader/FormatTable.h"
@@ -70,8 +69,7 @@ CFormatStarDict::~CFormatStarDict() = default;
 
 int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
-    // The record needs the .ifo alone (an Init would also look for the
-    // companion files, which the open that follows does again).
+    // The .ifo alone: a listing looks for none of the other files.
     CStarDictIfo ifo;
     if (!ifo.Read(path))
         return 0;
