@@ -5,7 +5,13 @@
 #include "interface/CDictionary.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "reader/DslIndexBuild.h"
 #include "text/PathText.h"
@@ -17,6 +23,24 @@
 namespace {
 
 constexpr int kDslIndexContent = 4;
+
+// 1 when the file begins as every SQLite database does ("SQLite format 3"
+// and a zero byte), or is empty (SQLite takes an empty file as a new
+// database).
+int StartsAsSqlite(const std::filesystem::path& file)
+{
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char head[sizeof kMagic];
+    ssize_t n = 0;
+    do
+        n = ::read(fd, head, sizeof head);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n == 0 || (n == ssize_t(sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0);
+}
 
 }  // namespace
 
@@ -55,6 +79,10 @@ int CDictionary::DSLIndexCounts(int* pCards, int* pHeadwords) const
 int CDictionary::IsDSLIndexCurrent(const char16_t* path)
 {
     if (!path || !*path)
+        return -1;
+    // Every file a run is given is asked: one that is no SQLite database
+    // (a StarDict .ifo, a catalog) is none without starting SQLite.
+    if (!StartsAsSqlite(ToFsPath(std::u16string(path))))
         return -1;
     CSQLIO db;
     if (db.Open(path) != 0)

@@ -80,8 +80,9 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
         }
     }
     const std::filesystem::path& path = formats.GetPath();
+    const std::string stamp = Stamp(path);
     std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
-                      "|" + Stamp(path);
+                      "|" + stamp;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
             it->pFormats = &formats;
@@ -91,7 +92,6 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
             return m_slots.front().pIndex;
         }
     }
-    const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
     // The suggestion index waits for a search that finds nothing.
     // Read from beside the dictionary or from the cache folder, whichever
