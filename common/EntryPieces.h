@@ -43,8 +43,15 @@ inline constexpr int kHeadQuoted = 1;
 
 struct ENTRY_PIECE
 {
+    // Written as {kind, value, text} or {kind, value, text, target}.
+    constexpr ENTRY_PIECE(PIECE k = PIECE::kText, int64_t n = 0, std::u16string_view t = {},
+                          std::u16string_view w = {})
+        : kind(k), nValue(n), text(t), target(w)
+    {
+    }
+
     PIECE kind = PIECE::kText;
-    int nValue = 0;               // row id or level, by kind
+    int64_t nValue = 0;           // row id or level, by kind
     std::u16string_view text;     // borrowed for the call
     std::u16string_view target;   // the word a kWordLink looks up, borrowed
 };

@@ -19,7 +19,7 @@ void PutAscii(std::u16string& out, std::string_view s)
         out += char16_t(static_cast<unsigned char>(c));
 }
 
-void PutNumber(std::u16string& out, int n)
+void PutNumber(std::u16string& out, int64_t n)
 {
     PutAscii(out, std::to_string(n));
 }
