@@ -213,6 +213,8 @@ void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const S
                            {"atLeast", c.bAtLeast}, {"message", CutText(c)}});
         out["limited"] = std::move(cut);
     }
+    if (!r.warnings.empty())
+        out["warnings"] = r.warnings;
     if (!r.problems.empty())
         out["problems"] = r.problems;
 }
@@ -418,6 +420,8 @@ int RunShow(const SEARCH_OPTIONS& opt)
         }
         // A dictionary that could not be read to its end: the hit numbers
         // would not be the ones of the whole list.
+        for (const std::u16string& w : d.GetSearchWarnings())
+            std::fprintf(stderr, "quillex: warning: %s\n", Utf16ToUtf8(w).c_str());
         const std::vector<std::u16string> problems = d.GetSearchProblems();
         for (const std::u16string& p : problems)
             std::fprintf(stderr, "quillex: %s\n", Utf16ToUtf8(p).c_str());

@@ -61,6 +61,7 @@ struct SEARCH_RESULT
     bool bInvalid = false;                   // the search refused the query
     bool bTruncated = false;                 // the engine said its limit cut the search
     std::vector<std::u16string> suggestions; // when nothing was found
+    std::vector<std::string> warnings;       // what was missing or damaged while the rest was searched
     std::vector<std::string> problems;       // dictionaries not read to their end ("damaged: FILE ...")
 };
 

@@ -115,6 +115,15 @@ std::vector<std::u16string> Dictionary::GetSearchProblems()
     return out;
 }
 
+std::vector<std::u16string> Dictionary::GetSearchWarnings()
+{
+    std::vector<std::u16string> out;
+    if (pDictionary && pDictionary->GetSearch())
+        for (const std::string& s : pDictionary->GetSearch()->GetWarnings())
+            out.push_back(Utf8ToUtf16(s));
+    return out;
+}
+
 std::vector<std::u16string> Dictionary::GetSuggestions()
 {
     if (!pDictionary || !pDictionary->GetSearch())

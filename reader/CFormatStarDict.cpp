@@ -117,6 +117,26 @@ void CFormatStarDict::Close()
     m_bTruncated = 0;
 }
 
+std::string CFormatStarDict::Warning() const
+{
+    if (!m_pDict || m_pDict->Warning().empty())
+        return std::string();
+    const std::string name = m_pDict->IdxPath().filename().string();
+    std::string out;
+    size_t nAt = 0;
+    const std::string& w = m_pDict->Warning();
+    while (nAt < w.size()) {
+        size_t nEnd = w.find('\n', nAt);
+        if (nEnd == std::string::npos)
+            nEnd = w.size();
+        if (!out.empty())
+            out += '\n';
+        out += name + ": " + w.substr(nAt, nEnd - nAt);
+        nAt = nEnd + 1;
+    }
+    return out;
+}
+
 int CFormatStarDict::IsOpen() const
 {
     return m_pDict ? 1 : 0;

@@ -77,6 +77,10 @@ public:
     // returns 0; the number given. 0 when nothing is open.
     int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
+    // What the open dictionary lacks or has damaged (a short index, a data
+    // file that is not gzip, a damaged chunk), each line led by the index
+    // file's name; empty when nothing is.
+    std::string Warning() const;
 
     // nEntryLimit (in units, 0 none): the most text that the entries after
     // the first of a hit's text may fill.

@@ -218,6 +218,11 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
         m_pRow->ops.pfnSetResourceFolder(m_pPart, folder);
 }
 
+std::string COtherFormats::Warning() const
+{
+    return Part() && m_pRow->ops.pfnWarning ? m_pRow->ops.pfnWarning(m_pPart) : std::string();
+}
+
 std::string COtherFormats::Problem() const
 {
     return Part() && m_pRow->ops.pfnProblem ? m_pRow->ops.pfnProblem(m_pPart) : std::string();

@@ -134,6 +134,9 @@ public:
     // Why the last search gave -1 because the file cannot be read there
     // ("damaged: FILE ..."); empty otherwise.
     std::string Problem() const;
+    // What the open file lacks or has damaged while the rest is served, one
+    // line each ("FILE: truncated: ..."); empty when nothing is.
+    std::string Warning() const;
     int GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
     // The entry at an address as plain text, where the format's entries
     // are plain text as stored (dictd); 0 for the other formats.

@@ -90,6 +90,10 @@ struct FORMAT_OPS
     // Why the last search failed (the file cannot be read there); empty when
     // it did not.
     std::string (*pfnProblem)(const void* pPart);
+    // What the open file lacks or has damaged while the rest is served (an
+    // index shorter than its dictionary says, a damaged data chunk), one
+    // line each; empty when nothing is.
+    std::string (*pfnWarning)(const void* pPart);
 };
 
 struct FORMAT_ROW

@@ -109,6 +109,7 @@ void CSearch::Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bA
                           pOpt->nSearchMethod);
     bTruncated = 0;
     m_problems.clear();
+    m_warnings.clear();
     int maxCond = 0;
     if (bAll) {
         for (int i = 0; i < pGroup->GetCount(); ++i) {
@@ -160,6 +161,8 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
             n = SearchOtherWord(pReader, word, nMethod);
         if (n < 0 && !IsBookType(pEntry->nType))
             NoteProblem(reader.Formats());
+        if (!IsBookType(pEntry->nType))
+            NoteWarning(reader.Formats());
         if (n < 0) {
             reader.Index().ClearHits();
             pRunning.store(nullptr);
@@ -192,6 +195,21 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
             n = run(kana);
     }
     return n;
+}
+
+void CSearch::NoteWarning(const COtherFormats& formats)
+{
+    const std::string w = formats.Warning();
+    size_t nAt = 0;
+    while (nAt < w.size()) {
+        size_t nEnd = w.find('\n', nAt);
+        if (nEnd == std::string::npos)
+            nEnd = w.size();
+        std::string line = w.substr(nAt, nEnd - nAt);
+        if (!line.empty() && std::find(m_warnings.begin(), m_warnings.end(), line) == m_warnings.end())
+            m_warnings.push_back(std::move(line));
+        nAt = nEnd + 1;
+    }
 }
 
 void CSearch::NoteProblem(const COtherFormats& formats)

@@ -75,6 +75,9 @@ public:
     // Dictionaries the last search could not read to the end, one line
     // each ("damaged: FILE ..."); their hits are left out.
     const std::vector<std::string>& GetProblems() const { return m_problems; }
+    // What the dictionaries of the last search lack or have damaged while
+    // the rest was searched ("FILE: truncated: ..."), one line each.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
     // Folding, deinflection, patterns and suggestions for the searches that
     // follow (all off: the readers' search alone, as before).
@@ -142,8 +145,10 @@ private:
     int nComplex = 0;
     int bTruncated = 0;
     std::vector<std::string> m_problems;
+    std::vector<std::string> m_warnings;
     // Keeps why the last search of formats failed, once.
     void NoteProblem(const COtherFormats& formats);
+    void NoteWarning(const COtherFormats& formats);
     EB_PROGRESS pfnProgress = nullptr;
     void* pProgressContext = nullptr;
     std::atomic<CEBReader*> pRunning{nullptr};  // the reader being searched

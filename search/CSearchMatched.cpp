@@ -210,6 +210,7 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     std::shared_ptr<const CHeadwordIndex> pIndex = m_pHeadwords->Get(formats, m_match.nFold);
     if (!pIndex)
         NoteProblem(formats);   // a file that could not be read to its end
+    NoteWarning(formats);
     m_seen.clear();
     m_covered.clear();
     m_uncounted.clear();

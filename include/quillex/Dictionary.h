@@ -130,6 +130,10 @@ public:
     // Dictionaries the last search could not read to the end (a damaged
     // file: "damaged: FILE (why)"), one line each; their hits are left out.
     std::vector<std::u16string> GetSearchProblems();
+    // What the dictionaries of the last search lack or have damaged while
+    // the rest was searched and is served (an index shorter than its
+    // dictionary says: "FILE: truncated: N of M bytes; ..."), one line each.
+    std::vector<std::u16string> GetSearchWarnings();
     // The suggestions of the last search that found nothing.
     std::vector<std::u16string> GetSuggestions();
     // Suggestions for query, nearest then most common across the group.

@@ -217,3 +217,52 @@ TEST_F(QuillexMessages, MaxGivesThatManyFromEachDictionary)
 }
 
 }  // namespace
+
+namespace {
+
+// The first headword a forward search for q lists, from its hit line
+// (number, address, headword, dictionary, tab-separated).
+std::string FirstHeadword(const std::string& out)
+{
+    std::istringstream lines(out);
+    std::string line;
+    if (!std::getline(lines, line))
+        return std::string();
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');)
+        fields.push_back(cell);
+    return fields.size() >= 3 ? fields[2] : std::string();
+}
+
+}  // namespace
+
+TEST_F(QuillexMessages, AShortIndexIsSaidAndTheRestServed)
+{
+    const RunResult before = Run({"search", "--dict", m_ifo.string(), "--max", "1", "a"});
+    ASSERT_EQ(before.nStatus, 0) << before.err;
+    const std::string first = FirstHeadword(before.out);
+    ASSERT_FALSE(first.empty()) << before.out;
+    // Cut the index in half, as a copy broken off mid-way leaves it.
+    const fs::path idx = m_ifo.parent_path() / "latin-francais.idx";
+    fs::resize_file(idx, fs::file_size(idx) / 2);
+    for (const auto& e : fs::directory_iterator(m_ifo.parent_path()))
+        if (e.path().extension() == ".ebi" || e.path().extension() == ".oft")
+            fs::remove(e.path());
+
+    const RunResult r = Run({"search", "--dict", m_ifo.string(), "--method", "exact", first});
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    EXPECT_EQ(FirstHeadword(r.out), first) << r.out;
+    EXPECT_NE(r.err.find("warning: latin-francais.idx: truncated"), std::string::npos) << r.err;
+
+    const RunResult j = Run({"search", "--dict", m_ifo.string(), "--json", "--method", "exact", first});
+    const nlohmann::json parsed = nlohmann::json::parse(j.out, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << j.out;
+    ASSERT_TRUE(parsed.contains("warnings")) << j.out;
+    EXPECT_NE(parsed["warnings"][0].get<std::string>().find("truncated"), std::string::npos);
+
+    const RunResult s = Run({"show", "--dict", m_ifo.string(), "--method", "exact", first});
+    EXPECT_EQ(s.nStatus, 0) << s.err;
+    EXPECT_NE(s.err.find("warning: latin-francais.idx: truncated"), std::string::npos) << s.err;
+    EXPECT_FALSE(s.out.empty());
+}
