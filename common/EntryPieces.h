@@ -20,7 +20,8 @@ enum class PIECE : uint8_t
     kPlain,       // plain text of the dictionary: escaped, web addresses marked, line ends dropped
     kPlainLines,  // the same, each line end kept and shown as a line break
     kHead,        // the headword, in the headword markup: text escaped and marked as
-                  // kPlain, or with nValue kHeadQuoted escaped with quotes, unmarked
+                  // kPlain, or with nValue kHeadQuoted escaped with quotes, unmarked,
+                  // or with kHeadText escaped as kText
     kPhonetic,    // a pronunciation, between slashes (text as kPlain)
     kHtml,        // an HTML fragment the dictionary stores, already without script:
                   // its markup kept, line ends dropped, addresses in its text marked
@@ -35,11 +36,18 @@ enum class PIECE : uint8_t
                   // ends), of the class text names; kBlockEnd ends it
     kLayoutText,  // text of such a block: escaped (quotes too), each line end a break
     kWordLink,    // a link that looks up the word target, its text as kLayoutText
+    kHtmlRecord,  // a record of HTML the dictionary stores, in the frame of a record
+                  // ("<p></p><div>" ... "</div>" and a line end): its markup as it
+                  // stands, the format having removed its script and pointed its
+                  // resources at their files
 };
 
 // nValue of a kHead piece: the headword as an attribute-safe text (& < > "
 // as references) without address marks.
 inline constexpr int kHeadQuoted = 1;
+// nValue of a kHead piece: the headword escaped as kText (& < > as
+// references), unmarked.
+inline constexpr int kHeadText = 2;
 
 struct ENTRY_PIECE
 {

@@ -76,6 +76,8 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, tagged::kHeadHtml);
         if (piece.nValue & kHeadQuoted)
             AppendHtmlEscaped(out, piece.text, kHtmlQuote);
+        else if (piece.nValue & kHeadText)
+            AppendHtmlEscaped(out, piece.text);
         else
             AppendUserPlain(out, piece.text, false);
         PutAscii(out, tagged::kHeadHtmlEnd);
@@ -131,6 +133,11 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, "\">");
         PutLayoutText(out, piece.text);
         PutAscii(out, "</a>");
+        break;
+    case PIECE::kHtmlRecord:
+        PutAscii(out, "<p></p><div>");
+        out += piece.text;
+        PutAscii(out, "</div>\n");
         break;
     }
 }
