@@ -1,9 +1,10 @@
-// viewer_bench.cpp -- the web viewer's API under load: 8 clients at once,
-// each asking /api/search for an exact lookup and then /api/entry for its
-// first hit, against `quillex serve` on the dictionaries given. Prints
-// requests per second and the 50th and 99th percentile latency of a lookup
-// (search and entry together); the target is under 10 ms at the 99th
-// percentile. Only this machine is asked.
+// viewer_bench.cpp -- the web viewer's API under load: CLIENTS clients at
+// once (8 unless told), each asking /api/search for an exact lookup in all
+// dictionaries and then /api/entry for its first hit, against `quillex
+// serve` on the dictionaries given. Prints lookups per second and the 50th
+// and 99th percentile latency of a lookup (search and entry together);
+// bench/viewer_bench.sh compares the figures of several runs. Only this
+// machine is asked.
 //   viewer_bench PORT WORDFILE [LOOKUPS] [CLIENTS]
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -81,8 +82,7 @@ int main(int argc, char** argv)
     const double p50 = all.empty() ? 0 : all[all.size() / 2];
     const double p99 = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
     std::printf("%zu lookups (%d with an entry shown) by %d clients in %.2f s: %.0f lookups/s, "
-                "p50 %.2f ms, p99 %.2f ms (target p99 < 10 ms: %.2fx of it), %d failed\n",
-                all.size(), nFound.load(), nClients, secs, double(all.size()) / secs, p50, p99, p99 / 10.0,
-                nFailed.load());
+                "p50 %.2f ms, p99 %.2f ms, %d failed\n",
+                all.size(), nFound.load(), nClients, secs, double(all.size()) / secs, p50, p99, nFailed.load());
     return nFailed.load() ? 1 : 0;
 }

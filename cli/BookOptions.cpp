@@ -91,11 +91,20 @@ int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex:
     }
     for (const std::string& file : books.dictFiles) {
         std::error_code ec;
-        if (!fs::exists(AbsolutePath(file), ec))
+        const std::u16string path = Utf8ToUtf16(AbsolutePath(file).string());
+        if (!fs::exists(AbsolutePath(file), ec)) {
             std::fprintf(stderr, "quillex: no such file: %s\n", file.c_str());
-        else if (IsDslSource(file))
+            continue;
+        }
+        if (IsDslSource(file)) {
             AddDslSource(d, AbsolutePath(file));
-        else if (d.AddCatalog(Utf8ToUtf16(AbsolutePath(file).string())) == 0)
+            continue;
+        }
+        // A DSL index whose source changed does not open: say why.
+        if (d.IsDSLIndexCurrent(path) == 0)
+            std::fprintf(stderr, "quillex: %s: its DSL source changed since it was indexed (or is gone); index it again "
+                                 "(quillex dsl index)\n", file.c_str());
+        if (d.AddCatalog(path) == 0)
             std::fprintf(stderr, "quillex: %s: not a catalog or dictionary file\n", file.c_str());
     }
     if (!books.dictFiles.empty())

@@ -4,6 +4,8 @@
 // HTML reduced to plain text as the show command prints it.
 #include "CDictBackend.h"
 
+#include "CEnginePool.h"
+
 #include "DictNames.h"
 
 #include <cstdlib>
@@ -53,10 +55,20 @@ std::string Trim(const std::string& s)
 
 }  // namespace
 
-CDictBackend::CDictBackend(Quillex::Dictionary* pDict) : m_pDict(pDict)
+CDictBackend::CDictBackend(Quillex::Dictionary* pDict)
+    : CDictBackend(pDict ? new CEnginePool({pDict}) : nullptr)
 {
-    const int n = pDict ? pDict->GetDictionaryCount() : 0;
-    const std::vector<std::string> names = pDict ? DictionaryShortNames(*pDict) : std::vector<std::string>();
+    m_pOwnPool.reset(m_pPool);
+}
+
+CDictBackend::CDictBackend(CEnginePool* pPool) : m_pPool(pPool)
+{
+    if (!m_pPool)
+        return;
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
+    const int n = pDict->GetDictionaryCount();
+    const std::vector<std::string> names = DictionaryShortNames(*pDict);
     for (int i = 0; i < n; ++i) {
         DICT_DATABASE db;
         db.szName = names[size_t(i)];
@@ -102,11 +114,15 @@ void CDictBackend::Configure(int nDb, const std::string& name, const std::string
 
 int CDictBackend::FindByPath(const std::string& path) const
 {
+    if (!m_pPool)
+        return -1;
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
     std::error_code ec;
     const std::filesystem::path want = std::filesystem::weakly_canonical(path, ec);
     for (size_t i = 0; i < m_dbs.size(); ++i) {
         const std::filesystem::path have =
-            std::filesystem::weakly_canonical(Utf16ToUtf8(m_pDict->GetCatalog(m_dbs[i].nDict)), ec);
+            std::filesystem::weakly_canonical(Utf16ToUtf8(pDict->GetCatalog(m_dbs[i].nDict)), ec);
         if (have == want)
             return int(i);
     }
@@ -163,67 +179,70 @@ static std::string GlobLiteral(const std::string& text)
     return out;
 }
 
-int CDictBackend::Search(int nDb, int nMethod, const std::string& word, int nPattern)
+int CDictBackend::Search(Quillex::Dictionary* pDict, int nDb, int nMethod, const std::string& word, int nPattern)
 {
-    if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size() || word.empty())
+    if ( nDb < 0 || size_t(nDb) >= m_dbs.size() || word.empty())
         return 0;
     const int nDict = m_dbs[size_t(nDb)].nDict;
     // The engine answers for the index searches; a full-text search (a
     // scan of the text where there is no index) every dictionary has.
     // Where the dictionary lacks the method, the engine's pattern search
     // over its headwords stands in when the strategy names one.
-    const bool bMethod = nMethod == kSearchFullText || m_pDict->HaveSearchMethod(nDict, nMethod);
+    const bool bMethod = nMethod == kSearchFullText || pDict->HaveSearchMethod(nDict, nMethod);
     if (!bMethod && nPattern == kPatternNone)
         return 0;
-    m_pDict->SelectDictionary(nDict);
-    m_pDict->SetSearchAllDict(0);
-    m_pDict->SelectSearchMethod(nMethod);
-    m_pDict->SetMaxHit(kMaxHits);
+    pDict->SelectDictionary(nDict);
+    pDict->SetSearchAllDict(0);
+    pDict->SelectSearchMethod(nMethod);
+    pDict->SetMaxHit(kMaxHits);
     // Headwords match with Unicode case, width and kana folded; a dictd
     // database's by its own rules, as dictd compares them (the folded
     // index would find more, and is built at the first search).
     using D = Quillex::Dictionary;
-    const bool bDictd = m_pDict->GetEBType(nDict) == kTypeDictd;
-    m_pDict->SetFoldLevels(bDictd ? 0 : D::FoldCase | D::FoldWidth | D::FoldKana);
+    const bool bDictd = pDict->GetEBType(nDict) == kTypeDictd;
+    pDict->SetFoldLevels(bDictd ? 0 : D::FoldCase | D::FoldWidth | D::FoldKana);
     int n = 0;
     if (bMethod) {
-        n = m_pDict->SearchWord(Utf8ToUtf16(word));
+        n = pDict->SearchWord(Utf8ToUtf16(word));
     } else if (nPattern == kPatternRegex) {
-        n = m_pDict->SearchRegex(Utf8ToUtf16(word));
+        n = pDict->SearchRegex(Utf8ToUtf16(word));
     } else if (nPattern == kPatternFuzzy) {
-        n = m_pDict->SearchFuzzy(Utf8ToUtf16(word));
+        n = pDict->SearchFuzzy(Utf8ToUtf16(word));
     } else {
         const std::string glob = "*" + GlobLiteral(word) + (nPattern == kPatternInside ? "*" : "");
-        n = m_pDict->SearchGlob(Utf8ToUtf16(glob));
+        n = pDict->SearchGlob(Utf8ToUtf16(glob));
     }
     return n > 0 ? n : 0;
 }
 
-std::string CDictBackend::Heading()
+std::string CDictBackend::Heading(Quillex::Dictionary* pDict)
 {
     // A dictd database's headword is plain text, spaces and all.
-    if (m_pDict->GetEBType() == kTypeDictd)
-        return Utf16ToUtf8(m_pDict->GetTitle());
-    return Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false));
+    if (pDict->GetEBType() == kTypeDictd)
+        return Utf16ToUtf8(pDict->GetTitle());
+    return Trim(HtmlToText(Utf16ToUtf8(pDict->GetTitle()), false));
 }
 
 std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strategy,
                                              const std::string& word)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> words;
+    if (!m_pPool)
+        return words;
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
     int nMethod = strategy.nMethod;
-    if (std::string(strategy.szName) == "." && m_pDict && nDb >= 0 && size_t(nDb) < m_dbs.size() &&
-        !m_pDict->HaveSearchMethod(m_dbs[size_t(nDb)].nDict, nMethod))
+    if (std::string(strategy.szName) == "." && nDb >= 0 && size_t(nDb) < m_dbs.size() &&
+        !pDict->HaveSearchMethod(m_dbs[size_t(nDb)].nDict, nMethod))
         nMethod = kSearchForward;
-    const int n = Search(nDb, nMethod, word, strategy.nPattern);
+    const int n = Search(pDict, nDb, nMethod, word, strategy.nPattern);
     // A dictd database lists a headword again when it comes again later in
     // its index, as dictd does; other dictionaries list each once.
-    const bool bAdjacentOnly = n > 0 && m_pDict->GetEBType(m_dbs[size_t(nDb)].nDict) == kTypeDictd;
+    const bool bAdjacentOnly = n > 0 && pDict->GetEBType(m_dbs[size_t(nDb)].nDict) == kTypeDictd;
     for (int i = 0; i < n; ++i) {
-        if (m_pDict->SelectItem(i) < 0)
+        if (pDict->SelectItem(i) < 0)
             break;
-        std::string heading = Heading();
+        std::string heading = Heading(pDict);
         if (heading.empty())
             continue;
         bool bSeen = bAdjacentOnly && !words.empty() && words.back() == heading;
@@ -237,25 +256,26 @@ std::vector<std::string> CDictBackend::Match(int nDb, const DICT_STRATEGY& strat
 
 std::vector<DICT_DEFINITION> CDictBackend::Define(int nDb, const std::string& word)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<DICT_DEFINITION> defs;
-    if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size())
+    if (!m_pPool || nDb < 0 || size_t(nDb) >= m_dbs.size())
         return defs;
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
     const int nDict = m_dbs[size_t(nDb)].nDict;
-    const bool bExact = m_pDict->HaveSearchMethod(nDict, kSearchExact);
-    const int n = Search(nDb, bExact ? kSearchExact : kSearchForward, word);
+    const bool bExact = pDict->HaveSearchMethod(nDict, kSearchExact);
+    const int n = Search(pDict, nDb, bExact ? kSearchExact : kSearchForward, word);
     const std::string folded = FoldAscii(word);
     for (int i = 0; i < n; ++i) {
-        if (m_pDict->SelectItem(i) < 0)
+        if (pDict->SelectItem(i) < 0)
             break;
         DICT_DEFINITION def;
-        def.szWord = Heading();
+        def.szWord = Heading(pDict);
         if (!bExact && FoldAscii(def.szWord) != folded)
             continue;
-        if (m_pDict->GetEBType(nDict) == kTypeDictd)
-            def.szText = Utf16ToUtf8(m_pDict->GetRawTextByAddr(nDict, int(m_pDict->GetPage()), m_pDict->GetOffs()));
+        if (pDict->GetEBType(nDict) == kTypeDictd)
+            def.szText = Utf16ToUtf8(pDict->GetRawTextByAddr(nDict, int(pDict->GetPage()), pDict->GetOffs()));
         else
-            def.szText = HtmlToText(Utf16ToUtf8(m_pDict->GetText()));
+            def.szText = HtmlToText(Utf16ToUtf8(pDict->GetText()));
         if (def.szWord.empty())
             def.szWord = word;
         defs.push_back(std::move(def));
@@ -265,30 +285,31 @@ std::vector<DICT_DEFINITION> CDictBackend::Define(int nDb, const std::string& wo
 
 std::string CDictBackend::Info(int nDb)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_pDict || nDb < 0 || size_t(nDb) >= m_dbs.size())
+    if (!m_pPool || nDb < 0 || size_t(nDb) >= m_dbs.size())
         return std::string();
+    CEngineLease lease(*m_pPool);
+    Quillex::Dictionary* pDict = &*lease;
     const DICT_DATABASE& db = m_dbs[size_t(nDb)];
     if (!db.szInfo.empty())
         return db.szInfo + "\n";
-    if (m_pDict->GetEBType(db.nDict) == kTypeDictd) {
+    if (pDict->GetEBType(db.nDict) == kTypeDictd) {
         // As dictd gives it: a title line, then the database's own
         // 00-database-info entry as stored.
         std::string text = "============ " + db.szName + " ============\n";
-        const int n = Search(nDb, kSearchExact, "00-database-info");
+        const int n = Search(pDict, nDb, kSearchExact, "00-database-info");
         for (int i = 0; i < n; ++i) {
-            if (m_pDict->SelectItem(i) < 0 || Heading().find("info") == std::string::npos)
+            if (pDict->SelectItem(i) < 0 || Heading(pDict).find("info") == std::string::npos)
                 continue;
-            text += Utf16ToUtf8(m_pDict->GetRawTextByAddr(db.nDict, int(m_pDict->GetPage()), m_pDict->GetOffs()));
+            text += Utf16ToUtf8(pDict->GetRawTextByAddr(db.nDict, int(pDict->GetPage()), pDict->GetOffs()));
             break;
         }
         return text;
     }
     std::string info = db.szName + ": " + db.szDescription + "\n";
-    std::string dump = Utf16ToUtf8(m_pDict->DumpInfo(db.nDict));
+    std::string dump = Utf16ToUtf8(pDict->DumpInfo(db.nDict));
     if (!dump.empty())
         info += "\n" + dump + "\n";
-    std::string copyright = Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetCopyright(db.nDict))));
+    std::string copyright = Trim(HtmlToText(Utf16ToUtf8(pDict->GetCopyright(db.nDict))));
     if (!copyright.empty())
         info += "\n" + copyright + "\n";
     return info;

@@ -1,18 +1,20 @@
 // CDictBackend.h -- the dictionaries of one open group as DICT databases:
 // their names and descriptions, and matches, definitions and information
 // taken from the engine.
-// Borrows the engine, which the caller has set up with its group and keeps
-// alive longer. The engine is not thread-safe: every call here takes the
-// backend's lock, so connections on several threads may share one backend.
+// Works over a pool of engines opened on the group (CEnginePool, borrowed:
+// the caller keeps it alive longer), or over one engine: every call borrows
+// an engine for its length, so connections on several threads share one
+// backend and are answered at once.
 #pragma once
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Quillex {
 class Dictionary;
 }
+class CEnginePool;
 
 struct DICT_DATABASE
 {
@@ -52,6 +54,7 @@ class CDictBackend
 {
 public:
     explicit CDictBackend(Quillex::Dictionary* pDict);
+    explicit CDictBackend(CEnginePool* pPool);
     virtual ~CDictBackend();
     CDictBackend(const CDictBackend&) = delete;
     CDictBackend& operator=(const CDictBackend&) = delete;
@@ -83,11 +86,13 @@ public:
     static constexpr int kMaxHits = 1000;
 
 private:
-    // Runs one search; the number of hits of database n. Lock held.
-    int Search(int nDb, int nMethod, const std::string& word, int nPattern = kPatternNone);
-    std::string Heading();   // of the selected hit, lock held
+    // Runs one search on pDict (borrowed from the pool); the number of hits
+    // of database n.
+    int Search(Quillex::Dictionary* pDict, int nDb, int nMethod, const std::string& word,
+               int nPattern = kPatternNone);
+    std::string Heading(Quillex::Dictionary* pDict);   // of the selected hit
 
-    Quillex::Dictionary* m_pDict;   // borrowed: the caller keeps it alive longer
+    std::unique_ptr<CEnginePool> m_pOwnPool;   // the pool of one engine, when given one
+    CEnginePool* m_pPool = nullptr;            // borrowed, or m_pOwnPool; none without an engine
     std::vector<DICT_DATABASE> m_dbs;
-    std::mutex m_mutex;
 };

@@ -50,6 +50,10 @@ public:
     // search of d; the number of headwords. Leaves the engine's current
     // hit on the last one read.
     int Collect(Quillex::Dictionary& d, int nMax = 0);
+    // Starts an empty grouping, and adds one hit to it: for a caller that
+    // reads the hits itself (hits in the order of the hit list).
+    void Clear();
+    void Add(int nHit, int nDict, const std::string& heading, unsigned nPage, int nOffs);
 
     const std::vector<WORD_HEADWORD>& Headwords() const { return m_headwords; }
     // Index of the headword heading (compared as Collect compares

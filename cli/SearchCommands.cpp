@@ -17,6 +17,7 @@
 // and fuzzy search the headwords with a pattern or by edit distance; an
 // invalid pattern is a usage error (exit 2).
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -117,10 +118,12 @@ struct ADDRESS
 {
     unsigned nDict = 0;
     unsigned nPage = 0;
-    unsigned nOffs = 0;
+    int nOffs = 0;
 };
 
-// DICT:PAGE[:OFFSET] of --addr.
+// DICT:PAGE[:OFFSET] of --addr: page and offset as search gives them (any
+// 32-bit page, a signed 32-bit offset); whether the dictionary takes them
+// is its type's business.
 bool ParseAddress(const std::string& s, ADDRESS& a)
 {
     size_t c1 = s.find(':');
@@ -129,11 +132,16 @@ bool ParseAddress(const std::string& s, ADDRESS& a)
     size_t c2 = s.find(':', c1 + 1);
     std::string page = s.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
     ADDRESS r;
-    if (!ParseNumber(s.substr(0, c1), 1000000, r.nDict) || !ParseNumber(page, 0xFFFFFFFFu, r.nPage) ||
-        r.nPage == 0)
+    if (!ParseNumber(s.substr(0, c1), 1000000, r.nDict) || !ParseNumber(page, 0xFFFFFFFFu, r.nPage))
         return false;
-    if (c2 != std::string::npos && !ParseNumber(s.substr(c2 + 1), 2047, r.nOffs))
-        return false;
+    if (c2 != std::string::npos) {
+        const std::string offs = s.substr(c2 + 1);
+        const bool bMinus = !offs.empty() && offs[0] == '-';
+        unsigned n = 0;
+        if (!ParseNumber(std::string_view(offs).substr(bMinus ? 1 : 0), bMinus ? 0x80000000u : 0x7FFFFFFFu, n))
+            return false;
+        r.nOffs = bMinus ? int(-int64_t(n)) : int(n);
+    }
     a = r;
     return true;
 }
@@ -187,8 +195,9 @@ void PrintSuggestions(const std::vector<std::u16string>& suggestions)
 }
 
 // The messages of the search in --json: "notOffered" (names of the
-// dictionaries without the method) and "limited" (those cut short), each
-// only when it has members.
+// dictionaries without the method), "limited" (those cut short) and
+// "problems" (those that could not be read to their end), each only when
+// it has members.
 void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const SEARCH_REQUEST& req)
 {
     if (!r.notOffered.empty()) {
@@ -204,6 +213,8 @@ void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const S
                            {"atLeast", c.bAtLeast}, {"message", CutText(c)}});
         out["limited"] = std::move(cut);
     }
+    if (!r.problems.empty())
+        out["problems"] = r.problems;
 }
 
 const char* MethodName(int nMethod)
@@ -307,7 +318,8 @@ int RunSearch(const SEARCH_OPTIONS& opt)
     if (r.bTruncated && run.nMethod >= kGlobMethod)
         std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
     CloseGroup(d, opt.books.group.empty());
-    return r.hits.empty() ? kExitFailed : kExitOk;
+    // A dictionary that could not be read to its end makes the answer partial.
+    return r.hits.empty() || !r.problems.empty() ? kExitFailed : kExitOk;
 }
 
 // The page of every article found (show without --hit or --addr): as text
@@ -356,7 +368,8 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
     if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
         std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
     CloseGroup(d, opt.books.group.empty());
-    return r.hits.empty() ? kExitFailed : kExitOk;
+    // A dictionary that could not be read to its end makes the answer partial.
+    return r.hits.empty() || !r.problems.empty() ? kExitFailed : kExitOk;
 }
 
 int RunShow(const SEARCH_OPTIONS& opt)
@@ -372,7 +385,7 @@ int RunShow(const SEARCH_OPTIONS& opt)
     if (bAddr && !opt.words.empty())
         return UsageError("show --addr takes no QUERY");
     if (bAddr && !ParseAddress(opt.addr, addr))
-        return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers, page from 1, offset 0-2047");
+        return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers as search gives them");
     if (!bAddr && Query(opt).empty())
         return UsageError("show needs a QUERY");
     CScratchFolder scratch(false);
@@ -389,12 +402,28 @@ int RunShow(const SEARCH_OPTIONS& opt)
             CloseGroup(d, opt.books.group.empty());
             return kExitFailed;
         }
-        page = d.GetTextByAddr(int(addr.nDict), addr.nPage, int(addr.nOffs));
+        // A book's address is a page from 1 and a byte of it.
+        const int nType = d.GetEBType(int(addr.nDict));
+        if ((nType == 0 || nType == 1) && (addr.nPage == 0 || addr.nOffs < 0 || addr.nOffs > 2047)) {
+            std::fprintf(stderr, "quillex: a book's address is a page from 1 and an offset 0-2047\n");
+            CloseGroup(d, opt.books.group.empty());
+            return kExitFailed;
+        }
+        page = d.GetTextByAddr(int(addr.nDict), addr.nPage, addr.nOffs);
     } else {
         int nHits = RunQuery(opt, d);
         if (nHits < 0) {
             CloseGroup(d, opt.books.group.empty());
             return kExitUsage;
+        }
+        // A dictionary that could not be read to its end: the hit numbers
+        // would not be the ones of the whole list.
+        const std::vector<std::u16string> problems = d.GetSearchProblems();
+        for (const std::u16string& p : problems)
+            std::fprintf(stderr, "quillex: %s\n", Utf16ToUtf8(p).c_str());
+        if (!problems.empty()) {
+            CloseGroup(d, opt.books.group.empty());
+            return kExitFailed;
         }
         if (opt.nHit >= nHits || d.SelectItem(opt.nHit) < 0) {
             std::fprintf(stderr, "quillex: no hit %d (the search found %d)\n", opt.nHit, nHits);

@@ -64,6 +64,8 @@ SEARCH_RESULT RunSearchRequest(Quillex::Dictionary& d, const SEARCH_REQUEST& req
         return r;
     }
     r.bTruncated = d.IsTruncated();
+    for (const std::u16string& p : d.GetSearchProblems())
+        r.problems.push_back(Utf16ToUtf8(p));
     if (nHits == 0)
         r.suggestions = d.GetSuggestions();
     std::map<int, int> kept;
@@ -111,5 +113,6 @@ std::vector<std::string> SearchMessages(const SEARCH_RESULT& r, const SEARCH_REQ
         lines.push_back(name + " does not offer " + req.szMethod + " search");
     for (const CUT_DICTIONARY& c : r.cut)
         lines.push_back(c.name + ": " + CutText(c));
+    lines.insert(lines.end(), r.problems.begin(), r.problems.end());
     return lines;
 }

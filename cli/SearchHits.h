@@ -61,6 +61,7 @@ struct SEARCH_RESULT
     bool bInvalid = false;                   // the search refused the query
     bool bTruncated = false;                 // the engine said its limit cut the search
     std::vector<std::u16string> suggestions; // when nothing was found
+    std::vector<std::string> problems;       // dictionaries not read to their end ("damaged: FILE ...")
 };
 
 // Runs the search and records the kept hits. Messages are not printed: see
@@ -73,7 +74,8 @@ SEARCH_RESULT RunSearchRequest(Quillex::Dictionary& d, const SEARCH_REQUEST& req
 std::string CutText(const CUT_DICTIONARY& cut);
 
 // The messages of a search for standard error, one a line, each without
-// "quillex: " (the dictionaries lacking the method, those cut short).
+// "quillex: " (the dictionaries lacking the method, those cut short, those
+// that could not be read to their end).
 std::vector<std::string> SearchMessages(const SEARCH_RESULT& r, const SEARCH_REQUEST& req);
 
 // n with a comma between each group of three digits: "22,619".

@@ -13,12 +13,15 @@
 
 #include "BookOptions.h"
 #include "CCommandTable.h"
+#include "CEnginePool.h"
+#include "CEngineSet.h"
 #include "CliArgs.h"
 #include "ServerOptions.h"
 #include "ServerSignals.h"
 #include "quillex/Dictionary.h"
 #include "cli/viewer/CViewerApi.h"
 #include "cli/viewer/CViewerServer.h"
+#include "cli/viewer/CViewerStore.h"
 #include "cli/viewer/ViewerAssets.h"
 
 namespace {
@@ -27,6 +30,7 @@ int RunServe(const SERVER_OPTIONS& opt)
 {
     if (int status = CheckBookOptions(opt.books, "serve", false); status != kExitOk)
         return status;
+    CEngineSet::PrepareProcess();
     CScratchFolder scratch;
     Quillex::Dictionary d;
     BOOK_FOLDERS folders;
@@ -48,8 +52,12 @@ int RunServe(const SERVER_OPTIONS& opt)
             out.write(reinterpret_cast<const char*>(kViewerAssets[i].pData), std::streamsize(kViewerAssets[i].nSize));
         }
     }
-    CViewerApi api(&d, folders.data, folders.group);
+    CEngineSet engines(d, opt.books, folders, opt.nEngines, true);
+    CEnginePool pool(engines.Engines());
+    CViewerApi api(&pool, folders.data, folders.group);
+    CViewerStore store(folders.data);
     VIEWER_OPTIONS vo;
+    vo.pStore = &store;
     vo.szListen = opt.listen;
     vo.nPort = int(opt.nPort);
     vo.szFilesDir = files.string();
@@ -60,7 +68,8 @@ int RunServe(const SERVER_OPTIONS& opt)
         d.FinalizeDictionary();
         return kExitFailed;
     }
-    std::printf("quillex: serving %d dictionaries at http://%s/\n", nDicts, HostPort(opt.listen, nPort).c_str());
+    std::printf("quillex: serving %d dictionaries at http://%s/ (%zu engines)\n", nDicts,
+                HostPort(opt.listen, nPort).c_str(), pool.Size());
     std::fflush(stdout);
     RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
     d.FinalizeDictionary();

@@ -17,6 +17,8 @@
 #include "CCommandTable.h"
 #include "CDictBackend.h"
 #include "CDictServer.h"
+#include "CEnginePool.h"
+#include "CEngineSet.h"
 #include "CliArgs.h"
 #include "DictdConf.h"
 #include "Commands.h"
@@ -86,13 +88,18 @@ int RunDictd(DICTD_OPTIONS opt)
         return kExitFailed;
     }
     std::unique_ptr<FILE, int (*)(FILE*)> logFile(pLog == stderr ? nullptr : pLog, &std::fclose);
+    CEngineSet::PrepareProcess();
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    if (OpenSearchGroup(opt.server.books, scratch, d) < 0) {
+    BOOK_FOLDERS folders;
+    if (OpenSearchGroup(opt.server.books, scratch, d, &folders) < 0) {
         d.FinalizeDictionary();
         return kExitFailed;
     }
-    CDictBackend backend(&d);
+    // Engines answer connections at once, each one request at a time.
+    CEngineSet engines(d, opt.server.books, folders, opt.server.nEngines, false);
+    CEnginePool pool(engines.Engines());
+    CDictBackend backend(&pool);
     for (const DICTD_CONF_DATABASE& db : conf.databases) {
         const int k = backend.FindByPath(db.szIndex);
         if (k < 0)
@@ -131,8 +138,8 @@ int RunDictd(DICTD_OPTIONS opt)
         d.FinalizeDictionary();
         return kExitFailed;
     }
-    std::printf("quillex: serving %zu databases over DICT at %s\n", backend.Databases().size(),
-                HostPort(opt.server.listen, nPort).c_str());
+    std::printf("quillex: serving %zu databases over DICT at %s (%zu engines)\n", backend.Databases().size(),
+                HostPort(opt.server.listen, nPort).c_str(), pool.Size());
     std::fflush(stdout);
     RunUntilSignal([&] { server.Run(); return kExitOk; }, [&] { server.Stop(); });
     d.FinalizeDictionary();

@@ -11,6 +11,10 @@ void AddServerOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort)
         ->check(NumberUpTo(65535, "--port takes a number from 0 to 65535"));
     cmd.add_option("--listen", opt.listen, "address to listen on (default 127.0.0.1: this machine only)")
         ->check(NotEmpty("--listen needs an address"));
+    cmd.add_option("--engines", opt.nEngines,
+                   "engines opened on the group, each answering one request at a time "
+                   "(default: one per core, at most 16)")
+        ->check(NumberFromOne(64, "--engines takes a number from 1 to 64"));
 }
 
 std::string HostPort(const std::string& address, int nPort)

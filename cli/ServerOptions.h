@@ -15,11 +15,13 @@ struct SERVER_OPTIONS
     unsigned nPort = 0;
     std::string listen = "127.0.0.1";
     unsigned nIdle = 600;     // dictd --timeout
+    unsigned nEngines = 0;    // --engines (0: one per core, at most 16)
 };
 
 inline constexpr const char* kServeHelp = "the web viewer: read the group's dictionaries in a browser";
 
-// Adds the book options, --port (default nDefaultPort) and --listen.
+// Adds the book options, --port (default nDefaultPort), --listen and
+// --engines.
 void AddServerOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort);
 
 // "127.0.0.1:8080" or "[::1]:8080".

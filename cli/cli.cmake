@@ -19,6 +19,8 @@ target_sources(quillex_cli PRIVATE
   cli/CWordPage.cpp
   cli/ZipCommands.cpp
   cli/ServerCommands.cpp
+  cli/CEngineSet.cpp
+  cli/CEnginePool.cpp
   cli/ServerOptions.cpp
   cli/ServerSignals.cpp
   cli/ServeExec.cpp

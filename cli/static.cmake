@@ -36,5 +36,26 @@ if(NOT QX_SANITIZE AND NOT QX_FUZZ)
   if(qx_all_static)
     target_link_libraries(quillex_cli PRIVATE ${qx_static_archives})
     target_link_options(quillex_cli PRIVATE -Wl,--as-needed -no-pie)
+    # With every library static, the C library is too: a process then
+    # starts with no dynamic linker at all (no libraries to find, map and
+    # relocate), which is most of what a start costs beyond a static C
+    # program. What glibc still loads at run time (the CP932 converter of
+    # iconv, name lookups of the DICT server) it loads from the same glibc
+    # the package depends on.
+    # The engine library names the shared ICU, RE2, ... for its other
+    # users, and a static link refuses those: the tool takes the archive
+    # itself (and the headers it offers) instead of the target.
+    find_library(QX_STATIC_c NAMES libc.a)
+    if(QX_STATIC_c)
+      function(qx_link_tool_static)
+        get_target_property(libs quillex_cli LINK_LIBRARIES)
+        list(TRANSFORM libs REPLACE "^quillex$" "$<TARGET_FILE:quillex>")
+        set_property(TARGET quillex_cli PROPERTY LINK_LIBRARIES "${libs}")
+        target_include_directories(quillex_cli PRIVATE $<TARGET_PROPERTY:quillex,INTERFACE_INCLUDE_DIRECTORIES>)
+        add_dependencies(quillex_cli quillex)
+        target_link_options(quillex_cli PRIVATE -static)
+      endfunction()
+      cmake_language(DEFER CALL qx_link_tool_static)
+    endif()
   endif()
 endif()

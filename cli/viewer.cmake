@@ -1,8 +1,10 @@
-# The web viewer of `quillex serve`: its JSON API over the public class, the
-# HTTP server (cpp-httplib) and the page, script and style sheet of
-# cli/viewer/assets, compiled into quillex-serve. The tool execs that program
-# for `serve`, so cpp-httplib and what it pulls in (OpenSSL, brotli, the
-# shared C++ runtime) are never loaded by the other commands.
+# The web viewer of `quillex serve`: its JSON API over the public class (with
+# CWordPage, the hits grouped into one page per word, and CEnginePool, the
+# engines that answer at once), the HTTP server (cpp-httplib) and the page,
+# script and style sheet of cli/viewer/assets, compiled into quillex-serve.
+# The tool execs that program for `serve`, so cpp-httplib and what it pulls
+# in (OpenSSL, brotli, the shared C++ runtime) are never loaded by the other
+# commands.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 set(QX_VIEWER_ASSET_DIR ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer/assets)
@@ -22,15 +24,22 @@ add_custom_command(OUTPUT ${QX_VIEWER_ASSETS_CPP}
 add_library(qx_viewer STATIC
   cli/viewer/CGateStream.cpp
   cli/viewer/CHttpGate.cpp
+  cli/CWordPage.cpp
+  cli/CEnginePool.cpp
   cli/viewer/CViewerApi.cpp
+  cli/viewer/CViewerApiList.cpp
   cli/viewer/CViewerServer.cpp
   cli/viewer/HttpHead.cpp
+  cli/viewer/CViewerStore.cpp
+  cli/viewer/ViewerHttp.cpp
+  cli/viewer/ViewerStoreRoutes.cpp
   ${QX_VIEWER_ASSETS_CPP})
 target_include_directories(qx_viewer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/cli ${CMAKE_CURRENT_SOURCE_DIR}/cli/viewer)
 target_link_libraries(qx_viewer PUBLIC quillex PkgConfig::HTTPLIB Threads::Threads)
 add_executable(quillex_serve
   cli/ServeMain.cpp
   cli/ServeCommand.cpp
+  cli/CEngineSet.cpp
   cli/ServerOptions.cpp
   cli/ServerSignals.cpp
   cli/BookOptions.cpp

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -151,6 +152,23 @@ bool CStarDictWordList::Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const
         std::memcpy(pOut, m_p + nOffset, nLen);
         return true;
     }
+    PEEK_WINDOW* w = m_pWindow;
+    if (w && nLen <= sizeof w->buf) {
+        if (nOffset < w->nAt || nOffset + nLen > w->nAt + w->nLen) {
+            w->nAt = nOffset;
+            w->nLen = 0;
+            if (!ReadAt(nOffset, std::min(sizeof w->buf, m_n - nOffset), w->buf))
+                return false;
+            w->nLen = std::min(sizeof w->buf, m_n - nOffset);
+        }
+        std::memcpy(pOut, w->buf + (nOffset - w->nAt), nLen);
+        return true;
+    }
+    return ReadAt(nOffset, nLen, pOut);
+}
+
+bool CStarDictWordList::ReadAt(size_t nOffset, size_t nLen, uint8_t* pOut) const
+{
     size_t nDone = 0;
     while (nDone < nLen) {
         const ssize_t nGot = ::pread(m_nPeekFd, pOut + nDone, nLen - nDone, off_t(nOffset + nDone));
@@ -195,8 +213,14 @@ int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, const uin
     m_n = n;
     m_nTail = nTail;
     m_nPeekFd = fdPeek;
+    std::unique_ptr<PEEK_WINDOW> pWindow;
+    if (fdPeek >= 0) {
+        pWindow = std::make_unique<PEEK_WINDOW>();
+        m_pWindow = pWindow.get();
+    }
     const int bOk = CheckAdopted(pPages, pKeys, nCount);
     m_nPeekFd = -1;
+    m_pWindow = nullptr;
     if (!bOk) {
         Clear();
         return 0;

@@ -106,6 +106,7 @@ private:
     int CompareAt(uint32_t nOffset, std::string_view query, bool bExact) const;
     int CheckAdopted(const uint32_t* pPages, const uint32_t* pKeys, uint32_t nCount);
     bool Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const;
+    bool ReadAt(size_t nOffset, size_t nLen, uint8_t* pOut) const;   // from m_nPeekFd
     uint32_t PeekNext(uint32_t nOffset, uint32_t* pnKey) const;
 
     const uint8_t* m_p = nullptr;
@@ -118,6 +119,15 @@ private:
     uint32_t m_nCount = 0;
     size_t m_nSafe = 0;                   // offsets up to here start a word that ends in the bytes
     int m_nPeekFd = -1;                   // during Adopt only
+    // The last stretch of the file Peek read from m_nPeekFd: the checks walk
+    // a page of short entries, each read from it, not from the file.
+    struct PEEK_WINDOW
+    {
+        size_t nAt = 0;
+        size_t nLen = 0;
+        uint8_t buf[8192];
+    };
+    PEEK_WINDOW* m_pWindow = nullptr;     // during Adopt only
     static constexpr uint32_t kUnknown = UINT32_MAX;
     // The cursor: entry m_nAt starts at m_nAtOffset; its word is m_nAtLen
     // bytes long (kUnknown until asked).

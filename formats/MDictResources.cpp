@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -143,10 +144,20 @@ int MDictWriteFile(const std::filesystem::path& folder, const std::string& name,
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path target = folder / name;
-    const std::filesystem::path temp = folder / (name + ".tmp" + std::to_string(::getpid()));
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    // A temporary name of this call's own: engines on other threads may
+    // write the same resource at the same time.
+    std::string tempName = (folder / ("." + name + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tempName.data());
+    if (fd < 0)
         return 0;
+    const std::filesystem::path temp = tempName;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        std::filesystem::remove(temp, ec);
+        return 0;
+    }
+    ::fchmod(fd, 0644);
     const bool bWritten = n == 0 || std::fwrite(p, 1, n, f) == n;
     const bool bClosed = std::fclose(f) == 0;
     if (!bWritten || !bClosed) {

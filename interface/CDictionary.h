@@ -200,6 +200,9 @@ public:
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (and zeros) when it failed or wrote no card.
     int DSLIndexCounts(int* pCards, int* pHeadwords) const;
+    // 1 when the DSL index at path was made from its source as it is now,
+    // 0 when the source changed or is gone, -1 without a stamp of it.
+    static int IsDSLIndexCurrent(const char16_t* path);
 
 private:
     // Scans szDictPath, then szDictPath2, for books (depth 3), each when

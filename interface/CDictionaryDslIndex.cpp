@@ -33,6 +33,7 @@
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/SqlRecords.h"
+#include "userdict/UserDictText.h"
 
 namespace fs = std::filesystem;
 
@@ -239,4 +240,23 @@ int CDictionary::DSLIndexCounts(int* pCards, int* pHeadwords) const
     if (pHeadwords)
         *pHeadwords = nDslHeadwords;
     return nDslCards > 0 ? 0 : -1;
+}
+
+int CDictionary::IsDSLIndexCurrent(const char16_t* path)
+{
+    if (!path || !*path)
+        return -1;
+    CSQLIO db;
+    if (db.Open(path) != 0)
+        return -1;
+    const SQL_HEADER* pHeader = db.GetHeader();
+    std::array<int64_t, 4> stored{}, now{};
+    if (!pHeader || pHeader->contenttype != kDslIndexContent || db.ReadSourceStamp(stored) != 1)
+        return -1;
+    const std::u16string field(FieldText(pHeader->filename, std::size(pHeader->filename), std::size(pHeader->filename)));
+    db.Close();
+    CDSLSource source;
+    if (!source.OpenForIndex(ToFsPath(std::u16string(path)), field))
+        return 0;
+    return DslSourceStamp(source.MainPath(), now) && now == stored ? 1 : 0;
 }

@@ -106,6 +106,15 @@ bool Dictionary::IsTruncated()
     return pDictionary && pDictionary->GetSearch() && pDictionary->GetSearch()->IsTruncated();
 }
 
+std::vector<std::u16string> Dictionary::GetSearchProblems()
+{
+    std::vector<std::u16string> out;
+    if (pDictionary && pDictionary->GetSearch())
+        for (const std::string& s : pDictionary->GetSearch()->GetProblems())
+            out.push_back(Utf8ToUtf16(s));
+    return out;
+}
+
 std::vector<std::u16string> Dictionary::GetSuggestions()
 {
     if (!pDictionary || !pDictionary->GetSearch())

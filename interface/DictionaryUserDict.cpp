@@ -279,6 +279,11 @@ int Dictionary::CreateDSLIndex(const std::u16string& pszFileName, int indexmask,
                        : -1;
 }
 
+int Dictionary::IsDSLIndexCurrent(const std::u16string& indexPath)
+{
+    return CDictionary::IsDSLIndexCurrent(indexPath.c_str());
+}
+
 int Dictionary::DSLIndexCounts(int& cards, int& headwords)
 {
     int nCards = 0, nHeadwords = 0;

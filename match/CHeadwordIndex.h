@@ -57,8 +57,8 @@ public:
     // The index as a file (match/HeadwordIndexFile.cpp): the keys and pools
     // with the folding levels and a stamp naming the source's state. Save
     // writes a temporary file and renames it: 1/0. Load replaces this
-    // index with the file's when its levels and stamp are these and every
-    // record lies inside its pools, then builds the suggestion index when
+    // index with the file's when its levels and stamp are these and its
+    // size is the one its counts give, then builds the suggestion index when
     // bSuggest: 1/0 (0 leaves the index empty).
     // A loaded index reads the file through a read-only mapping, so a
     // process that looks up one word pays for the pages it touches only.
@@ -94,9 +94,16 @@ private:
         uint16_t nHeadLen;
     };
     static_assert(sizeof(KEY) == 12, "key records are stored as they lie in memory");
-    // Records of a loaded file were checked against the pools at load.
-    std::string_view KeyOf(const KEY& k) const { return m_keyView.substr(k.nKey, k.nKeyLen); }
-    std::u16string_view HeadOf(const KEY& k) const { return m_headView.substr(k.nHead, k.nHeadLen); }
+    // A record of a loaded file is not checked at load: one that runs
+    // outside its pool gives the part inside it (empty when it starts past
+    // the end).
+    std::string_view KeyOf(const KEY& k) const { return Inside(m_keyView, k.nKey, k.nKeyLen); }
+    std::u16string_view HeadOf(const KEY& k) const { return Inside(m_headView, k.nHead, k.nHeadLen); }
+    template <class VIEW>
+    static VIEW Inside(VIEW pool, size_t nAt, size_t nLen)
+    {
+        return nAt <= pool.size() ? pool.substr(nAt, nLen) : VIEW();
+    }
     // Points the views at the pools and records this object owns.
     void Bind();
     // Takes a whole file image (mapping or buffer) that p keeps alive.

@@ -18,10 +18,11 @@
 //   ..  P   key pool (UTF-8 folded keys)
 //   ..      one zero byte when P is odd
 //   ..  2H  headword pool (UTF-16LE)
-// A file whose levels or stamp differ, whose size is not exactly this, or
-// whose records run outside the pools is not taken. The order of the keys
-// is the writer's; a file out of order gives wrong answers, never a read
-// outside the pools.
+// A file whose levels or stamp differ or whose size is not exactly this is
+// not taken. The records are taken as they are: one that runs outside its
+// pool is cut at the pool's end when it is read (an empty or shorter key or
+// headword). The order of the keys is the writer's; a file out of order or
+// with such records gives wrong answers, never a read outside the pools.
 #include "match/CHeadwordIndex.h"
 
 #include <fcntl.h>
@@ -179,11 +180,8 @@ int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const
     const char* pRecords = p + at;
     const char* pKeyPool = pRecords + size_t(nKeys) * kRecord;
     const char* pHeadPool = pKeyPool + nKeyPool + (nKeyPool & 1);
-    for (size_t i = 0; i < nKeys; ++i) {
-        const char* r = pRecords + i * kRecord;
-        if (uint64_t(Get32(r)) + Get16(r + 8) > nKeyPool || uint64_t(Get32(r + 4)) + Get16(r + 10) > nHeadPool)
-            return 0;
-    }
+    // The records are not walked here: a lookup touches a few of them, and
+    // KeyOf and HeadOf keep each one inside its pool when it is read.
     m_keys.clear();
     m_keyPool.clear();
     m_headPool.clear();

@@ -168,6 +168,10 @@ int CFormatUserDict::WordSearch(const char16_t* szQuery, int nMethod, int nLimit
     if (nMode < 0)
         return 0;
     m_nHits = m_pStore->Search(szQuery, nMode, nLimit, &m_bTruncated);
+    if (m_nHits < 0) {
+        m_nHits = 0;
+        return -1;
+    }
     return m_nHits;
 }
 
@@ -179,7 +183,16 @@ int CFormatUserDict::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProg
     if (!m_pStore || !szQuery)
         return 0;
     m_nHits = m_pStore->SearchText(szQuery, nLimit, &m_bTruncated, stop, pfnProgress, pContext);
+    if (m_nHits < 0) {
+        m_nHits = 0;
+        return -1;
+    }
     return m_nHits;
+}
+
+std::string CFormatUserDict::Problem() const
+{
+    return m_pStore ? m_pStore->Problem() : std::string();
 }
 
 int CFormatUserDict::IsTruncated() const

@@ -68,6 +68,8 @@ public:
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                        const std::atomic<int>& stop);
     int IsTruncated() const;
+    // Why the last search gave -1: the store cannot be read there.
+    std::string Problem() const;
     // Appends the hits of the last search to pList (side records in the
     // user side list); the number appended.
     int DeliverHits(CItemList* pList);
@@ -108,7 +110,8 @@ private:
     // Puts the entry of row nRowId into sink (then its linked rows): 1 when
     // the entry was written, 0 not.
     int PutEntry(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
-    void ContentPieces(const std::u16string& meaning, ENTRY_TEXTS& texts);
+    // headword is the entry's, which "~" of DSL markup stands for.
+    void ContentPieces(const std::u16string& meaning, const std::u16string& headword, ENTRY_TEXTS& texts);
     // Ends a text operation: copies text into the buffer; its length.
     static int Deliver(const std::u16string& text, char16_t* pBuffer, int nCapacity);
 

@@ -86,7 +86,8 @@ void CutWhole(std::u16string& s, size_t nMax)
 
 }  // namespace
 
-void CFormatUserDict::ContentPieces(const std::u16string& meaning, ENTRY_TEXTS& texts)
+void CFormatUserDict::ContentPieces(const std::u16string& meaning, const std::u16string& headword,
+                                    ENTRY_TEXTS& texts)
 {
     switch (m_nContentType) {
     case kContentPlain:
@@ -99,13 +100,13 @@ void CFormatUserDict::ContentPieces(const std::u16string& meaning, ENTRY_TEXTS& 
         texts.kind = PIECE::kHtml;
         break;
     case kContentDsl:
-        CUserDslSource::AppendDsl(texts.content, meaning);
+        CUserDslSource::AppendDsl(texts.content, meaning, headword);
         texts.kind = PIECE::kMarkup;
         break;
     case kContentDslIndex: {
         std::u16string card;
         if (m_pSource && m_pSource->ReadMeaning(meaning, card))
-            CUserDslSource::AppendDsl(texts.content, card);
+            CUserDslSource::AppendDsl(texts.content, card, headword);
         texts.kind = PIECE::kMarkup;
         break;
     }
@@ -125,7 +126,7 @@ int CFormatUserDict::PutEntry(int nRowId, const ENTRY_SINK& sink, int nCapacity,
     const size_t nTextMax = size_t(std::max(nCapacity, kMinTextRead) / 2);
     const std::u16string meaning(HeadUnits(row.meaning, nTextMax));
     ENTRY_TEXTS texts;
-    ContentPieces(meaning, texts);
+    ContentPieces(meaning, row.headword, texts);
     const std::u16string level = row.level > 0 ? u"【レベル】" + Number(row.level) : std::u16string();
     std::vector<ENTRY_PIECE> pieces = {
         {PIECE::kBlock, 1, {}},

@@ -218,6 +218,11 @@ void COtherFormats::SetResourceFolder(const std::filesystem::path& folder)
         m_pRow->ops.pfnSetResourceFolder(m_pPart, folder);
 }
 
+std::string COtherFormats::Problem() const
+{
+    return Part() && m_pRow->ops.pfnProblem ? m_pRow->ops.pfnProblem(m_pPart) : std::string();
+}
+
 int COtherFormats::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)
 {
     if (!BeginText(pBuffer, nCapacity) || !Part() || !m_pRow->ops.pfnGetPlainTextAt)

@@ -54,7 +54,8 @@ public:
     uint64_t GetOpenCount() const { return m_nOpened; }
     int64_t GetOpenTime() const { return m_nOpenedAt; }
     // Calls fn with every headword of the open dictionary (UTF-16) until fn
-    // returns 0; the number given, 0 when nothing is open. A user
+    // returns 0; the number given, 0 when nothing is open, -1 when the
+    // file could not be read to its end (Problem() says why). A user
     // dictionary's pending hits are cleared: call it before a search.
     int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
 
@@ -130,6 +131,9 @@ public:
     // id, -1 when none. The entry with row id nRowId as pieces, with
     // pronunciations when bPhonetic.
     int SearchById(const char16_t* szKey, int* pRowId);
+    // Why the last search gave -1 because the file cannot be read there
+    // ("damaged: FILE ..."); empty otherwise.
+    std::string Problem() const;
     int GetRowEntries(int nRowId, const ENTRY_SINK& sink, int nCapacity, int bPhonetic);
     // The entry at an address as plain text, where the format's entries
     // are plain text as stored (dictd); 0 for the other formats.

@@ -42,8 +42,9 @@ public:
     // UTF-16; 1, or 0 (out empty) when it cannot be read.
     int ReadMeaning(std::u16string_view meaning, std::u16string& out);
 
-    // Appends the DSL markup of card as entry text.
-    static void AppendDsl(std::u16string& out, std::u16string_view card);
+    // Appends the DSL markup of card as entry text; a "~" of the card
+    // stands for headword (the entry's headword) when one is given.
+    static void AppendDsl(std::u16string& out, std::u16string_view card, std::u16string_view headword = {});
 
 private:
     struct SOURCE;

@@ -69,11 +69,12 @@ int CFormatUserDict::ForEachHeadword(const std::function<int(std::u16string_view
     int n = 0;
     int nId = 0;
     char16_t head[1024];
-    while (m_pStore->ReadNext(&nId, head, 1024, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
-                              0, nullptr, 0, nullptr) == 0) {
+    int nRead = 0;
+    while ((nRead = m_pStore->ReadNext(&nId, head, 1024, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
+                                       0, nullptr, 0, nullptr)) == 0) {
         ++n;
         if (!fn(std::u16string_view(head)))
             break;
     }
-    return n;
+    return nRead == -2 ? -1 : n;
 }

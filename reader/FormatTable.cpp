@@ -96,6 +96,8 @@ FORMAT_OPS MakeOps()
         ops.pfnGetRowEntries = [](void* p, int nRowId, const ENTRY_SINK& sink, int n, int bPhonetic) {
             return static_cast<PART*>(p)->GetRowEntries(nRowId, sink, n, bPhonetic);
         };
+    if constexpr (requires(const PART& part) { part.Problem(); })
+        ops.pfnProblem = [](const void* p) { return std::string(static_cast<const PART*>(p)->Problem()); };
     if constexpr (requires(PART& part, char16_t* b) { part.GetPlainTextAt(0u, b, 0); })
         ops.pfnGetPlainTextAt = [](void* p, uint32_t nPage, char16_t* b, int n) {
             return static_cast<PART*>(p)->GetPlainTextAt(nPage, b, n);

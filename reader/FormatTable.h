@@ -87,6 +87,9 @@ struct FORMAT_OPS
     int (*pfnGetPlainTextAt)(void* pPart, uint32_t nPage, char16_t* pBuffer, int nCapacity);
     // Every headword in the file's order, until fn returns 0.
     int (*pfnForEachHeadword)(void* pPart, const std::function<int(std::u16string_view)>& fn);
+    // Why the last search failed (the file cannot be read there); empty when
+    // it did not.
+    std::string (*pfnProblem)(const void* pPart);
 };
 
 struct FORMAT_ROW

@@ -7,11 +7,16 @@
 //                      catalog, one drawn from the font), a picture and a
 //                      sound
 //   OUTPUT/QXGLOSEB/   the same as an EB-family book
-//   OUTPUT/stardict/   glossary.ifo, .idx, .dict
+//   OUTPUT/stardict/   glossary.ifo, .idx, .dict: HTML records, "See X" a
+//                      bword:// link
 //   OUTPUT/pdic/       glossary.dic (BOCU-1)
-//   OUTPUT/mdict/      glossary.mdx
+//   OUTPUT/mdict/      glossary.mdx ("See X" an entry:// link) and
+//                      glossary.mdd with the picture and the sound that the
+//                      entries "picture" and "sound" name
 //   OUTPUT/dsl/        glossary.dsl (UTF-16 with its byte order mark), to be
-//                      indexed with `quillex dsl index`
+//                      indexed with `quillex dsl index`, with the picture
+//                      and the sound its cards name beside it; "link" has a
+//                      <<X>> reference on a line of level 6
 //   OUTPUT/userdict/   glossary.ebd, a user dictionary
 // Usage: qx_make_glossary GLOSSARY_TSV OUTPUT_FOLDER
 #include <algorithm>
@@ -25,10 +30,10 @@
 
 #include "formats/PDicBuilder.h"
 #include "support/BookBuilder.h"
-#include "text/HtmlEscape.h"
 #include "support/IndexBuilder.h"
 #include "support/MDictBuilder.h"
 #include "reader/EBIndexKey.h"
+#include "text/HtmlEscape.h"
 #include "text/JCode.h"
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
@@ -223,6 +228,35 @@ std::vector<uint8_t> SoundFile()
     return file;
 }
 
+// The tone of SoundFile as a WAV file of its own (RIFF, PCM).
+std::vector<uint8_t> WavFile()
+{
+    const std::vector<uint8_t> book = SoundFile();
+    const std::vector<uint8_t> pcm(book.begin() + qxtest::kBookPageSize,
+                                   book.begin() + qxtest::kBookPageSize + kSoundSamples * 2);
+    std::vector<uint8_t> out;
+    auto le = [&out](uint32_t v, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&out](const char* sz) { out.insert(out.end(), sz, sz + 4); };
+    tag("RIFF");
+    le(uint32_t(36 + pcm.size()), 4);
+    tag("WAVE");
+    tag("fmt ");
+    le(16, 4);
+    le(1, 2);            // PCM
+    le(1, 2);            // mono
+    le(22050, 4);
+    le(22050 * 2, 4);
+    le(2, 2);
+    le(16, 2);
+    tag("data");
+    le(uint32_t(pcm.size()), 4);
+    out.insert(out.end(), pcm.begin(), pcm.end());
+    return out;
+}
+
 // One book of the glossary. Entries are laid out twice: first to learn
 // where each begins, then with the link addresses filled in.
 bool WriteBook(const fs::path& root, const std::vector<TERM>& terms, bool bEpwing)
@@ -322,7 +356,7 @@ std::string PlainText(const TERM& t)
 
 // StarDict: the .ifo, the .idx (word, NUL, data offset and size as
 // big-endian 32-bit numbers, in the order of ASCII letters without case,
-// then bytes) and the .dict of plain-text records.
+// then bytes) and the .dict of HTML records.
 bool WriteStarDict(const fs::path& folder, std::vector<TERM> terms)
 {
     auto key = [](const std::string& s) {
@@ -338,7 +372,11 @@ bool WriteStarDict(const fs::path& folder, std::vector<TERM> terms)
     });
     std::vector<uint8_t> idx, dict;
     for (const TERM& t : terms) {
-        const std::string text = PlainText(t);
+        const SPLIT sp = SplitReference(t.definition);
+        std::string text = "<div>" + HtmlEscaped(t.reading) + "</div><div>" + HtmlEscaped(sp.before);
+        if (!sp.target.empty())
+            text += "<a href=\"bword://" + HtmlEscaped(sp.target) + "\">" + HtmlEscaped(sp.target) + "</a>";
+        text += HtmlEscaped(sp.after) + "</div>";
         idx.insert(idx.end(), t.head.begin(), t.head.end());
         idx.push_back(0);
         for (uint32_t v : {uint32_t(dict.size()), uint32_t(text.size())})
@@ -348,7 +386,7 @@ bool WriteStarDict(const fs::path& folder, std::vector<TERM> terms)
     }
     const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(terms.size()) +
                             "\nidxfilesize=" + std::to_string(idx.size()) +
-                            "\nbookname=Quillex glossary (StarDict)\nsametypesequence=m\n";
+                            "\nbookname=Quillex glossary (StarDict)\nsametypesequence=h\n";
     return WriteBytes(folder / "glossary.ifo", std::vector<uint8_t>(ifo.begin(), ifo.end())) &&
            WriteBytes(folder / "glossary.idx", idx) && WriteBytes(folder / "glossary.dict", dict);
 }
@@ -373,11 +411,24 @@ bool WriteMdict(const fs::path& path, const std::vector<TERM>& terms)
         if (!s.target.empty())
             html += "<a href=\"entry://" + HtmlEscaped(s.target) + "\">" + HtmlEscaped(s.target) + "</a>";
         html += HtmlEscaped(s.after) + "</div>";
+        if (t.head == "picture")
+            html += "<div><img src=\"glossary.png\" alt=\"a picture\"/></div>";
+        if (t.head == "sound")
+            html += "<div><a href=\"sound://sound.wav\">listen</a></div>";
         entries.push_back({t.head, html});
     }
     qxtest::MDictBuildOptions opt;
     opt.sTitle = "Quillex glossary (MDict)";
-    return WriteBytes(path, qxtest::BuildMDict(entries, opt));
+    qxtest::MDictBuildOptions mdd;
+    mdd.bMdd = true;
+    const std::vector<uint8_t> png = Picture(), wav = WavFile();
+    const std::vector<qxtest::MDictBuildEntry> resources = {
+        {"\\glossary.png", std::string(png.begin(), png.end())},
+        {"\\sound.wav", std::string(wav.begin(), wav.end())},
+    };
+    fs::path mddPath = path;
+    mddPath.replace_extension(".mdd");
+    return WriteBytes(path, qxtest::BuildMDict(entries, opt)) && WriteBytes(mddPath, qxtest::BuildMDict(resources, mdd));
 }
 
 // DSL source: UTF-16LE with its byte order mark, CR LF line ends.
@@ -390,7 +441,14 @@ bool WriteDsl(const fs::path& path, const std::vector<TERM>& terms)
         utf8 += t.head + "\r\n\t[m1][c gray]" + t.reading + "[/c][/m]\r\n\t[m1][trn]" + s.before;
         if (!s.target.empty())
             utf8 += "[ref]" + s.target + "[/ref]";
-        utf8 += s.after + "[/trn][/m]\r\n\r\n";
+        utf8 += s.after + "[/trn][/m]\r\n";
+        if (t.head == "picture")
+            utf8 += "\t[m1][s]glossary.png[/s][/m]\r\n";
+        if (t.head == "sound")
+            utf8 += "\t[m1][s]sound.wav[/s][/m]\r\n";
+        if (t.head == "link")
+            utf8 += "\t[m6]a ~ of its own: <<entry>>[/m]\r\n";
+        utf8 += "\r\n";
     }
     std::u16string text = Utf8ToUtf16(utf8);
     std::vector<uint8_t> bytes = {0xFF, 0xFE};
@@ -398,7 +456,9 @@ bool WriteDsl(const fs::path& path, const std::vector<TERM>& terms)
         bytes.push_back(uint8_t(c & 0xFF));
         bytes.push_back(uint8_t(c >> 8));
     }
-    return WriteBytes(path, bytes);
+    const std::vector<uint8_t> png = Picture(), wav = WavFile();
+    return WriteBytes(path, bytes) && WriteBytes(path.parent_path() / "glossary.png", png) &&
+           WriteBytes(path.parent_path() / "sound.wav", wav);
 }
 
 bool WriteUserDict(const fs::path& path, const std::vector<TERM>& terms)

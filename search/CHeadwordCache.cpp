@@ -98,10 +98,13 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     if (!file.empty() && pIndex->Load(file, stamp, 0)) {
         ++m_nLoaded;
     } else {
-        formats.ForEachHeadword([&](std::u16string_view head) {
-            pIndex->Add(head);
-            return 1;
-        });
+        // A file whose headwords cannot all be read gets no index: a part of
+        // them would look like the whole.
+        if (formats.ForEachHeadword([&](std::u16string_view head) {
+                pIndex->Add(head);
+                return 1;
+            }) < 0)
+            return nullptr;
         pIndex->Finish(0);
         ++m_nBuilt;
         if (pIndex->Count() >= kDiskMinimum && !file.empty() && MakeFolderOf(file))

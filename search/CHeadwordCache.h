@@ -2,7 +2,9 @@
 // search has met, built on first use from the dictionary's headwords and
 // kept while the file is unchanged (same size and modification time).
 // Bounded: at most kMaxIndexes indexes and kMaxBytes bytes; the one used
-// longest ago goes first.
+// longest ago goes first. The count bound is above the dictionaries of a
+// large group: a search of every dictionary meets each in turn, and a bound
+// below their number would drop every index before its next use.
 // An index given to one opening of a dictionary is given again to that
 // opening without looking at the files; a new opening checks them.
 // Owns the indexes (shared with the searches that hold one). One thread at
@@ -20,7 +22,7 @@ class COtherFormats;
 class CHeadwordCache
 {
 public:
-    static constexpr size_t kMaxIndexes = 16;
+    static constexpr size_t kMaxIndexes = 1024;
     static constexpr size_t kMaxBytes = size_t(1) << 30;
     // Dictionaries of at least this many headwords keep their index on disk
     // (beside the dictionary, else in the cache folder: storage/DerivedFile.h);

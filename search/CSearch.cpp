@@ -108,6 +108,7 @@ void CSearch::Search(CEBGroup* pGroup, int dictno, const char16_t* query, int bA
     CSearchWordList words(szQuery.c_str(), pOpt->bWordMode, pOpt->bUnaccented, bSingle ? 1 : 0,
                           pOpt->nSearchMethod);
     bTruncated = 0;
+    m_problems.clear();
     int maxCond = 0;
     if (bAll) {
         for (int i = 0; i < pGroup->GetCount(); ++i) {
@@ -157,6 +158,8 @@ int CSearch::SearchDictionary(CEBGroup* pGroup, int i, const CSearchWordList& wo
             n = SearchBookWord(pReader, word, nMethod, cond, mode);
         else
             n = SearchOtherWord(pReader, word, nMethod);
+        if (n < 0 && !IsBookType(pEntry->nType))
+            NoteProblem(reader.Formats());
         if (n < 0) {
             reader.Index().ClearHits();
             pRunning.store(nullptr);
@@ -189,6 +192,13 @@ int CSearch::WordOrEndword(CEBReader* pReader, const char* szWord, int nMethod, 
             n = run(kana);
     }
     return n;
+}
+
+void CSearch::NoteProblem(const COtherFormats& formats)
+{
+    std::string why = formats.Problem();
+    if (!why.empty() && std::find(m_problems.begin(), m_problems.end(), why) == m_problems.end())
+        m_problems.push_back(std::move(why));
 }
 
 int CSearch::SearchOtherWord(CEBReader* pReader, const QUERY_WORD& word, int nMethod)

@@ -21,6 +21,7 @@
 #include "search/MatchOptions.h"
 
 class CEBGroup;
+class COtherFormats;
 class CHeadwordCache;
 class CHunspellStems;
 class CMatchPattern;
@@ -71,6 +72,9 @@ public:
     CItemList* GetItemList() { return pItemList.get(); }
     // More hits existed than the limit let through in the last search.
     int IsTruncated() const { return bTruncated; }
+    // Dictionaries the last search could not read to the end, one line
+    // each ("damaged: FILE ..."); their hits are left out.
+    const std::vector<std::string>& GetProblems() const { return m_problems; }
 
     // Folding, deinflection, patterns and suggestions for the searches that
     // follow (all off: the readers' search alone, as before).
@@ -137,6 +141,9 @@ private:
     COMPLEX_ITEM aComplex[kMaxComplexItems];
     int nComplex = 0;
     int bTruncated = 0;
+    std::vector<std::string> m_problems;
+    // Keeps why the last search of formats failed, once.
+    void NoteProblem(const COtherFormats& formats);
     EB_PROGRESS pfnProgress = nullptr;
     void* pProgressContext = nullptr;
     std::atomic<CEBReader*> pRunning{nullptr};  // the reader being searched

@@ -138,7 +138,8 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
     COtherFormats& formats = pReader->Formats();
     if (!formats.KeepsTextRange())
         pReader->Decoder().ClearTextRange();
-    formats.WordSearch(headword.c_str(), nMethod, nLimit);
+    if (formats.WordSearch(headword.c_str(), nMethod, nLimit) < 0)
+        NoteProblem(formats);
     if (formats.IsTruncated())
         bTruncated = 1;
     const int nOld = pItemList->GetCount();
@@ -207,6 +208,8 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     formats.ClearStop();
     // Built before any search: reading a user dictionary's rows clears its hits.
     std::shared_ptr<const CHeadwordIndex> pIndex = m_pHeadwords->Get(formats, m_match.nFold);
+    if (!pIndex)
+        NoteProblem(formats);   // a file that could not be read to its end
     m_seen.clear();
     m_covered.clear();
     m_uncounted.clear();

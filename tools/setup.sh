@@ -11,13 +11,19 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev
   dict-gcide stardict-tools python3
   libcpp-httplib-dev dict dictd dictfmt dictzip sdcv
-  chromium nodejs npm fonts-ipafont-gothic
+  chromium nodejs fonts-ipafont-gothic
   libicu-dev libre2-dev libedit-dev libhunspell-dev hunspell-en-us hunspell-de-de
   dict-freedict-eng-deu dict-freedict-fra-eng dict-wn dict-jargon dict-foldoc dict-vera
 )
 # Optional: the LZO1X decoder's test compares it with liblzo2 when it is
 # installed. The library and the tool never link it (it is GPL).
 OPTIONAL=(liblzo2-dev)
+
+# npm comes with some builds of nodejs (whose package then conflicts with
+# Debian's npm): it is asked for only when no npm is on the path.
+if ! command -v npm >/dev/null; then
+  PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -41,11 +47,14 @@ for p in "${OPTIONAL[@]}"; do
   fi
 done
 
-# Playwright for the web viewer's browser test, from the npm registry, into
-# tests/browser/node_modules (it drives the system's Chromium; no browser is
-# downloaded). The test skips itself when this could not be installed.
+# Playwright and axe-core for the web viewer's browser test, from the npm
+# registry, into tests/browser/node_modules (Playwright drives the system's
+# Chromium; no browser is downloaded; axe-core checks the pages' access for
+# screen readers and keyboards). The test skips itself when this could not
+# be installed.
 browser="$(dirname "$0")/../tests/browser"
-if [ ! -d "$browser/node_modules/playwright-core" ] && command -v npm >/dev/null; then
+if { [ ! -d "$browser/node_modules/playwright-core" ] || [ ! -d "$browser/node_modules/axe-core" ]; } &&
+   command -v npm >/dev/null; then
   (cd "$browser" && npm ci --no-audit --no-fund --silent >&2) ||
     echo "setup: playwright-core could not be installed; the browser test will be skipped" >&2
 fi

@@ -99,12 +99,25 @@ int CSQLIO::Open(const char16_t* path)
         }
     }
     m_bOpen = true;
+    m_szFile = ToFsPath(std::u16string(name)).string();
     if (!HasPlainSchema() || ReadHeader() != 0) {
         const int nResult = Failure();
         Close();
         return nResult;
     }
     return 0;
+}
+
+void CSQLIO::NoteStepFailure(int rc)
+{
+    const int nCode = rc & 0xFF;
+    const char* szWhy = m_pDb ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(rc);
+    if (nCode == SQLITE_CORRUPT || nCode == SQLITE_NOTADB)
+        m_szProblem = "damaged: " + m_szFile + " (" + szWhy + ")";
+    else if (nCode == SQLITE_BUSY || nCode == SQLITE_LOCKED)
+        m_szProblem = m_szFile + ": locked by another program";
+    else
+        m_szProblem = m_szFile + ": " + szWhy;
 }
 
 int CSQLIO::Failure() const
@@ -261,6 +274,7 @@ int CSQLIO::FindFirst()
         return -1;
     S(kReadAll).Reset();
     m_bWalking = true;
+    m_szProblem.clear();
     return 0;
 }
 
@@ -273,10 +287,15 @@ int CSQLIO::ReadNext(int* pId, char16_t* headword, int nHeadCap, char16_t* meani
     int nResult = -1;
     if (m_bOpen && m_bWalking) {
         CSqlStmt& stmt = S(kReadAll);
-        if (stmt.Step() == SQLITE_ROW) {
+        const int rc = stmt.Step();
+        if (rc == SQLITE_ROW) {
             RowFrom(stmt, 0, &row);
             nResult = 0;
         } else {
+            if (rc != SQLITE_DONE) {
+                NoteStepFailure(rc);
+                nResult = -2;
+            }
             stmt.Reset();
             m_bWalking = false;
         }

@@ -126,7 +126,8 @@ public:
     // The whole entry id into *pRow; -1 (and *pRow cleared) when none.
     int ReadEntry(int id, SQL_ROW* pRow);
     // Clears the hit list and restarts the walk over all entries in keyword
-    // order; ReadNext gives the next entry, -1 after the last.
+    // order; ReadNext gives the next entry, -1 after the last, -2 when the
+    // walk cannot go on (a damaged page; Problem() says so).
     int FindFirst();
     int ReadNext(int* pId, char16_t* headword, int nHeadCap, char16_t* meaning, int nMeaningCap,
                  char16_t* phonetic, int nPhoneticCap, char16_t* keyword, int nKeywordCap,
@@ -157,6 +158,10 @@ public:
     // The hits of the last search: -1 when there are none. The records and
     // the pool stay valid until the next search, FindFirst or Close.
     int GetHits(const SQL_HIT** ppRecords, int* pCount) const;
+    // Why the last Search or SearchText gave -1: the file cannot be read
+    // there ("damaged: FILE (SQLite's words)" for a malformed file, else
+    // "FILE: SQLite's words"); empty after a search that ran to its end.
+    const std::string& Problem() const { return m_szProblem; }
     const uint8_t* GetHitPool() const { return m_pool.empty() ? nullptr : m_pool.data(); }
     int GetHitPoolSize() const { return int(m_pool.size()); }
     // Read of the record's row id.
@@ -194,6 +199,8 @@ private:
     int HasPlainSchema();
     // -2 when the last failure was another program's lock, else -1.
     int Failure() const;
+    // Records a step result that is neither a row nor the end.
+    void NoteStepFailure(int rc);
     int ReadHeader();
     int WriteHeaderRow(const SQL_HEADER& header);
     int32_t NewBookNumber();
@@ -208,6 +215,8 @@ private:
 
     SQL_HEADER m_header;
     sqlite3* m_pDb = nullptr;
+    std::string m_szFile;       // the open file's path, for messages
+    std::string m_szProblem;    // of the last search
     std::array<CSqlStmt, kStmtCount> m_stmts;
     std::vector<SQL_HIT> m_hits;      // hits of the last search
     std::vector<uint8_t> m_pool;      // their headwords, UTF-16 with a zero unit each

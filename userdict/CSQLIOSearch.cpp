@@ -85,7 +85,8 @@ int CSQLIO::AddHit(int64_t nRowId, std::u16string_view headword)
 
 int CSQLIO::CollectHits(CSqlStmt& stmt, int maxHit, int* pTruncated)
 {
-    while (stmt.Step() == SQLITE_ROW) {
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW) {
         const int nCount = AddHit(stmt.ColumnInt(0), stmt.ColumnText(1));
         if (maxHit >= 1 && nCount >= maxHit) {
             if (pTruncated)
@@ -94,6 +95,14 @@ int CSQLIO::CollectHits(CSqlStmt& stmt, int maxHit, int* pTruncated)
         }
     }
     stmt.Reset();
+    // A page that cannot be read ends the search: its hits would be a part
+    // that looks whole.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        NoteStepFailure(rc);
+        ClearHits();
+        return -1;
+    }
+    m_szProblem.clear();
     return int(m_hits.size());
 }
 
@@ -207,6 +216,12 @@ int CSQLIO::ScanText(const char16_t* query, int maxHit, int* pTruncated, const s
         sqlite3_progress_handler(m_pDb, 0, nullptr, nullptr);
     if (pTruncated)
         *pTruncated = bStopped ? 1 : 0;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_INTERRUPT) {
+        NoteStepFailure(rc);
+        ClearHits();
+        return -1;
+    }
+    m_szProblem.clear();
     return int(m_hits.size());
 }
 

@@ -23,6 +23,7 @@ namespace {
 constexpr int kDrainMillis = 1000;
 constexpr size_t kDrainBytes = 1 << 20;
 constexpr size_t kReadChunk = 4096;
+constexpr int kLingerMillis = 2;
 
 int64_t NowMillis()
 {
@@ -306,6 +307,28 @@ void CHttpGate::TakeBack()
     }
 }
 
+// A client that sends its next request at once (a page loading its parts,
+// a program asking in a row) is answered by the same worker: it waits a
+// moment for the next head and takes it when that came whole. Anything
+// else (no byte yet, part of a head, a head to refuse) goes back to the
+// gate, so a slow client never holds a worker.
+bool CHttpGate::NextHeadHere(CONNECTION& c)
+{
+    if (m_bStop.load())
+        return false;
+    if (c.buffer.empty()) {
+        pollfd p{c.fd, POLLIN, 0};
+        if (::poll(&p, 1, kLingerMillis) <= 0)
+            return false;
+        char chunk[kReadChunk];
+        const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0)
+            return false;   // the end or an error: the gate sees it too
+        c.buffer.append(chunk, size_t(n));
+    }
+    return CheckHttpHead(c.buffer.data(), c.buffer.size(), m_options.limits).state == HttpHeadState::Complete;
+}
+
 void CHttpGate::Work()
 {
     for (;;) {
@@ -318,8 +341,13 @@ void CHttpGate::Work()
             it = m_toWork.front();
             m_toWork.pop_front();
         }
-        const bool bLast = ++it->nRequests >= m_options.nMaxRequestsPerConnection;
-        const bool bKeep = m_serve(it->fd, it->buffer, it->szAddress, bLast) && !bLast;
+        bool bKeep = false;
+        for (;;) {
+            const bool bLast = ++it->nRequests >= m_options.nMaxRequestsPerConnection;
+            bKeep = m_serve(it->fd, it->buffer, it->szAddress, bLast) && !bLast;
+            if (!bKeep || !NextHeadHere(*it))
+                break;
+        }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_done.emplace_back(it, bKeep);

@@ -1,8 +1,8 @@
 // CHttpGate.h -- the accepting side of the web viewer's server: one thread
 // waits, with poll(), for every connection's next request head and checks
 // it (HttpHead.h); only a whole head within the limits goes to one of a
-// few worker threads, which answer that one request and hand the
-// connection back. So clients that send nothing, or send a head slowly,
+// few worker threads, which answer that request (and the next ones that
+// come whole at once) and hand the connection back. So clients that send nothing, or send a head slowly,
 // hold no worker: they cost a socket and a small buffer until their
 // timeout, and the oldest waiting ones of an address give way when it
 // has too many connections.
@@ -78,6 +78,7 @@ private:
     void Expire(int64_t nNow);
     void TakeBack();
     void Work();
+    bool NextHeadHere(CONNECTION& c);
     void Wake();
 
     HTTP_GATE_OPTIONS m_options;

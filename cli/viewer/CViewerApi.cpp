@@ -1,8 +1,9 @@
-// CViewerApi.cpp -- the engine calls behind the web viewer's JSON API.
-// Searches are serialised like every other call, but a search that is
-// overtaken (a new keystroke in the search box) is stopped through the
-// engine's Stop, and the overtaken request answers "stale" instead of
-// hits nobody wants any more.
+// CViewerApi.cpp -- the engine calls behind the web viewer's JSON API:
+// searches, the page of a word and entries (the list's edits, menus and
+// history: CViewerApiList.cpp). A search that is overtaken (a new
+// keystroke in the search box) is stopped through its engine's Stop, and
+// the overtaken request answers "stale" instead of hits nobody wants any
+// more.
 #include "CViewerApi.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "text/PathText.h"
+#include "CEnginePool.h"
+#include "CWordPage.h"
 #include "EntryText.h"
 #include "quillex/Dictionary.h"
 
@@ -18,6 +21,7 @@ using nlohmann::json;
 
 namespace {
 
+constexpr int kMethodCount = 7;           // forward .. combined
 constexpr int kSuggestions = 10;           // "did you mean" entries on no hits
 
 // How a hit matched, by the engine's match kind.
@@ -27,20 +31,6 @@ const char* MatchName(int nKind)
     return nKind >= 0 && nKind < int(std::size(kNames)) ? kNames[nKind] : "exact";
 }
 
-constexpr int kMethodCount = 7;           // forward .. combined
-constexpr const char* kMethodNames[kMethodCount] = {"forward", "backward", "exact", "keyword",
-                                                    "cross",   "fulltext", "combined"};
-constexpr int kSearchFullText = 5;
-constexpr int kQueryMenu = 8;
-constexpr int kQueryGraphicMenu = 9;
-
-json Error(const std::string& message, int nStatus, int* pnStatus)
-{
-    if (pnStatus)
-        *pnStatus = nStatus;
-    return json{{"error", message}};
-}
-
 std::string Trim(const std::string& s)
 {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -48,46 +38,50 @@ std::string Trim(const std::string& s)
     return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-// Catalog and dictionary files below a folder, at most three levels down:
-// the files the engine's AddCatalog takes.
-std::vector<std::filesystem::path> DictionaryFiles(const std::filesystem::path& folder)
-{
-    namespace fs = std::filesystem;
-    std::vector<fs::path> out;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (it.depth() > 3) {
-            it.pop();
-            if (ec || it == end)
-                break;
-        }
-        if (!it->is_regular_file(ec))
-            continue;
-        std::string name = it->path().filename().string();
-        for (char& c : name)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        const size_t nDot = name.rfind('.');
-        const std::string ext = nDot == std::string::npos ? std::string() : name.substr(nDot);
-        if (name == "CATALOG" || name == "CATALOGS" || name == "CATALOG.EBZ" || name == "CATALOGS.EBZ" ||
-            ext == ".IDX" || ext == ".IFO" || ext == ".MDX" || ext == ".DIC" || ext == ".EBD" || ext == ".INDEX")
-            out.push_back(it->path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 }  // namespace
 
-CViewerApi::CViewerApi(Quillex::Dictionary* pDict, const std::string& szDataPath, const std::string& szGroupName)
-    : m_pDict(pDict), m_szDataPath(szDataPath), m_szGroupName(szGroupName)
+json CViewerApi::Error(const std::string& message, int nStatus, int* pnStatus)
+{
+    if (pnStatus)
+        *pnStatus = nStatus;
+    return json{{"error", message}};
+}
+
+json CViewerApi::CheckQuery(const std::string& query, int nMethod, int* pnStatus)
+{
+    if (nMethod < 0 || nMethod >= kMethodCount)
+        return Error("unknown search method", 400, pnStatus);
+    if (query.empty())
+        return Error("empty query", 400, pnStatus);
+    if (query.size() > CViewerApi::kMaxQuery)
+        return Error("query too long", 400, pnStatus);
+    if (Utf16ToUtf8(Utf8ToUtf16(query)) != query || query.find('\0') != std::string::npos)
+        return Error("query is not UTF-8 text", 400, pnStatus);
+    return json();
+}
+
+CViewerApi::CViewerApi(CEnginePool* pPool, const std::string& szDataPath, const std::string& szGroupName)
+    : m_pPool(pPool), m_szDataPath(szDataPath), m_szGroupName(szGroupName)
 {
     while (m_szDataPath.size() > 1 && m_szDataPath.back() == '/')
         m_szDataPath.pop_back();
+    for (size_t i = 0; i < m_pPool->Size(); ++i)
+        m_incremental.push_back(std::make_unique<std::atomic<bool>>(false));
+}
+
+CViewerApi::CViewerApi(Quillex::Dictionary* pDict, const std::string& szDataPath, const std::string& szGroupName)
+    : CViewerApi(new CEnginePool({pDict}), szDataPath, szGroupName)
+{
+    m_pOwnPool.reset(m_pPool);
 }
 
 CViewerApi::~CViewerApi() = default;
+
+std::string CViewerApi::SEARCH::Key() const
+{
+    return std::to_string(nMethod) + (bAll ? "*" : ":" + std::to_string(nDict)) + (bAccents ? "a" : "") + "p" + std::to_string(nPattern) + "/" +
+           std::to_string(nList) + "|" + query;
+}
 
 std::string CViewerApi::LocalUrls(const std::string& html) const
 {
@@ -101,252 +95,227 @@ std::string CViewerApi::LocalUrls(const std::string& html) const
     return out;
 }
 
-bool CViewerApi::ValidDict(int nDict)
+bool CViewerApi::ValidDict(Quillex::Dictionary& d, int nDict)
 {
-    return nDict >= 0 && nDict < m_pDict->GetDictionaryCount();
+    return nDict >= 0 && nDict < d.GetDictionaryCount();
 }
 
-void CViewerApi::Save()
-{
-    m_pDict->SaveGroup(Utf8ToUtf16(m_szGroupName));
-}
-
-json CViewerApi::Dicts()
+void CViewerApi::SetShown(int nDict, unsigned nPage, int nOffs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    json list = json::array();
-    const int n = m_pDict->GetDictionaryCount();
-    for (int i = 0; i < n; ++i) {
-        json methods = json::array();
-        // The engine answers for the index searches; a full-text search (a
-        // scan of the text where there is no index) every dictionary has.
-        for (int m = 0; m < kMethodCount; ++m)
-            if (m == kSearchFullText || m_pDict->HaveSearchMethod(i, m))
-                methods.push_back(kMethodNames[m]);
-        list.push_back({{"dict", i},
-                        {"name", Utf16ToUtf8(m_pDict->GetDictionaryName(i))},
-                        {"shortName", Utf16ToUtf8(m_pDict->GetShortName(i))},
-                        {"type", m_pDict->GetEBType(i)},
-                        {"path", Utf16ToUtf8(m_pDict->GetCatalog(i))},
-                        {"methods", methods},
-                        {"menu", m_pDict->HaveSearchMethod(i, kQueryMenu) != 0},
-                        {"graphicMenu", m_pDict->HaveSearchMethod(i, kQueryGraphicMenu) != 0}});
+    m_current = SHOWN_ENTRY{true, nDict, nPage, nOffs};
+}
+
+json CViewerApi::RunSearch(CEngineLease& e, const SEARCH& s, int* pnHits, int* pnStatus)
+{
+    Quillex::Dictionary& d = *e;
+    if (!s.bAll && !ValidDict(d, s.nDict))
+        return Error("no such dictionary", 400, pnStatus);
+    if (!s.bAll)
+        d.SelectDictionary(s.nDict);
+    d.SetSearchAllDict(s.bAll ? 1 : 0);
+    d.SelectSearchMethod(s.nMethod);
+    using D = Quillex::Dictionary;
+    d.SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana | (s.bAccents ? D::FoldAccents : 0));
+    d.SetDeinflect(true);
+    d.SetSuggestionCount(kSuggestions);
+    // A list longer than usual asked for: each dictionary may give that
+    // many (the engine stops one below its limit, and says when it did).
+    d.SetMaxHit(std::max(s.nList, kMaxListed) + 1);
+    const std::u16string q = Utf8ToUtf16(s.query);
+    const int nHits = s.nPattern == 1   ? d.SearchGlob(q)
+                      : s.nPattern == 2 ? d.SearchRegex(q)
+                      : s.nPattern == 3 ? d.SearchFuzzy(q)
+                                        : d.SearchWord(q);
+    if (nHits < 0) {
+        e.Note().clear();
+        return Error(Utf16ToUtf8(d.GetMatchError()), 400, pnStatus);
     }
-    json methodNames = json::array();
-    for (const char* s : kMethodNames)
-        methodNames.push_back(s);
-    return json{{"dicts", list}, {"methodNames", methodNames}};
+    *pnHits = nHits;
+    e.Note() = s.Key();
+    return json();
 }
 
 json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
                         bool bIncremental, int* pnStatus, bool bAccents, int nPattern)
 {
-    if (nMethod < 0 || nMethod >= kMethodCount)
-        return Error("unknown search method", 400, pnStatus);
-    if (query.empty())
-        return Error("empty query", 400, pnStatus);
+    if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
+        return e;
     const uint64_t nMine = bIncremental ? ++m_nSearch : 0;
     // An incremental search running now is for an older keystroke: end it
-    // early (the engine ignores Stop when nothing runs).
+    // early (an engine ignores Stop when nothing runs).
     if (bIncremental)
-        m_pDict->Stop();
-    std::lock_guard<std::mutex> lock(m_mutex);
+        m_pPool->ForEachNow([this](Quillex::Dictionary& d, int i) {
+            if (m_incremental[size_t(i)]->load())
+                d.Stop();
+        });
+    CEngineLease e(*m_pPool);
+    Quillex::Dictionary& d = *e;
     auto stale = [&] { return bIncremental && m_nSearch.load() != nMine; };
     if (stale())
         return json{{"stale", true}};
-    if (!bAll && !ValidDict(nDict))
-        return Error("no such dictionary", 400, pnStatus);
-    if (!bAll)
-        m_pDict->SelectDictionary(nDict);
-    m_pDict->SetSearchAllDict(bAll ? 1 : 0);
-    m_pDict->SelectSearchMethod(nMethod);
-    using D = Quillex::Dictionary;
-    m_pDict->SetFoldLevels(D::FoldCase | D::FoldWidth | D::FoldKana | (bAccents ? D::FoldAccents : 0));
-    m_pDict->SetDeinflect(true);
-    m_pDict->SetSuggestionCount(kSuggestions);
-    const std::u16string q = Utf8ToUtf16(query);
-    const int nHits = nPattern == 1   ? m_pDict->SearchGlob(q)
-                      : nPattern == 2 ? m_pDict->SearchRegex(q)
-                      : nPattern == 3 ? m_pDict->SearchFuzzy(q)
-                                      : m_pDict->SearchWord(q);
-    if (nHits < 0)
-        return Error(Utf16ToUtf8(m_pDict->GetMatchError()), 400, pnStatus);
-    if (stale())
+    const int nList = nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed;
+    const SEARCH search{query, nMethod, bAll, nDict, bAccents, nPattern, nList};
+    int nHits = 0;
+    m_incremental[size_t(e.Index())]->store(bIncremental);
+    json err = RunSearch(e, search, &nHits, pnStatus);
+    m_incremental[size_t(e.Index())]->store(false);
+    if (!err.is_null())
+        return err;
+    if (stale()) {
+        e.Note().clear();   // a stopped search holds only part of its hits
         return json{{"stale", true}};
-    json hits = json::array();
-    const int nList = std::min(std::max(nHits, 0), nMax > 0 ? std::min(nMax, kMaxListed) : kMaxListed);
-    for (int i = 0; i < nList; ++i) {
-        if (m_pDict->SelectItem(i) < 0)
-            break;
-        const int d = m_pDict->GetDictionaryNumber();
-        hits.push_back({{"hit", i},
-                        {"dict", d},
-                        {"dictName", Utf16ToUtf8(m_pDict->GetDictionaryName(d))},
-                        {"heading", Trim(HtmlToText(Utf16ToUtf8(m_pDict->GetTitle()), false))},
-                        {"page", m_pDict->GetPage()},
-                        {"offset", m_pDict->GetOffs()},
-                        {"match", MatchName(m_pDict->GetHitMatch(i))}});
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_last = search;
+        m_bLast = true;
+    }
+    json hits = json::array();
+    const int nRead = std::min(nHits, nList);
+    int nListed = 0;
+    CWordPage words;
+    std::vector<std::string> names(size_t(std::max(d.GetDictionaryCount(), 0)));
+    for (int i = 0; i < nRead; ++i, ++nListed) {
+        if (d.SelectItem(i) < 0)
+            break;
+        const int n = d.GetDictionaryNumber();
+        if (n >= 0 && size_t(n) < names.size() && names[size_t(n)].empty())
+            names[size_t(n)] = Utf16ToUtf8(d.GetDictionaryName(n));
+        const std::string heading = Trim(HtmlToText(Utf16ToUtf8(d.GetTitle()), false));
+        const unsigned nPage = d.GetPage();
+        const int nOffs = d.GetOffs();
+        words.Add(i, n, heading, nPage, nOffs);
+        hits.push_back({{"hit", i},
+                        {"dict", n},
+                        {"dictName", n >= 0 && size_t(n) < names.size() ? names[size_t(n)] : std::string()},
+                        {"heading", heading},
+                        {"page", nPage},
+                        {"offset", nOffs},
+                        {"match", MatchName(d.GetHitMatch(i))}});
+    }
+    json headwords = json::array();
+    for (const WORD_HEADWORD& w : words.Headwords())
+        headwords.push_back({{"heading", w.heading},
+                             {"hit", w.articles.front().hits.front().nHit},
+                             {"dicts", w.articles.size()},
+                             {"hits", w.nHits}});
     json suggestions = json::array();
-    for (const std::u16string& s : m_pDict->GetSuggestions())
+    for (const std::u16string& s : d.GetSuggestions())
         suggestions.push_back(Utf16ToUtf8(s));
-    json out = {{"query", query}, {"count", std::max(nHits, 0)}, {"hits", hits}, {"suggestions", suggestions}};
-    if (m_pDict->IsTruncated())
+    json out = {{"query", query}, {"count", nHits},           {"listed", nListed},
+                {"hits", hits},   {"headwords", headwords}, {"suggestions", suggestions}};
+    if (d.IsTruncated())
         out["truncated"] = true;
     return out;
 }
 
-json CViewerApi::Entry(const std::u16string& html, int* pnStatus)
+json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
+                      const std::string& word, int* pnStatus, bool bAccents, int nPattern)
+{
+    if (json e = CheckQuery(query, nMethod, pnStatus); !e.is_null())
+        return e;
+    CEngineLease e(*m_pPool);
+    Quillex::Dictionary& d = *e;
+    int nHits = 0;
+    const int nList = nMax > 0 ? std::min(nMax, kMaxAsked) : kMaxListed;
+    if (json err = RunSearch(e, SEARCH{query, nMethod, bAll, nDict, bAccents, nPattern, nList}, &nHits, pnStatus);
+        !err.is_null())
+        return err;
+    CWordPage words;
+    words.Collect(d, std::min(nHits, nList));
+    const int k = words.Find(word);
+    if (k < 0)
+        return Error("no such headword among the hits", 404, pnStatus);
+    const WORD_HEADWORD& w = words.Headwords()[size_t(k)];
+    json groups = json::array();
+    for (const WORD_ARTICLE& a : w.articles) {
+        json entries = json::array();
+        for (const WORD_HIT& h : a.hits) {
+            std::string html;
+            if (d.SelectItem(h.nHit) >= 0)
+                html = LocalUrls(Utf16ToUtf8(d.GetText()));
+            entries.push_back({{"hit", h.nHit}, {"page", h.nPage}, {"offset", h.nOffs}, {"html", html}});
+        }
+        groups.push_back({{"dict", a.nDict}, {"dictName", Utf16ToUtf8(d.GetDictionaryName(a.nDict))},
+                          {"entries", entries}});
+    }
+    // The first entry of the page is the one the next and previous entry
+    // are counted from.
+    const WORD_HIT& first = w.articles.front().hits.front();
+    SetShown(w.articles.front().nDict, first.nPage, first.nOffs);
+    return json{{"query", query}, {"heading", w.heading}, {"groups", groups}};
+}
+
+json CViewerApi::Entry(Quillex::Dictionary& d, int nDict, const std::u16string& html, int* pnStatus)
 {
     if (html.empty())
         return Error("no entry there", 404, pnStatus);
-    // The engine names the dictionary of the selected hit; the entry shown
-    // may be of another one (a link, an address given), so the viewer keeps
-    // the dictionary of what it shows itself.
-    return json{{"dict", m_nShownDict},
-                {"page", m_pDict->GetPage()},
-                {"offset", m_pDict->GetOffs()},
-                {"html", LocalUrls(Utf16ToUtf8(html))}};
+    const unsigned nPage = d.GetPage();
+    const int nOffs = d.GetOffs();
+    SetShown(nDict, nPage, nOffs);
+    return json{{"dict", nDict}, {"page", nPage}, {"offset", nOffs}, {"html", LocalUrls(Utf16ToUtf8(html))}};
 }
 
 json CViewerApi::EntryByHit(int nHit, int* pnStatus)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (nHit < 0 || nHit >= m_pDict->GetCount() || m_pDict->SelectItem(nHit) < 0)
+    SEARCH last;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bLast)
+            return Error("no such hit", 400, pnStatus);
+        last = m_last;
+    }
+    CEngineLease e(*m_pPool);
+    Quillex::Dictionary& d = *e;
+    // This engine may hold another search's hits: the last search again.
+    int nHits = 0;
+    if (e.Note() != last.Key() && !RunSearch(e, last, &nHits, pnStatus).is_null())
         return Error("no such hit", 400, pnStatus);
-    m_nShownDict = m_pDict->GetDictionaryNumber();
-    return Entry(m_pDict->GetText(), pnStatus);
+    if (nHit < 0 || nHit >= d.GetCount() || d.SelectItem(nHit) < 0)
+        return Error("no such hit", 400, pnStatus);
+    const int nDict = d.GetDictionaryNumber();
+    return Entry(d, nDict, d.GetText(), pnStatus);
 }
 
 json CViewerApi::EntryByAddress(int nDict, unsigned nPage, int nOffs, int* pnStatus)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!ValidDict(nDict))
+    CEngineLease e(*m_pPool);
+    Quillex::Dictionary& d = *e;
+    if (!ValidDict(d, nDict))
         return Error("no such dictionary", 400, pnStatus);
-    const int nType = m_pDict->GetEBType(nDict);
-    if (nOffs < 0 || ((nType == 0 || nType == 1) && nOffs > 2047))
-        return Error("offset out of range", 400, pnStatus);
-    m_nShownDict = nDict;
-    return Entry(m_pDict->GetTextByAddr(nDict, nPage, nOffs), pnStatus);
+    const int nType = d.GetEBType(nDict);
+    if ((nType == 0 || nType == 1) && (nPage == 0 || nOffs < 0 || nOffs > 2047))
+        return Error("a book's address is a page from 1 and an offset 0-2047", 400, pnStatus);
+    return Entry(d, nDict, d.GetTextByAddr(nDict, nPage, nOffs), pnStatus);
 }
 
 json CViewerApi::Neighbour(int nDirection, int* pnStatus)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return Entry(nDirection > 0 ? m_pDict->GetNextText() : m_pDict->GetPrevText(), pnStatus);
-}
-
-json CViewerApi::AddHistory(int nDict, unsigned nPage, int nOffs, int x, int y)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // The engine writes a new record at its position, which after a step
-    // back holds the page shown now: record that page again first (the
-    // engine drops it when it is the record just before), so that it stays
-    // between the older pages and the new one.
-    if (m_shown.nPage)
-        m_pDict->addHistory(m_shown.nDict, int(m_shown.nPage), short(m_shown.nOffs), m_shown.x, m_shown.y);
-    m_shown = {nDict, nPage, nOffs, x, y};
-    m_pDict->addHistory(nDict, int(nPage), short(nOffs), x, y);
-    return json{{"position", m_pDict->getHistPos()}, {"count", m_pDict->getHistCount()},
-                {"canGoBack", m_pDict->canGoBack()}, {"canGoForward", m_pDict->canGoForward()}};
-}
-
-json CViewerApi::History(int nDirection)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // Every page shown is recorded, the one shown now too: a step that
-    // lands on it goes one further.
-    for (int nStep = 0; nStep < 2; ++nStep) {
-        int nDict = 0, nPage = 0, x = 0, y = 0;
-        short nOffs = 0;
-        if (!m_pDict->getHistory(nDirection, nDict, nPage, nOffs, x, y))
-            break;
-        if (nDict == m_shown.nDict && unsigned(nPage) == m_shown.nPage && nOffs == m_shown.nOffs)
-            continue;
-        m_shown = {nDict, unsigned(nPage), nOffs, x, y};
-        return json{{"found", true},         {"dict", nDict},
-                    {"page", unsigned(nPage)}, {"offset", nOffs},
-                    {"x", x},                {"y", y},
-                    {"canGoBack", m_pDict->canGoBack()}, {"canGoForward", m_pDict->canGoForward()}};
+    SHOWN_ENTRY from;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        from = m_current;
     }
-    return json{{"found", false}, {"canGoBack", m_pDict->canGoBack()}, {"canGoForward", m_pDict->canGoForward()}};
-}
-
-json CViewerApi::Page(const std::string& kind, int nDict, int* pnStatus)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!ValidDict(nDict))
-        return Error("no such dictionary", 400, pnStatus);
-    std::u16string html;
-    if (kind == "menu")
-        html = m_pDict->GetMenu(nDict);
-    else if (kind == "graphicmenu")
-        html = m_pDict->GetGraphicMenu(nDict);
-    else if (kind == "copyright")
-        html = m_pDict->GetCopyright(nDict);
-    else
-        return Error("unknown page", 400, pnStatus);
-    if (html.empty())
-        return Error("the dictionary has no " + kind, 404, pnStatus);
-    return json{{"dict", nDict}, {"html", LocalUrls(Utf16ToUtf8(html))}};
-}
-
-json CViewerApi::AddDictionary(const std::string& path, int* pnStatus)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (path.empty())
-        return Error("no path", 400, pnStatus);
-    const int nBefore = m_pDict->GetDictionaryCount();
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    if (std::filesystem::is_directory(path, ec))
-        files = DictionaryFiles(path);
-    else
-        files.push_back(path);
-    for (const std::filesystem::path& f : files)
-        m_pDict->AddCatalog(f.u16string());
-    if (m_pDict->GetDictionaryCount() == nBefore)
-        return Error("no dictionary could be read from that path", 404, pnStatus);
-    Save();
-    return json{{"added", m_pDict->GetDictionaryCount() - nBefore}};
-}
-
-json CViewerApi::RemoveDictionary(int nDict, int* pnStatus)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!ValidDict(nDict))
-        return Error("no such dictionary", 400, pnStatus);
-    m_pDict->DelDictionary(nDict);
-    Save();
-    return json{{"count", m_pDict->GetDictionaryCount()}};
-}
-
-json CViewerApi::MoveDictionary(int nFrom, int nTo, int* pnStatus)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!ValidDict(nFrom) || !ValidDict(nTo))
-        return Error("no such dictionary", 400, pnStatus);
-    m_pDict->MoveDictionary(nFrom, nTo);
-    Save();
-    return json{{"count", m_pDict->GetDictionaryCount()}};
-}
-
-json CViewerApi::RenameDictionary(int nDict, const std::string& shortName, int* pnStatus)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!ValidDict(nDict))
-        return Error("no such dictionary", 400, pnStatus);
-    m_pDict->SetShortName(nDict, Utf8ToUtf16(shortName));
-    Save();
-    return json{{"shortName", Utf16ToUtf8(m_pDict->GetShortName(nDict))}};
+    if (!from.bSet)
+        return Error("no entry there", 404, pnStatus);
+    CEngineLease e(*m_pPool);
+    Quillex::Dictionary& d = *e;
+    if (!ValidDict(d, from.nDict))
+        return Error("no entry there", 404, pnStatus);
+    // The engine counts from the entry it decoded last: the one shown.
+    d.GetTextByAddr(from.nDict, from.nPage, from.nOffs);
+    return Entry(d, from.nDict, nDirection > 0 ? d.GetNextText() : d.GetPrevText(), pnStatus);
 }
 
 void CViewerApi::Stop()
 {
-    m_pDict->Stop();
+    m_pPool->ForEachNow([](Quillex::Dictionary& d, int) { d.Stop(); });
 }
 
 int CViewerApi::Progress()
 {
-    return m_pDict->getPercent();
+    int nMax = 0;
+    m_pPool->ForEachNow([&nMax](Quillex::Dictionary& d, int) { nMax = std::max(nMax, d.getPercent()); });
+    return nMax;
 }

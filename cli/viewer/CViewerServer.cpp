@@ -5,6 +5,7 @@
 //   GET  /api/search           q, method (0-6), all (0/1), dict, max, incremental (0/1),
 //                              accents (0/1: letters with marks match bare ones),
 //                              pattern (1 glob, 2 regular expression, 3 edit distance)
+//   GET  /api/word             the search's parameters and word: one page for a headword
 //   GET  /api/progress         percentage of the running search
 //   POST /api/stop             ends the running search
 //   GET  /api/entry            hit=N, or dict, page, offset
@@ -15,12 +16,13 @@
 //   POST /api/dicts/add        path       /api/dicts/remove   dict
 //   POST /api/dicts/move       from, to   /api/dicts/rename   dict, name
 //   GET  /files/PATH           a file below the data folder's files/
+//   GET  /dictfiles/N/PATH     a picture or sound below dictionary N's folder
+//   history and favourites: ViewerStoreRoutes.cpp
 // Bad parameters get 400 with {"error": ...}; anything else 404.
 #include "CViewerServer.h"
 
 #include <httplib.h>
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -28,6 +30,7 @@
 #include "CHttpGate.h"
 #include "CViewerApi.h"
 #include "ViewerAssets.h"
+#include "ViewerHttp.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -37,81 +40,6 @@ namespace {
 constexpr char kPolicy[] =
     "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
     "media-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
-
-// Content types of files below files/; anything else is sent as bytes, and
-// script as plain text, so that nothing there can run as the viewer's.
-const char* FileType(const fs::path& path)
-{
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    static const struct { const char* szExt; const char* szType; } kTypes[] = {
-        {".png", "image/png"},   {".bmp", "image/bmp"},   {".gif", "image/gif"},
-        {".jpg", "image/jpeg"},  {".jpeg", "image/jpeg"}, {".svg", "image/svg+xml"},
-        {".wav", "audio/wav"},   {".mp3", "audio/mpeg"},  {".ogg", "audio/ogg"},
-        {".spx", "audio/ogg"},   {".mpg", "video/mpeg"},  {".mpeg", "video/mpeg"},
-        {".mp4", "video/mp4"},   {".css", "text/css"},    {".js", "text/plain"},
-    };
-    for (const auto& t : kTypes)
-        if (ext == t.szExt)
-            return t.szType;
-    return "application/octet-stream";
-}
-
-bool ToInt(const std::string& s, long long nMin, long long nMax, long long& n)
-{
-    if (s.empty())
-        return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    return ec == std::errc() && p == s.data() + s.size() && n >= nMin && n <= nMax;
-}
-
-void SendJson(httplib::Response& res, const json& j, int nStatus)
-{
-    res.status = nStatus;
-    res.set_content(j.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
-}
-
-void BadRequest(httplib::Response& res, const std::string& message)
-{
-    SendJson(res, json{{"error", message}}, 400);
-}
-
-// Integer parameter `name`; false (and a 400 answer) when it is missing or bad.
-bool Param(const httplib::Request& req, httplib::Response& res, const char* name, long long nMin,
-           long long nMax, long long& n)
-{
-    if (!req.has_param(name) || !ToInt(req.get_param_value(name), nMin, nMax, n)) {
-        BadRequest(res, std::string("parameter ") + name + " is missing or out of range");
-        return false;
-    }
-    return true;
-}
-
-// The file below root that rel names, or empty: rel may not be absolute,
-// hold a ".." part or a NUL, and where it leads after links are followed
-// must lie below root.
-fs::path FileBelow(const fs::path& root, const std::string& rel)
-{
-    if (rel.empty() || rel.find('\0') != std::string::npos || rel[0] == '/' || rel[0] == '\\')
-        return {};
-    const fs::path relPath(rel);
-    for (const fs::path& part : relPath)
-        if (part == ".." || part == ".")
-            return {};
-    std::error_code ec;
-    const fs::path base = fs::canonical(root, ec);
-    if (ec)
-        return {};
-    const fs::path full = fs::canonical(base / relPath, ec);
-    if (ec || !fs::is_regular_file(full, ec))
-        return {};
-    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    if (b != base.end() || f == full.end())
-        return {};
-    return full;
-}
 
 }  // namespace
 
@@ -232,29 +160,44 @@ void CViewerServer::Routes()
     s.Get("/api/dicts", [this](const httplib::Request&, httplib::Response& res) {
         SendJson(res, m_pApi->Dicts(), 200);
     });
-    s.Get("/api/search", [this](const httplib::Request& req, httplib::Response& res) {
+    // The parameters of a search; false (and a 400 answer) when one is bad.
+    struct SEARCH_PARAMS
+    {
         long long nMethod = 0, nAll = 0, nDict = 0, nMax = 0, nIncremental = 0, nAccents = 0, nPattern = 0;
+    };
+    auto searchParams = [](const httplib::Request& req, httplib::Response& res, SEARCH_PARAMS& p) {
         if (!req.has_param("q")) {
             BadRequest(res, "parameter q is missing");
-            return;
+            return false;
         }
-        if (req.has_param("method") && !Param(req, res, "method", 0, 6, nMethod))
-            return;
-        if (req.has_param("all") && !Param(req, res, "all", 0, 1, nAll))
-            return;
-        if (req.has_param("dict") && !Param(req, res, "dict", 0, 1 << 20, nDict))
-            return;
-        if (req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxListed, nMax))
-            return;
-        if (req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, nIncremental))
-            return;
-        if (req.has_param("accents") && !Param(req, res, "accents", 0, 1, nAccents))
-            return;
-        if (req.has_param("pattern") && !Param(req, res, "pattern", 0, 3, nPattern))
+        return !(req.has_param("method") && !Param(req, res, "method", 0, 6, p.nMethod)) &&
+               !(req.has_param("all") && !Param(req, res, "all", 0, 1, p.nAll)) &&
+               !(req.has_param("dict") && !Param(req, res, "dict", 0, 1 << 20, p.nDict)) &&
+               !(req.has_param("max") && !Param(req, res, "max", 1, CViewerApi::kMaxAsked, p.nMax)) &&
+               !(req.has_param("incremental") && !Param(req, res, "incremental", 0, 1, p.nIncremental)) &&
+               !(req.has_param("accents") && !Param(req, res, "accents", 0, 1, p.nAccents)) &&
+               !(req.has_param("pattern") && !Param(req, res, "pattern", 0, 3, p.nPattern));
+    };
+    s.Get("/api/search", [this, searchParams](const httplib::Request& req, httplib::Response& res) {
+        SEARCH_PARAMS p;
+        if (!searchParams(req, res, p))
             return;
         int nStatus = 200;
-        const json j = m_pApi->Search(req.get_param_value("q"), int(nMethod), nAll != 0, int(nDict), int(nMax),
-                                      nIncremental != 0, &nStatus, nAccents != 0, int(nPattern));
+        const json j = m_pApi->Search(req.get_param_value("q"), int(p.nMethod), p.nAll != 0, int(p.nDict),
+                                      int(p.nMax), p.nIncremental != 0, &nStatus, p.nAccents != 0, int(p.nPattern));
+        SendJson(res, j, nStatus);
+    });
+    s.Get("/api/word", [this, searchParams](const httplib::Request& req, httplib::Response& res) {
+        SEARCH_PARAMS p;
+        if (!searchParams(req, res, p))
+            return;
+        if (!req.has_param("word")) {
+            BadRequest(res, "parameter word is missing");
+            return;
+        }
+        int nStatus = 200;
+        const json j = m_pApi->Word(req.get_param_value("q"), int(p.nMethod), p.nAll != 0, int(p.nDict),
+                                    int(p.nMax), req.get_param_value("word"), &nStatus, p.nAccents != 0, int(p.nPattern));
         SendJson(res, j, nStatus);
     });
     s.Get("/api/progress", [this](const httplib::Request&, httplib::Response& res) {
@@ -274,11 +217,12 @@ void CViewerServer::Routes()
             SendJson(res, j, nStatus);
             return;
         }
-        if (!Param(req, res, "dict", 0, 1 << 20, nDict) || !Param(req, res, "page", 1, 0xFFFFFFFFll, nPage))
+        // Any address a search or an entry gives: books check theirs (a page
+        // from 1, an offset in it); other formats' (a record position, a
+        // size) take the whole range.
+        if (!Param(req, res, "dict", 0, 1 << 20, nDict) || !Param(req, res, "page", 0, 0xFFFFFFFFll, nPage))
             return;
-        // Books' offsets lie in a page; other formats' (a record position
-        // or size) may be larger.
-        if (req.has_param("offset") && !Param(req, res, "offset", 0, 0x7FFFFFFF, nOffs))
+        if (req.has_param("offset") && !Param(req, res, "offset", -0x80000000ll, 0x7FFFFFFF, nOffs))
             return;
         const json j = m_pApi->EntryByAddress(int(nDict), unsigned(nPage), int(nOffs), &nStatus);
         SendJson(res, j, nStatus);
@@ -357,28 +301,9 @@ void CViewerServer::Routes()
         SendJson(res, j, nStatus);
     });
     s.Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-        const fs::path file = FileBelow(m_options.szFilesDir, req.matches[1].str());
-        std::error_code ec;
-        const auto nSize = file.empty() ? 0 : fs::file_size(file, ec);
-        if (file.empty() || ec) {
-            res.status = 404;
-            return;
-        }
-        auto pIn = std::make_shared<std::ifstream>(file, std::ios::binary);
-        if (!*pIn) {
-            res.status = 404;
-            return;
-        }
-        res.set_content_provider(size_t(nSize), FileType(file),
-                                 [pIn](size_t nOffset, size_t nLength, httplib::DataSink& sink) {
-                                     std::vector<char> buf(std::min<size_t>(nLength, 64 * 1024));
-                                     pIn->seekg(std::streamoff(nOffset));
-                                     pIn->read(buf.data(), std::streamsize(buf.size()));
-                                     const std::streamsize n = pIn->gcount();
-                                     if (n <= 0)
-                                         return false;
-                                     sink.write(buf.data(), size_t(n));
-                                     return true;
-                                 });
+        SendFile(res, FileBelow(m_options.szFilesDir, req.matches[1].str()), false);
     });
+    if (m_options.pStore)
+        AddStoreRoutes(s, m_pApi, m_options.pStore);
+    AddDictionaryFileRoute(s, m_pApi);
 }

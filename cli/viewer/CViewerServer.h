@@ -17,12 +17,14 @@
 class CViewerApi;
 class CHttpGate;
 class CHttplibServer;
+class CViewerStore;
 
 struct VIEWER_OPTIONS
 {
     std::string szListen = "127.0.0.1";   // address to bind
     int nPort = 8080;                     // 0: any free port
     std::string szFilesDir;               // the data folder's files/ folder
+    CViewerStore* pStore = nullptr;       // history and favourites (borrowed); none: no such routes
 };
 
 class CViewerServer

@@ -116,6 +116,9 @@ public:
     int SearchFuzzy(const std::u16string& query);
     std::u16string GetMatchError();
     bool IsTruncated();
+    // Dictionaries the last search could not read to the end (a damaged
+    // file: "damaged: FILE (why)"), one line each; their hits are left out.
+    std::vector<std::u16string> GetSearchProblems();
     // The suggestions of the last search that found nothing.
     std::vector<std::u16string> GetSuggestions();
     // Suggestions for query, nearest then most common across the group.
@@ -238,6 +241,10 @@ public:
     // Cards and headword lines written by the last successful CreateDSLIndex;
     // -1 (counts 0) when it failed or wrote no card.
     int DSLIndexCounts(int& cards, int& headwords);
+    // Whether the DSL index at indexPath ("name.dsl.ebd") was made from its
+    // source as it is now: 1 yes, 0 the source changed (or is gone) since,
+    // -1 not a DSL index with a stamp of its source.
+    int IsDSLIndexCurrent(const std::u16string& indexPath);
 
     // 11. Book compression (no group needed).
     int zCompress(const std::u16string& infname, const std::u16string& outfname, int level,

@@ -8,6 +8,8 @@
 #include <regex>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ToolRun.h"
 #include "support/Fixtures.h"
 
@@ -81,7 +83,7 @@ TEST(QuillexDsl, ChangedSourceIsNeverShownWrong)
         EXPECT_NE(after.nStatus, 0) << after.out;
         EXPECT_EQ(after.out.find("eads"), std::string::npos) << after.out;
         EXPECT_EQ(after.out.find("TEXT"), std::string::npos) << after.out;
-        EXPECT_NE(after.err, "");
+        EXPECT_NE(after.err.find("its DSL source changed since it was indexed"), std::string::npos) << after.err;
         if (c.changed.empty())
             continue;
         ASSERT_EQ(qxtest::RunTool({"dsl", "index", dsl.string()}, dir.Path()).nStatus, 0);
@@ -126,6 +128,42 @@ TEST(QuillexDsl, TwoIndexRunsOfOneSourceAtOnce)
         EXPECT_EQ(r.nStatus, 0) << r.err;
         EXPECT_NE(r.out.find(std::string("the card of word ") + szNumber), std::string::npos) << r.out;
     }
+}
+
+// An index with damaged pages: a search that reaches them says so on
+// standard error and exits 1, --json output stays JSON (with the problem
+// in it), and no partial list is passed off as the answer.
+TEST(QuillexDsl, DamagedIndexIsSaid)
+{
+    qxtest::CTempDir dir;
+    std::string text = "#NAME \"Big\"\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "word" + std::to_string(100000 + i) + "\n\tcard " + std::to_string(i) + "\n";
+    const fs::path dsl = dir.Path() / "big.dsl";
+    ASSERT_TRUE(qxtest::WriteFileBytes(dsl, Bytes(text)));
+    ASSERT_EQ(qxtest::RunTool({"dsl", "index", dsl.string()}, dir.Path()).nStatus, 0);
+    const fs::path ebd = dir.Path() / "big.dsl.ebd";
+    std::vector<uint8_t> db = qxtest::ReadFileBytes(ebd);
+    ASSERT_GT(db.size(), 100u);
+    const size_t nPage = size_t(db[16]) << 8 | db[17];
+    const size_t nPages = db.size() / nPage;
+    for (size_t p = nPages * 95 / 100; p < nPages * 95 / 100 + 5 && p < nPages; ++p)
+        std::fill(db.begin() + long(p * nPage), db.begin() + long((p + 1) * nPage), uint8_t(0));
+    ASSERT_TRUE(qxtest::WriteFileBytes(ebd, db));
+    for (const char* szFold : {"--fold=case", "--no-fold"}) {
+        SCOPED_TRACE(szFold);
+        const auto r = qxtest::RunTool({"search", szFold, "--dict", ebd.string(), "--json", "--max", "100000", "word"},
+                                       dir.Path());
+        EXPECT_EQ(r.nStatus, 1);
+        EXPECT_NE(r.err.find("damaged: " + ebd.string()), std::string::npos) << r.err;
+        const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << r.out;
+        EXPECT_TRUE(j["hits"].empty()) << j["hits"].size();
+        EXPECT_EQ(j["problems"].size(), 1u);
+    }
+    const auto show = qxtest::RunTool({"show", "--no-fold", "--dict", ebd.string(), "word119999"}, dir.Path());
+    EXPECT_EQ(show.nStatus, 1);
+    EXPECT_NE(show.err.find("damaged: "), std::string::npos) << show.err;
 }
 
 }  // namespace

@@ -155,6 +155,12 @@ TEST(QuillexSearch, TextOfHitsAndShow)
     r = RunTool({"show", "--dicts", books.string(), "--data", data, "--html", "--addr", "1:2:44"}, tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;
     EXPECT_NE(r.out.find("<span class=\"head\">Tokyo</span>"), std::string::npos) << r.out;
+    // A book has no page 0 and no offset past its 2048-byte pages.
+    for (const char* szAddr : {"1:0:44", "1:2:2048", "1:2:-1"}) {
+        r = RunTool({"show", "--dicts", books.string(), "--data", data, "--addr", szAddr}, tmp.Path());
+        EXPECT_EQ(r.nStatus, 1) << szAddr;
+        EXPECT_NE(r.err.find("a book's address"), std::string::npos) << szAddr << ": " << r.err;
+    }
     r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "5", "t"}, tmp.Path());
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.err.find("no hit 5"), std::string::npos) << r.err;
@@ -219,7 +225,10 @@ TEST(QuillexSearch, BadArgumentsAndMissingFolders)
         {"an unknown option of show", {"show", "--jsn", "x"}, 2, "unknown option"},
         {"json is for the page of a word", {"show", "--json", "--hit", "0", "x"}, 2, "show --json shows the page"},
         {"address with a query", {"show", "--addr", "0:1", "x"}, 2, "takes no QUERY"},
-        {"bad address", {"show", "--addr", "0:0"}, 2, "--addr needs"},
+        // Page 0 is an address of other formats; numbers past 32 bits are none.
+        {"bad address", {"show", "--addr", "0:x"}, 2, "--addr needs"},
+        {"page past 32 bits", {"show", "--addr", "0:4294967296"}, 2, "--addr needs"},
+        {"offset past 32 bits", {"show", "--addr", "0:1:2147483648"}, 2, "--addr needs"},
         {"missing dictionary folder", {"search", "--data", data, "--dicts", (tmp.Path() / "none").string(), "x"},
          1, "no such folder"},
         {"missing group file", {"search", "--data", data, "--group", (tmp.Path() / "g.grp").string(), "x"},

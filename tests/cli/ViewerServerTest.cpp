@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,8 +19,10 @@
 #include "quillex/Dictionary.h"
 #include "search/SearchTestBook.h"
 #include "support/Fixtures.h"
+#include "text/PathText.h"
 #include "support/StarDictBuilder.h"
 #include "viewer/CViewerApi.h"
+#include "viewer/CViewerStore.h"
 
 namespace {
 
@@ -60,6 +63,8 @@ protected:
         VIEWER_OPTIONS opt;
         opt.nPort = 0;
         opt.szFilesDir = (data / "files").string();
+        store = std::make_unique<CViewerStore>(data);
+        opt.pStore = store.get();
         server = std::make_unique<CViewerServer>(api.get(), opt);
         nPort = server->Start();
         ASSERT_GT(nPort, 0);
@@ -96,6 +101,7 @@ protected:
     std::filesystem::path data;
     Quillex::Dictionary dict;
     std::unique_ptr<CViewerApi> api;
+    std::unique_ptr<CViewerStore> store;
     std::unique_ptr<CViewerServer> server;
     std::unique_ptr<httplib::Client> client;
     std::thread thread;
@@ -155,6 +161,115 @@ TEST_F(ViewerServerTest, SearchesAndShowsEntries)
     ASSERT_EQ(s5, 200) << next.dump();
     EXPECT_TRUE(next["page"] != nPage || next["offset"] != nOffs);
     EXPECT_EQ(Get("/api/prev").first, 200);
+}
+
+TEST_F(ViewerServerTest, ListsEachHeadwordOnceAndShowsItsPageFromEveryDictionary)
+{
+    auto [status, j] = Get("/api/search?q=A&method=0&all=1");
+    ASSERT_EQ(status, 200) << j.dump();
+    EXPECT_EQ(j["count"], 4);
+    EXPECT_EQ(j["listed"], 4);
+    ASSERT_EQ(j["headwords"].size(), 3u) << j.dump();
+    // Headwords in the order their first hits come, APPLE once for both.
+    std::map<std::string, json> byHeading;
+    for (const json& w : j["headwords"])
+        byHeading[w["heading"]] = w;
+    ASSERT_TRUE(byHeading.count("ＡＰＰＬＥ")) << j.dump();
+    EXPECT_EQ(byHeading["ＡＰＰＬＥ"]["dicts"], 2);
+    EXPECT_EQ(byHeading["ＡＰＰＬＥ"]["hits"], 2);
+    EXPECT_EQ(byHeading["ＡＳＨ"]["dicts"], 1);
+
+    auto [s2, page] = Get("/api/word?q=A&method=0&all=1&word=" + httplib::detail::encode_query_param("ＡＰＰＬＥ"));
+    ASSERT_EQ(s2, 200) << page.dump();
+    EXPECT_EQ(page["heading"], "ＡＰＰＬＥ");
+    ASSERT_EQ(page["groups"].size(), 2u);
+    EXPECT_EQ(page["groups"][0]["dictName"], "FRUITS");
+    EXPECT_EQ(page["groups"][1]["dictName"], "TREES");
+    for (const json& g : page["groups"]) {
+        ASSERT_EQ(g["entries"].size(), 1u);
+        EXPECT_NE(g["entries"][0]["html"].get<std::string>().find("ＡＰＰＬＥ"), std::string::npos) << g.dump();
+    }
+    // The first entry of the page is the current one: the next entry
+    // follows it in FRUITS.
+    auto [s3, next] = Get("/api/next");
+    ASSERT_EQ(s3, 200) << next.dump();
+    EXPECT_NE(next["html"].get<std::string>().find("ＡＰＲＩＣＯＴ"), std::string::npos) << next.dump();
+    EXPECT_EQ(Get("/api/word?q=A&method=0&all=1&word=PEAR").first, 404);
+    // A list cut short says there is more: one dictionary alone too.
+    for (const char* path : {"/api/search?q=A&method=0&all=1&max=1", "/api/search?q=A&method=0&dict=0&max=1"}) {
+        auto [s4, cut] = Get(path);
+        ASSERT_EQ(s4, 200) << path;
+        EXPECT_EQ(cut["listed"], 1) << path;
+        EXPECT_GT(cut["count"].get<int>(), 1) << path << " " << cut.dump();
+        EXPECT_EQ(cut["headwords"].size(), 1u) << path;
+    }
+}
+
+TEST_F(ViewerServerTest, KeepsSearchesAndFavouritesAndRefusesBadOnes)
+{
+    EXPECT_EQ(Post("/api/recent?q=APPLE&method=2&all=1").first, 200);
+    EXPECT_EQ(Post("/api/recent?q=AS&method=0&dict=1").first, 200);
+    auto [s1, recent] = Get("/api/recent");
+    ASSERT_EQ(s1, 200);
+    ASSERT_EQ(recent["items"].size(), 2u);
+    EXPECT_EQ(recent["items"][0]["query"], "AS");
+    EXPECT_EQ(recent["items"][0]["dictName"], "TREES");
+    const std::string apple = httplib::detail::encode_query_param("ＡＰＰＬＥ");
+    EXPECT_EQ(Post("/api/favourites/add?word=" + apple + "&q=APPLE&method=2&all=1").first, 200);
+    EXPECT_EQ(Get("/api/favourites?word=" + apple).second["favourite"], true);
+    auto tsv = client->Get("/api/favourites.tsv");
+    ASSERT_TRUE(tsv);
+    EXPECT_EQ(tsv->status, 200);
+    EXPECT_NE(tsv->body.find("ＡＰＰＬＥ\tAPPLE\texact\tall\t"), std::string::npos) << tsv->body;
+    EXPECT_EQ(Post("/api/favourites/remove?word=" + apple).first, 200);
+    EXPECT_EQ(Get("/api/favourites?word=" + apple).second["favourite"], false);
+    EXPECT_EQ(Post("/api/recent/clear").first, 200);
+    EXPECT_TRUE(Get("/api/recent").second["items"].empty());
+    const std::string kBad[] = {
+        "/api/recent?method=0",
+        "/api/recent?q=A",
+        "/api/recent?q=A&method=7",
+        "/api/recent?q=A&method=0&dict=7",
+        "/api/recent?q=%FF&method=0&all=1",
+        "/api/recent?q=" + std::string(2000, 'a') + "&method=0&all=1",
+        "/api/favourites/add?q=A&method=0&all=1",
+        "/api/favourites/add?word=%C3&q=A&method=0&all=1",
+        "/api/favourites/remove",
+    };
+    for (const std::string& path : kBad) {
+        auto [status, j] = Post(path);
+        EXPECT_EQ(status, 400) << path.substr(0, 80);
+        EXPECT_TRUE(j.contains("error")) << path.substr(0, 80);
+    }
+}
+
+TEST_F(ViewerServerTest, SetsADamagedFavouritesFileAsideAndSaysSo)
+{
+    std::ofstream(data / "favourites.json") << "{\"items\": [ garbage";
+    auto [status, j] = Get("/api/favourites");
+    ASSERT_EQ(status, 200);
+    EXPECT_TRUE(j["items"].empty());
+    EXPECT_EQ(j["setAside"], "favourites.json.damaged");
+    EXPECT_TRUE(std::filesystem::exists(data / "favourites.json.damaged"));
+}
+
+TEST_F(ViewerServerTest, ServesPicturesAndSoundsOfADictionarysFolderOnly)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(Utf16ToUtf8(dict.GetDictionaryPath(0))).parent_path();
+    ASSERT_FALSE(folder.empty());
+    std::ofstream(folder / "sample.bmp", std::ios::binary) << "BM fake";
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    auto pic = client->Get("/dictfiles/0/sample.bmp");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->status, 200);
+    EXPECT_EQ(pic->get_header_value("Content-Type"), "image/bmp");
+    for (const char* path : {"/dictfiles/0/notes.txt", "/dictfiles/0/../secret.txt", "/dictfiles/9/sample.bmp",
+                             "/dictfiles/0/%2E%2E/secret.txt", "/dictfiles/0/nothing.png"}) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
 }
 
 TEST_F(ViewerServerTest, FoldsDeinflectsAndSuggests)
@@ -252,6 +367,27 @@ TEST_F(ViewerServerTest, BadParametersGetA400WithAJsonError)
         EXPECT_EQ(status, 400) << path;
         EXPECT_TRUE(j.is_object() && j.contains("error")) << path << ": " << j.dump();
     }
+    // Queries the engine is never given: too long, not UTF-8, with a NUL;
+    // and the one page of a word without the word or with a bad search.
+    const std::string kBadQueries[] = {
+        "/api/search?method=0&q=" + std::string(5000, 'a'),
+        "/api/search?method=0&q=%FF%FE",
+        "/api/search?method=0&q=A%C3",
+        "/api/search?method=0&q=A%00B",
+        "/api/word?q=A&method=0",
+        "/api/word?q=A&method=9&word=A",
+        "/api/word?q=A&dict=7&word=A",
+        "/api/word?q=%C0%AF&method=0&word=A",
+    };
+    for (const std::string& path : kBadQueries) {
+        auto [status, j] = Get(path);
+        EXPECT_EQ(status, 400) << path.substr(0, 80);
+        EXPECT_TRUE(j.is_object() && j.contains("error")) << path.substr(0, 80) << ": " << j.dump();
+    }
+    // A request line longer than the HTTP library takes is refused before
+    // any handler runs (414); the server goes on answering.
+    EXPECT_EQ(Get("/api/search?method=0&q=" + std::string(100000, 'a')).first, 414);
+    EXPECT_EQ(Get("/api/search?q=A&method=0").first, 200);
     auto [sNone, none] = Get("/api/nothing-here");
     EXPECT_EQ(sNone, 404);
     EXPECT_TRUE(none.contains("error"));

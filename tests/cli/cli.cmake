@@ -14,6 +14,11 @@ add_dependencies(QuillexSearchTest quillex_cli qx_make_samples)
 target_compile_definitions(QuillexSearchTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_SAMPLES_DIR="${CMAKE_BINARY_DIR}/samples/books")
+# Hits grouped into one page per word, over the public class.
+qx_add_test(WordPageTest SOURCES tests/cli/WordPageTest.cpp tests/search/SearchTestBook.cpp
+            cli/CWordPage.cpp cli/EntryText.cpp
+            LIBS quillex)
+target_include_directories(WordPageTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/cli)
 # What the tool says when a search cannot give everything.
 qx_add_test(QuillexMessagesTest SOURCES tests/cli/QuillexMessagesTest.cpp LIBS nlohmann_json::nlohmann_json)
 add_dependencies(QuillexMessagesTest quillex_cli qx_make_samples)

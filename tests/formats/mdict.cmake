@@ -8,6 +8,7 @@ qx_add_test(MDictTest SOURCES
   tests/formats/CMDictDamageTest.cpp
   tests/formats/CMDictBookTest.cpp
   tests/formats/MDictTextTest.cpp
+  tests/formats/MDictResourceFileTest.cpp
   tests/support/MDictBuilder.cpp
   USES formats storage text)
 # Writes the fuzz corpus in tests/data/mdict (see its README.md).

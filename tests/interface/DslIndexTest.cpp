@@ -270,3 +270,32 @@ TEST_F(DslIndexTest, KilledRunLeavesNoIndexAndKeepsTheOldOne)
 }
 
 }  // namespace
+
+// A "~" of a card stands for the headword in the entry a search opens, as
+// it does in the converted card; the deepest indents keep their levels.
+TEST(DslEntryTest, TildeShowsTheHeadwordAndDeepIndentsKeepTheirLevels)
+{
+    qxtest::CTempDir dir;
+    const std::string dsl = "#NAME \"t\"\n#INDEX_LANGUAGE \"English\"\n#CONTENTS_LANGUAGE \"English\"\n\n"
+                            "walk\n\t[m1]to ~ fast[/m]\n\t[m6]six[/m]\n\t[m9]nine[/m]\n";
+    ASSERT_TRUE(qxtest::WriteFileBytes(dir.Path() / "t.dsl", std::vector<uint8_t>(dsl.begin(), dsl.end())));
+    Quillex::Dictionary d;
+    d.InitializeDictionary();
+    ASSERT_EQ(d.CreateDSLIndex(ToU16Path(dir.Path() / "t.dsl"), 1, kDslIndex), 0);
+    d.SetDataPath(ToU16Path(dir.Path() / "data"));
+    d.SelectGroup(u"TAVOLET.grp", false);
+    ASSERT_EQ(d.AddCatalog(ToU16Path(dir.Path() / "t.dsl.ebd")), 1);
+    d.SetHighlight(0);
+    d.SelectSearchMethod(2);
+    ASSERT_EQ(d.SearchWord(u"walk"), 1);
+    ASSERT_EQ(d.SelectItem(0), 0);
+    const std::string html = Utf16ToUtf8(d.GetText());
+    EXPECT_NE(html.find("to walk fast"), std::string::npos) << html;
+    EXPECT_EQ(html.find('~'), std::string::npos) << html;
+    const size_t nSix = html.find("six"), nNine = html.find("nine");
+    ASSERT_NE(nSix, std::string::npos);
+    ASSERT_NE(nNine, std::string::npos);
+    EXPECT_NE(html.rfind("class=\"i7\"", nSix), std::string::npos) << html;
+    EXPECT_NE(html.rfind("class=\"i10\"", nNine), std::string::npos) << html;
+    d.FinalizeDictionary();
+}

@@ -104,13 +104,48 @@ TEST(CHeadwordIndex, FileRoundTripAndRefusals)
         CHeadwordIndex t(kFoldDefault);
         EXPECT_EQ(t.LoadBytes(b.bytes, "10:20", 0), 0) << b.szName;
     }
-    // A record pointing past its pool.
-    std::string broken = bytes;
-    const size_t firstRecord = CHeadwordIndex::RecordsOffset(5);
-    broken[firstRecord + 3] = char(0x7F);
     CHeadwordIndex t(kFoldDefault);
-    EXPECT_EQ(t.LoadBytes(broken, "10:20", 0), 0);
     EXPECT_EQ(t.Load(tmp.Path() / "missing", "10:20", 0), 0);
+}
+
+// Records are not walked at load: one that points past its pool, or runs
+// over its end, is read as the part inside the pool. Every lookup over the
+// whole index then stays inside the file's bytes (the sanitizer tree sees
+// any read past them) and finds the other headwords as before.
+TEST(CHeadwordIndex, RecordsOutsideTheirPoolsAreCutWhenRead)
+{
+    qxtest::CTempDir tmp;
+    std::unique_ptr<CHeadwordIndex> p;
+    CHeadwordIndex& idx = *Make(p);
+    const auto file = tmp.Path() / "x.qxfold";
+    ASSERT_EQ(idx.Save(file, "10:20"), 1);
+    std::ifstream f(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // Byte offsets inside a record: key offset 0, headword offset 4, key
+    // length 8, headword length 10 (little-endian).
+    const size_t nRecords = CHeadwordIndex::RecordsOffset(5);
+    const size_t nLast = nRecords + 12 * (idx.Count() - 1);
+    struct { const char* szName; size_t nAt; char c; } cases[] = {
+        {"key offset past the key pool", nRecords + 3, char(0x7F)},
+        {"headword offset past the headword pool", nRecords + 7, char(0x7F)},
+        {"key running over the pool's end", nLast + 9, char(0xFF)},
+        {"headword running over the pool's end", nLast + 11, char(0xFF)},
+    };
+    for (const auto& c : cases) {
+        std::string broken = bytes;
+        broken[c.nAt] = c.c;
+        CHeadwordIndex t(kFoldDefault);
+        ASSERT_EQ(t.LoadBytes(broken, "10:20", 1), 1) << c.szName;
+        EXPECT_EQ(Copy(t.Find(u"general", 0, 0)), (Words{u"general"})) << c.szName;
+        CMatchPattern all;
+        ASSERT_EQ(all.Compile(CMatchPattern::kGlob, u"*", kFoldDefault), 1);
+        const HEADWORDS every = t.Match(all, 0, nullptr);
+        EXPECT_GE(every.size() + 1, idx.Match(all, 0, nullptr).size()) << c.szName;   // one record hurt
+        for (std::u16string_view h : every)
+            EXPECT_LE(h.size(), CHeadwordIndex::kMaxHeadword) << c.szName;
+        EXPECT_NE(t.Suggestions(), nullptr) << c.szName;
+        t.FindStem("appl", 0);
+    }
 }
 
 }  // namespace

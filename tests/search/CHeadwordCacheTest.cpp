@@ -4,6 +4,7 @@
 #include "search/CHeadwordCache.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,29 @@ TEST(CHeadwordCache, ReadOnlyFolderUsesTheCacheFolder)
     for (const auto& e : std::filesystem::recursive_directory_iterator(cache))
         bCached = bCached || e.path().string().ends_with(".qxfold");
     EXPECT_TRUE(bCached);
+}
+
+}  // namespace
+
+namespace {
+
+// A group of many dictionaries, every one searched in turn (a search of all
+// dictionaries), builds each index once: the cache holds a large group's.
+TEST(CHeadwordCache, ASearchOfEveryDictionaryOfALargeGroupBuildsEachIndexOnce)
+{
+    qxtest::CTempDir tmp;
+    constexpr int kDicts = 40;
+    std::vector<std::unique_ptr<COtherFormats>> dicts;
+    for (int i = 0; i < kDicts; ++i) {
+        auto ifo = Write(tmp.Path() / std::to_string(i), {"apple" + std::to_string(i), "pear"});
+        dicts.push_back(std::make_unique<COtherFormats>());
+        ASSERT_EQ(dicts.back()->Open(kDictTypeStarDict, ifo), 1);
+    }
+    CHeadwordCache cache;
+    for (int round = 0; round < 3; ++round)
+        for (auto& d : dicts)
+            ASSERT_NE(cache.Get(*d, kFoldDefault), nullptr);
+    EXPECT_EQ(cache.BuildCount(), kDicts);
 }
 
 }  // namespace

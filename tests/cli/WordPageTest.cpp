@@ -1,0 +1,161 @@
+// WordPageTest.cpp -- hits grouped into one page per word: a word that
+// StarDict and MDict dictionaries both have (the same data in two real
+// formats) comes once, with one article per dictionary in group order;
+// identical headwords of one book are merged into one article with their
+// entries in hit order.
+#include "CWordPage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "quillex/Dictionary.h"
+#include "search/SearchTestBook.h"
+#include "support/Fixtures.h"
+#include "text/PathText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kForward = 0;
+constexpr int kExact = 2;
+
+// A group of the dictionaries at paths (in that order) in a fresh data folder.
+class CGroup
+{
+public:
+    explicit CGroup(const std::vector<fs::path>& paths)
+    {
+        d.InitializeDictionary();
+        d.SetDataPath(ToU16Path(dir.Path() / "data"));
+        d.SelectGroup(u"TAVOLET.grp", false);
+        for (const fs::path& p : paths)
+            nAdded += d.AddCatalog(ToU16Path(p)) > 0 ? 1 : 0;
+    }
+    virtual ~CGroup() { d.FinalizeDictionary(); }
+    int Search(const std::string& q, int nMethod)
+    {
+        d.SetSearchAllDict(1);
+        d.SelectSearchMethod(nMethod);
+        return d.SearchWord(Utf8ToUtf16(q));
+    }
+    qxtest::CTempDir dir;
+    Quillex::Dictionary d;
+    int nAdded = 0;
+};
+
+std::vector<int> Dicts(const WORD_HEADWORD& w)
+{
+    std::vector<int> out;
+    for (const WORD_ARTICLE& a : w.articles)
+        out.push_back(a.nDict);
+    return out;
+}
+
+TEST(WordPageTest, OneWordOfTwoFormatsIsOneHeadwordWithAnArticlePerDictionaryInGroupOrder)
+{
+    QX_REQUIRE_FIXTURE("stardict/100-en-de-v4.sd/100-en-de-v4.ifo");
+    QX_REQUIRE_FIXTURE("mdict/en-de-v20-zlib.mdx");
+    const fs::path sd = qxtest::FixturePath("stardict/100-en-de-v4.sd/100-en-de-v4.ifo");
+    const fs::path mdx = qxtest::FixturePath("mdict/en-de-v20-zlib.mdx");
+    struct CASE
+    {
+        std::vector<fs::path> group;
+        std::string query;
+        int nMethod;
+    } kCases[] = {
+        {{sd, mdx}, "logist", kExact},
+        {{mdx, sd}, "logist", kExact},
+        {{sd, mdx}, "log", kForward},   // "logical", "logist" and "logy", each in both
+    };
+    for (const CASE& c : kCases) {
+        CGroup g(c.group);
+        ASSERT_EQ(g.nAdded, 2);
+        const int nHits = g.Search(c.query, c.nMethod);
+        ASSERT_GE(nHits, 2) << c.query;
+        CWordPage page;
+        const int nWords = page.Collect(g.d);
+        ASSERT_GE(nWords, 1);
+        // Every headword once, with every hit in one of its articles.
+        int nListed = 0;
+        for (const WORD_HEADWORD& w : page.Headwords()) {
+            EXPECT_EQ(page.Find(w.heading), &w - page.Headwords().data()) << w.heading;
+            nListed += w.nHits;
+        }
+        EXPECT_EQ(nListed, nHits);
+        const int k = page.Find("logist");
+        ASSERT_GE(k, 0) << c.query;
+        const WORD_HEADWORD& w = page.Headwords()[size_t(k)];
+        EXPECT_EQ(Dicts(w), (std::vector<int>{0, 1})) << c.query;
+        for (const WORD_ARTICLE& a : w.articles) {
+            ASSERT_EQ(a.hits.size(), 1u) << c.query << " dict " << a.nDict;
+            // The hit is of that dictionary and opens the word.
+            ASSERT_EQ(g.d.SelectItem(a.hits[0].nHit), a.hits[0].nHit);
+            EXPECT_EQ(g.d.GetDictionaryNumber(), a.nDict);
+            EXPECT_EQ(page.FindHit(a.hits[0].nHit), k);
+            EXPECT_FALSE(g.d.GetText().empty());
+        }
+    }
+}
+
+TEST(WordPageTest, IdenticalHeadwordsOfOneDictionaryMergeAndOneEntryComesOnce)
+{
+    qxtest::CTempDir dir;
+    qxtest::SEARCH_SUBBOOK a;
+    a.dir = "FRUITS";
+    a.entries = {"APPLE", "ASH", "APPLE", "APRICOT"};
+    // Two keys lead to the first entry; the second "APPLE" is an entry of
+    // its own.
+    a.word = {{u"ＡＰＰＬＥ", {0, 2}}, {u"ＡＰＰＬＥＳ", {0}}, {u"ＡＰＲＩＣＯＴ", {3}}, {u"ＡＳＨ", {1}}};
+    qxtest::SEARCH_SUBBOOK b;
+    b.dir = "TREES";
+    b.entries = {"APPLE"};
+    b.word = {{u"ＡＰＰＬＥ", {0}}};
+    const std::vector<qxtest::SEARCH_BOOK_INFO> info = qxtest::WriteSearchBook(dir.Path() / "BOOK", {a, b});
+    ASSERT_EQ(info.size(), 2u);
+    CGroup g({dir.Path() / "BOOK" / "CATALOGS"});
+    ASSERT_EQ(g.d.GetDictionaryCount(), 2);
+    const int nHits = g.Search("AP", kForward);
+    // APPLE twice, APRICOT in FRUITS (APPLES leads to the first APPLE, a
+    // hit the engine gives once); APPLE in TREES.
+    ASSERT_EQ(nHits, 4);
+    CWordPage page;
+    ASSERT_EQ(page.Collect(g.d), 2);
+    const WORD_HEADWORD& apple = page.Headwords()[0];
+    EXPECT_EQ(apple.nHits, 3);
+    ASSERT_EQ(Dicts(apple), (std::vector<int>{0, 1}));
+    const std::vector<WORD_HIT>& fruits = apple.articles[0].hits;
+    ASSERT_EQ(fruits.size(), 2u);
+    EXPECT_LT(fruits[0].nHit, fruits[1].nHit);
+    EXPECT_EQ(fruits[0].nPage, info[0].entries[0].page);
+    EXPECT_EQ(fruits[0].nOffs, info[0].entries[0].offs);
+    EXPECT_EQ(fruits[1].nPage, info[0].entries[2].page);
+    EXPECT_EQ(fruits[1].nOffs, info[0].entries[2].offs);
+    EXPECT_EQ(apple.articles[1].hits.size(), 1u);
+    EXPECT_EQ(page.Headwords()[1].articles.size(), 1u);
+    EXPECT_EQ(page.Find(page.Headwords()[1].heading), 1);
+    // A limit reads only the first hits.
+    CWordPage first;
+    EXPECT_EQ(first.Collect(g.d, 1), 1);
+    EXPECT_EQ(first.Headwords()[0].nHits, 1);
+    EXPECT_EQ(first.FindHit(1), -1);
+}
+
+TEST(WordPageTest, HeadwordsCompareWithBlanksTrimmedAndRunsMadeOne)
+{
+    const struct
+    {
+        const char* szIn;
+        const char* szOut;
+    } kCases[] = {
+        {"  Zug ", "Zug"},   {"Zug\t(der)", "Zug (der)"}, {"a \n\r b", "a b"},
+        {"", ""},            {" \t ", ""},                {"Zug", "Zug"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(CWordPage::Headword(c.szIn), c.szOut) << "[" << c.szIn << "]";
+}
+
+}  // namespace
