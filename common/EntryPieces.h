@@ -40,6 +40,32 @@ enum class PIECE : uint8_t
                   // ("<p></p><div>" ... "</div>" and a line end): its markup as it
                   // stands, the format having removed its script and pointed its
                   // resources at their files
+    // The pieces of a DSL card (besides kText and kBlock, whose level is its class
+    // number):
+    kCardStyle,    // a span of the style nValue (CARD_STYLE) begins
+    kCardStyleEnd, // a span of the style nValue ends (kStyleColour: a colour's)
+    kCardColour,   // a span of the colour text begins (a colour name or "#" and hex
+                   // digits; empty: no colour)
+    kCardBreak,    // a line break of the card, ending its source line
+    kCardLineEnd,  // the end of a source line of the card, no break shown
+    kPicture,      // the picture of the file named text
+    kSound,        // a link to the sound of the file named text
+    kCardLink,     // a link, its text as kText: nValue 0 looks up the word target,
+                   // 1 goes to the web address target
+};
+
+// nValue of kCardStyle and kCardStyleEnd.
+enum CARD_STYLE : int
+{
+    kStyleBold,
+    kStyleItalic,
+    kStyleUnderline,
+    kStyleSub,
+    kStyleSup,
+    kStyleLabel,     // a grammatical label (part of speech)
+    kStyleExample,
+    kStyleComment,
+    kStyleColour,    // kCardStyleEnd only: the end of a kCardColour span
 };
 
 // nValue of a kHead piece: the headword as an attribute-safe text (& < > "
