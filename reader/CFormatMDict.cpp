@@ -249,9 +249,9 @@ int CFormatMDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_S
         if (bHead) {
             m_pBook->GetTitle(hit, &head);
             word = Utf8ToUtf16(head);
-            pieces[nPieces++] = {PIECE::kHead, kHeadText, word};
+            pieces[nPieces++] = {PIECE::kHead, kHeadText, word, {}};
         }
-        pieces[nPieces++] = {PIECE::kHtmlRecord, 0, {}};
+        pieces[nPieces++] = {PIECE::kHtmlRecord, 0, {}, {}};
         const std::span<const ENTRY_PIECE> unit(pieces, nPieces);
         const size_t nFrame = sink.MeasureUtf8(unit);
         const size_t nRoom = nCap - 1 - nUsed;
@@ -284,7 +284,7 @@ int CFormatMDict::GetEntriesAt(uint32_t nPage, int, const ENTRY_SINK& sink, int 
         return 0;
     PointResources(&body);
     const std::u16string html = Utf8ToUtf16(body);
-    const ENTRY_PIECE piece{PIECE::kHtmlRecord, 0, html};
+    const ENTRY_PIECE piece{PIECE::kHtmlRecord, 0, html, {}};
     return sink.PutCut({&piece, 1});
 }
 
