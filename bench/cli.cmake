@@ -13,3 +13,10 @@ add_custom_target(startup_bench
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup.sh $<TARGET_FILE:quillex_cli> $<TARGET_FILE:process_pairs>
   DEPENDS quillex_cli process_pairs
   USES_TERMINAL)
+# quillex list and search --all over about a hundred dictionaries against
+# sdcv: cmake --build <tree> --target list_bench
+add_custom_target(list_bench
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/bench/list_vs_sdcv.py $<TARGET_FILE:quillex_cli>
+          ${CMAKE_BINARY_DIR}/samples/glossary
+  DEPENDS quillex_cli qx_samples
+  USES_TERMINAL)

@@ -15,6 +15,7 @@
 
 #include "CliArgs.h"
 #include "DefaultPlaces.h"
+#include "DslProgress.h"
 #include "DslFirstUse.h"
 #include "FormatFiles.h"
 #include "quillex/Dictionary.h"
@@ -210,6 +211,8 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
     int n = OpenGroup(o, scratch, d);
     if (bDefaults && n > 0)
         n = ApplyConfiguration(d, ToolConfig());
+    if (n > 0)
+        IndexDslSourcesFirst(d);
     if (pFolders) {
         pFolders->data = AbsolutePath(o.data).string();
         pFolders->group = o.group.empty() ? (AbsolutePath(o.data) / kDefaultGroup).string() : AbsolutePath(o.group).string();

@@ -6,7 +6,10 @@
 // or "FILE: indexing failed" (or "FILE: another build is running") on
 // standard error. --mask sets the index mask
 // (default 1: word and exact search through the index; add 4 for end-word
-// search). The exit status is 1 when any file failed.
+// search). The exit status is 1 when any file failed. An index goes to the
+// cache folder when the source's folder takes no files. The commands that
+// search index the DSL sources of their group the same way before the
+// search (IndexDslSourcesFirst), with the bar on a terminal.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,64 +22,19 @@
 #include "CCommandTable.h"
 #include "CliArgs.h"
 #include "Commands.h"
+#include "DslProgress.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
 namespace {
 
 constexpr int kDslIndexContent = 4;
-constexpr int kBarWidth = 40;
 
 struct DSL_OPTIONS
 {
     unsigned nMask = 1;
     std::vector<std::string> files;
 };
-
-void DrawBar(const std::string& name, int nPercent)
-{
-    const int nFill = nPercent * kBarWidth / 100;
-    std::fprintf(stderr, "\r%s [%s%s] %3d%%", name.c_str(), std::string(size_t(nFill), '#').c_str(),
-                 std::string(size_t(kBarWidth - nFill), ' ').c_str(), nPercent);
-    std::fflush(stderr);
-}
-
-int IndexOne(Quillex::Dictionary& dict, const std::string& file, int nMask, bool bTerminal)
-{
-    const std::u16string path = ToU16Path(AbsolutePath(file));
-    const auto t0 = std::chrono::steady_clock::now();
-    int nResult = -1;
-    if (bTerminal) {
-        // getPercent may be called while another thread indexes.
-        std::atomic<bool> bDone{false};
-        std::thread worker([&] {
-            nResult = dict.CreateDSLIndex(path, nMask, kDslIndexContent);
-            bDone = true;
-        });
-        while (!bDone) {
-            DrawBar(file, dict.getPercent());
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        worker.join();
-        std::fprintf(stderr, "\r%s\r", std::string(file.size() + kBarWidth + 8, ' ').c_str());
-    } else {
-        nResult = dict.CreateDSLIndex(path, nMask, kDslIndexContent);
-    }
-    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (nResult == -2) {
-        std::fprintf(stderr, "%s: another build is running\n", file.c_str());
-        return 0;
-    }
-    if (nResult != 0) {
-        std::fprintf(stderr, "%s: indexing failed\n", file.c_str());
-        return 0;
-    }
-    int nCards = 0, nHeadwords = 0;
-    dict.DSLIndexCounts(nCards, nHeadwords);
-    std::printf("%s: %d cards, %d headwords, %.2f s\n", file.c_str(), nCards, nHeadwords, dSeconds);
-    std::fflush(stdout);
-    return 1;
-}
 
 int RunDslIndex(const DSL_OPTIONS& options)
 {
@@ -87,7 +45,7 @@ int RunDslIndex(const DSL_OPTIONS& options)
     const bool bTerminal = isatty(STDERR_FILENO) != 0;
     int nFailed = 0;
     for (const std::string& file : options.files)
-        if (!IndexOne(dict, file, int(options.nMask), bTerminal))
+        if (!IndexDslSource(dict, file, int(options.nMask), bTerminal, stdout))
             ++nFailed;
     dict.FinalizeDictionary();
     return nFailed ? kExitFailed : kExitOk;

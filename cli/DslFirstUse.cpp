@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "DslProgress.h"
 #include "FolderProbe.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDslIndexMask = 1;      // word and exact search through the index
-constexpr int kDslIndexContent = 4;   // DSL cards
 
 std::string Lower(std::string s)
 {
@@ -61,7 +61,8 @@ int Index(const fs::path& source)
     std::fprintf(stderr, "quillex: %s: indexing (first use, or the source changed)\n", source.c_str());
     Quillex::Dictionary indexer;
     indexer.InitializeDictionary();
-    const int nResult = indexer.CreateDSLIndex(ToU16Path(source), kDslIndexMask, kDslIndexContent);
+    // A bar shows the indexing on a terminal.
+    const int nResult = CreateDslIndexWithBar(indexer, source.string(), kDslIndexMask, isatty(STDERR_FILENO) != 0);
     indexer.FinalizeDictionary();
     if (nResult == -2)
         std::fprintf(stderr, "quillex: %s: another program is indexing it; try again when it is done\n",

@@ -15,6 +15,7 @@ class Dictionary;
 std::vector<std::filesystem::path> FindFormatFiles(const std::filesystem::path& folder);
 
 // Adds every file FindFormatFiles names below the folders that the group
-// does not hold yet (a DSL source by its index, made on first use); returns
-// the number added.
+// does not hold yet (for the first two, the engine's dictionary folders:
+// the files its scan passed, when it scanned; a DSL source by its index,
+// made on first use); returns the number added.
 int AddFormatFiles(Quillex::Dictionary& d, const std::vector<std::filesystem::path>& folders);

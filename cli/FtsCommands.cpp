@@ -153,9 +153,32 @@ void ShowBar(const std::string& name, int nPercent)
     std::fflush(stderr);
 }
 
+// What a build left: where it wrote (or meant to) and why it failed.
+struct BUILD_END
+{
+    std::string folder;
+    int nFailure = 0;
+};
+
+// The reason of a failed build, for its message: the engine's, with what
+// can be seen of the folder it could not write.
+std::string FailureText(const fs::path& text, const BUILD_END& end)
+{
+    const std::string failed = "cannot build the full-text index";
+    const fs::path folder = end.folder.empty() ? text.parent_path() : fs::path(end.folder);
+    const std::string why = WriteFailureReason(text, folder);
+    switch (end.nFailure) {
+    case 1: return failed + ": not a book text file, or no text in it";
+    case 2: return failed + ": the text is too large for a full-text index";
+    case 3:
+        return failed + ": " + (why.empty() ? "its folder" : why) + ", and the cache folder cannot be written either";
+    default: return why.empty() ? failed : failed + ": " + why;
+    }
+}
+
 // Builds the index of one text file; 0, -1 on failure, -2 when another
-// build of it runs, 1 when interrupted.
-int BuildOne(Quillex::Dictionary& d, const fs::path& text, int nMask, bool bBar)
+// build of it runs, 1 when interrupted. *pEnd tells where and why.
+int BuildOne(Quillex::Dictionary& d, const fs::path& text, int nMask, bool bBar, BUILD_END* pEnd)
 {
     d.fts_prepare();
     std::atomic<bool> bDone{false};
@@ -176,6 +199,8 @@ int BuildOne(Quillex::Dictionary& d, const fs::path& text, int nMask, bool bBar)
         std::this_thread::sleep_for(kPollInterval);
     }
     worker.join();
+    pEnd->folder = Utf16ToUtf8(d.fts_indexFolder());
+    pEnd->nFailure = d.fts_lastFailure();
     d.fts_finish();
     if (bBar) {
         if (nResult == 0)
@@ -204,7 +229,8 @@ int RunBuild(const FTS_OPTIONS& opt)
         if (files.empty())
             nStatus = kExitFailed;
         for (const fs::path& text : files) {
-            const int n = BuildOne(d, text, opt.nMask, bBar);
+            BUILD_END end;
+            const int n = BuildOne(d, text, opt.nMask, bBar, &end);
             if (n == 1) {
                 std::fprintf(stderr, "quillex: %s: interrupted, no index left\n", text.string().c_str());
                 sigaction(SIGINT, &previous, nullptr);
@@ -214,12 +240,13 @@ int RunBuild(const FTS_OPTIONS& opt)
                 std::fprintf(stderr, "quillex: %s: another build is running\n", text.string().c_str());
                 nStatus = kExitFailed;
             } else if (n != 0) {
-                const std::string why = WriteFailureReason(text, text.parent_path());
-                std::fprintf(stderr, "quillex: %s: cannot build the full-text index%s%s\n", text.string().c_str(),
-                             why.empty() ? "" : ": ", why.c_str());
+                std::fprintf(stderr, "quillex: %s: %s\n", text.string().c_str(), FailureText(text, end).c_str());
                 nStatus = kExitFailed;
             } else {
-                std::printf("%s\n", (text.parent_path() / kDbName).string().c_str());
+                if (fs::path(end.folder) != text.parent_path())
+                    std::fprintf(stderr, "quillex: %s: its folder cannot be written; the index went to the cache folder\n",
+                                 text.string().c_str());
+                std::printf("%s\n", (fs::path(end.folder) / kDbName).string().c_str());
             }
         }
     }
@@ -241,9 +268,8 @@ int RunSearch(const FTS_OPTIONS& opt)
     int nTotal = 0;
     int nStatus = kExitOk;
     for (const fs::path& text : files) {
-        const fs::path db = text.parent_path() / kDbName;
-        std::error_code ec;
-        if (!fs::is_regular_file(db, ec)) {
+        const fs::path db = Utf16ToUtf8(d.fts_findIndex(Utf8ToUtf16(text.string())));
+        if (db.empty()) {
             std::fprintf(stderr, "quillex: %s: no full-text index\n", text.string().c_str());
             nStatus = kExitFailed;
             continue;
@@ -267,8 +293,14 @@ int RunRemove(const FTS_OPTIONS& opt)
         std::vector<fs::path> files = TextFiles(book);
         if (files.empty())
             nStatus = kExitFailed;
-        for (const fs::path& text : files)
+        for (const fs::path& text : files) {
+            // Beside the text, and the one of the cache folder when that is
+            // where the index is.
+            const fs::path db = Utf16ToUtf8(d.fts_findIndex(Utf8ToUtf16(text.string())));
             d.fts_removeIndex(Utf8ToUtf16(text.parent_path().string()));
+            if (!db.empty() && db.parent_path() != text.parent_path())
+                d.fts_removeIndex(Utf8ToUtf16(db.parent_path().string()));
+        }
     }
     return nStatus;
 }

@@ -5,6 +5,7 @@ find_package(CLI11 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 target_sources(quillex_cli PRIVATE
   cli/BookOptions.cpp
+  cli/DslProgress.cpp
   cli/CConfigFile.cpp
   cli/DefaultPlaces.cpp
   cli/CCommandTable.cpp

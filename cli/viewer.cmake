@@ -43,6 +43,7 @@ add_executable(quillex_serve
   cli/ServerOptions.cpp
   cli/ServerSignals.cpp
   cli/BookOptions.cpp
+  cli/DslProgress.cpp
   cli/CConfigFile.cpp
   cli/DefaultPlaces.cpp
   cli/DictNames.cpp

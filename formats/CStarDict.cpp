@@ -3,7 +3,8 @@
 // Companion files share the .ifo's base name (the name without its last
 // extension) in its folder: base.idx (or base.idx.gz), base.idx.ebi (the
 // offset file this reader writes; in the cache folder when the folder
-// takes no files), base.syn, and base.dict or
+// takes no files), base.syn (and base.syn.ebi, its offset file, placed
+// the same way), and base.dict or
 // base.dict.dz. Each is looked for as named and then ignoring ASCII case.
 // A record size is checked against the data before the read buffer grows,
 // so a forged size can never allocate more than the data holds.
@@ -118,7 +119,16 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
         return 0;
     }
     m_sWarning = m_index.Warning();
-    m_bHaveSyn = m_syn.Load(m_synPath, m_index.Count()) == 1;
+    // The .syn's page table is kept like the index's, beside it or in the
+    // cache folder.
+    std::filesystem::path synEbi;
+    if (std::filesystem::exists(m_synPath, ec)) {
+        synEbi = DerivedFileOf(std::filesystem::path(m_synPath) += ".ebi", m_synPath, m_cacheFolder);
+        if (!synEbi.empty() && !MakeFolderOf(synEbi))
+            synEbi.clear();
+    }
+    m_bHaveSyn = !synEbi.empty() ? m_syn.Load(m_synPath, m_index.Count(), synEbi) == 1
+                                 : m_syn.Load(m_synPath, m_index.Count()) == 1;
     // A ".dz" must be gzip: one whose first bytes are damaged is not shown
     // as text.
     const std::string name = m_dataPath.filename().string();

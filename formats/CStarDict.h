@@ -131,6 +131,7 @@ public:
     const std::filesystem::path& EbiPath() const { return m_ebiPath; }
     const std::filesystem::path& DataPath() const { return m_dataPath; }
     const CStarDictIndex& Index() const { return m_index; }
+    const CStarDictSyn& Synonyms() const { return m_syn; }
     int DataKind() const { return m_data.Kind(); }
 
 private:

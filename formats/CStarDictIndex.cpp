@@ -8,7 +8,8 @@
 // Only the first idxfilesize bytes are read; a file shorter than that is
 // read as far as its last complete entry.
 //
-// .idx.ebi layout (written by this reader beside the index), little-endian:
+// .idx.ebi layout (written by this reader beside the index; the .syn gets
+// the same as .syn.ebi), little-endian:
 //   4   "QXSP"
 //   u32 entries per page (CStarDictWordList::kPage)
 //   u32 entries in the index
@@ -101,6 +102,28 @@ int CStarDictIndex::Load(const std::filesystem::path& idxPath, const std::filesy
             return 0;
         }
         WriteOffsetFile(ebiPath);
+    }
+    return 1;
+}
+
+int CStarDictIndex::LoadList(const std::filesystem::path& path, const std::filesystem::path& ebiPath, size_t nTail,
+                             uint32_t nMax)
+{
+    Close();
+    m_nTail = nTail;
+    if (!m_map.Open(path))
+        return 0;
+    m_p = m_map.Data();
+    m_n = m_map.Size();
+    if (m_n > UINT32_MAX)
+        m_n = UINT32_MAX;   // the page offsets are 32-bit
+    if (!LoadOffsetFile(ebiPath, path, nMax)) {
+        if (m_list.Build(m_p, m_n, m_nTail, nMax) == 0) {
+            Close();
+            return 0;
+        }
+        if (!ebiPath.empty())
+            WriteOffsetFile(ebiPath);
     }
     return 1;
 }

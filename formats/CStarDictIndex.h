@@ -1,7 +1,8 @@
 // CStarDictIndex.h -- the headword index of a StarDict dictionary: the .idx
 // file mapped read-only (or an .idx.gz inflated into memory when there is
 // no .idx), its page table (one offset per kPage entries), and the .idx.ebi
-// offset file that spares the walk over the index on later opens.
+// offset file that spares the walk over the index on later opens; the same
+// for the .syn and its .syn.ebi.
 // Owns the mapping or the inflated bytes and the entry table; pointers and
 // views it returns stay valid until Close() or the next Load().
 #pragma once
@@ -40,6 +41,12 @@ public:
     int Load(const std::filesystem::path& idxPath, const std::filesystem::path& idxGzPath,
              const std::filesystem::path& ebiPath, uint32_t nWordCount, uint32_t nIdxFileSize,
              uint32_t nOffsetBits);
+    // Any other word list of the dictionary (the .syn: words with nTail
+    // bytes after each NUL, at most nMax of them) mapped from path, its
+    // page table from ebiPath as above or written there. 1, or 0 when the
+    // file cannot be mapped or holds no complete entry.
+    int LoadList(const std::filesystem::path& path, const std::filesystem::path& ebiPath, size_t nTail,
+                 uint32_t nMax);
     void Close();
 
     uint32_t Count() const { return m_list.Count(); }

@@ -12,39 +12,34 @@ constexpr size_t kSynTail = 4;
 
 }  // namespace
 
-int CStarDictSyn::Load(const std::filesystem::path& path, uint32_t nEntries)
+int CStarDictSyn::Load(const std::filesystem::path& path, uint32_t nEntries, const std::filesystem::path& ebiPath)
 {
     Close();
-    if (!m_map.Open(path))
+    if (!m_list.LoadList(path, ebiPath, kSynTail, UINT32_MAX))
         return 0;
     m_nEntries = nEntries;
-    if (m_list.Build(m_map.Data(), m_map.Size(), kSynTail, UINT32_MAX) == 0) {
-        Close();
-        return 0;
-    }
     return 1;
 }
 
 void CStarDictSyn::Close()
 {
-    m_list.Clear();
-    m_map.Close();
+    m_list.Close();
     m_nEntries = 0;
 }
 
 int64_t CStarDictSyn::Target(uint32_t i) const
 {
-    if (i >= m_list.Count())
+    if (i >= m_list.Words().Count())
         return -1;
-    const uint8_t* t = m_list.Tail(i);
+    const uint8_t* t = m_list.Words().Tail(i);
     const uint32_t n = uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | t[3];
     return n < m_nEntries ? int64_t(n) : -1;
 }
 
 void CStarDictSyn::Find(std::string_view query, bool bExact, std::vector<uint32_t>& entries) const
 {
-    for (uint32_t i = m_list.LowerBound(query, bExact); i < m_list.Count(); ++i) {
-        if (m_list.Compare(i, query, bExact) != 0)
+    for (uint32_t i = m_list.Words().LowerBound(query, bExact); i < m_list.Words().Count(); ++i) {
+        if (m_list.Words().Compare(i, query, bExact) != 0)
             break;
         const int64_t nTarget = Target(i);
         if (nTarget >= 0)

@@ -9,6 +9,7 @@
 // by the next search, never missed. The index builder writes new files and
 // renames them over the old ones, which gives them new inodes.
 #include "fts/CFtsBookSearch.h"
+#include "fts/FtsPlace.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,14 +36,9 @@ CFtsBookSearch::CFtsBookSearch() = default;
 
 CFtsBookSearch::~CFtsBookSearch() = default;
 
-int CFtsBookSearch::HasIndex(const std::filesystem::path& textFilePath)
+int CFtsBookSearch::HasIndex(const std::filesystem::path& textFilePath, const std::filesystem::path& cacheFolder)
 {
-    const std::filesystem::path folder = textFilePath.parent_path();
-    std::error_code ec;
-    return std::filesystem::is_regular_file(folder / FtsLayout::kDbName, ec) &&
-                   std::filesystem::is_regular_file(folder / FtsLayout::kDatName, ec)
-               ? 1
-               : 0;
+    return FtsIndexFolderOf(textFilePath, cacheFolder).empty() ? 0 : 1;
 }
 
 bool CFtsBookSearch::StampIndex(const std::filesystem::path& folder, INDEX_STAMP& stamp)
@@ -65,7 +61,8 @@ bool CFtsBookSearch::StampIndex(const std::filesystem::path& folder, INDEX_STAMP
 bool CFtsBookSearch::OpenIndexOf(const std::filesystem::path& textFilePath)
 {
     INDEX_STAMP now;
-    if (textFilePath.empty() || !StampIndex(textFilePath.parent_path(), now)) {
+    const std::filesystem::path folder = FtsIndexFolderOf(textFilePath, m_cacheFolder);
+    if (folder.empty() || !StampIndex(folder, now)) {
         Close();   // removed: nothing is searched through the old files
         return false;
     }

@@ -1,6 +1,7 @@
 // CFtsBookSearch.h -- the full-text search of a book through the index
 // beside its text file, as the book reader runs it: the 8-bit query is
-// searched in "fts.db"/"fts.dat" of the text file's folder and each result
+// searched in "fts.db"/"fts.dat" of the text file's folder (or of its
+// folder in the cache folder, for a book on read-only media) and each result
 // is handed on as the address of the entry holding it, in book pages.
 // Owns its query object for its whole life, so that Stop from another
 // thread always reaches a live object. The index stays open between
@@ -26,8 +27,12 @@ public:
     CFtsBookSearch();
     virtual ~CFtsBookSearch();
 
-    // 1 when "fts.db" and "fts.dat" both exist in the folder of the text file.
-    static int HasIndex(const std::filesystem::path& textFilePath);
+    // 1 when "fts.db" and "fts.dat" both exist in the folder of the text
+    // file, or in its folder of the cache folder (fts/FtsPlace.h).
+    static int HasIndex(const std::filesystem::path& textFilePath, const std::filesystem::path& cacheFolder = {});
+    // The cache folder searched for the index of a book whose folder has
+    // none (empty: the default one).
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
     // Searches szQuery (code page 932, at most 260 characters used) with at
     // most nMaxHit results; each result's entry start, moved by
     // nTextFirstPage (the first page of the text area), goes to pfnAdd.
@@ -81,4 +86,5 @@ private:
 
     CFtsQuery m_query;
     INDEX_STAMP m_open;   // of the index m_query holds open
+    std::filesystem::path m_cacheFolder;
 };

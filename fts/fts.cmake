@@ -7,4 +7,5 @@ qx_subsystem(fts DEPENDS common text storage LIBS SQLite::SQLite3 SOURCES
   fts/CFtsQuery.cpp
   fts/CFtsQueryAnchors.cpp
   fts/CFtsWriter.cpp
+  fts/FtsPlace.cpp
 )

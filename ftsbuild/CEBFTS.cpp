@@ -16,6 +16,7 @@
 #include "fts/CFtsNgramTable.h"
 #include "fts/CFtsWriter.h"
 #include "fts/FtsLayout.h"
+#include "fts/FtsPlace.h"
 #include "ftsbuild/CFtsTextScan.h"
 #include "reader/CEBReader.h"
 #include "reader/EpwingVersion.h"
@@ -34,10 +35,17 @@ int CEBFTS::makeIndex(const std::filesystem::path& infname, const std::filesyste
 {
     m_query.Close();
     m_bTooLarge = false;
+    m_nFailure = kFtsFailBook;
+    m_lastFolder.clear();
     if (infname.empty())
         return -1;
-    const std::filesystem::path folder =
-        outfpath.empty() ? infname.parent_path() : outfpath;
+    const std::filesystem::path folder = outfpath.empty() ? FtsBuildFolderOf(infname, m_cacheFolder) : outfpath;
+    m_lastFolder = folder;
+    if (folder.empty()) {
+        m_lastFolder = infname.parent_path();
+        m_nFailure = kFtsFailNoFolder;
+        return -1;
+    }
     const uint32_t nMask = uint32_t(makeindex);
     int nResult = -1;
     try {
@@ -50,8 +58,10 @@ int CEBFTS::makeIndex(const std::filesystem::path& infname, const std::filesyste
             return -1;
         if (pArea->pageCount >= FtsLayout::kMaxTextPages) {
             m_bTooLarge = true;
+            m_nFailure = kFtsFailTooLarge;
             return -1;
         }
+        m_nFailure = kFtsFailWrite;
         FTS_SCAN_AREA area;
         area.nFirstPage = pArea->firstPage;
         area.nLastPage = std::min<uint64_t>(uint64_t(pArea->firstPage) + pArea->pageCount - 1,
@@ -61,8 +71,11 @@ int CEBFTS::makeIndex(const std::filesystem::path& infname, const std::filesyste
 
         CFtsWriter writer;
         const int nCreated = writer.Create(folder, nMask);
-        if (nCreated != 0)
+        if (nCreated != 0) {
+            if (nCreated == -2)
+                m_nFailure = kFtsFailBusy;
             return nCreated == -2 ? -2 : -1;
+        }
         m_progress.bAbort.store(false);
         m_progress.Begin(int(pArea->pageCount));
         CFtsNgramTable table;
@@ -73,6 +86,10 @@ int CEBFTS::makeIndex(const std::filesystem::path& infname, const std::filesyste
             nResult = writer.Commit();
         else
             writer.Discard();
+        if (m_progress.bAbort.load())
+            m_nFailure = kFtsFailStopped;
+        else if (nResult == 0)
+            m_nFailure = kFtsFailNone;
     } catch (const std::bad_alloc&) {
         nResult = -1;   // the writer's destructor removes the build files
     }

@@ -13,6 +13,18 @@
 #include "fts/CFtsQuery.h"
 #include "fts/FtsProgress.h"
 
+// Why the last makeIndex failed.
+enum : int
+{
+    kFtsFailNone = 0,
+    kFtsFailBook = 1,       // the book cannot be opened or has no text area
+    kFtsFailTooLarge = 2,   // a text area of 0x200000 pages or more
+    kFtsFailNoFolder = 3,   // neither the book's folder nor the cache folder takes files
+    kFtsFailWrite = 4,      // the index files could not be written
+    kFtsFailStopped = 5,    // abort stopped it
+    kFtsFailBusy = 6,       // another build of the same folder runs
+};
+
 class CEBFTS
 {
 public:
@@ -29,7 +41,15 @@ public:
     // the files cannot be made, or abort stopped it; -2 when another build
     // of the same folder is running (this one writes nothing). On -1 and -2
     // no new index is left, and an index built before stays as it was.
+    // With outfpath empty and a book folder that takes no files, the index
+    // goes to the book's folder of the cache folder (fts/FtsPlace.h).
     int makeIndex(const std::filesystem::path& infname, const std::filesystem::path& outfpath, int makeindex);
+    // The cache folder of the books whose folder takes no files (empty: the
+    // default one).
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
+    // The folder the last makeIndex wrote to (or meant to); why it failed.
+    const std::filesystem::path& LastFolder() const { return m_lastFolder; }
+    int LastFailure() const { return m_nFailure; }
     // 0 to 100; 0 before a build has a total.
     int getPercent() const { return m_progress.Percent(); }
     // Stops a running build or search (any thread).
@@ -54,4 +74,7 @@ private:
     FTS_PROGRESS m_progress;
     CFtsQuery m_query;
     bool m_bTooLarge = false;
+    int m_nFailure = kFtsFailNone;
+    std::filesystem::path m_cacheFolder;
+    std::filesystem::path m_lastFolder;
 };

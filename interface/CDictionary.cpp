@@ -26,6 +26,9 @@
 #include "text/PathText.h"
 #include "html/CWebkit.h"
 #include "reader/CEBReader.h"
+#include "reader/CFormatUserDict.h"
+#include "reader/DslIndexBuild.h"
+#include "reader/FormatTable.h"
 #include "common/CItemList.h"
 #include "search/CSearch.h"
 #include "text/JCode.h"
@@ -260,7 +263,8 @@ int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
     const std::u16string& folder =
         pOpt->szDataPath.empty() ? pGroup->GetFolder() : pOpt->szDataPath;
     pGroup->Load(JoinPath(folder, pOpt->szGroupName));
-    if (pGroup->GetCount() == 0 && bFindGroup)
+    bScanned = pGroup->GetCount() == 0 && bFindGroup;
+    if (bScanned)
         ScanDictionaryFolders();
     pOpt->nCurDict = 0;
     ApplyProfiles();
@@ -405,10 +409,37 @@ void CDictionary::SetAbbrName(int dictno, const char16_t* name)
 const char16_t* CDictionary::GetDictPath(int dictno)
 {
     DICT_ENTRY* pEntry = nullptr;
+    // A dictionary of one file is that file: it is not opened for its path.
+    if (ValidDict(dictno) && pGroup->PeekEntry(dictno, pEntry) && pEntry && FindFormat(pEntry->nType)) {
+        m_szDictPath = ToU16Path(pEntry->szPath);
+        return m_szDictPath.c_str();
+    }
     if (!ValidDict(dictno) || !pGroup->GetEntry(dictno, pEntry) || !pEntry->pReader)
         return nullptr;
     m_szDictPath = ToU16Path(pEntry->pReader->GetPath());
     return m_szDictPath.c_str();
+}
+
+int CDictionary::GetScannedFiles(std::vector<std::u16string>& files) const
+{
+    files.clear();
+    if (!pGroup || !bScanned)
+        return -1;
+    for (const std::filesystem::path& p : pGroup->ScannedFormatFiles())
+        files.push_back(ToU16Path(p));
+    return int(files.size());
+}
+
+int CDictionary::NeedsDSLIndex(int dictno)
+{
+    DICT_ENTRY* pEntry = nullptr;
+    if (!ValidDict(dictno) || !pGroup->PeekEntry(dictno, pEntry) || !pEntry || pEntry->nType != kDictTypeUser ||
+        pEntry->bOpened)
+        return 0;
+    if (!CFormatUserDict::IsDslSource(pEntry->szPath))
+        return 0;
+    const std::filesystem::path index = DslIndexPathOf(pEntry->szPath, cacheFolder);
+    return !index.empty() && !DslIndexIsCurrent(index, pEntry->szPath) ? 1 : 0;
 }
 
 int CDictionary::AddCatalog(const char16_t* catalogname)

@@ -58,6 +58,7 @@ public:
     // Folder of the indexes and offset caches of dictionaries whose folder
     // takes no files; empty: $XDG_CACHE_HOME/quillex (~/.cache/quillex).
     int SetCacheFolder(const char16_t* path);
+    const std::filesystem::path& CacheFolder() const { return cacheFolder; }
     void ReloadProfile();
 
     // Group.
@@ -79,8 +80,16 @@ public:
     char16_t* GetDirName(int dictno, char16_t* buf);
     char16_t* GetAbbrName(int dictno, char16_t* buf);
     void SetAbbrName(int dictno, const char16_t* name);
-    // The path of the dictionary's open file, valid until the next call.
+    // The path of the dictionary's open file, valid until the next call; a
+    // dictionary of one file (the formats that are not books) is not
+    // opened for it.
     const char16_t* GetDictPath(int dictno);
+    // 1 when dictionary dictno is a DSL source whose index is still to be
+    // made (or made again: the source changed), else 0. Opens nothing.
+    int NeedsDSLIndex(int dictno);
+    // The files of the other formats the last SelectGroup's folder scan
+    // passed, in scan order; -1 when it did not scan.
+    int GetScannedFiles(std::vector<std::u16string>& files) const;
     int AddCatalog(const char16_t* catalogname);
     int AddDictionary(const char16_t* catalogname, int docId);
     int DelDictionary(int dictno);
@@ -275,6 +284,7 @@ private:
                                             // group, whose entries point into it
     std::unique_ptr<CEBGroup> pGroup;
     std::filesystem::path cacheFolder;     // SetCacheFolder; empty: the default
+    bool bScanned = false;                 // the last SelectGroup scanned the folders
     std::unique_ptr<CEBXOpt> pOpt;
     std::unique_ptr<CEBDictProf> pProfile;
     std::unique_ptr<CColorTbl> pColorTbl;

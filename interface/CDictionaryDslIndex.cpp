@@ -1,137 +1,45 @@
-// CDictionaryDslIndex.cpp -- CreateDSLIndex: a DSL source (.dsl or .dsl.dz)
-// indexed into a user dictionary beside it, "name.dsl.ebd".
-//
-// The index is built under a temporary name in the same folder and renamed
-// over the target only once every card is written and committed, so a run
-// that is killed or fails never leaves a ".dsl.ebd" that opens as complete,
-// and an index that existed before a failed run stays as it was. The
-// temporary name carries the process id; a later run removes those of
-// processes that are gone. One run per index at a time: a second one,
-// while "name.dsl.ebd.lock" is held, gives -2 and writes nothing. The index
-// keeps a stamp of its source (source_tbl); the reader opens it only while
-// the source is unchanged.
-// Cards are written in groups through CSQLIO::InsertAll, all inside one
-// transaction and without savepoints: a failed write fails the whole run,
-// and the temporary file is removed. Progress (0-100, the share of the source read) is published
-// through the counters that getPercent reads.
+// CDictionaryDslIndex.cpp -- CreateDSLIndex: a DSL source indexed into a
+// user dictionary beside it ("name.dsl.ebd"), or in the cache folder when
+// the source's folder takes no files; the build is reader/DslIndexBuild's.
+// Progress (0-100) is published through the counters getPercent reads.
 #include "interface/CDictionary.h"
 
 #include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
-#include <vector>
 
-#include "formats/CDSLIndexer.h"
-#include "formats/DslText.h"
-#include "storage/CFileLock.h"
-#include "text/AsciiCase.h"
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "reader/DslIndexBuild.h"
 #include "text/PathText.h"
+#include "formats/DslText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/SqlRecords.h"
 #include "userdict/UserDictText.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int kDslIndexContent = 4;
-constexpr size_t kGroupCards = 2048;
-constexpr int kAttrWord = 1;
-constexpr int kAttrEndWord = 4;
 
-// A card waiting to be written; owns the texts its SQL_ENTRY points into.
-struct PENDING_CARD
+// 1 when the file begins as every SQLite database does ("SQLite format 3"
+// and a zero byte), or is empty (SQLite takes an empty file as a new
+// database).
+int StartsAsSqlite(const std::filesystem::path& file)
 {
-    std::u16string headword;
-    std::u16string meaning;
-    std::vector<std::u16string> keys;
-    std::vector<SQL_INDEX_ROW> extra;
-};
-
-// Copies s into a zeroed field, at most N - 1 units.
-template <size_t N>
-void SetField(char16_t (&field)[N], std::u16string_view s)
-{
-    const std::u16string head = Utf16Head(std::u16string(s), N - 1);
-    std::fill(std::begin(field), std::end(field), char16_t(0));
-    head.copy(field, head.size());
-}
-
-// The index path of a source: a final ".dz" dropped, ".ebd" appended.
-fs::path IndexPathOf(const fs::path& source)
-{
-    std::string name = source.filename().string();
-    if (name.size() > 3 && name[name.size() - 3] == '.' && ToLowerAscii(name[name.size() - 2]) == 'd' &&
-        ToLowerAscii(name[name.size() - 1]) == 'z')
-        name.resize(name.size() - 3);
-    return source.parent_path() / (name + ".ebd");
-}
-
-void AppendNumber(std::u16string& s, uint64_t n)
-{
-    char16_t digits[24];
-    size_t i = 0;
-    do {
-        digits[i++] = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (i)
-        s += digits[--i];
-}
-
-// "[offset:length]\r\n", with ":name" before the "]" for an included file.
-void SetMeaning(std::u16string& m, const DSL_CARD& card)
-{
-    m = u"[";
-    AppendNumber(m, card.nOffset);
-    m += u':';
-    AppendNumber(m, card.nLength);
-    if (!card.include.empty()) {
-        m += u':';
-        m += card.include;
-    }
-    m += u"]\r\n";
-}
-
-void RemoveDb(const fs::path& path)
-{
-    std::error_code ec;
-    fs::remove(path, ec);
-    fs::remove(fs::path(path.string() + "-journal"), ec);
-}
-
-// The temporary index of process pid beside target: "name.dsl.ebd.PID.part".
-fs::path TempPathOf(const fs::path& target, long pid)
-{
-    return target.string() + "." + std::to_string(pid) + ".part";
-}
-
-// Removes the temporary indexes that runs which no longer exist left
-// beside target (a run that was killed cannot remove its own).
-void RemoveStaleTemps(const fs::path& target)
-{
-    const std::string prefix = target.filename().string() + ".";
-    std::error_code ec;
-    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
-    std::vector<fs::path> stale;
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".part"))
-            continue;
-        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 5);
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const long pid = std::stol(digits);
-        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            stale.push_back(it->path());
-    }
-    for (const fs::path& p : stale)
-        RemoveDb(p);
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char head[sizeof kMagic];
+    ssize_t n = 0;
+    do
+        n = ::read(fd, head, sizeof head);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n == 0 || (n == ssize_t(sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0);
 }
 
 }  // namespace
@@ -142,94 +50,20 @@ int CDictionary::CreateDSLIndex(const char16_t* pszFileName, int indexmask, int 
     nDslHeadwords = 0;
     if (contenttype != kDslIndexContent || !pszFileName || !*pszFileName)
         return -1;
-    const fs::path source = ToFsPath(std::u16string(pszFileName));
-    CDSLIndexer indexer;
-    if (indexer.ReadHeader(source) != 0)
+    const std::filesystem::path source = ToFsPath(std::u16string(pszFileName));
+    const std::filesystem::path target = DslIndexPathOf(source, cacheFolder);
+    if (target.empty())
         return -1;
-    const DSL_INFO& info = indexer.Info();
-
-    SQL_HEADER header;
-    SetField(header.booktitle, info.name);
-    SetField(header.filename, info.fileField);
-    header.indexmask = indexmask;
-    header.contenttype = contenttype;
-
-    // The stamp is taken before the source is read: a source changed while
-    // it is indexed leaves an index that does not open.
-    std::array<int64_t, 4> stamp{};
-    if (!DslSourceStamp(source, stamp))
-        return -1;
-    const fs::path target = IndexPathOf(source);
-    CFileLock lock;
-    const int nLock = lock.Lock(fs::path(target) += ".lock", false);
-    if (nLock <= 0)
-        return nLock == 0 ? -2 : -1;
-    RemoveStaleTemps(target);
-    const fs::path temp = TempPathOf(target, long(getpid()));
-    const std::u16string tempName = ToU16Path(temp);
-    CSQLIO db;
-    if (db.CreateDB(tempName.c_str(), &header) != 0)
-        return -1;
-    if (db.Open(tempName.c_str()) != 0 || db.Begin() != 0) {
-        db.Close();
-        RemoveDb(temp);
-        return -1;
-    }
-
     nProgressTotal = 100;
     nProgressDone = 0;
-    // The group's cards are kept in place from group to group, so their
-    // strings keep their storage.
-    std::vector<PENDING_CARD> pending(kGroupCards);
-    size_t nPending = 0;
-    std::vector<SQL_ENTRY> entries;
-    entries.reserve(kGroupCards);
-    bool bFailed = false;
-    const auto flush = [&] {
-        entries.clear();
-        for (size_t i = 0; i < nPending; ++i) {
-            const PENDING_CARD& p = pending[i];
-            SQL_ENTRY e;
-            e.headword = p.headword;
-            e.meaning = p.meaning;
-            e.keyword = p.keys[0];
-            e.searchMask = indexmask;
-            e.pExtra = p.extra.data();
-            e.nExtra = int(p.extra.size());
-            entries.push_back(e);
-        }
-        if (!entries.empty() && db.InsertAll(entries.data(), int(entries.size())) < 0)
-            bFailed = true;
-        nPending = 0;
-        nProgressDone = indexer.Percent();
-    };
-    const int nCards = indexer.CreateIndex([&](const DSL_CARD& card) {
-        PENDING_CARD& p = pending[nPending++];
-        p.headword = card.headword;
-        SetMeaning(p.meaning, card);
-        p.keys = *card.pKeys;
-        p.extra.clear();
-        for (size_t i = 1; i < p.keys.size(); ++i) {
-            p.extra.push_back({kAttrWord, u"", p.keys[i]});
-            if (indexmask & kAttrEndWord)
-                p.extra.push_back({kAttrEndWord, u"", p.keys[i]});
-        }
-        if (nPending == kGroupCards)
-            flush();
-        return bFailed ? 0 : 1;
-    });
-    flush();
-    const bool bDone = nCards >= 0 && !bFailed && db.WriteSourceStamp(stamp) == 0 && db.Commit() == 0;
-    db.Close();
+    DSL_BUILD_RESULT result;
+    const int nResult = BuildDslIndex(source, target, indexmask, &result, &nProgressDone);
     nProgressTotal = 0;
     nProgressDone = 0;
-    std::error_code ec;
-    if (!bDone || (fs::rename(temp, target, ec), ec)) {
-        RemoveDb(temp);
-        return -1;
-    }
-    nDslCards = nCards;
-    nDslHeadwords = int(indexer.Headwords());
+    if (nResult != 0)
+        return nResult;
+    nDslCards = result.nCards;
+    nDslHeadwords = result.nHeadwords;
     return 0;
 }
 
@@ -245,6 +79,10 @@ int CDictionary::DSLIndexCounts(int* pCards, int* pHeadwords) const
 int CDictionary::IsDSLIndexCurrent(const char16_t* path)
 {
     if (!path || !*path)
+        return -1;
+    // Every file a run is given is asked: one that is no SQLite database
+    // (a StarDict .ifo, a catalog) is none without starting SQLite.
+    if (!StartsAsSqlite(ToFsPath(std::u16string(path))))
         return -1;
     CSQLIO db;
     if (db.Open(path) != 0)

@@ -197,6 +197,20 @@ std::u16string Dictionary::GetDictionaryPath(int dictno)
     return pDictionary ? FromEngine(pDictionary->GetDictPath(dictno)) : std::u16string();
 }
 
+int Dictionary::GetScannedFiles(std::vector<std::u16string>& files)
+{
+    if (!pDictionary) {
+        files.clear();
+        return -1;
+    }
+    return pDictionary->GetScannedFiles(files);
+}
+
+int Dictionary::NeedsDSLIndex(int dictno)
+{
+    return pDictionary ? pDictionary->NeedsDSLIndex(dictno) : 0;
+}
+
 int Dictionary::AddCatalog(const std::u16string& catalogname)
 {
     return pDictionary ? pDictionary->AddCatalog(catalogname.c_str()) : 0;

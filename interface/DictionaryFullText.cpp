@@ -6,7 +6,11 @@
 // for searching is closed before its files go.
 #include "quillex/Dictionary.h"
 
+#include "fts/FtsLayout.h"
+#include "fts/FtsPlace.h"
 #include "ftsbuild/CEBFTS.h"
+#include "interface/CDictionary.h"
+#include "text/PathText.h"
 
 namespace Quillex {
 
@@ -18,7 +22,29 @@ void Dictionary::fts_prepare()
 
 int Dictionary::fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath, int makeindex)
 {
-    return pFTS ? pFTS->makeIndex(infname, outfpath, makeindex) : -1;
+    if (!pFTS)
+        return -1;
+    pFTS->SetCacheFolder(pDictionary ? pDictionary->CacheFolder() : std::filesystem::path());
+    return pFTS->makeIndex(infname, outfpath, makeindex);
+}
+
+std::u16string Dictionary::fts_indexFolder()
+{
+    return pFTS ? ToU16Path(pFTS->LastFolder()) : std::u16string();
+}
+
+int Dictionary::fts_lastFailure()
+{
+    return pFTS ? pFTS->LastFailure() : 0;
+}
+
+std::u16string Dictionary::fts_findIndex(const std::u16string& infname)
+{
+    if (!IsValidUtf16(infname))
+        return {};
+    const std::filesystem::path folder =
+        FtsIndexFolderOf(ToFsPath(infname), pDictionary ? pDictionary->CacheFolder() : std::filesystem::path());
+    return folder.empty() ? std::u16string() : ToU16Path(folder / FtsLayout::kDbName);
 }
 
 void Dictionary::fts_finish()

@@ -65,6 +65,7 @@ int CEBGroup::Clear()
     m_history = HISTORY_STORE();
     m_bModified = false;
     m_catalogCache.clear();
+    m_scannedFiles.clear();
     return 1;
 }
 
@@ -207,6 +208,11 @@ void CEBGroup::ScanFolder(const std::filesystem::path& folder, int depth)
         items.push_back(*it);
     std::sort(items.begin(), items.end(),
               [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    for (const fs::directory_entry& item : items) {
+        std::error_code ecItem;
+        if (IsUtf8Path(item.path()) && FindFormatOfFile(item.path()) && item.is_regular_file(ecItem))
+            m_scannedFiles.push_back(item.path());
+    }
     for (const fs::directory_entry& item : items) {
         std::error_code ecItem;
         if (!IsUtf8Path(item.path()))

@@ -81,7 +81,12 @@ public:
     // .ebz, case ignored) and S-EBXA .IDX files, descending depth levels.
     // Names that are not UTF-8 are passed over: the host and the group file
     // get an entry's path as UTF-16.
+    // The scan also notes the dictionary files of the other formats it
+    // passes (ScannedFormatFiles), which it does not add.
     void ScanFolder(const std::filesystem::path& folder, int depth);
+    // The files of the other formats the scans since Clear passed: each
+    // folder's own files (in path order) before those of its subfolders.
+    const std::vector<std::filesystem::path>& ScannedFormatFiles() const { return m_scannedFiles; }
     // Releases entry n with all its readers: 1, or 0 for an invalid n.
     int Remove(int n);
     // Moves entry from to position to; the entries between shift by one.
@@ -136,6 +141,7 @@ private:
     CGaijiMap* m_pGaijiMap = nullptr;   // borrowed: the engine owns the map
     std::u16string m_szFolder;
     std::filesystem::path m_cacheFolder;
+    std::vector<std::filesystem::path> m_scannedFiles;
     // Catalogs read by AddDictionary, by the path given (kept also when
     // they failed to load, until the group is cleared).
     std::map<std::filesystem::path, std::unique_ptr<CCatalog>> m_catalogCache;

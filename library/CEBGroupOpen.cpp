@@ -117,6 +117,7 @@ int CEBGroup::OpenDictionary(DICT_ENTRY& e)
         return 1;
     }
 
+    e.pReader->Index().SetCacheFolder(m_cacheFolder);
     const fs::path subbook = SubbookFolder(e.szPath, e.subbook);
     if (subbook.empty() && !e.bSingleFile)
         return 0;

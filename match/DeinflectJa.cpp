@@ -7,6 +7,7 @@
 // ending.
 #include "match/Deinflect.h"
 
+#include <cassert>
 #include <deque>
 #include <set>
 
@@ -74,6 +75,12 @@ const STEM_ENDING kMasuEndings[] = {
     {u"なさい", kAny, 0, "imperative (nasai)"},
     {u"そう", kAny, 0, "seeming (sou)"},
 };
+
+// Hiragana and katakana (with their marks and the prolonged sound mark).
+constexpr bool IsKana(char16_t c)
+{
+    return c >= u'\u3041' && c <= u'\u30FF';
+}
 
 std::vector<RULE> MakeRules()
 {
@@ -192,6 +199,10 @@ std::vector<RULE> MakeRules()
     add(u"ておく", u"て", kV5, kTe, "preparation (te oku)");
     add(u"でおく", u"で", kV5, kTe, "preparation (te oku)");
     add(u"ちゃう", u"る", kV5, kV1, "completion (chau)");
+    // DeinflectJapanese answers a query that does not end in kana without
+    // the table: every ending the table knows ends in one.
+    for ([[maybe_unused]] const RULE& rule : r)
+        assert(!rule.from.empty() && IsKana(rule.from.back()));
     return r;
 }
 
@@ -218,7 +229,9 @@ struct STATE
 std::vector<DEINFLECTION> DeinflectJapanese(std::u16string_view query)
 {
     std::vector<DEINFLECTION> out;
-    if (query.empty() || query.size() > kMaxDeinflectInput)
+    // No rule's ending matches a word whose last character is no kana (an
+    // English word), so neither the table nor the walk is needed.
+    if (query.empty() || query.size() > kMaxDeinflectInput || !IsKana(query.back()))
         return out;
     std::set<std::pair<std::u16string, unsigned>> seen;
     std::set<std::u16string> emitted{std::u16string(query)};

@@ -479,5 +479,5 @@ int CEBIndexSearch::HaveGraphicMenu() const
 
 int CEBIndexSearch::HaveFullText() const
 {
-    return IsBook() ? CFtsBookSearch::HasIndex(m_pBook->BookFile().GetPath()) : 0;
+    return IsBook() ? CFtsBookSearch::HasIndex(m_pBook->BookFile().GetPath(), m_cacheFolder) : 0;
 }

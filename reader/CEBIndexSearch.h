@@ -9,6 +9,7 @@
 // marks), and ends with DeliverHits. Stop may be called from any thread.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 
 #include "reader/CAreaList.h"
 #include "reader/CEBComplexDef.h"
@@ -44,6 +45,13 @@ public:
     int SearchFullText(const char* szQuery, int cond, int mode);
     // Closes the full-text index (when the reader closes its book).
     void CloseFullText() { m_fts.Close(); }
+    // Where the full-text index of a book on read-only media is looked for
+    // (empty: the default cache folder).
+    void SetCacheFolder(const std::filesystem::path& folder)
+    {
+        m_cacheFolder = folder;
+        m_fts.SetCacheFolder(folder);
+    }
     int SearchArea(const AREA_INFO& area, const char* szQuery, int cond);
     int ParseMenu(uint32_t nPage, int nOffset);
     int SelectComplexGroup(int nGroup) { return m_complex.SelectComplexGroup(nGroup); }
@@ -112,6 +120,7 @@ private:
     CEBLeafScan m_leaves{m_pBook, &m_hits};
     CEBTextScan m_text{m_pBook, &m_hits, m_pDecoder};
     CEBComplexDef m_complex{m_pBook};
+    std::filesystem::path m_cacheFolder;
     CFtsBookSearch m_fts;      // the full-text index search, alive for Stop; holds the index open
     int m_bInflect = 0;
     int m_bWordMode = 0;

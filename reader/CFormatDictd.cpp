@@ -15,6 +15,7 @@
 #include "formats/CDictdReader.h"
 #include "formats/DictdText.h"
 #include "reader/CCatalog.h"
+#include "reader/FormatHits.h"
 #include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
@@ -133,22 +134,9 @@ int CFormatDictd::DeliverHits(CItemList* pList)
     records.reserve(hits.size());
     for (uint32_t h : hits)
         records.push_back(DICTD_HIT{m_nInstance, h});
-    const int nOld = pList->GetCount();
-    const uint32_t nSide = uint32_t(pList->GetSideCount(kDictTypeDictd));
-    if (pList->SetCount(nOld + nCount) != nOld + nCount ||
-        pList->AppendSide(kDictTypeDictd, records.data(), nCount) != int(nSide) + nCount) {
-        pList->SetCount(nOld);
-        m_pDb->ClearHits();
-        return 0;
-    }
-    HIT_ITEM* pItems = pList->GetHits() + nOld;
-    for (int i = 0; i < nCount; ++i) {
-        pItems[i] = HIT_ITEM();
-        pItems[i].head.page = pItems[i].text.page = nSide + uint32_t(i);
-        pItems[i].valid = 1;
-    }
+    const int n = AppendSideHits(pList, kDictTypeDictd, records);
     m_pDb->ClearHits();
-    return nCount;
+    return n;
 }
 
 int64_t CFormatDictd::EntryOf(const CItemList& list, uint32_t k) const
@@ -178,16 +166,16 @@ int CFormatDictd::PutBody(const std::string& body, const ENTRY_SINK& sink, bool 
     targets.reserve(spans.size());
     std::vector<ENTRY_PIECE> pieces;
     pieces.reserve(spans.size() + 2);
-    pieces.push_back({PIECE::kLayoutBlock, 0, u"dictd"});
+    pieces.push_back({PIECE::kLayoutBlock, 0, u"dictd", {}});
     for (const DICTD_SPAN& span : spans) {
         texts.push_back(Utf8ToUtf16(span.text));
         targets.push_back(Utf8ToUtf16(span.target));
         if (span.target.empty())
-            pieces.push_back({PIECE::kLayoutText, 0, texts.back()});
+            pieces.push_back({PIECE::kLayoutText, 0, texts.back(), {}});
         else
             pieces.push_back({PIECE::kWordLink, 0, texts.back(), targets.back()});
     }
-    pieces.push_back({PIECE::kBlockEnd, 0, {}});
+    pieces.push_back({PIECE::kBlockEnd, 0, {}, {}});
     return bCut ? sink.PutCut(pieces) : sink.Put(pieces);
 }
 

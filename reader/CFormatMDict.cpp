@@ -18,6 +18,7 @@
 #include "formats/CMDictBook.h"
 #include "formats/MDictResources.h"
 #include "reader/CCatalog.h"
+#include "reader/FormatHits.h"
 #include "reader/FormatTable.h"
 #include "text/PathText.h"
 #include "text/CharBytes.h"
@@ -170,28 +171,13 @@ int CFormatMDict::DeliverHits(CItemList* pList)
 {
     if (!pList || m_hits.empty())
         return 0;
-    const int nHits = int(m_hits.size());
-    const int nFirst = pList->GetSideCount(kDictTypeMDict);
     std::vector<MDICT_HIT> records;
     records.reserve(m_hits.size());
     for (const MDictHit& h : m_hits)
         records.push_back(ToSideRecord(h));
-    const int nStart = pList->GetCount();
-    if (pList->SetCount(nStart + nHits) != nStart + nHits ||
-        pList->AppendSide(kDictTypeMDict, records.data(), nHits) != nFirst + nHits) {
-        pList->SetCount(nStart);
-        m_hits.clear();
-        return 0;
-    }
-    HIT_ITEM* pHits = pList->GetHits();
-    for (int i = 0; i < nHits; ++i) {
-        HIT_ITEM& hit = pHits[nStart + i];
-        hit = HIT_ITEM();
-        hit.head.page = hit.text.page = uint32_t(nFirst + i);
-        hit.valid = 1;
-    }
+    const int n = AppendSideHits(pList, kDictTypeMDict, records);
     m_hits.clear();
-    return nHits;
+    return n;
 }
 
 const MDICT_HIT* CFormatMDict::SideRecord(const CItemList& list, uint32_t k) const

@@ -21,6 +21,7 @@
 #include "formats/CStarDict.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatProgress.h"
+#include "reader/FormatHits.h"
 #include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
@@ -69,14 +70,15 @@ CFormatStarDict::~CFormatStarDict() = default;
 
 int CFormatStarDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
-    CStarDict dict;
-    if (!dict.Init(path))
+    // The .ifo alone: a listing looks for none of the other files.
+    CStarDictIfo ifo;
+    if (!ifo.Read(path))
         return 0;
     info = SUBBOOK_INFO();
     info.charCode = 1;
     info.indexPage = 1;
     // The book name in UTF-8, cut at a character to the record's 79 bytes.
-    std::string name = dict.BookName();
+    std::string name = ifo.szBookName;
     const size_t n = Utf8Head(name, sizeof(info.title) - 2);
     std::memcpy(info.title, name.data(), n);
     const std::u16string stem = ToU16Path(path.stem());
@@ -175,22 +177,9 @@ int CFormatStarDict::DeliverHits(CItemList* pList)
         // Records lie below 4 GiB: an index with 64-bit offsets is refused.
         records.push_back(STAR_HIT{h.nInstance, h.nIdxOffset, uint32_t(h.nDataOffset), h.nDataSize});
     }
-    const int nOld = pList->GetCount();
-    const uint32_t nSide = uint32_t(pList->GetSideCount(kDictTypeStarDict));
-    if (pList->SetCount(nOld + nCount) != nOld + nCount ||
-        pList->AppendSide(kDictTypeStarDict, records.data(), nCount) != int(nSide) + nCount) {
-        pList->SetCount(nOld);
-        m_pDict->ClearHits();
-        return 0;
-    }
-    HIT_ITEM* pItems = pList->GetHits() + nOld;
-    for (int i = 0; i < nCount; ++i) {
-        pItems[i] = HIT_ITEM();
-        pItems[i].head.page = pItems[i].text.page = nSide + uint32_t(i);
-        pItems[i].valid = 1;
-    }
+    const int n = AppendSideHits(pList, kDictTypeStarDict, records);
     m_pDict->ClearHits();
-    return nCount;
+    return n;
 }
 
 int CFormatStarDict::PutEntry(const STAR_HIT& r, int bHead, const ENTRY_SINK& sink, size_t nCapacity)
@@ -216,7 +205,7 @@ int CFormatStarDict::PutEntry(const STAR_HIT& r, int bHead, const ENTRY_SINK& si
     std::vector<ENTRY_PIECE> pieces;
     size_t nHeadBytes = 0;
     if (bHead) {
-        pieces.push_back({PIECE::kHead, kHeadQuoted, head});
+        pieces.push_back({PIECE::kHead, kHeadQuoted, head, {}});
         nHeadBytes = sink.MeasureUtf8(pieces);
         if (nHeadBytes > nRoom)
             return 0;
@@ -224,7 +213,7 @@ int CFormatStarDict::PutEntry(const STAR_HIT& r, int bHead, const ENTRY_SINK& si
     std::vector<char> record(nRoom - nHeadBytes + 1, 0);
     const size_t nRecord = m_pDict->ConvertRecord(pData, r.dataSize, record.data(), record.size());
     const std::u16string html = Utf8ToUtf16(std::string_view(record.data(), std::min(nRecord, record.size() - 1)));
-    pieces.push_back({PIECE::kMarkup, 0, html});
+    pieces.push_back({PIECE::kMarkup, 0, html, {}});
     return sink.Put(pieces);
 }
 

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "reader/CCatalog.h"
+#include "formats/CDSLIndexer.h"
 #include "reader/CUserDslSource.h"
+#include "reader/DslIndexBuild.h"
 #include "reader/FormatTable.h"
 #include "text/Cp932.h"
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
+#include "text/AsciiCase.h"
 #include "text/CharBytes.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +39,14 @@ constexpr int kMaskComplex = 64;
 constexpr int kMaskMenu = 128;
 constexpr int kMethodComplex = 7;
 constexpr int kMethodMenu = 8;
+// Index mask of a DSL source indexed at its first open: word and exact
+// search through the index, as `quillex dsl index` makes it by default.
+constexpr int kDslFirstUseMask = 1;
+
+bool EndsWithNoCase(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && EqualsNoCaseAscii(s.substr(s.size() - suffix.size()), suffix);
+}
 
 // Content type of a DSL index.
 constexpr int kContentDslIndex = 4;
@@ -54,15 +65,33 @@ CFormatUserDict::~CFormatUserDict()
     Close();
 }
 
+int CFormatUserDict::IsDslSource(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    return EndsWithNoCase(name, ".dsl") || EndsWithNoCase(name, ".dsl.dz") ? 1 : 0;
+}
+
 int CFormatUserDict::ReadCatalogRecord(const std::filesystem::path& path, SUBBOOK_INFO& info)
 {
+    // A DSL source's name comes from its header, read without indexing it.
+    std::u16string dslTitle;
     CSQLIO store;
-    if (store.Open(ToU16Path(path).c_str()) != 0)
-        return 0;
-    const SQL_HEADER* pHeader = store.GetHeader();
-    const std::u16string_view title =
-        pHeader ? FieldText(pHeader->booktitle, std::size(pHeader->booktitle), kMaxWordUnits)
-                : std::u16string_view();
+    std::u16string_view title;
+    if (IsDslSource(path)) {
+        CDSLIndexer header;
+        if (header.ReadHeader(path) != 0)
+            return 0;
+        dslTitle = header.Info().name;
+        if (dslTitle.empty())
+            dslTitle = ToU16Path(DslIndexBesidePath(path).stem().stem());
+        title = dslTitle;
+    } else {
+        if (store.Open(ToU16Path(path).c_str()) != 0)
+            return 0;
+        const SQL_HEADER* pHeader = store.GetHeader();
+        if (pHeader)
+            title = FieldText(pHeader->booktitle, std::size(pHeader->booktitle), kMaxWordUnits);
+    }
     info = SUBBOOK_INFO();
     info.bookType = 0;
     info.charCode = 1;
@@ -99,6 +128,23 @@ uint32_t CFormatUserDict::HostPage(const CItemList& list, uint32_t k)
 int CFormatUserDict::Open(const fs::path& path)
 {
     Close();
+    if (!IsDslSource(path))
+        return OpenStore(path, path);
+    // A DSL source: its index, made now when missing or stale.
+    const fs::path index = DslIndexPathOf(path, m_cacheFolder);
+    if (index.empty())
+        return 0;
+    // Another program indexing it now is waited for. An index made again
+    // keeps the mask of the one it replaces (`quillex dsl index --mask`).
+    int nMask = kDslFirstUseMask;
+    if (!DslIndexIsCurrent(index, path, &nMask) &&
+        BuildDslIndex(path, index, nMask > 0 ? nMask : kDslFirstUseMask, nullptr, nullptr, true) != 0)
+        return 0;
+    return OpenStore(index, path);
+}
+
+int CFormatUserDict::OpenStore(const fs::path& path, const fs::path& sourceAnchor)
+{
     auto pStore = std::make_unique<CSQLIO>();
     const std::u16string name = ToU16Path(path);
     if (pStore->Open(name.c_str()) != 0)
@@ -114,7 +160,7 @@ int CFormatUserDict::Open(const fs::path& path)
         std::array<int64_t, 4> stamp{};
         const int nStamp = pStore->ReadSourceStamp(stamp);
         auto pSource = std::make_unique<CUserDslSource>();
-        if (nStamp < 0 || !pSource->Open(path, field, nStamp == 1 ? &stamp : nullptr))
+        if (nStamp < 0 || !pSource->Open(sourceAnchor, field, nStamp == 1 ? &stamp : nullptr))
             return 0;   // the store is released with pStore
         m_pSource = std::move(pSource);
     }

@@ -57,8 +57,14 @@ public:
 
     // Opens the store at path (closing what was open). A DSL index also
     // needs its source beside the store (the header's file name field).
-    // 1/0; on failure nothing is open.
+    // A DSL source itself (.dsl, .dsl.dz) opens through its index, which
+    // is made first when there is none or the source changed since
+    // (beside it, or in the cache folder). 1/0; on failure nothing is open.
     int Open(const std::filesystem::path& path);
+    // Where a DSL source's index goes when its folder takes no files.
+    void SetCacheFolder(const std::filesystem::path& folder) { m_cacheFolder = folder; }
+    // 1 when path names a DSL source (.dsl, .dsl.dz, case ignored).
+    static int IsDslSource(const std::filesystem::path& path);
     void Close();
     int IsOpen() const;
 
@@ -102,6 +108,9 @@ public:
     int SearchById(const char16_t* szKey, int* pRowId);
 
 private:
+    // Opens the store at storePath whose DSL source (for a DSL index) lies
+    // in the folder of sourceAnchor.
+    int OpenStore(const std::filesystem::path& storePath, const std::filesystem::path& sourceAnchor);
     // The text of a card by the store's content type, and its piece kind.
     struct ENTRY_TEXTS
     {
@@ -124,4 +133,5 @@ private:
     int m_nIndexMask = 0;
     int m_bTruncated = 0;
     int m_nHits = 0;   // hits of the last search not yet delivered
+    std::filesystem::path m_cacheFolder;
 };

@@ -114,14 +114,14 @@ const char16_t* NoSuffix(const fs::path&)
     return u"";
 }
 
-// A user dictionary is marked as one; a DSL dictionary indexed into one
-// (name.dsl.ebd) is not.
+// A user dictionary is marked as one; a DSL dictionary (its source, or
+// the index it was made into, name.dsl.ebd) is not.
 const char16_t* UserSuffix(const fs::path& path)
 {
     const std::string& s = path.native();
-    if (s.size() <= 8 || !EndsWithNoCase(s, ".dsl.ebd"))
-        return u" [User]";
-    return u"";
+    if ((s.size() > 8 && EndsWithNoCase(s, ".dsl.ebd")) || CFormatUserDict::IsDslSource(path))
+        return u"";
+    return u" [User]";
 }
 
 int NoOffset(const CItemList&, uint32_t)
@@ -135,7 +135,7 @@ int NoRowId(const CItemList&, uint32_t)
 }
 
 const char* const kPdicExtensions[] = {".dic", nullptr};
-const char* const kUserExtensions[] = {".ebd", nullptr};
+const char* const kUserExtensions[] = {".ebd", ".dsl", ".dsl.dz", nullptr};
 const char* const kStarDictExtensions[] = {".ifo", nullptr};
 const char* const kMDictExtensions[] = {".mdx", nullptr};
 const char* const kDictdExtensions[] = {".index", nullptr};

@@ -4,5 +4,6 @@
 qx_subsystem(reader DEPENDS userdict formats SOURCES
   reader/CFormatUserDictText.cpp
   reader/CUserDslSource.cpp
+  reader/DslIndexBuild.cpp
   reader/UserEntryText.cpp
 )

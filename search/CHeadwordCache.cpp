@@ -80,8 +80,9 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
         }
     }
     const std::filesystem::path& path = formats.GetPath();
+    const std::string stamp = Stamp(path);
     std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
-                      "|" + Stamp(path);
+                      "|" + stamp;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
             it->pFormats = &formats;
@@ -91,11 +92,14 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
             return m_slots.front().pIndex;
         }
     }
-    const std::string stamp = Stamp(path);
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
     // The suggestion index waits for a search that finds nothing.
-    const std::filesystem::path file = DerivedFileOf(DiskPath(path, nFold), path, formats.GetCacheFolder());
-    if (!file.empty() && pIndex->Load(file, stamp, 0)) {
+    // Read from beside the dictionary or from the cache folder, whichever
+    // holds it: trying both costs two failed opens at most, where asking
+    // whether the folder takes files would write into it.
+    const std::filesystem::path beside = DiskPath(path, nFold);
+    const std::filesystem::path cached = CachedFileOf(beside, path, formats.GetCacheFolder());
+    if (pIndex->Load(beside, stamp, 0) || (!cached.empty() && pIndex->Load(cached, stamp, 0))) {
         ++m_nLoaded;
     } else {
         // A file whose headwords cannot all be read gets no index: a part of
@@ -107,7 +111,14 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
             return nullptr;
         pIndex->Finish(0);
         ++m_nBuilt;
-        if (pIndex->Count() >= kDiskMinimum && !file.empty() && MakeFolderOf(file))
+        // A large index is kept beside the dictionary where it can be; a
+        // small one only in the cache folder, so a lookup over many small
+        // dictionaries maps their indexes instead of folding them again,
+        // and nothing is written beside them.
+        const std::filesystem::path file = pIndex->Count() >= kDiskMinimum
+                                               ? DerivedFileOf(beside, path, formats.GetCacheFolder())
+                                               : cached;
+        if (!file.empty() && MakeFolderOf(file))
             pIndex->Save(file, stamp);
     }
     if (pIndex->Count() == 0)

@@ -24,9 +24,9 @@ class CHeadwordCache
 public:
     static constexpr size_t kMaxIndexes = 1024;
     static constexpr size_t kMaxBytes = size_t(1) << 30;
-    // Dictionaries of at least this many headwords keep their index on disk
-    // (beside the dictionary, else in the cache folder: storage/DerivedFile.h);
-    // smaller ones fold faster than a file would load.
+    // Dictionaries of at least this many headwords keep their index beside
+    // the dictionary when its folder takes files (else in the cache folder:
+    // storage/DerivedFile.h); smaller ones keep theirs in the cache folder.
     static constexpr size_t kDiskMinimum = 50000;
 
     CHeadwordCache();

@@ -66,8 +66,19 @@ public:
     std::u16string GetDirName(int dictno);
     std::u16string GetShortName(int dictno);
     void SetShortName(int dictno, const std::u16string& shortname);
-    // Path of the file the dictionary's reader opened (opens it if needed).
+    // Path of the file the dictionary's reader opened (opens a book if
+    // needed; a dictionary of one file is not opened for it).
     std::u16string GetDictionaryPath(int dictno);
+    // 1 when dictionary dictno is a DSL source (.dsl, .dsl.dz) not indexed
+    // yet or changed since: its first open will index it (a host may call
+    // CreateDSLIndex first, to show progress). Opens nothing.
+    int NeedsDSLIndex(int dictno);
+    // The dictionary files of the formats that are not books (those
+    // IsDictionaryFile names) that the last SelectGroup's scan of the
+    // dictionary folders passed without adding them: each folder's own
+    // files in path order before its subfolders'. Their number, or -1 when
+    // that SelectGroup did not scan (the group file held dictionaries).
+    int GetScannedFiles(std::vector<std::u16string>& files);
     int AddCatalog(const std::u16string& catalogname);
     // 1 when the name of path ends as a dictionary file of a format that is
     // not a book (StarDict .ifo, MDict .mdx, PDIC .dic, user dictionaries
@@ -270,8 +281,20 @@ public:
     // symbols, 2 indexes the full-width space). 0, or -1 on failure or
     // abort (then no new index is left) and without fts_prepare, -2 when
     // another build of the same folder is running (nothing is written).
+    // With outfpath empty and a book folder that takes no new files (a
+    // CD-ROM), the index goes to the cache folder (SetCacheFolder).
     int fts_makeIndex(const std::u16string& infname, const std::u16string& outfpath,
                       int makeindex);
+    // After fts_makeIndex: the folder it wrote to (or meant to), and why it
+    // failed: 0 it did not; 1 no book or no text area; 2 too large; 3
+    // neither the book's folder nor the cache folder takes files; 4 the
+    // files could not be written; 5 stopped by fts_abort; 6 another build
+    // of the folder runs. 0 and empty without a full-text object.
+    std::u16string fts_indexFolder();
+    int fts_lastFailure();
+    // The database ("fts.db") of the index of the book text file infname,
+    // beside it or in the cache folder; empty when it has none.
+    std::u16string fts_findIndex(const std::u16string& infname);
     void fts_finish();
     // Deletes "fts.db" and "fts.dat" in the folder path.
     void fts_removeIndex(const std::u16string& path);

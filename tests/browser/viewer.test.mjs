@@ -84,6 +84,9 @@ const shotPath = (mode) => screenshot.replace(/\.png$/, '') + (mode ? '-' + mode
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
+  // A machine busy with a whole test run can be slow to open every
+  // dictionary the first time.
+  page.setDefaultTimeout(60000);
   const pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(String(e)));
   await page.exposeFunction('__qxScriptRan', (what) => pageErrors.push('entry script ran: ' + what));

@@ -165,7 +165,9 @@ TEST_F(QuillexMessages, AMissingDictFileIsNamed)
     EXPECT_EQ(r.err.find("not a catalog"), std::string::npos) << r.err;
 }
 
-// fts build on a book whose folder takes no files says so.
+// fts build on a book whose folder takes no files says so: the index goes
+// to the cache folder, and when that cannot be written either the build
+// fails and says why.
 TEST_F(QuillexMessages, FtsBuildSaysWhyItFailed)
 {
     const fs::path books = m_tmp.CopyIn(QX_SAMPLES_DIR);
@@ -173,12 +175,27 @@ TEST_F(QuillexMessages, FtsBuildSaysWhyItFailed)
     qxtest::CReadOnlyFolder readOnly(data);
     if (!readOnly.Holds())
         GTEST_SKIP() << "the file system cannot make a folder refuse files";
-    const RunResult r = Run({"fts", "build", "--quiet", (books / "QXDEMO" / "ANIMALS").string()});
-    EXPECT_EQ(r.nStatus, 1);
-    EXPECT_NE(r.err.find("cannot build the full-text index: " + data.string() +
-                         " takes no new files (a read-only medium or folder)"),
-              std::string::npos)
-        << r.err;
+    struct Case
+    {
+        const char* szName;
+        fs::path cache;
+        int nStatus;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"a cache folder that takes files", m_tmp.Path() / "cache", 0,
+         "its folder cannot be written; the index went to the cache folder"},
+        {"a cache folder that cannot be made", data / "cache", 1,
+         "cannot build the full-text index: " + data.string() +
+             " takes no new files (a read-only medium or folder), and the cache folder cannot be written either"},
+    };
+    for (const Case& c : kCases) {
+        const RunResult r = RunWithEnv(m_home + " XDG_CACHE_HOME=" + ShellQuote(c.cache.string()),
+                                       {"fts", "build", "--quiet", (books / "QXDEMO" / "ANIMALS").string()},
+                                       m_tmp.Path());
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.szName << "\n" << r.err;
+    }
 }
 
 // --max N gives N hits from each dictionary, a book as much as the others.

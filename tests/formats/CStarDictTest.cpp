@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/CStarDict.h"
@@ -207,9 +209,60 @@ TEST(CStarDict, OffsetsStayInMemoryWhenTheFileCannotBeWritten)
     EXPECT_EQ(dict.Search("ab", kSearchForward, 0, nullptr), 5);
 }
 
+// 100 headwords, each with a synonym: the .syn spans four pages too.
+StarDictOptions PagedSynonyms()
+{
+    StarDictOptions opt;
+    for (const StarDictEntry& e : PagedEntries())
+        opt.synonyms.push_back({"syn-" + e.szWord, e.szWord});
+    return opt;
+}
+
+TEST(CStarDict, SynonymOffsetFileWrittenReadAndRewritten)
+{
+    Dict d(PagedEntries(), PagedSynonyms(), false);
+    const std::filesystem::path ebi = d.dir.Path() / "dict.syn.ebi";
+    struct Step
+    {
+        const char* szName;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool bFromFile;
+        bool bWrote;
+    };
+    const Step kSteps[] = {
+        {"first open writes it", nullptr, false, true},
+        {"second open reads it", nullptr, true, false},
+        {"another entry count: rewritten",
+         [](const std::filesystem::path& p) {
+             auto b = qxtest::ReadFileBytes(p);
+             b[8] = 99;
+             qxtest::WriteFileBytes(p, b);
+         },
+         false, true},
+        {"the .syn changed after it: rewritten",
+         [&](const std::filesystem::path&) {
+             auto b = qxtest::ReadFileBytes(d.dir.Path() / "dict.syn");
+             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             qxtest::WriteFileBytes(d.dir.Path() / "dict.syn", b);
+         },
+         false, true},
+    };
+    for (const Step& s : kSteps) {
+        if (s.damage)
+            s.damage(ebi);
+        CStarDict dict;
+        ASSERT_EQ(dict.Open(d.ifo), 1) << s.szName;
+        EXPECT_EQ(dict.Synonyms().FromOffsetFile(), s.bFromFile) << s.szName;
+        EXPECT_EQ(dict.Synonyms().WroteOffsetFile(), s.bWrote) << s.szName;
+        ASSERT_EQ(dict.Search("syn-w1092", kSearchExact, 0, nullptr), 1) << s.szName;
+        EXPECT_EQ(dict.GetHeadword(dict.GetHits()[0]), "w1092") << s.szName;
+        EXPECT_EQ(dict.Search("syn-w10", kSearchForward, 0, nullptr), 93) << s.szName;
+    }
+}
+
 TEST(CStarDict, OffsetFileOfAReadOnlyFolderGoesToTheCacheFolder)
 {
-    Dict d(PagedEntries(), {}, false);
+    Dict d(PagedEntries(), PagedSynonyms(), false);
     qxtest::CTempDir cache;
     qxtest::CReadOnlyFolder ro(d.dir.Path());
     if (!ro.Holds())
@@ -224,9 +277,13 @@ TEST(CStarDict, OffsetFileOfAReadOnlyFolderGoesToTheCacheFolder)
         EXPECT_EQ(dict.EbiPath().parent_path(), cache.Path() / "quillex") << s.szName;
         EXPECT_EQ(dict.Index().FromOffsetFile(), s.bFromFile) << s.szName;
         EXPECT_EQ(dict.Index().WroteOffsetFile(), s.bWrote) << s.szName;
+        EXPECT_EQ(dict.Synonyms().FromOffsetFile(), s.bFromFile) << s.szName;
+        EXPECT_EQ(dict.Synonyms().WroteOffsetFile(), s.bWrote) << s.szName;
         EXPECT_EQ(dict.Search("w10", kSearchForward, 0, nullptr), 93) << s.szName;
+        EXPECT_EQ(dict.Search("syn-w10", kSearchForward, 0, nullptr), 93) << s.szName;
     }
     EXPECT_FALSE(std::filesystem::exists(d.dir.Path() / "dict.idx.ebi"));
+    EXPECT_FALSE(std::filesystem::exists(d.dir.Path() / "dict.syn.ebi"));
 }
 
 TEST(CStarDict, StorageVariantsReadTheSameRecords)

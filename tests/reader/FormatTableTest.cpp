@@ -38,7 +38,8 @@ TEST(FormatTableTest, FileNamesFindTheirFormat)
         {"/d/oald.mdd", -1},                          // resources, not a dictionary
         {"/d/gcide.idx", -1},                         // StarDict's index and S-EBXA's: not here
         {"/d/gcide.dict.dz", -1},
-        {"/d/de-en.dsl", -1},                         // a source still to be indexed
+        {"/d/de-en.dsl", kDictTypeUser},              // a source, indexed at its first open
+        {"/d/de-en.DSL.DZ", kDictTypeUser},
         {"/usr/share/dictd/gcide.index", kDictTypeDictd},
         {"/d/WN.INDEX", kDictTypeDictd},
         {"/d/wn.dict", -1},                           // a dictd database's bodies
