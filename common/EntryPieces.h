@@ -20,7 +20,8 @@ enum class PIECE : uint8_t
     kPlain,       // plain text of the dictionary: escaped, web addresses marked, line ends dropped
     kPlainLines,  // the same, each line end kept and shown as a line break
     kHead,        // the headword, in the headword markup: text escaped and marked as
-                  // kPlain, or with nValue kHeadQuoted escaped with quotes, unmarked
+                  // kPlain, or with nValue kHeadQuoted escaped with quotes, unmarked,
+                  // or with kHeadText escaped as kText
     kPhonetic,    // a pronunciation, between slashes (text as kPlain)
     kHtml,        // an HTML fragment the dictionary stores, already without script:
                   // its markup kept, line ends dropped, addresses in its text marked
@@ -35,11 +36,44 @@ enum class PIECE : uint8_t
                   // ends), of the class text names; kBlockEnd ends it
     kLayoutText,  // text of such a block: escaped (quotes too), each line end a break
     kWordLink,    // a link that looks up the word target, its text as kLayoutText
+    kHtmlRecord,  // a record of HTML the dictionary stores, in the frame of a record
+                  // ("<p></p><div>" ... "</div>" and a line end): its markup as it
+                  // stands, the format having removed its script and pointed its
+                  // resources at their files
+    // The pieces of a DSL card (besides kText and kBlock, whose level is its class
+    // number):
+    kCardStyle,    // a span of the style nValue (CARD_STYLE) begins
+    kCardStyleEnd, // a span of the style nValue ends (kStyleColour: a colour's)
+    kCardColour,   // a span of the colour text begins (a colour name or "#" and hex
+                   // digits; empty: no colour)
+    kCardBreak,    // a line break of the card, ending its source line
+    kCardLineEnd,  // the end of a source line of the card, no break shown
+    kPicture,      // the picture of the file named text
+    kSound,        // a link to the sound of the file named text
+    kCardLink,     // a link, its text as kText: nValue 0 looks up the word target,
+                   // 1 goes to the web address target
+};
+
+// nValue of kCardStyle and kCardStyleEnd.
+enum CARD_STYLE : int
+{
+    kStyleBold,
+    kStyleItalic,
+    kStyleUnderline,
+    kStyleSub,
+    kStyleSup,
+    kStyleLabel,     // a grammatical label (part of speech)
+    kStyleExample,
+    kStyleComment,
+    kStyleColour,    // kCardStyleEnd only: the end of a kCardColour span
 };
 
 // nValue of a kHead piece: the headword as an attribute-safe text (& < > "
 // as references) without address marks.
 inline constexpr int kHeadQuoted = 1;
+// nValue of a kHead piece: the headword escaped as kText (& < > as
+// references), unmarked.
+inline constexpr int kHeadText = 2;
 
 struct ENTRY_PIECE
 {

@@ -1,5 +1,6 @@
-// CMDictBook.cpp -- the entry layout and resource extraction of MDict
-// dictionaries on top of CMDict.
+// CMDictBook.cpp -- the records as entries show them (links followed,
+// scripts removed) and resource extraction of MDict dictionaries on top of
+// CMDict.
 #include "formats/CMDictBook.h"
 
 #include <cstdint>
@@ -7,12 +8,10 @@
 #include "formats/MDictResources.h"
 #include "formats/MDictText.h"
 #include "storage/FileFind.h"
-#include "text/HtmlEscape.h"
 
 namespace {
 
 constexpr int kMaxLinks = 4;
-constexpr size_t kEntryEnd = 7;   // "</div>\n"
 constexpr size_t kMaxLinkWord = 255;
 const char kLink[] = "@@@LINK=";
 
@@ -127,56 +126,16 @@ int CMDictBook::ReadLinked(uint64_t nRecord, std::string* pText)
     return 1;
 }
 
-size_t CMDictBook::GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry,
-                                const MDICT_HEAD* pHead, size_t nCapacity, std::string* pOut)
-{
-    pOut->clear();
-    if (!IsOpen() || !pHits || k >= nHits || nCapacity == 0)
-        return 0;
-    std::string first, head, text;
-    GetTitle(pHits[k], &first);
-    for (size_t i = k; i < nHits; ++i) {
-        if (i > k && (bOneEntry || !GetTitle(pHits[i], &head) || head != first))
-            break;
-        if (!ReadLinked(pHits[i].nRecord, &text))
-            continue;
-        std::string entry;
-        if (pHead) {
-            GetTitle(pHits[i], &head);
-            entry.append(pHead->open).append(HtmlEscaped(head)).append(pHead->close);
-        }
-        entry += "<p></p><div>";
-        const size_t nRoom = nCapacity - 1 - pOut->size();
-        if (entry.size() + kEntryEnd > nRoom)
-            break;
-        std::string body;
-        pMdx->FormatText(text.data(), text.size(), SIZE_MAX, &body);
-        body = MDictStripScripts(body);
-        if (entry.size() + body.size() + kEntryEnd > nRoom) {
-            if (pOut->size() != 0)
-                break;   // later entries are shown whole or not at all
-            // The first entry is cut to the capacity.
-            body.clear();
-            pMdx->FormatText(text.data(), text.size(), nRoom - entry.size() - kEntryEnd + 1, &body);
-            body = MDictStripScripts(body);
-        }
-        *pOut += entry + body + "</div>\n";
-    }
-    return pOut->size();
-}
-
-size_t CMDictBook::GetTextAt(uint64_t nRecord, size_t nCapacity, std::string* pOut)
+int CMDictBook::GetRecordHtml(uint64_t nRecord, size_t nCapacity, std::string* pOut)
 {
     pOut->clear();
     std::string text;
-    if (!IsOpen() || nCapacity < 20 || !ReadLinked(nRecord, &text))
+    if (!IsOpen() || !ReadLinked(nRecord, &text))
         return 0;
-    *pOut = "<p></p><div>";
     std::string body;
-    pMdx->FormatText(text.data(), text.size(), nCapacity - pOut->size() - 7, &body);
-    *pOut += MDictStripScripts(body);
-    *pOut += "</div>\n";
-    return pOut->size();
+    pMdx->FormatText(text.data(), text.size(), nCapacity, &body);
+    *pOut = MDictStripScripts(body);
+    return 1;
 }
 
 int CMDictBook::ExtractResources(std::string* pText, const std::filesystem::path& folder,

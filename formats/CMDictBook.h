@@ -2,7 +2,7 @@
 // file and, when present beside it, its resource files name.mdd and
 // name.1.mdd; word search, entry texts, headwords, resources, information.
 // Owns up to three CMDict readers (created by Open, released by Close).
-// Texts are UTF-8. Hits are MDictHit records (MDictHit.h: six 32-bit words
+// Texts are UTF-8; the page around an entry's records is the caller's. Hits are MDictHit records (MDictHit.h: six 32-bit words
 // for the hit list's MDict side list); a hit stays readable while the book
 // stays open, whatever searches run in between.
 // Not thread-safe: one caller at a time.
@@ -16,14 +16,6 @@
 #include <vector>
 
 #include "formats/CMDict.h"
-
-// The markup put around each headword of an entry text: the page's own
-// headword markup, which the caller knows.
-struct MDICT_HEAD
-{
-    std::string_view open;
-    std::string_view close;
-};
 
 class CMDictBook
 {
@@ -64,19 +56,12 @@ public:
     // Record text of a hit as stored (UTF-8), "@@@LINK=" not followed.
     int GetRecord(const MDictHit& hit, std::string* pOut);
 
-    // The entry text of hit k into *pOut (replaced), at most nCapacity - 1
-    // bytes: for hit k and the hits after it with the same headword (only
-    // hit k when bOneEntry), each as
-    //   [head.open headword head.close]   (with a head: the page's headword
-    //                                      markup, given by the caller)
-    //   <p></p><div>formatted record</div>\n
-    // A record holding "@@@LINK=word" shows the record of word instead
-    // (followed up to 4 times). Records that cannot be read are skipped;
-    // script hooks are removed from the HTML. Returns the bytes written.
-    size_t GetEntryText(const MDictHit* pHits, size_t nHits, size_t k, bool bOneEntry, const MDICT_HEAD* pHead,
-                        size_t nCapacity, std::string* pOut);
-    // The same for one record position without the head (text at an address).
-    size_t GetTextAt(uint64_t nRecord, size_t nCapacity, std::string* pOut);
+    // The HTML of the record at nRecord as an entry shows it, into *pOut
+    // (replaced): a record holding "@@@LINK=word" shows the record of word
+    // instead (followed up to 4 times); the record formatted to at most
+    // nCapacity - 1 bytes (CMDict::FormatText), its script hooks removed.
+    // 1, or 0 when the record cannot be read.
+    int GetRecordHtml(uint64_t nRecord, size_t nCapacity, std::string* pOut);
 
     // Writes every resource that *pText refers to (<img src>, <a
     // href="sound://">, <link href>) from the .mdd, then the .1.mdd, into

@@ -1,98 +1,94 @@
-// DslText.cpp -- DSL card markup to tagged entry text.
+// DslText.cpp -- DSL card markup to pieces of entry text.
 //
-// Written for each piece of the card body:
-//   line end (CR, LF or CR LF)   "<br/>" CR LF; the blanks and TABs that
-//                                 indent the next line are dropped, and no
-//                                 "<br/>" is written before a line that opens
-//                                 an indentation block ("[m…]")
+// Written for each element of the card body:
+//   line end (CR, LF or CR LF)   a card break; the blanks and TABs that
+//                                 indent the next line are dropped, and a line
+//                                 that opens an indentation block ("[m…]")
+//                                 gets a card line end instead
 //   "\" x                        x as text
 //   "{{" … "}}"                  nothing (comment)
 //   "@"                          nothing
 //   "~"                          the headword, when the caller gives it
 //   TAB                          a blank
-//   "<", ">", "&"                "&lt;", "&gt;", "&amp;"
-//   "<<" word ">>"               a reference, as "[ref]"
-//   [b] [i] [u] [sub] [sup]      <B> <I> <U> <SUB> <SUP> and their ends
-//   [c colour]                   <font color="colour"> (a colour name or
-//                                 #hex; [c] alone is green; anything else
-//                                 gives <font>); [/c] </font>
-//   [p] … [/p]                   <I><font color="green"> … </font></I>
-//   [ex], [com]                  <font color="gray">; their ends </font>
-//   [s]name[/s]                  an image (.bmp .jpg .jpeg .png .tiff .tif)
-//                                 <IMG SRC="name"/>, else a sound link
-//                                 <A HREF="name">&#x266A;</a>
-//   [ref …]word[/ref]            <A HREF="#target">word</a>; target is the
-//                                 tag's target="…" or the word
-//   [url …]text[/url]            <A HREF="address">text</a> for http, https,
-//                                 ftp and mailto addresses (no scheme: http)
-//   [mN]                         closes an open block, <div class="iN+1">;
+//   "<<" word ">>"               a link to the word
+//   [b] [i] [u] [sub] [sup]      a span of that style, and its end
+//   [c colour]                   a colour span (a colour name or #hex; [c]
+//                                 alone is green; anything else no colour);
+//                                 [/c] its end
+//   [p] … [/p]                   a label span
+//   [ex], [com]                  example and comment spans, and their ends
+//   [s]name[/s]                  the picture of an image file (.bmp .jpg
+//                                 .jpeg .png .tiff .tif), else its sound
+//   [ref …]word[/ref]            a link to the tag's target="…" or the word
+//   [url …]text[/url]            a link to the http, https, ftp or mailto
+//                                 address (no scheme: http); text otherwise
+//   [mN]                         ends an open block, a block of level N+1;
 //                                 [m] is [m1]
-//   [/m]                         </div> CR LF when a block is open; a line
-//                                 end right after it is skipped
-//   [br]                         "<br/>" CR LF
+//   [/m]                         block end and card line end when a block is
+//                                 open; a line end right after it is skipped
+//   [br]                         a card break
 //   [']x[/']                     x and a combining acute accent (stress)
 //   [trn] [!trs] [*] [lang …] [t] and any other tag: nothing (the text
 //                                 between them stays)
 // Tags are compared ignoring case. Names and words taken by [s], [ref] and
-// [url] hold at most 255 units. Attribute values are escaped, quotes
-// included. Trailing line ends and blanks of the card are not shown.
+// [url] hold at most 255 units. Trailing line ends and blanks of the card
+// are not shown.
 #include "formats/DslText.h"
 #include "formats/DslTextValues.h"
 
 #include <algorithm>
 
 #include "text/AsciiCase.h"
-#include "text/HtmlEscape.h"
 
 namespace {
 
-constexpr size_t kMargin = 16;
-
-class CTaggedOut
+// The pieces of a card as they are made: text runs gathered into one text
+// piece, each piece's texts kept by the holder.
+class CPieceOut
 {
 public:
-    explicit CTaggedOut(size_t nLimit) : m_nLimit(nLimit) {}
-    virtual ~CTaggedOut() = default;
+    explicit CPieceOut(DSL_PIECES& out) : m_out(out) {}
+    virtual ~CPieceOut() = default;
 
-    void Put(std::u16string_view s)
+    // One character of text.
+    void PutChar(char16_t c) { m_text += c == u'\t' ? u' ' : c; }
+    void PutText(std::u16string_view s) { m_text += s; }
+    void Put(PIECE kind, int nValue = 0, std::u16string_view text = {}, std::u16string_view target = {})
     {
-        if (m_bFull)
-            return;
-        if (s.size() > m_nLimit - m_text.size()) {
-            m_bFull = true;
-            return;
-        }
-        m_text.append(s);
+        Flush();
+        ENTRY_PIECE piece{kind, nValue, Keep(text), Keep(target)};
+        m_out.pieces.push_back(piece);
     }
-    // One character of text, escaped.
-    void PutChar(char16_t c)
+    void Flush()
     {
-        if (c == u'\t')
-            Put(u" ");
-        else if (HtmlReference(c))
-            Put(HtmlEscaped(std::u16string_view(&c, 1)));
-        else
-            Put(std::u16string_view(&c, 1));
+        if (m_text.empty())
+            return;
+        m_out.pieces.push_back({PIECE::kText, 0, Keep(m_text), {}});
+        m_text.clear();
     }
-    bool Full() const { return m_bFull; }
-    std::u16string& Text() { return m_text; }
 
 private:
+    std::u16string_view Keep(std::u16string_view s)
+    {
+        if (s.empty())
+            return {};
+        return m_out.texts.emplace_back(s);
+    }
+
+    DSL_PIECES& m_out;
     std::u16string m_text;
-    size_t m_nLimit;
-    bool m_bFull = false;
 };
 
 class CConverter
 {
 public:
-    CConverter(std::u16string_view card, size_t nLimit, std::u16string_view headword)
-        : m_s(card), m_headword(headword), m_out(nLimit)
+    CConverter(std::u16string_view card, DSL_PIECES& out, std::u16string_view headword)
+        : m_s(card), m_headword(headword), m_out(out)
     {
     }
     virtual ~CConverter() = default;
 
-    std::u16string& Run();
+    void Run();
 
 private:
     // Index of the first unit after the end tag `end` (e.g. u"[/s]") from
@@ -130,32 +126,37 @@ private:
         return m_i != nStart;
     }
     void Tag(size_t nClose);
-    void Link(std::u16string_view href, std::u16string_view text)
+    // A link to the word or address target; TABs of its text as blanks.
+    void Link(int nKind, std::u16string_view target, std::u16string_view text)
     {
-        m_out.Put(u"<A HREF=\"" + DslAttr(href) + u"\">");
-        for (char16_t c : text)
-            m_out.PutChar(c);
-        m_out.Put(u"</a>");
+        std::u16string shown(text);
+        std::replace(shown.begin(), shown.end(), u'\t', u' ');
+        m_out.Put(PIECE::kCardLink, nKind, shown, target);
+    }
+    void EndBlock()
+    {
+        m_out.Put(PIECE::kBlockEnd);
+        m_out.Put(PIECE::kCardLineEnd);
     }
 
     std::u16string_view m_s;
     std::u16string_view m_headword;
-    CTaggedOut m_out;
+    CPieceOut m_out;
     size_t m_i = 0;
     bool m_bBlock = false;
 };
 
-std::u16string& CConverter::Run()
+void CConverter::Run()
 {
     while (!m_s.empty() && (m_s.back() == u'\r' || m_s.back() == u'\n' || m_s.back() == u' ' ||
                             m_s.back() == u'\t'))
         m_s.remove_suffix(1);
     SkipIndent();
-    while (m_i < m_s.size() && !m_out.Full()) {
+    while (m_i < m_s.size()) {
         const char16_t c = m_s[m_i];
         if (c == u'\r' || c == u'\n') {
             SkipLineEnd();
-            m_out.Put(BlockFollows() ? u"\r\n" : u"<br/>\r\n");
+            m_out.Put(BlockFollows() ? PIECE::kCardLineEnd : PIECE::kCardBreak);
             SkipIndent();
         } else if (c == u'\\' && m_i + 1 < m_s.size()) {
             m_out.PutChar(m_s[m_i + 1]);
@@ -174,7 +175,7 @@ std::u16string& CConverter::Run()
                    m_s.find(u">>", m_i + 2) - m_i - 2 <= kDslMaxName) {
             const size_t e = m_s.find(u">>", m_i + 2);
             const std::u16string word = DslPlainWord(m_s.substr(m_i + 2, e - m_i - 2));
-            Link(u"#" + word, word);
+            Link(0, word, word);
             m_i = e + 2;
         } else if (c == u'[') {
             const size_t e = m_s.find(u']', m_i + 1);
@@ -190,8 +191,8 @@ std::u16string& CConverter::Run()
         }
     }
     if (m_bBlock)
-        m_out.Put(u"</div>\r\n");
-    return m_out.Text();
+        EndBlock();
+    m_out.Flush();
 }
 
 void CConverter::Tag(size_t nClose)
@@ -202,29 +203,36 @@ void CConverter::Tag(size_t nClose)
     const std::u16string name = DslLower(raw.substr(0, sp));
     const std::u16string_view args = sp == std::u16string_view::npos ? u"" : raw.substr(sp + 1);
 
-    struct SIMPLE { std::u16string_view tag, out; };
-    static constexpr SIMPLE kSimple[] = {
-        {u"b", u"<B>"}, {u"/b", u"</B>"}, {u"i", u"<I>"}, {u"/i", u"</I>"},
-        {u"u", u"<U>"}, {u"/u", u"</U>"}, {u"sub", u"<SUB>"}, {u"/sub", u"</SUB>"},
-        {u"sup", u"<SUP>"}, {u"/sup", u"</SUP>"}, {u"/c", u"</font>"},
-        {u"p", u"<I><font color=\"green\">"}, {u"/p", u"</font></I>"},
-        {u"ex", u"<font color=\"gray\">"}, {u"/ex", u"</font>"},
-        {u"com", u"<font color=\"gray\">"}, {u"/com", u"</font>"},
-        {u"br", u"<br/>\r\n"}, {u"/'", u"\u0301"},
+    struct STYLE_TAG { std::u16string_view tag; PIECE kind; int nStyle; };
+    static constexpr STYLE_TAG kStyleTags[] = {
+        {u"b", PIECE::kCardStyle, kStyleBold}, {u"/b", PIECE::kCardStyleEnd, kStyleBold},
+        {u"i", PIECE::kCardStyle, kStyleItalic}, {u"/i", PIECE::kCardStyleEnd, kStyleItalic},
+        {u"u", PIECE::kCardStyle, kStyleUnderline}, {u"/u", PIECE::kCardStyleEnd, kStyleUnderline},
+        {u"sub", PIECE::kCardStyle, kStyleSub}, {u"/sub", PIECE::kCardStyleEnd, kStyleSub},
+        {u"sup", PIECE::kCardStyle, kStyleSup}, {u"/sup", PIECE::kCardStyleEnd, kStyleSup},
+        {u"/c", PIECE::kCardStyleEnd, kStyleColour},
+        {u"p", PIECE::kCardStyle, kStyleLabel}, {u"/p", PIECE::kCardStyleEnd, kStyleLabel},
+        {u"ex", PIECE::kCardStyle, kStyleExample}, {u"/ex", PIECE::kCardStyleEnd, kStyleExample},
+        {u"com", PIECE::kCardStyle, kStyleComment}, {u"/com", PIECE::kCardStyleEnd, kStyleComment},
+        {u"br", PIECE::kCardBreak, 0},
     };
-    for (const SIMPLE& t : kSimple)
+    for (const STYLE_TAG& t : kStyleTags)
         if (name == t.tag) {
-            m_out.Put(t.out);
+            m_out.Put(t.kind, t.nStyle);
             return;
         }
+    if (name == u"/'") {
+        m_out.PutText(u"\u0301");
+        return;
+    }
     if (name == u"c") {
         const std::u16string col = args.empty() ? u"green" : DslColour(args);
-        m_out.Put(col.empty() ? u"<font>" : u"<font color=\"" + col + u"\">");
+        m_out.Put(PIECE::kCardColour, 0, col);
         return;
     }
     if (name == u"/m") {
         if (m_bBlock)
-            m_out.Put(u"</div>\r\n");
+            EndBlock();
         m_bBlock = false;
         if (SkipLineEnd())
             SkipIndent();
@@ -235,9 +243,8 @@ void CConverter::Tag(size_t nClose)
         name.size() <= 3) {
         const int n = name.size() == 1 ? 1 : std::stoi(std::string(name.begin() + 1, name.end()));
         if (m_bBlock)
-            m_out.Put(u"</div>\r\n");
-        const std::string cls = std::to_string(n + 1);
-        m_out.Put(u"<div class=\"i" + std::u16string(cls.begin(), cls.end()) + u"\">");
+            EndBlock();
+        m_out.Put(PIECE::kBlock, n + 1);
         m_bBlock = true;
         return;
     }
@@ -253,13 +260,10 @@ void CConverter::Tag(size_t nClose)
             static constexpr std::u16string_view kImages[] = {u".bmp", u".jpg", u".jpeg", u".png", u".tiff", u".tif"};
             const bool bImage = std::any_of(std::begin(kImages), std::end(kImages),
                                             [&](std::u16string_view x) { return DslEndsNoCase(word, x); });
-            if (bImage)
-                m_out.Put(u"<IMG SRC=\"" + DslAttr(word) + u"\"/>");
-            else
-                m_out.Put(u"<A HREF=\"" + DslAttr(word) + u"\">&#x266A;</a>");
+            m_out.Put(bImage ? PIECE::kPicture : PIECE::kSound, 0, word);
         } else if (name == u"ref") {
             std::u16string target = DslPlainWord(DslAttrValue(args, u"target"));
-            Link(u"#" + (target.empty() ? word : target), word);
+            Link(0, target.empty() ? word : target, word);
         } else {
             std::u16string target = DslAttrValue(args, u"target");
             const std::u16string href = DslUrlTarget(DslPlainWord(target.empty() ? word : target));
@@ -267,7 +271,7 @@ void CConverter::Tag(size_t nClose)
                 for (char16_t c : word)
                     m_out.PutChar(c);
             } else {
-                Link(href, word);
+                Link(1, href, word);
             }
         }
         return;
@@ -278,23 +282,7 @@ void CConverter::Tag(size_t nClose)
 
 }  // namespace
 
-std::u16string DslToTaggedText(std::u16string_view card, std::u16string_view headword)
+void DslToPieces(std::u16string_view card, DSL_PIECES& out, std::u16string_view headword)
 {
-    CConverter conv(card, size_t(-1) / 2, headword);
-    return std::move(conv.Run());
-}
-
-size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap, std::u16string_view headword)
-{
-    if (!pOut || nCap == 0)
-        return 0;
-    if (nCap <= kMargin) {
-        pOut[0] = 0;
-        return 0;
-    }
-    CConverter conv(card, nCap - kMargin, headword);
-    const std::u16string& text = conv.Run();
-    std::copy(text.begin(), text.end(), pOut);
-    pOut[text.size()] = 0;
-    return text.size();
+    CConverter(card, out, headword).Run();
 }

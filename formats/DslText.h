@@ -1,6 +1,6 @@
 // DslText.h -- showing a card of an indexed DSL dictionary: reading the
 // card's bytes back from its source (CDSLSource) and turning its DSL markup
-// into tagged entry text (DslToTaggedText).
+// into pieces of entry text (DslToPieces), which html/ writes.
 //
 // A DSL index (a user dictionary of content type 4) stores, for each card,
 // a meaning of the form "[offset:length]\r\n": the byte range of the card's
@@ -16,11 +16,15 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/EntryPieces.h"
 
 // Source encodings of an indexed DSL dictionary.
 enum : int {
@@ -33,18 +37,24 @@ enum : int {
 // Longest card body read back, in bytes (exclusive).
 inline constexpr uint64_t kDslMaxCardBytes = 64000;
 
-// DSL card body (UTF-16, as read from the source) -> tagged entry text.
-// Writes at most nCap units into pOut including the terminating 0 unit,
-// stopping 16 units before the capacity; a piece (tag, entity) that does not
-// fit is dropped whole. Returns the units written, terminator excluded (0
-// when nCap is too small to hold anything). Markup the conversion does not
-// know is dropped; text is escaped for HTML.
+// A DSL card as pieces for the page builder (common/EntryPieces.h): the
+// pieces' texts point into texts, which the holder keeps, so a holder is
+// neither copied nor moved.
+struct DSL_PIECES
+{
+    DSL_PIECES() = default;
+    DSL_PIECES(const DSL_PIECES&) = delete;
+    DSL_PIECES& operator=(const DSL_PIECES&) = delete;
+
+    std::vector<ENTRY_PIECE> pieces;
+    std::deque<std::u16string> texts;
+};
+
+// DSL card body (UTF-16, as read from the source) -> pieces, appended to
+// out. Markup the conversion does not know is dropped.
 // A "~" of the card stands for headword when one is given (the card's
 // headword as shown), else it is shown as it is.
-size_t DslToTaggedText(std::u16string_view card, char16_t* pOut, size_t nCap,
-                       std::u16string_view headword = {});
-// The same without a capacity.
-std::u16string DslToTaggedText(std::u16string_view card, std::u16string_view headword = {});
+void DslToPieces(std::u16string_view card, DSL_PIECES& out, std::u16string_view headword = {});
 
 class CDSLSource
 {

@@ -1,4 +1,4 @@
-// DslTextValues.cpp -- checking and escaping the values of DSL tags. A
+// DslTextValues.cpp -- checking the values of DSL tags. A
 // value that could carry markup or script into the page (a colour, a link
 // address) is accepted only in the plain forms listed in the header.
 #include "formats/DslTextValues.h"
@@ -6,17 +6,6 @@
 #include <algorithm>
 
 #include "text/AsciiCase.h"
-#include "text/HtmlEscape.h"
-
-// s escaped for a double-quoted attribute.
-std::u16string DslAttr(std::u16string_view s)
-{
-    std::u16string out = HtmlEscaped(s, kHtmlQuote);
-    for (char16_t& c : out)
-        if (c == u'\r' || c == u'\n' || c == u'\t')
-            c = u' ';
-    return out;
-}
 
 std::u16string DslLower(std::u16string_view s)
 {

@@ -1,6 +1,6 @@
-// DslTextValues.h -- the values DSL tags carry, made safe for the tagged
-// text: attribute escaping, colours, tag arguments, the plain text of a
-// referenced word and link addresses. Free functions, no state.
+// DslTextValues.h -- the values DSL tags carry, made safe for the page
+// builder: colours, tag arguments, the plain text of a referenced word and
+// link addresses. Free functions, no state.
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,9 +8,6 @@
 // Longest name or word a tag takes, in units.
 inline constexpr size_t kDslMaxName = 255;
 
-// s escaped for a double-quoted attribute (quotes included; line ends and
-// TABs become blanks).
-std::u16string DslAttr(std::u16string_view s);
 // s with its ASCII letters in lower case.
 std::u16string DslLower(std::u16string_view s);
 // True when s ends with the lower-case suffix, ignoring ASCII case.

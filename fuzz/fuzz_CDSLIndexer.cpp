@@ -11,6 +11,7 @@
 #include "FuzzTempFile.h"
 #include "formats/CDSLIndexer.h"
 #include "formats/DslText.h"
+#include "html/DslCardHtml.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/DslText.h"
+#include "html/DslCardHtml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,6 +4,7 @@
 // host's web view and editor read, the "i1"/"i2" indent classes.
 #include "html/CEntryHtml.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "reader/TaggedText.h"
@@ -58,6 +59,44 @@ void PutPercentEncoded(std::u16string& out, std::u16string_view word)
     }
 }
 
+// A value for a double-quoted attribute: & < > " as references, line ends
+// and TABs as blanks.
+void PutAttribute(std::u16string& out, std::u16string_view s)
+{
+    for (const char16_t c : s) {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            out += u' ';
+        else if (const char* szRef = HtmlReference(c, kHtmlQuote))
+            PutAscii(out, szRef);
+        else
+            out += c;
+    }
+}
+
+// The markup that begins and ends a span of a card's style.
+struct STYLE_MARKUP
+{
+    const char* szOpen;
+    const char* szClose;
+};
+
+constexpr STYLE_MARKUP kStyles[] = {
+    {"<B>", "</B>"},
+    {"<I>", "</I>"},
+    {"<U>", "</U>"},
+    {"<SUB>", "</SUB>"},
+    {"<SUP>", "</SUP>"},
+    {"<I><font color=\"green\">", "</font></I>"},
+    {"<font color=\"gray\">", "</font>"},
+    {"<font color=\"gray\">", "</font>"},
+    {"", "</font>"},
+};
+
+const STYLE_MARKUP* Style(int n)
+{
+    return n >= 0 && size_t(n) < std::size(kStyles) ? &kStyles[n] : nullptr;
+}
+
 }  // namespace
 
 void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
@@ -76,6 +115,8 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, tagged::kHeadHtml);
         if (piece.nValue & kHeadQuoted)
             AppendHtmlEscaped(out, piece.text, kHtmlQuote);
+        else if (piece.nValue & kHeadText)
+            AppendHtmlEscaped(out, piece.text);
         else
             AppendUserPlain(out, piece.text, false);
         PutAscii(out, tagged::kHeadHtmlEnd);
@@ -130,6 +171,51 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutPercentEncoded(out, piece.target);
         PutAscii(out, "\">");
         PutLayoutText(out, piece.text);
+        PutAscii(out, "</a>");
+        break;
+    case PIECE::kHtmlRecord:
+        PutAscii(out, "<p></p><div>");
+        out += piece.text;
+        PutAscii(out, "</div>\n");
+        break;
+    case PIECE::kCardStyle:
+        if (const STYLE_MARKUP* p = Style(piece.nValue))
+            PutAscii(out, p->szOpen);
+        break;
+    case PIECE::kCardStyleEnd:
+        if (const STYLE_MARKUP* p = Style(piece.nValue))
+            PutAscii(out, p->szClose);
+        break;
+    case PIECE::kCardColour:
+        if (piece.text.empty()) {
+            PutAscii(out, "<font>");
+        } else {
+            PutAscii(out, "<font color=\"");
+            PutAttribute(out, piece.text);
+            PutAscii(out, "\">");
+        }
+        break;
+    case PIECE::kCardBreak:
+        PutAscii(out, "<br/>\r\n");
+        break;
+    case PIECE::kCardLineEnd:
+        PutAscii(out, "\r\n");
+        break;
+    case PIECE::kPicture:
+        PutAscii(out, "<IMG SRC=\"");
+        PutAttribute(out, piece.text);
+        PutAscii(out, "\"/>");
+        break;
+    case PIECE::kSound:
+        PutAscii(out, "<A HREF=\"");
+        PutAttribute(out, piece.text);
+        PutAscii(out, "\">&#x266A;</a>");
+        break;
+    case PIECE::kCardLink:
+        PutAscii(out, piece.nValue == 0 ? "<A HREF=\"#" : "<A HREF=\"");
+        PutAttribute(out, piece.target);
+        PutAscii(out, "\">");
+        AppendHtmlEscaped(out, piece.text);
         PutAscii(out, "</a>");
         break;
     }

@@ -15,4 +15,5 @@ qx_subsystem(html DEPENDS search SOURCES
 qx_subsystem(html SOURCES
   html/FormatTextHtml.cpp
   html/CEntryHtml.cpp
+  html/DslCardHtml.cpp
 )

@@ -1,7 +1,8 @@
 // CFormatMDict.cpp -- an MDict dictionary (.mdx with its .mdd files) behind the
-// book reader. Queries arrive in UTF-16 and go to the format as UTF-8; texts
-// are built in UTF-8 by CMDictBook (HTML records keep their markup, cleaned
-// of scripts there) and leave as UTF-16. The text at an address is addressed
+// book reader. Queries arrive in UTF-16 and go to the format as UTF-8; the
+// records come in UTF-8 from CMDictBook (HTML records keep their markup,
+// cleaned of scripts there) and leave as pieces for the page builder, each
+// entry its headword and its record. The text at an address is addressed
 // by record offset (the low 32 bits, as GetPage hands them out); the title
 // is the headword of the side record.
 //
@@ -19,7 +20,6 @@
 #include "reader/CCatalog.h"
 #include "reader/FormatHits.h"
 #include "reader/FormatTable.h"
-#include "reader/TaggedText.h"
 #include "text/PathText.h"
 #include "text/CharBytes.h"
 #include "text/HtmlEscape.h"
@@ -189,50 +189,89 @@ const MDICT_HIT* CFormatMDict::SideRecord(const CItemList& list, uint32_t k) con
     return p + k;
 }
 
+void CFormatMDict::PointResources(std::string* pHtml)
+{
+    if (pHtml->empty() || m_resources.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(m_resources, ec);
+    m_pBook->ExtractResources(pHtml, m_resources, FolderUrl(m_resources));
+}
+
 int CFormatMDict::Deliver(const std::string& text, char16_t* pBuffer, int nCapacity)
 {
     if (!pBuffer || nCapacity < 1)
         return 0;
     std::string s = text;
-    if (!s.empty() && !m_resources.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(m_resources, ec);
-        m_pBook->ExtractResources(&s, m_resources, FolderUrl(m_resources));
-    }
+    PointResources(&s);
     // The URLs of the resources may have made the text longer than the
     // buffer: it is cut there, never inside a surrogate pair.
     return CopyUtf16(Utf8ToUtf16(s), pBuffer, nCapacity);
 }
 
-int CFormatMDict::GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                             int bHead)
+int CFormatMDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
+                                int bOneEntry, int bHead)
 {
     const MDICT_HIT* pFirst = SideRecord(list, k);
     if (!pFirst || nCapacity < 1)
         return 0;
     // The records of this dictionary from k on: those of the next
     // dictionary of a search of all dictionaries are not read here.
-    std::vector<MDictHit> run;
     const MDICT_HIT* pEnd = list.GetSide<MDICT_HIT>(kDictTypeMDict) + list.GetSideCount(kDictTypeMDict);
+    std::string first, head, body;
+    m_pBook->GetTitle(FromSideRecord(*pFirst), &first);
+    const size_t nCap = size_t(nCapacity);
+    size_t nUsed = 0;   // UTF-8 bytes of the entries so far, before their resources' URLs
+    int nEntries = 0;
     for (const MDICT_HIT* p = pFirst; p < pEnd && p->instance == pFirst->instance; ++p) {
-        run.push_back(FromSideRecord(*p));
-        if (bOneEntry)
+        const MDictHit hit = FromSideRecord(*p);
+        if (p > pFirst && (bOneEntry || !m_pBook->GetTitle(hit, &head) || head != first))
             break;
+        if (!m_pBook->GetRecordHtml(hit.nRecord, SIZE_MAX, &body))
+            continue;   // a record that cannot be read is skipped
+        std::u16string word;
+        ENTRY_PIECE pieces[2];
+        size_t nPieces = 0;
+        if (bHead) {
+            m_pBook->GetTitle(hit, &head);
+            word = Utf8ToUtf16(head);
+            pieces[nPieces++] = {PIECE::kHead, kHeadText, word, {}};
+        }
+        pieces[nPieces++] = {PIECE::kHtmlRecord, 0, {}, {}};
+        const std::span<const ENTRY_PIECE> unit(pieces, nPieces);
+        const size_t nFrame = sink.MeasureUtf8(unit);
+        const size_t nRoom = nCap - 1 - nUsed;
+        if (nFrame > nRoom)
+            break;
+        if (nFrame + body.size() > nRoom) {
+            if (nUsed != 0)
+                break;   // later entries are shown whole or not at all
+            // The first entry is cut to the room.
+            m_pBook->GetRecordHtml(hit.nRecord, nRoom - nFrame + 1, &body);
+        }
+        nUsed += nFrame + body.size();
+        PointResources(&body);
+        const std::u16string html = Utf8ToUtf16(body);
+        pieces[nPieces - 1].text = html;
+        // The URLs of the resources may have made the entry longer than the
+        // page: it is cut there.
+        if (!sink.PutCut(unit))
+            break;
+        ++nEntries;
     }
-    std::string text;
-    static constexpr MDICT_HEAD kHead = {tagged::kHeadHtml, tagged::kHeadHtmlEnd};
-    m_pBook->GetEntryText(run.data(), run.size(), 0, bOneEntry != 0, bHead ? &kHead : nullptr, size_t(nCapacity),
-                          &text);
-    return Deliver(text, pBuffer, nCapacity);
+    return nEntries;
 }
 
-int CFormatMDict::GetTextAt(uint32_t nPage, int, char16_t* pBuffer, int nCapacity)
+int CFormatMDict::GetEntriesAt(uint32_t nPage, int, const ENTRY_SINK& sink, int nCapacity)
 {
-    if (!IsOpen() || nCapacity < 1)
+    constexpr size_t kFrame = 19;   // the bytes of a record's frame, and one for the end
+    std::string body;
+    if (!IsOpen() || nCapacity <= int(kFrame) || !m_pBook->GetRecordHtml(nPage, size_t(nCapacity) - kFrame, &body))
         return 0;
-    std::string text;
-    m_pBook->GetTextAt(nPage, size_t(nCapacity), &text);
-    return Deliver(text, pBuffer, nCapacity);
+    PointResources(&body);
+    const std::u16string html = Utf8ToUtf16(body);
+    const ENTRY_PIECE piece{PIECE::kHtmlRecord, 0, html, {}};
+    return sink.PutCut({&piece, 1});
 }
 
 int CFormatMDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity)

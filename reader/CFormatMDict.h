@@ -8,7 +8,7 @@
 // (the fields of MDictHit); records whose instance is not the open .mdx's
 // (another MDict dictionary, or this one before a reopen) are not read.
 // Resources: while a resource folder is set, every text that this class
-// returns has the resources it refers to written into that folder and its
+// returns or writes has the resources it refers to written into that folder and its
 // references pointing at them by file:// URL.
 // One thread at a time, like its book reader; the stop flag given to
 // FullTextSearch may be set from any thread.
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/CItemList.h"
+#include "common/EntryPieces.h"
 #include "common/SharedTypes.h"
 #include "formats/MDictHit.h"
 
@@ -72,12 +73,16 @@ public:
     // number them); the pending hits are released.
     int DeliverHits(CItemList* pList);
 
-    // The entry text of side record k (and the following records of the
-    // same headword unless bOneEntry). Lengths in UTF-16 units.
-    int GetHitText(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity, int bOneEntry,
-                   int bHead);
-    // The text of the record at offset nPage (GetPage of a hit).
-    int GetTextAt(uint32_t nPage, int nOffset, char16_t* pBuffer, int nCapacity);
+    // The entries of side record k (and the following records of the same
+    // headword unless bOneEntry) as units of pieces into sink, each its
+    // headword (when bHead) and its record's HTML; the entries written. The
+    // records are fitted to nCapacity (the page's, in UTF-16 units) counted
+    // as UTF-8 bytes before their resources' URLs: later entries whole or
+    // not at all, the first cut to the room.
+    int GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity, int bOneEntry,
+                      int bHead);
+    // The record at offset nPage (GetPage of a hit) alone, without its head.
+    int GetEntriesAt(uint32_t nPage, int nOffset, const ENTRY_SINK& sink, int nCapacity);
     int GetTitle(const CItemList& list, uint32_t k, char16_t* pBuffer, int nCapacity);
     int GetInformation(char16_t* pBuffer, int nCapacity);
     // The description of the .mdx header; 0 when it has none.
@@ -94,6 +99,9 @@ public:
 private:
     const MDICT_HIT* SideRecord(const CItemList& list, uint32_t k) const;
     int Deliver(const std::string& text, char16_t* pBuffer, int nCapacity);
+    // Writes the resources html refers to into the resource folder and
+    // points the references at them (nothing while no folder is set).
+    void PointResources(std::string* pHtml);
 
     std::unique_ptr<CMDictBook> m_pBook;   // owned; null while closed
     std::vector<MDictHit> m_hits;          // hits of the last search, not yet delivered

@@ -21,6 +21,7 @@
 #include "common/CItemList.h"
 #include "common/EntryPieces.h"
 #include "common/SharedTypes.h"
+#include "formats/DslText.h"
 
 struct SUBBOOK_INFO;
 class CSQLIO;
@@ -115,6 +116,8 @@ private:
     {
         std::u16string content;
         PIECE kind = PIECE::kPlainLines;
+        DSL_PIECES card;   // the pieces of DSL markup, in place of content
+        bool bCard = false;
     };
     // Puts the entry of row nRowId into sink (then its linked rows): 1 when
     // the entry was written, 0 not.

@@ -14,7 +14,7 @@
 // then one unit per linked row while they fit: text "　", row link, break.
 // Plain meanings go as plain text with their lines; HTML and XML meanings
 // as HTML with script removed here; DSL markup and the cards of a DSL index
-// as the markup of the DSL conversion.
+// as the pieces of the DSL conversion (formats/DslText.h).
 #include "reader/CFormatUserDict.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/DslText.h"
 #include "reader/CUserDslSource.h"
 #include "reader/FormatTable.h"
 #include "reader/UserEntryText.h"
@@ -100,14 +101,14 @@ void CFormatUserDict::ContentPieces(const std::u16string& meaning, const std::u1
         texts.kind = PIECE::kHtml;
         break;
     case kContentDsl:
-        CUserDslSource::AppendDsl(texts.content, meaning, headword);
-        texts.kind = PIECE::kMarkup;
+        DslToPieces(meaning, texts.card, headword);
+        texts.bCard = true;
         break;
     case kContentDslIndex: {
         std::u16string card;
         if (m_pSource && m_pSource->ReadMeaning(meaning, card))
-            CUserDslSource::AppendDsl(texts.content, card, headword);
-        texts.kind = PIECE::kMarkup;
+            DslToPieces(card, texts.card, headword);
+        texts.bCard = true;
         break;
     }
     default:
@@ -142,7 +143,10 @@ int CFormatUserDict::PutEntry(int nRowId, const ENTRY_SINK& sink, int nCapacity,
         pieces.push_back({PIECE::kPhonetic, 0, row.phonetic});
         pieces.push_back({PIECE::kBreak, 0, {}});
     }
-    pieces.push_back({texts.kind, 0, texts.content});
+    if (texts.bCard)
+        pieces.insert(pieces.end(), texts.card.pieces.begin(), texts.card.pieces.end());
+    else
+        pieces.push_back({texts.kind, 0, texts.content});
     pieces.push_back({PIECE::kBreak, 0, {}});
     if (!level.empty()) {
         pieces.push_back({PIECE::kText, 0, level});

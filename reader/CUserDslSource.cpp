@@ -35,11 +35,6 @@ int CUserDslSource::ReadMeaning(std::u16string_view meaning, std::u16string& out
     return m_pSource ? m_pSource->source.ReadMeaning(meaning, out) : 0;
 }
 
-void CUserDslSource::AppendDsl(std::u16string& out, std::u16string_view card, std::u16string_view headword)
-{
-    out += DslToTaggedText(card, headword);
-}
-
 CUserDslSource::CUserDslSource() = default;
 
 CUserDslSource::~CUserDslSource() = default;

@@ -1,10 +1,8 @@
 // CUserDslSource.h -- the DSL side of a user dictionary behind the book
 // reader: the source file of a DSL index (content type 4), found beside the
-// store from the header's file name field and read card by card, and the
-// conversion of DSL markup (content types 3 and 4) into entry text. The
-// source reader and the conversion are those of formats/DslText.h; until
-// that is part of the tree a DSL index opens when its source exists but its
-// cards and DSL markup give no text.
+// store from the header's file name field and read card by card. The
+// source reader is formats/DslText.h's, which also turns the cards' DSL
+// markup (content types 3 and 4) into pieces of entry text.
 // Owns the open source. One thread at a time.
 #pragma once
 #include <array>
@@ -41,10 +39,6 @@ public:
     // The card that a DSL index's meaning ("[offset:length]") names, in
     // UTF-16; 1, or 0 (out empty) when it cannot be read.
     int ReadMeaning(std::u16string_view meaning, std::u16string& out);
-
-    // Appends the DSL markup of card as entry text; a "~" of the card
-    // stands for headword (the entry's headword) when one is given.
-    static void AppendDsl(std::u16string& out, std::u16string_view card, std::u16string_view headword = {});
 
 private:
     struct SOURCE;

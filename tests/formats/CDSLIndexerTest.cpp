@@ -10,6 +10,7 @@
 
 #include "formats/CDSLIndexer.h"
 #include "formats/DslText.h"
+#include "html/DslCardHtml.h"
 #include "support/Fixtures.h"
 #include "text/PathText.h"
 

@@ -1,6 +1,6 @@
 // CMDictBookTest.cpp -- an MDict dictionary with its resource files, as the
-// book reader uses it: entry layout, "@@@LINK=" redirects, consecutive
-// entries of one headword, resources written safely into a folder.
+// book reader uses it: records as entries show them, "@@@LINK=" redirects,
+// resources written safely into a folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,9 +14,6 @@ using qxtest::MDictBuildEntry;
 using qxtest::MDictBuildOptions;
 
 namespace {
-
-// The headword markup the caller (the reader) gives.
-constexpr MDICT_HEAD kHead = {"<H>", "</H>"};
 
 // name.mdx, name.mdd and name.1.mdd in one folder.
 struct BookFiles
@@ -39,7 +36,7 @@ struct BookFiles
     }
 };
 
-TEST(CMDictBook, EntryLayoutHeadsAndSameHeadword)
+TEST(CMDictBook, RecordsTitlesAndTheCut)
 {
     BookFiles f({{"cat", "a small <i>animal</i>"}, {"cat", "a tool"}, {"dog", "barks"}}, {}, {});
     CMDictBook book;
@@ -47,20 +44,19 @@ TEST(CMDictBook, EntryLayoutHeadsAndSameHeadword)
     std::vector<MDictHit> hits;
     ASSERT_EQ(book.Search("cat", true, 0, &hits, nullptr), 2);
     std::string text;
-    book.GetEntryText(hits.data(), hits.size(), 0, false, &kHead, 4096, &text);
-    EXPECT_EQ(text,
-              "<H>cat</H><p></p><div>a small <i>animal</i></div>\n"
-              "<H>cat</H><p></p><div>a tool</div>\n");
-    book.GetEntryText(hits.data(), hits.size(), 0, true, nullptr, 4096, &text);
-    EXPECT_EQ(text, "<p></p><div>a small <i>animal</i></div>\n");
-    // A capacity too small for the second entry keeps the first whole.
-    book.GetEntryText(hits.data(), hits.size(), 0, false, nullptr, 60, &text);
-    EXPECT_EQ(text, "<p></p><div>a small <i>animal</i></div>\n");
+    ASSERT_TRUE(book.GetRecordHtml(hits[0].nRecord, SIZE_MAX, &text));
+    EXPECT_EQ(text, "a small <i>animal</i>");
+    ASSERT_TRUE(book.GetRecordHtml(hits[1].nRecord, 4096, &text));
+    EXPECT_EQ(text, "a tool");
+    // A capacity cuts the formatted record below it.
+    ASSERT_TRUE(book.GetRecordHtml(hits[0].nRecord, 8, &text));
+    EXPECT_LT(text.size(), 8u);
+    EXPECT_EQ(text, std::string("a small <i>animal</i>").substr(0, text.size()));
     std::string title;
     EXPECT_TRUE(book.GetTitle(hits[1], &title));
     EXPECT_EQ(title, "cat");
-    book.GetTextAt(hits[1].nRecord, 4096, &text);
-    EXPECT_EQ(text, "<p></p><div>a tool</div>\n");
+    EXPECT_FALSE(book.GetRecordHtml(uint64_t(1) << 40, 4096, &text)) << "no record there";
+    EXPECT_EQ(text, "");
 }
 
 TEST(CMDictBook, LinksAreFollowedAndLoopsEnd)
@@ -77,8 +73,8 @@ TEST(CMDictBook, LinksAreFollowedAndLoopsEnd)
         std::vector<MDictHit> hits;
         ASSERT_EQ(book.Search(c.szQuery, true, 0, &hits, nullptr), 1) << c.szQuery;
         std::string text;
-        book.GetEntryText(hits.data(), hits.size(), 0, true, nullptr, 4096, &text);
-        EXPECT_EQ(text, std::string("<p></p><div>") + c.szBody + "</div>\n") << c.szQuery;
+        ASSERT_TRUE(book.GetRecordHtml(hits[0].nRecord, 4096, &text)) << c.szQuery;
+        EXPECT_EQ(text, c.szBody) << c.szQuery;
     }
 }
 
@@ -92,8 +88,8 @@ TEST(CMDictBook, ScriptHooksAreRemovedMarkupStays)
     std::vector<MDictHit> hits;
     ASSERT_EQ(book.Search("x", true, 0, &hits, nullptr), 1);
     std::string text;
-    book.GetEntryText(hits.data(), hits.size(), 0, true, nullptr, 4096, &text);
-    EXPECT_EQ(text, "<p></p><div><a class=\"k\">x</a><img src=\"a.png\"><div style=\"color:red\">z</div><a>w</a></div>\n");
+    ASSERT_TRUE(book.GetRecordHtml(hits[0].nRecord, 4096, &text));
+    EXPECT_EQ(text, "<a class=\"k\">x</a><img src=\"a.png\"><div style=\"color:red\">z</div><a>w</a>");
 }
 
 TEST(CMDictBook, ResourcesFromBothResourceFiles)

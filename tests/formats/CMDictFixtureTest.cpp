@@ -16,7 +16,6 @@
 namespace {
 
 // A headword markup as the reader gives one.
-constexpr MDICT_HEAD kHead = {"<H>", "</H>"};
 
 constexpr size_t kFixtureEntries = 103;
 
@@ -121,8 +120,8 @@ TEST(CMDictFixture, LinkShowsTheLinkedEntry)
         std::string raw, shown, expected;
         book.GetRecord(link[0], &raw);
         EXPECT_NE(raw.find("@@@LINK=colour"), std::string::npos);
-        book.GetEntryText(link.data(), link.size(), 0, true, nullptr, 65536, &shown);
-        book.GetEntryText(colour.data(), colour.size(), 0, true, nullptr, 65536, &expected);
+        ASSERT_TRUE(book.GetRecordHtml(link[0].nRecord, 65536, &shown));
+        ASSERT_TRUE(book.GetRecordHtml(colour[0].nRecord, 65536, &expected));
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(shown.find("@@@LINK"), std::string::npos);
     }
@@ -137,7 +136,7 @@ TEST(CMDictFixture, ColorPictureComesFromTheResourceFile)
     std::vector<MDictHit> hits;
     ASSERT_EQ(book.Search("color", true, 0, &hits, nullptr), 1);
     std::string text;
-    ASSERT_GT(book.GetEntryText(hits.data(), hits.size(), 0, true, &kHead, 65536, &text), 0u);
+    ASSERT_TRUE(book.GetRecordHtml(hits[0].nRecord, 65536, &text));
     EXPECT_NE(text.find("stardict.png"), std::string::npos);
     qxtest::CTempDir dir;
     const auto folder = dir.Path() / "files" / "000";

@@ -8,6 +8,7 @@
 
 #include "formats/DslHeadword.h"
 #include "formats/DslText.h"
+#include "html/DslCardHtml.h"
 #include "text/PathText.h"
 
 namespace {

@@ -1,4 +1,4 @@
 # DSL sources: the card walk, headword keys, card source and markup
 # conversion, over sources written by the tests and the real fixtures.
-qx_add_test(DslTextTest SOURCES tests/formats/DslTextTest.cpp USES formats)
-qx_add_test(CDSLIndexerTest SOURCES tests/formats/CDSLIndexerTest.cpp USES formats LIBS ZLIB::ZLIB)
+qx_add_test(DslTextTest SOURCES tests/formats/DslTextTest.cpp USES html)
+qx_add_test(CDSLIndexerTest SOURCES tests/formats/CDSLIndexerTest.cpp USES html LIBS ZLIB::ZLIB)

@@ -15,6 +15,7 @@
 
 #include "formats/CDSLIndexer.h"
 #include "formats/DslText.h"
+#include "html/DslCardHtml.h"
 #include "quillex/Dictionary.h"
 #include "support/Fixtures.h"
 #include "text/AsciiCase.h"

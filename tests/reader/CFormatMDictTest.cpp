@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "html/CEntryHtml.h"
 #include "reader/CCatalog.h"
 #include "reader/FormatTable.h"
 #include "support/Fixtures.h"
@@ -27,6 +28,23 @@ using qxtest::MDictBuildEntry;
 using qxtest::MDictBuildOptions;
 
 std::u16string Text(const std::vector<char16_t>& buf) { return std::u16string(buf.data()); }
+
+// The page the page builder makes of hit k's entries into buf; its length.
+int HitPage(CFormatMDict& m, const CItemList& list, uint32_t k, std::vector<char16_t>& buf, int nCap, int bOneEntry,
+            int bHead)
+{
+    CEntryHtml page{size_t(nCap)};
+    m.GetHitEntries(list, k, page.Sink(), nCap, bOneEntry, bHead);
+    return page.CopyTo(buf.data(), nCap);
+}
+
+// The page of the record at an address.
+int PageAt(CFormatMDict& m, uint32_t nPage, std::vector<char16_t>& buf, int nCap)
+{
+    CEntryHtml page{size_t(nCap)};
+    m.GetEntriesAt(nPage, 0, page.Sink(), nCap);
+    return page.CopyTo(buf.data(), nCap);
+}
 
 // A dictionary of w000 .. w199 ("text of wNNN"), two records of "dup", and
 // "pic" showing a picture kept in the .mdd beside it.
@@ -137,22 +155,22 @@ TEST(CFormatMDictTest, DeliversSideRecordsAndReadsThemBack)
     std::vector<char16_t> buf(4096, u'x');
     EXPECT_EQ(m.GetTitle(list, 3, buf.data(), 4096), 4);
     EXPECT_EQ(Text(buf), u"w003");
-    ASSERT_GT(m.GetHitText(list, 3, buf.data(), 4096, 1, 1), 0);
+    ASSERT_GT(HitPage(m, list, 3, buf, 4096, 1, 1), 0);
     EXPECT_EQ(Text(buf), u"<b><span class=\"head\">w003</span></b><p></p><div>text of w003</div>\n");
-    ASSERT_GT(m.GetHitText(list, 3, buf.data(), 4096, 1, 0), 0);
+    ASSERT_GT(HitPage(m, list, 3, buf, 4096, 1, 0), 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>text of w003</div>\n");
     // Both records of "dup" unless one entry is asked for.
-    m.GetHitText(list, 10, buf.data(), 4096, 0, 0);
+    HitPage(m, list, 10, buf, 4096, 0, 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>first</div>\n<p></p><div>second</div>\n");
-    m.GetHitText(list, 10, buf.data(), 4096, 1, 0);
+    HitPage(m, list, 10, buf, 4096, 1, 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>first</div>\n");
     // The text at the record offset (GetPage of the hit) is the entry alone.
     const uint32_t nRecord = uint32_t(list.GetSide<MDICT_HIT>(kDictTypeMDict)[3].recordOffset);
-    ASSERT_GT(m.GetTextAt(nRecord, 0, buf.data(), 4096), 0);
+    ASSERT_GT(PageAt(m, nRecord, buf, 4096), 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>text of w003</div>\n");
     // Records outside the side list give nothing.
     EXPECT_EQ(m.GetTitle(list, 12, buf.data(), 4096), 0);
-    EXPECT_EQ(m.GetHitText(list, 99, buf.data(), 4096, 1, 1), 0);
+    EXPECT_EQ(HitPage(m, list, 99, buf, 4096, 1, 1), 0);
 }
 
 TEST(CFormatMDictTest, TextStaysWithinTheBuffer)
@@ -165,13 +183,46 @@ TEST(CFormatMDictTest, TextStaysWithinTheBuffer)
     m.DeliverHits(&list);
     for (int nCap : {1, 2, 10, 40, 60}) {
         std::vector<char16_t> buf(size_t(nCap) + 8, u'x');
-        const int n = m.GetHitText(list, 0, buf.data(), nCap, 1, 1);
+        const int n = HitPage(m, list, 0, buf, nCap, 1, 1);
         EXPECT_LT(n, nCap) << nCap;
         EXPECT_EQ(buf[size_t(n)], 0) << nCap;
         EXPECT_EQ(buf[size_t(nCap)], u'x') << nCap;
         const int t = m.GetTitle(list, 0, buf.data(), nCap);
         EXPECT_LT(t, nCap) << nCap;
         EXPECT_EQ(buf[size_t(t)], 0) << nCap;
+    }
+}
+
+// The entries of one headword fill the page as a whole: each with its
+// headword when asked, later ones whole or not at all, the first cut to the
+// room (counted in UTF-8 bytes of the markup) rather than left out.
+TEST(CFormatMDictTest, EntriesOfOneHeadwordFitThePage)
+{
+    MDictFiles f;
+    CFormatMDict m;
+    ASSERT_EQ(m.Open(f.mdx), 1);
+    CItemList list;
+    m.WordSearch(u"dup", kSearchExact, 0);
+    m.DeliverHits(&list);
+    struct Case
+    {
+        int nCap, bHead;
+        const char16_t* page;
+    };
+    const Case kCases[] = {
+        {4096, 1,
+         u"<b><span class=\"head\">dup</span></b><p></p><div>first</div>\n"
+         u"<b><span class=\"head\">dup</span></b><p></p><div>second</div>\n"},
+        {50, 0, u"<p></p><div>first</div>\n<p></p><div>second</div>\n"},
+        {49, 0, u"<p></p><div>first</div>\n"},
+        {22, 0, u"<p></p><div>fi</div>\n"},
+        {20, 0, u"<p></p><div></div>\n"},
+        {19, 0, u""},
+    };
+    for (const Case& c : kCases) {
+        std::vector<char16_t> buf(size_t(c.nCap) + 1, u'x');
+        HitPage(m, list, 0, buf, c.nCap, 0, c.bHead);
+        EXPECT_EQ(Text(buf), c.page) << c.nCap;
     }
 }
 
@@ -188,10 +239,10 @@ TEST(CFormatMDictTest, SideRecordsOfAnotherInstanceAreNotRead)
     b.DeliverHits(&list);
     std::vector<char16_t> buf(4096);
     EXPECT_EQ(b.GetTitle(list, 0, buf.data(), 4096), 0) << "a's record read by b";
-    EXPECT_EQ(b.GetHitText(list, 0, buf.data(), 4096, 1, 1), 0);
+    EXPECT_EQ(HitPage(b, list, 0, buf, 4096, 1, 1), 0);
     EXPECT_EQ(b.GetTitle(list, 1, buf.data(), 4096), 4);
     // Following entries of the same headword stop at b's first record.
-    a.GetHitText(list, 0, buf.data(), 4096, 0, 0);
+    HitPage(a, list, 0, buf, 4096, 0, 0);
     EXPECT_EQ(Text(buf), u"<p></p><div>text of w005</div>\n");
     // After a reopen the old records are stale.
     ASSERT_EQ(a.Open(f.mdx), 1);
@@ -258,13 +309,13 @@ TEST(CFormatMDictTest, ResourcesWrittenAndReferredByUrl)
     m.DeliverHits(&list);
     std::vector<char16_t> buf(4096);
 
-    m.GetHitText(list, 0, buf.data(), 4096, 1, 0);
+    HitPage(m, list, 0, buf, 4096, 1, 0);
     EXPECT_EQ(Text(buf), u"<p></p><div><img src=\"img/a b.png\"/> and <img src=\"missing.png\"/></div>\n")
         << "no folder: the text as stored";
 
     const fs::path folder = f.dir.Path() / "data folder" / "files" / "004";
     m.SetResourceFolder(folder);
-    m.GetHitText(list, 0, buf.data(), 4096, 1, 0);
+    HitPage(m, list, 0, buf, 4096, 1, 0);
     const std::u16string url = u"file://" + ToU16Path(f.dir.Path()) + u"/data folder/files/004/";
     EXPECT_EQ(Text(buf), u"<p></p><div><img src=\"" + url + u"img_a%20b.png\"/> and <img src=\"" + url +
                              u"missing.png\"/></div>\n");
@@ -273,7 +324,7 @@ TEST(CFormatMDictTest, ResourcesWrittenAndReferredByUrl)
 
     // A buffer too small for the URLs cuts the text rather than overflow.
     std::vector<char16_t> small(64, u'x');
-    const int n = m.GetHitText(list, 0, small.data(), 40, 1, 0);
+    const int n = HitPage(m, list, 0, small, 40, 1, 0);
     EXPECT_LT(n, 40);
     EXPECT_EQ(small[size_t(n)], 0);
     EXPECT_EQ(small[40], u'x');

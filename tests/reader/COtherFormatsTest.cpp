@@ -118,8 +118,10 @@ TEST(COtherFormatsTest, OptionsGivenBeforeOpenReachThePart)
         ASSERT_EQ(formats.WordSearch(u"pic", kSearchExact, 10), 1);
         CItemList list;
         ASSERT_EQ(formats.DeliverHits(&list), 1);
-        std::vector<char16_t> buf(4096);
-        ASSERT_GT(formats.GetHitText(list, 0, buf.data(), int(buf.size()), 1, 0), 0);
+        // A sink that takes every unit: the entry is read, its resources written.
+        ENTRY_SINK sink;
+        sink.pfnPutCut = [](void*, std::span<const ENTRY_PIECE>) { return 1; };
+        ASSERT_GT(formats.GetHitEntries(list, 0, sink, 4096, 1, 0), 0);
         EXPECT_EQ(qxtest::ReadFileBytes(folder / "a.png"), picture);
     }
     formats.Close();

@@ -118,7 +118,7 @@ TEST(FormatTableTest, OptionalOperationsOfTheFourParts)
         {kDictTypePDIC, true, false, false, false},
         {kDictTypeUser, false, false, true, true},
         {kDictTypeStarDict, true, false, false, true},
-        {kDictTypeMDict, false, true, false, false},
+        {kDictTypeMDict, false, true, false, true},
         {kDictTypeDictd, true, false, false, true},
     };
     for (const Case& c : kCases) {
