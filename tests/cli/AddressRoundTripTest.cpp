@@ -122,8 +122,9 @@ TEST(AddressRoundTrip, AddressesNoSearchGaveAreRefusedOrEmptyNeverACrash)
             continue;
         qxtest::CTempDir dir;
         fs::path copy = dir.CopyIn(qxtest::FixturePath(f.szFixture));
-        if (std::string(f.szName) == "DSL")
+        if (std::string(f.szName) == "DSL") {
             ASSERT_EQ(qxtest::RunTool({"dsl", "index", copy.string()}, dir.Path()).nStatus, 0);
+        }
         Quillex::Dictionary d;
         d.InitializeDictionary();
         d.SetDataPath(ToU16Path(dir.Path() / "data"));

@@ -58,8 +58,9 @@ TEST(HttpHeadTest, BoundsAndRefusesHeads)
     for (const auto& c : kCases) {
         const HTTP_HEAD_CHECK check = CheckHttpHead(c.head.data(), c.head.size(), limits);
         EXPECT_EQ(int(check.state), int(c.state)) << c.szName;
-        if (c.state == HttpHeadState::Complete)
+        if (c.state == HttpHeadState::Complete) {
             EXPECT_EQ(check.nHeadBytes, c.nBytes) << c.szName;
+        }
     }
 }
 
@@ -151,8 +152,9 @@ protected:
         for (size_t i = 0; i < n; ++i) {
             const int fd = Connect(nPort);
             ASSERT_GE(fd, 0);
-            if (!send.empty())
+            if (!send.empty()) {
                 ASSERT_EQ(::send(fd, send.data(), send.size(), MSG_NOSIGNAL), ssize_t(send.size()));
+            }
             open.push_back(fd);
         }
     }

@@ -239,8 +239,9 @@ TEST(MatchSearch, EveryCaseInEveryFormat)
                 EXPECT_EQ(n, 0) << kKinds[k] << " " << c.szName << ": " << Show(hits);
             else
                 EXPECT_TRUE(Has(hits, c)) << kKinds[k] << " " << c.szName << ": " << Show(hits);
-            if (c.nKind == Dictionary::MatchDeinflected && !hits.empty())
+            if (c.nKind == Dictionary::MatchDeinflected && !hits.empty()) {
                 EXPECT_NE(hits.back().nKind, Dictionary::MatchExact) << "deinflected hits come after exact ones";
+            }
         }
     }
 }
@@ -358,8 +359,9 @@ TEST(MatchSearch, BooksGetTheFoldedQuery)
     for (const auto& c : cases) {
         d.SetFoldLevels(c.nFold);
         EXPECT_EQ(d.SearchWord(c.q), c.nHits) << Utf16ToUtf8(c.q);
-        if (c.nHits > 0)
+        if (c.nHits > 0) {
             EXPECT_EQ(d.GetHitMatch(0), c.nKind) << Utf16ToUtf8(c.q);
+        }
     }
     d.SetFoldLevels(F_CASE);
     EXPECT_EQ(d.SearchGlob(u"app*"), 0);

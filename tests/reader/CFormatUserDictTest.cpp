@@ -437,7 +437,6 @@ TEST(CFormatUserDictTest, ClosedOrMissingGivesFailureValues)
 {
     CFormatUserDict dict;
     CItemList list;
-    char16_t buf[16] = {u'x'};
     int row = 7;
     EXPECT_EQ(dict.Open(fs::path("/nonexistent/d.EBD")), 0);
     EXPECT_EQ(dict.WordSearch(u"a", kSearchForward, 0), 0);
