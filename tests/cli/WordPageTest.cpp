@@ -59,8 +59,10 @@ TEST(WordPageTest, OneWordOfTwoFormatsIsOneHeadwordWithAnArticlePerDictionaryInG
 {
     QX_REQUIRE_FIXTURE("stardict/100-en-de-v4.sd/100-en-de-v4.ifo");
     QX_REQUIRE_FIXTURE("mdict/en-de-v20-zlib.mdx");
-    const fs::path sd = qxtest::FixturePath("stardict/100-en-de-v4.sd/100-en-de-v4.ifo");
-    const fs::path mdx = qxtest::FixturePath("mdict/en-de-v20-zlib.mdx");
+    // Copies: opening a StarDict writes its offset file beside the index.
+    qxtest::CTempDir tmp;
+    const fs::path sd = tmp.CopyIn(qxtest::FixturePath("stardict/100-en-de-v4.sd")) / "100-en-de-v4.ifo";
+    const fs::path mdx = tmp.CopyIn(qxtest::FixturePath("mdict/en-de-v20-zlib.mdx"));
     struct CASE
     {
         std::vector<fs::path> group;
