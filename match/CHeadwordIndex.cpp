@@ -86,9 +86,31 @@ void CHeadwordIndex::Finish(int bSuggest)
 const CSuggestIndex* CHeadwordIndex::Suggestions() const
 {
     std::lock_guard<std::mutex> lock(m_suggestLock);
-    if (!m_pSuggest && m_nKeys > 0)
-        BuildSuggestions();
+    if (m_pSuggest || m_nKeys == 0)
+        return m_pSuggest.get();
+    for (const std::filesystem::path& path : m_suggestRead) {
+        auto pRead = std::make_unique<CSuggestIndex>(m_nFold);
+        if (pRead->Load(path, m_suggestStamp)) {
+            m_pSuggest = std::move(pRead);
+            return m_pSuggest.get();
+        }
+    }
+    BuildSuggestions();
+    if (m_suggestWrite) {
+        const std::filesystem::path path = m_suggestWrite();
+        if (!path.empty())
+            m_pSuggest->Save(path, m_suggestStamp);
+    }
     return m_pSuggest.get();
+}
+
+void CHeadwordIndex::SetSuggestionFiles(std::vector<std::filesystem::path> read,
+                                        std::function<std::filesystem::path()> write, std::string stamp)
+{
+    std::lock_guard<std::mutex> lock(m_suggestLock);
+    m_suggestRead = std::move(read);
+    m_suggestWrite = std::move(write);
+    m_suggestStamp = std::move(stamp);
 }
 
 void CHeadwordIndex::BuildSuggestions() const

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,12 @@ public:
     // not build it (a search that finds something never needs it); null
     // for an empty index.
     const CSuggestIndex* Suggestions() const;
+    // Where that first call looks for the suggestion index as a file (the
+    // first of read whose levels and stamp are these is mapped), and where
+    // it keeps one it had to build: the path write gives (may be empty:
+    // nowhere), asked only then.
+    void SetSuggestionFiles(std::vector<std::filesystem::path> read,
+                            std::function<std::filesystem::path()> write, std::string stamp);
     // 1 when some headword with other characters than ASCII folds to an
     // ASCII key (full-width letters, the Kelvin sign): an ASCII query may
     // then find more than a search that folds ASCII case alone.
@@ -129,6 +136,9 @@ private:
     std::u16string_view m_headView;
     mutable std::mutex m_suggestLock;                  // guards the building of m_pSuggest
     mutable std::unique_ptr<CSuggestIndex> m_pSuggest;
+    std::vector<std::filesystem::path> m_suggestRead;
+    std::function<std::filesystem::path()> m_suggestWrite;
+    std::string m_suggestStamp;
     int m_bAsciiFromOther = 0;
     int m_bReaderFoldsAscii = 0;
 };

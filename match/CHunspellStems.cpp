@@ -7,12 +7,74 @@
 #include <system_error>
 
 #include <hunspell/hunspell.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
 
 #include "text/PathText.h"
 
 CHunspellStems::CHunspellStems(std::string sLang, std::filesystem::path folder)
     : m_sLang(std::move(sLang)), m_folder(std::move(folder))
 {
+}
+
+namespace {
+
+// The script a Hunspell language is written in, by the language part of its
+// name; a language not listed is taken as written in Latin letters, and
+// one written in more than one script (Serbian) takes any.
+UScriptCode ScriptOf(const std::string& sLang)
+{
+    const std::string code = sLang.substr(0, sLang.find_first_of("_-"));
+    static const struct { const char* szCode; UScriptCode script; } kScripts[] = {
+        {"ru", USCRIPT_CYRILLIC}, {"uk", USCRIPT_CYRILLIC}, {"be", USCRIPT_CYRILLIC}, {"bg", USCRIPT_CYRILLIC},
+        {"mk", USCRIPT_CYRILLIC}, {"kk", USCRIPT_CYRILLIC}, {"mn", USCRIPT_CYRILLIC}, {"el", USCRIPT_GREEK},
+        {"he", USCRIPT_HEBREW},   {"yi", USCRIPT_HEBREW},   {"ar", USCRIPT_ARABIC},   {"fa", USCRIPT_ARABIC},
+        {"hy", USCRIPT_ARMENIAN}, {"ka", USCRIPT_GEORGIAN}, {"th", USCRIPT_THAI},     {"lo", USCRIPT_LAO},
+        {"ko", USCRIPT_HANGUL},   {"hi", USCRIPT_DEVANAGARI}, {"mr", USCRIPT_DEVANAGARI},
+        {"ne", USCRIPT_DEVANAGARI}, {"bn", USCRIPT_BENGALI}, {"gu", USCRIPT_GUJARATI}, {"pa", USCRIPT_GURMUKHI},
+        {"ta", USCRIPT_TAMIL},    {"te", USCRIPT_TELUGU},   {"kn", USCRIPT_KANNADA},  {"ml", USCRIPT_MALAYALAM},
+        {"si", USCRIPT_SINHALA},  {"am", USCRIPT_ETHIOPIC}, {"bo", USCRIPT_TIBETAN},  {"sr", USCRIPT_INVALID_CODE},
+    };
+    for (const auto& s : kScripts)
+        if (code == s.szCode)
+            return s.script;
+    return USCRIPT_LATIN;
+}
+
+}  // namespace
+
+int CHunspellStems::MayBeWordOf(const std::string& sLang, std::u16string_view word)
+{
+    if (word.empty())
+        return 0;
+    const UScriptCode want = ScriptOf(sLang);
+    int bLetter = 0;
+    for (size_t i = 0; i < word.size();) {
+        UChar32 c;
+        U16_NEXT(word.data(), i, word.size(), c);
+        // Apostrophes and hyphens join the letters of one word.
+        if (c == u'\'' || c == u'-' || c == 0x2019)
+            continue;
+        UErrorCode err = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &err);
+        // Combining marks belong to the letter before them.
+        if (U_SUCCESS(err) && script == USCRIPT_INHERITED)
+            continue;
+        if (!u_isalpha(c))
+            return 0;
+        bLetter = 1;
+        if (want != USCRIPT_INVALID_CODE && U_SUCCESS(err) && script != USCRIPT_COMMON && script != want)
+            return 0;
+    }
+    return bLetter;
+}
+
+uintmax_t CHunspellStems::DictionaryBytes() const
+{
+    std::error_code ec;
+    const uintmax_t n = std::filesystem::file_size(m_folder / (m_sLang + ".dic"), ec);
+    return ec ? 0 : n;
 }
 
 CHunspellStems::~CHunspellStems()

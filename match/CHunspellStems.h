@@ -3,8 +3,10 @@
 // object, loaded on first use. A missing dictionary gives no stems.
 // Owns the Hunspell handle. Not for use from two threads at once.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Hunhandle;
@@ -24,6 +26,17 @@ public:
     int IsAvailable();
     // The stems Hunspell gives for the word (UTF-16), without the word itself.
     std::vector<std::u16string> Stems(const std::u16string& word);
+
+    const std::string& Language() const { return m_sLang; }
+    // The size of the dictionary's .dic file (0 when missing), without
+    // loading it: what a load costs, roughly.
+    uintmax_t DictionaryBytes() const;
+    // 0 when word cannot be a word of language sLang, so its dictionary
+    // need not be loaded: a character that is no letter (apostrophes and
+    // hyphens aside), or a letter of another script than the language's
+    // (known for the languages of other scripts than Latin; the rest are
+    // taken as written in Latin letters).
+    static int MayBeWordOf(const std::string& sLang, std::u16string_view word);
 
     // The languages whose dictionaries lie in folder ("de_DE", "en_US", ...).
     static std::vector<std::string> Installed(const std::filesystem::path& folder = "/usr/share/hunspell");

@@ -181,6 +181,9 @@ void CSuggestIndex::Finish()
     if (nVariants >= std::numeric_limits<uint32_t>::max()) {
         // Too many words for 32-bit places: no suggestions rather than wrong ones.
         m_words.clear();
+        m_start.clear();
+        m_ids.clear();
+        Bind();
         m_bFinished = 1;
         return;
     }
@@ -235,13 +238,28 @@ void CSuggestIndex::Finish()
     });
     std::vector<uint32_t>& count = start;
     m_start = std::move(count);
+    Bind();
     m_bFinished = 1;
+}
+
+void CSuggestIndex::Bind()
+{
+    m_pImage.reset();
+    m_nImage = 0;
+    m_pWords = m_words.data();
+    m_nWords = m_words.size();
+    m_pStart = m_start.data();
+    m_nStart = m_start.size();
+    m_pIds = m_ids.data();
+    m_nIds = m_ids.size();
+    m_foldedView = m_foldedPool;
+    m_shownView = m_shownPool;
 }
 
 size_t CSuggestIndex::MemoryBytes() const
 {
     return (m_foldedPool.capacity() + m_shownPool.capacity()) * sizeof(char16_t) + m_words.capacity() * sizeof(WORD) +
-           (m_start.capacity() + m_ids.capacity()) * sizeof(uint32_t);
+           (m_start.capacity() + m_ids.capacity()) * sizeof(uint32_t) + m_nImage;
 }
 
 int CSuggestIndex::Distance(std::u16string_view a, std::u16string_view b, int nLimit)
@@ -286,7 +304,7 @@ int CSuggestIndex::Distance(std::u16string_view a, std::u16string_view b, int nL
 std::vector<SUGGESTION> CSuggestIndex::Suggest(std::u16string_view query, size_t nMax) const
 {
     std::vector<SUGGESTION> out;
-    if (!m_bFinished || query.empty() || query.size() > kMaxWord || nMax == 0 || m_words.empty())
+    if (!m_bFinished || query.empty() || query.size() > kMaxWord || nMax == 0 || m_nWords == 0 || m_nStart < 2)
         return out;
     std::u16string q = FoldText(query, m_nFold);
     if (q.empty() || q.size() > kMaxWord)
@@ -300,11 +318,14 @@ std::vector<SUGGESTION> CSuggestIndex::Suggest(std::u16string_view query, size_t
     struct FOUND { uint32_t id; int d; };
     std::vector<FOUND> found;
     for (uint32_t b : buckets) {
-        for (uint32_t k = m_start[b]; k < m_start[b + 1]; ++k) {
-            uint32_t id = m_ids[k];
-            if (!checked.insert(id).second)
+        if (size_t(b) + 1 >= m_nStart)
+            continue;
+        const size_t nEnd = std::min<size_t>(m_pStart[b + 1], m_nIds);
+        for (size_t k = m_pStart[b]; k < nEnd; ++k) {
+            uint32_t id = m_pIds[k];
+            if (id >= m_nWords || !checked.insert(id).second)
                 continue;
-            int d = Distance(q, Folded(m_words[id]), nLimit);
+            int d = Distance(q, FoldedOf(m_pWords[id]), nLimit);
             if (d <= nLimit)
                 found.push_back({id, d});
         }
@@ -312,13 +333,13 @@ std::vector<SUGGESTION> CSuggestIndex::Suggest(std::u16string_view query, size_t
     std::sort(found.begin(), found.end(), [&](const FOUND& a, const FOUND& b) {
         if (a.d != b.d)
             return a.d < b.d;
-        if (m_words[a.id].nCount != m_words[b.id].nCount)
-            return m_words[a.id].nCount > m_words[b.id].nCount;
-        return Folded(m_words[a.id]) < Folded(m_words[b.id]);
+        if (m_pWords[a.id].nCount != m_pWords[b.id].nCount)
+            return m_pWords[a.id].nCount > m_pWords[b.id].nCount;
+        return FoldedOf(m_pWords[a.id]) < FoldedOf(m_pWords[b.id]);
     });
     for (size_t i = 0; i < found.size() && out.size() < nMax; ++i) {
-        const WORD& w = m_words[found[i].id];
-        out.push_back({std::u16string(Shown(w)), found[i].d, w.nCount});
+        const WORD& w = m_pWords[found[i].id];
+        out.push_back({std::u16string(ShownOf(w)), found[i].d, w.nCount});
     }
     return out;
 }

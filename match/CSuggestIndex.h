@@ -9,6 +9,8 @@
 // once.
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,13 +53,24 @@ public:
     // alphabetical order of their folded form; at most nMax.
     std::vector<SUGGESTION> Suggest(std::u16string_view query, size_t nMax = 10) const;
 
-    size_t WordCount() const { return m_words.size(); }
+    size_t WordCount() const { return m_nWords; }
     // Bytes held by the words and the buckets.
     size_t MemoryBytes() const;
 
     // Damerau-Levenshtein (optimal string alignment) distance of a and b,
     // or nLimit + 1 when it exceeds nLimit.
     static int Distance(std::u16string_view a, std::u16string_view b, int nLimit);
+
+    // The finished index as a file (match/SuggestIndexFile.cpp) with the
+    // folding levels and a stamp naming the source's state. Save writes a
+    // temporary file of this process's own and renames it: 1/0. Load
+    // replaces this index with the file's, read in place through a
+    // read-only mapping, when its levels and stamp are these and its size
+    // is the one its counts give: 1/0 (0 leaves this index as it was).
+    int Save(const std::filesystem::path& path, const std::string& stamp) const;
+    int Load(const std::filesystem::path& path, const std::string& stamp);
+    // The same from bytes in memory (for the fuzz target).
+    int LoadBytes(const std::string& bytes, const std::string& stamp);
 
 private:
     struct WORD
@@ -68,8 +81,21 @@ private:
         uint16_t nShownLen;
         uint32_t nCount;
     };
+    static_assert(sizeof(WORD) == 16, "word records are stored as they lie in memory");
+    // While building: the pools this object owns.
     std::u16string_view Folded(const WORD& w) const { return {m_foldedPool.data() + w.nFolded, w.nFoldedLen}; }
     std::u16string_view Shown(const WORD& w) const { return {m_shownPool.data() + w.nShown, w.nShownLen}; }
+    // After Finish or Load: through the views, a record of a loaded file
+    // cut at its pool's end (empty when it starts past it).
+    std::u16string_view FoldedOf(const WORD& w) const { return Inside(m_foldedView, w.nFolded, w.nFoldedLen); }
+    std::u16string_view ShownOf(const WORD& w) const { return Inside(m_shownView, w.nShown, w.nShownLen); }
+    static std::u16string_view Inside(std::u16string_view pool, size_t nAt, size_t nLen)
+    {
+        return nAt <= pool.size() ? pool.substr(nAt, nLen) : std::u16string_view();
+    }
+    // Points the views at what this object owns.
+    void Bind();
+    int Take(std::shared_ptr<const char> pImage, size_t nSize, const std::string& stamp);
     // Calls fn with the hash of each deletion variant of word's prefix
     // (duplicates possible).
     template <class FN>
@@ -84,4 +110,16 @@ private:
     std::vector<uint32_t> m_ids;
     int m_nShift = 32;
     int m_bFinished = 0;
+    // What Suggest reads: the members above, or a file image m_pImage keeps
+    // alive.
+    std::shared_ptr<const char> m_pImage;
+    size_t m_nImage = 0;
+    const WORD* m_pWords = nullptr;
+    size_t m_nWords = 0;
+    const uint32_t* m_pStart = nullptr;    // m_nStart entries: the buckets and one past
+    size_t m_nStart = 0;
+    const uint32_t* m_pIds = nullptr;
+    size_t m_nIds = 0;
+    std::u16string_view m_foldedView;
+    std::u16string_view m_shownView;
 };

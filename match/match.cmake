@@ -15,6 +15,7 @@ qx_subsystem(match DEPENDS text
   match/DeinflectEn.cpp
   match/CHunspellStems.cpp
   match/CSuggestIndex.cpp
+  match/SuggestIndexFile.cpp
   match/CHeadwordIndex.cpp
   match/HeadwordIndexFile.cpp
 )

@@ -65,6 +65,13 @@ std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path
     return p;
 }
 
+std::filesystem::path CHeadwordCache::SuggestPath(const std::filesystem::path& path, int nFold)
+{
+    std::filesystem::path p = path;
+    p += ".f" + std::to_string(nFold) + ".qxsugg";
+    return p;
+}
+
 CHeadwordCache::CHeadwordCache() = default;
 CHeadwordCache::~CHeadwordCache() = default;
 
@@ -99,6 +106,22 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     // whether the folder takes files would write into it.
     const std::filesystem::path beside = DiskPath(path, nFold);
     const std::filesystem::path cached = CachedFileOf(beside, path, formats.GetCacheFolder());
+    // The suggestion index lies where the folded index does, under the
+    // same rules, and is read or built on a search that finds nothing.
+    const std::filesystem::path besideSuggest = SuggestPath(path, nFold);
+    const std::filesystem::path cachedSuggest = CachedFileOf(besideSuggest, path, formats.GetCacheFolder());
+    std::vector<std::filesystem::path> read{besideSuggest};
+    if (!cachedSuggest.empty())
+        read.push_back(cachedSuggest);
+    const std::filesystem::path source = path;
+    const std::filesystem::path cacheFolder = formats.GetCacheFolder();
+    auto write = [pRaw = pIndex.get(), besideSuggest, cachedSuggest, source, cacheFolder]() {
+        const std::filesystem::path file = pRaw->Count() >= kDiskMinimum
+                                               ? DerivedFileOf(besideSuggest, source, cacheFolder)
+                                               : cachedSuggest;
+        return !file.empty() && MakeFolderOf(file) ? file : std::filesystem::path();
+    };
+    pIndex->SetSuggestionFiles(std::move(read), write, stamp);
     if (pIndex->Load(beside, stamp, 0) || (!cached.empty() && pIndex->Load(cached, stamp, 0))) {
         ++m_nLoaded;
     } else {

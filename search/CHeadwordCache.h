@@ -44,6 +44,8 @@ public:
     int LoadCount() const { return m_nLoaded; }
     // The name of the index file of the dictionary at path beside it.
     static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold);
+    // The name of its suggestion index file beside it.
+    static std::filesystem::path SuggestPath(const std::filesystem::path& path, int nFold);
 
 private:
     struct SLOT

@@ -159,6 +159,8 @@ private:
     std::unique_ptr<CHeadwordCache> m_pHeadwords;
     std::vector<std::unique_ptr<CHunspellStems>> m_hunspell;   // loaded on first use
     int m_bHunspellLoaded = 0;
+    std::u16string m_hunspellWord;                             // the last word asked
+    std::vector<std::u16string> m_hunspellStems;               // and its stems
     // Identity of each hit delivered in the running matched search (per
     // dictionary), so a headword found twice gives its entries once.
     std::unordered_set<uint64_t> m_seen;

@@ -63,16 +63,32 @@ const HIT_MATCH* CSearch::GetHitMatch(int i) const
 
 std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word)
 {
+    // A search asks once for each dictionary it searches: the last word's
+    // stems are kept.
+    if (m_bHunspellLoaded && word == m_hunspellWord)
+        return m_hunspellStems;
     if (!m_bHunspellLoaded) {
         m_bHunspellLoaded = 1;
+        // Made now, each loaded when first asked (tens of milliseconds and
+        // megabytes each), the smallest first.
         for (const std::string& lang : CHunspellStems::Installed())
             m_hunspell.push_back(std::make_unique<CHunspellStems>(lang));
+        std::stable_sort(m_hunspell.begin(), m_hunspell.end(), [](const auto& a, const auto& b) {
+            return a->DictionaryBytes() < b->DictionaryBytes();
+        });
     }
+    // Only the languages the word may be written in, and only until one
+    // knows the word.
     std::vector<std::u16string> out;
-    for (auto& p : m_hunspell)
-        for (std::u16string& s : p->Stems(word))
-            if (std::find(out.begin(), out.end(), s) == out.end())
-                out.push_back(std::move(s));
+    for (auto& p : m_hunspell) {
+        if (!CHunspellStems::MayBeWordOf(p->Language(), word))
+            continue;
+        out = p->Stems(word);
+        if (!out.empty())
+            break;
+    }
+    m_hunspellWord = word;
+    m_hunspellStems = out;
     return out;
 }
 

@@ -105,4 +105,32 @@ TEST(CHunspellStems, InstalledDictionariesGiveStems)
     EXPECT_FALSE(path.IsAvailable());
 }
 
+// Which dictionaries a word could be looked up in at all, decided without
+// loading any: words of letters only, in the language's script.
+TEST(CHunspellStems, MayBeWordOfScriptAndLetters)
+{
+    struct { const char* szLang; const char16_t* word; int b; } cases[] = {
+        {"en_US", u"apples", 1},
+        {"de_DE", u"Häuser", 1},
+        {"en_US", u"don't", 1},
+        {"en_US", u"e-mail", 1},
+        {"en_US", u"cafe\u0301", 1},      // a combining accent
+        {"en_US", u"123", 0},
+        {"en_US", u"a1", 0},
+        {"en_US", u"two words", 0},
+        {"en_US", u"", 0},
+        {"en_US", u"'-", 0},
+        {"en_US", u"белл", 0},
+        {"ru_RU", u"белл", 1},
+        {"ru_RU", u"apple", 0},
+        {"el_GR", u"λόγος", 1},
+        {"sr_RS", u"белл", 1},             // written in both scripts
+        {"sr_RS", u"apple", 1},
+        {"en_US", u"食べる", 0},
+        {"xx", u"apple", 1},               // an unknown language: Latin
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHunspellStems::MayBeWordOf(c.szLang, c.word), c.b) << c.szLang << " case " << (&c - cases);
+}
+
 }  // namespace

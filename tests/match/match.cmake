@@ -4,3 +4,4 @@ qx_add_test(CMatchPatternTest SOURCES tests/match/CMatchPatternTest.cpp USES mat
 qx_add_test(DeinflectTest SOURCES tests/match/DeinflectTest.cpp USES match)
 qx_add_test(CSuggestIndexTest SOURCES tests/match/CSuggestIndexTest.cpp USES match)
 qx_add_test(CHeadwordIndexTest SOURCES tests/match/CHeadwordIndexTest.cpp USES match)
+qx_add_test(SuggestIndexFileTest SOURCES tests/match/SuggestIndexFileTest.cpp USES match)

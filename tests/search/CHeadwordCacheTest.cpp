@@ -3,6 +3,8 @@
 // dictionary written beside it and read back by the next engine.
 #include "search/CHeadwordCache.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,46 @@ std::filesystem::path Write(const std::filesystem::path& folder, const std::vect
     for (const std::string& w : words)
         e.push_back({w, "text of " + w});
     return qxtest::WriteStarDict(folder, "d", e);
+}
+
+// The suggestion index goes where the folded index goes (a small
+// dictionary's into the cache folder, nothing beside it) and the next
+// engine maps that file instead of building it again: the file is not
+// replaced, and the words it gives are the dictionary's.
+TEST(CHeadwordCache, SuggestionIndexKeptAndReadBack)
+{
+    qxtest::CTempDir tmp;
+    auto ifo = Write(tmp.Path() / "d", {"receive", "relieve", "apple"});
+    const auto cacheFolder = tmp.Path() / "cache";
+    auto suggestFile = [&]() {
+        std::filesystem::path found;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
+            if (e.path().string().ends_with(".qxsugg"))
+                found = e.path();
+        return found;
+    };
+    auto suggest = [&]() {
+        COtherFormats formats;
+        formats.SetCacheFolder(cacheFolder);
+        EXPECT_EQ(formats.Open(kDictTypeStarDict, ifo), 1);
+        CHeadwordCache cache;
+        auto index = cache.Get(formats, kFoldDefault);
+        EXPECT_NE(index, nullptr);
+        EXPECT_NE(index->Suggestions(), nullptr);
+        auto list = index->Suggestions()->Suggest(u"recieve");
+        return list.empty() ? std::u16string() : list.front().word;
+    };
+    EXPECT_EQ(suggest(), u"receive");
+    const auto file = suggestFile();
+    ASSERT_FALSE(file.empty()) << "written into the cache folder";
+    EXPECT_FALSE(std::filesystem::exists(CHeadwordCache::SuggestPath(ifo, kFoldDefault)));
+    struct stat before;
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_EQ(suggest(), u"receive");
+    struct stat after;
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "read back, not built and written again";
 }
 
 TEST(CHeadwordCache, BuiltOnceAndRebuiltWhenTheFileChanges)

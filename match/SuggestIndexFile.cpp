@@ -1,0 +1,193 @@
+// SuggestIndexFile.cpp -- the "did you mean" index on disk beside the folded
+// headword index, so a search that finds nothing maps it instead of
+// building it from every headword.
+// Layout (integers little-endian):
+//   0   8   "QXSUGG01"
+//   8   4   folding levels
+//   12  4   stamp length S
+//   16  S   stamp (the source file's size and modification time)
+//   ..      zero bytes up to a multiple of 4
+//   ..  4   word count W
+//   ..  4   hash shift: a variant's bucket is its hash shifted right by
+//           this many bits (4 to 22)
+//   ..  4   bucket starts B: 2^(32 - shift) + 1
+//   ..  4   bucket entries I
+//   ..  4   folded pool units F
+//   ..  4   shown pool units N
+//   ..  16W word records: folded offset u32, shown offset u32, folded
+//           length u16, shown length u16, count u32 (the in-memory WORD of
+//           a little-endian machine, so a mapping is used as it lies)
+//   ..  4B  bucket starts (u32): bucket b lists entries [start b, start b+1)
+//   ..  4I  entries: word ids (u32)
+//   ..  2F  folded pool (UTF-16LE)
+//   ..  2N  shown pool (UTF-16LE)
+// A file whose levels or stamp differ or whose size is not exactly this is
+// not taken. The records and starts are taken as they are and kept in
+// bounds when read: a bucket is cut at the entries' end, an id past the
+// words is skipped, a word running outside its pool is cut at the pool's
+// end. Such a file gives wrong suggestions, never a read outside it.
+#include "match/CSuggestIndex.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'X', 'S', 'U', 'G', 'G', '0', '1'};
+constexpr size_t kFixedHead = 16;    // magic, levels, stamp length
+constexpr size_t kCounts = 24;
+constexpr size_t kWord = 16;
+
+void Put32(std::string& out, uint32_t n)
+{
+    for (int i = 0; i < 4; ++i)
+        out += char((n >> (8 * i)) & 0xFF);
+}
+
+uint32_t Get32(const char* p)
+{
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return n;
+}
+
+size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
+
+}  // namespace
+
+int CSuggestIndex::Save(const std::filesystem::path& path, const std::string& stamp) const
+{
+    // Only a finished index of this machine's byte order, whose file can be
+    // mapped as it lies.
+    if constexpr (std::endian::native != std::endian::little)
+        return 0;
+    if (!m_bFinished || m_nStart < 2 || m_pImage || stamp.size() > 0xFFFF)
+        return 0;
+    std::string out(kMagic, sizeof(kMagic));
+    Put32(out, uint32_t(m_nFold));
+    Put32(out, uint32_t(stamp.size()));
+    out += stamp;
+    out.resize(Align4(out.size()), '\0');
+    Put32(out, uint32_t(m_nWords));
+    Put32(out, uint32_t(m_nShift));
+    Put32(out, uint32_t(m_nStart));
+    Put32(out, uint32_t(m_nIds));
+    Put32(out, uint32_t(m_foldedView.size()));
+    Put32(out, uint32_t(m_shownView.size()));
+    out.append(reinterpret_cast<const char*>(m_pWords), m_nWords * kWord);
+    out.append(reinterpret_cast<const char*>(m_pStart), m_nStart * 4);
+    out.append(reinterpret_cast<const char*>(m_pIds), m_nIds * 4);
+    out.append(reinterpret_cast<const char*>(m_foldedView.data()), m_foldedView.size() * 2);
+    out.append(reinterpret_cast<const char*>(m_shownView.data()), m_shownView.size() * 2);
+    std::filesystem::path tmp = path;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f)
+            return 0;
+        f.write(out.data(), std::streamsize(out.size()));
+        f.close();
+        if (!f.good()) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return 0;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return 0;
+    }
+    return 1;
+}
+
+int CSuggestIndex::Load(const std::filesystem::path& path, const std::string& stamp)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(kFixedHead)) {
+        ::close(fd);
+        return 0;
+    }
+    const size_t nSize = size_t(st.st_size);
+    void* p = ::mmap(nullptr, nSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED)
+        return 0;
+    std::shared_ptr<const char> image(static_cast<const char*>(p), [nSize](const char* q) {
+        ::munmap(const_cast<char*>(q), nSize);
+    });
+    return Take(std::move(image), nSize, stamp);
+}
+
+int CSuggestIndex::LoadBytes(const std::string& bytes, const std::string& stamp)
+{
+    // new[] gives memory aligned for any record type, as a mapping is.
+    std::shared_ptr<char> copy(new char[bytes.size() + 1], std::default_delete<char[]>());
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    return Take(std::move(copy), bytes.size(), stamp);
+}
+
+int CSuggestIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const std::string& stamp)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return 0;
+    const char* p = pImage.get();
+    if (nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
+        return 0;
+    const uint32_t nFold = Get32(p + 8);
+    const uint32_t nStamp = Get32(p + 12);
+    if (int(nFold) != m_nFold || nStamp != stamp.size() || nSize - kFixedHead < nStamp ||
+        std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
+        return 0;
+    size_t at = Align4(kFixedHead + nStamp);
+    if (nSize < at || nSize - at < kCounts)
+        return 0;
+    const uint32_t nWords = Get32(p + at);
+    const uint32_t nShift = Get32(p + at + 4);
+    const uint32_t nStart = Get32(p + at + 8);
+    const uint32_t nIds = Get32(p + at + 12);
+    const uint32_t nFolded = Get32(p + at + 16);
+    const uint32_t nShown = Get32(p + at + 20);
+    at += kCounts;
+    if (nShift < 4 || nShift > 22 || nStart != (uint32_t(1) << (32 - nShift)) + 1)
+        return 0;
+    const uint64_t nNeed = uint64_t(nWords) * kWord + uint64_t(nStart) * 4 + uint64_t(nIds) * 4 +
+                           uint64_t(nFolded) * 2 + uint64_t(nShown) * 2;
+    if (nSize - at != nNeed)
+        return 0;
+    const char* pWords = p + at;
+    const char* pStart = pWords + size_t(nWords) * kWord;
+    const char* pIds = pStart + size_t(nStart) * 4;
+    const char* pFolded = pIds + size_t(nIds) * 4;
+    const char* pShown = pFolded + size_t(nFolded) * 2;
+    m_foldedPool.clear();
+    m_shownPool.clear();
+    m_words.clear();
+    m_start.clear();
+    m_ids.clear();
+    m_pWords = reinterpret_cast<const WORD*>(pWords);
+    m_nWords = nWords;
+    m_pStart = reinterpret_cast<const uint32_t*>(pStart);
+    m_nStart = nStart;
+    m_pIds = reinterpret_cast<const uint32_t*>(pIds);
+    m_nIds = nIds;
+    m_foldedView = std::u16string_view(reinterpret_cast<const char16_t*>(pFolded), nFolded);
+    m_shownView = std::u16string_view(reinterpret_cast<const char16_t*>(pShown), nShown);
+    m_nShift = int(nShift);
+    m_pImage = std::move(pImage);
+    m_nImage = nSize;
+    m_bFinished = 1;
+    return 1;
+}
