@@ -135,6 +135,7 @@ struct TerminalCase
     const char* szName;
     bool bStateHome;          // XDG_STATE_HOME set to a folder of the test
     const char* szHome;       // HOME relative to the temp folder, nullptr: a path that cannot be made
+    bool bNoCommand = false;  // quillex alone, over the default dictionary folder
 };
 
 TEST_F(QuillexRepl, OnATerminalPromptPageAndHistory)
@@ -143,7 +144,13 @@ TEST_F(QuillexRepl, OnATerminalPromptPageAndHistory)
         {"the history in $XDG_STATE_HOME", true, "home"},
         {"the history under $HOME/.local/state", false, "home2"},
         {"no place for the history: a warning, the lookup goes on", false, nullptr},
+        {"quillex alone on a terminal", true, "home3", true},
     };
+    // The default dictionary folder of quillex alone.
+    const fs::path xdg = m_tmp.Path() / "xdg";
+    fs::create_directories(xdg / "quillex" / "dicts");
+    fs::create_directories(m_tmp.Path() / "config");
+    fs::copy_file(m_ebd, xdg / "quillex" / "dicts" / "w.EBD");
     for (const TerminalCase& c : cases) {
         const fs::path state = m_tmp.Path() / "state";
         const std::string home = c.szHome ? (m_tmp.Path() / c.szHome).string() : "/proc/no-such-home";
@@ -161,7 +168,13 @@ TEST_F(QuillexRepl, OnATerminalPromptPageAndHistory)
             setenv("TERM", "vt100", 1);
             setenv("NO_COLOR", "1", 1);
             const std::string data = (m_tmp.Path() / "data").string();
-            execl(QX_TOOL, QX_TOOL, "repl", "--data", data.c_str(), "--dict", m_ebd.c_str(), nullptr);
+            if (c.bNoCommand) {
+                setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+                setenv("XDG_CONFIG_HOME", (m_tmp.Path() / "config").c_str(), 1);
+                execl(QX_TOOL, QX_TOOL, nullptr);
+            } else {
+                execl(QX_TOOL, QX_TOOL, "repl", "--data", data.c_str(), "--dict", m_ebd.c_str(), nullptr);
+            }
             _exit(127);
         }
         std::string seen;
