@@ -16,6 +16,11 @@
 
 namespace fs = std::filesystem;
 
+#ifdef QX_HAVE_LIBEDIT
+// The history keeps the last lines only, so that its file stays small.
+constexpr int kHistoryLines = 1000;
+#endif
+
 std::string HistoryPath()
 {
     const char* szState = std::getenv("XDG_STATE_HOME");
@@ -33,6 +38,7 @@ CLineReader::CLineReader(bool bEdit, std::string historyPath) : m_history(std::m
     m_bEdit = bEdit;
     if (m_bEdit) {
         using_history();
+        stifle_history(kHistoryLines);
         if (!m_history.empty())
             read_history(m_history.c_str());
     }

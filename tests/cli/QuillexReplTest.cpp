@@ -136,6 +136,7 @@ struct TerminalCase
     bool bStateHome;          // XDG_STATE_HOME set to a folder of the test
     const char* szHome;       // HOME relative to the temp folder, nullptr: a path that cannot be made
     bool bNoCommand = false;  // quillex alone, over the default dictionary folder
+    const char* szInput = "Zugang\r";
 };
 
 TEST_F(QuillexRepl, OnATerminalPromptPageAndHistory)
@@ -145,6 +146,8 @@ TEST_F(QuillexRepl, OnATerminalPromptPageAndHistory)
         {"the history under $HOME/.local/state", false, "home2"},
         {"no place for the history: a warning, the lookup goes on", false, nullptr},
         {"quillex alone on a terminal", true, "home3", true},
+        // Ctrl-P twice: the line before "/quit", from the history of the runs above.
+        {"the history read back in the next run", true, "home", false, "\x10\x10\r"},
     };
     // The default dictionary folder of quillex alone.
     const fs::path xdg = m_tmp.Path() / "xdg";
@@ -179,7 +182,7 @@ TEST_F(QuillexRepl, OnATerminalPromptPageAndHistory)
         }
         std::string seen;
         EXPECT_TRUE(ReadUntil(master, "quillex> ", seen)) << c.szName << "\n" << seen;
-        const std::string word = "Zugang\r";
+        const std::string word = c.szInput;
         EXPECT_EQ(write(master, word.data(), word.size()), ssize_t(word.size()));
         EXPECT_TRUE(ReadUntil(master, "access", seen)) << c.szName << "\n" << seen;
         EXPECT_TRUE(ReadUntil(master, "quillex> ", seen, seen.find("access"))) << c.szName << "\n" << seen;
