@@ -15,3 +15,4 @@ void AddServerCommands(CCommandTable& table);   // serve, dictd (ServerCommands.
 void AddUserDictCommands(CCommandTable& table); // userdict create|add|delete|import|export|list (UserDictCommands.cpp)
 void AddFtsCommands(CCommandTable& table);      // fts build, fts search, fts remove (FtsCommands.cpp)
 void AddInfoCommands(CCommandTable& table);     // info, hexdump, menu, copyright (InfoCommands.cpp)
+void AddReplCommands(CCommandTable& table);     // repl (ReplCommand.cpp)

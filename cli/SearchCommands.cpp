@@ -36,6 +36,7 @@
 #include "SearchHits.h"
 #include "ShowPage.h"
 #include "DictNames.h"
+#include "WordLookup.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -183,15 +184,15 @@ int RunQuery(const SEARCH_OPTIONS& opt, Quillex::Dictionary& d, bool bKeepLimit 
     return n;
 }
 
-// "did you mean: a, b?" on standard error when there are suggestions.
-void PrintSuggestions(const std::vector<std::u16string>& suggestions)
+// "did you mean: a, b?" on err when there are suggestions.
+void PrintSuggestions(const std::vector<std::u16string>& suggestions, std::FILE* err = stderr)
 {
     if (suggestions.empty())
         return;
     std::string line;
     for (const std::u16string& s : suggestions)
         line += (line.empty() ? "" : ", ") + Utf16ToUtf8(s);
-    std::fprintf(stderr, "did you mean: %s?\n", line.c_str());
+    std::fprintf(err, "did you mean: %s?\n", line.c_str());
 }
 
 // The messages of the search in --json: "notOffered" (names of the
@@ -493,6 +494,53 @@ void AddColorOption(CLI::App& cmd, SEARCH_OPTIONS& opt)
 }
 
 }  // namespace
+
+int SearchMethodNumber(const std::string& name)
+{
+    for (const METHOD_NAME& m : kMethods)
+        if (name == m.szName)
+            return m.nMethod;
+    return -1;
+}
+
+const char* SearchMethodName(int nMethod)
+{
+    return MethodName(nMethod);
+}
+
+bool IsFoldList(const std::string& list)
+{
+    SEARCH_OPTIONS opt;
+    opt.fold = list;
+    return FoldLevels(opt) >= 0;
+}
+
+int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SETTINGS& s, std::FILE* out,
+               std::FILE* err)
+{
+    SEARCH_OPTIONS opt;
+    opt.words = {word};
+    opt.nMethod = s.nMethod;
+    opt.fold = s.fold;
+    SEARCH_OPTIONS run;
+    SEARCH_REQUEST req = Request(opt, true, &run);
+    req.bWithText = true;
+    SEARCH_RESULT r = RunSearchRequest(d, req);
+    if (r.bInvalid)
+        return -1;
+    for (const std::string& line : SearchMessages(r, req))
+        std::fprintf(err, "%s\n", line.c_str());
+    if (s.nDict >= 0)
+        std::erase_if(r.hits, [&s](const HIT_RECORD& h) { return h.nDict != s.nDict; });
+    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits);
+    PAGE_STYLE style;
+    style.bColor = s.bColor;
+    PrintPage(out, d, r.hits, words, DictionaryShortNames(d), style);
+    PrintSuggestions(r.suggestions, err);
+    if (r.hits.empty() && r.suggestions.empty() && r.nSearched > 0)
+        std::fprintf(err, "nothing found for '%s'\n", word.c_str());
+    return int(r.hits.size());
+}
 
 void AddSearchCommands(CCommandTable& table)
 {

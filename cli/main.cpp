@@ -9,12 +9,14 @@
 //   quillex dsl index FILE...
 //   quillex fts build|search|remove ...
 //   quillex info|hexdump|menu|copyright ...
+//   quillex repl ...  (and quillex alone on a terminal)
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -46,11 +48,12 @@ constexpr COMMAND_FILE kCommandFiles[] = {
     {"dictd", AddServerCommands},    {"userdict", AddUserDictCommands}, {"dsl", AddDslCommands},
     {"fts", AddFtsCommands},         {"info", AddInfoCommands},        {"hexdump", AddInfoCommands},
     {"menu", AddInfoCommands},       {"copyright", AddInfoCommands},
+    {"repl", AddReplCommands},
 };
 
 constexpr REGISTER_COMMANDS kAllFiles[] = {
     AddListCommands, AddSearchCommands, AddZipCommands, AddServerCommands,
-    AddUserDictCommands, AddDslCommands, AddFtsCommands, AddInfoCommands,
+    AddUserDictCommands, AddDslCommands, AddFtsCommands, AddInfoCommands, AddReplCommands,
 };
 
 void AddCommandsFor(CCommandTable& table, const char* szFirst)
@@ -82,6 +85,13 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("quillex %s\n", Quillex::VersionString());
         return kExitOk;
+    }
+    // No command on a terminal: the interactive mode.
+    char szRepl[] = "repl";
+    char* replArgv[] = {argc > 0 ? argv[0] : szRepl, szRepl, nullptr};
+    if (argc == 1 && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        argc = 2;
+        argv = replArgv;
     }
     CLI::App app("quillex: look words up in electronic books and dictionaries", "quillex");
     app.set_version_flag("--version", std::string("quillex ") + Quillex::VersionString());

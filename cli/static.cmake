@@ -22,10 +22,16 @@ endif()
 # those. For zlib and SQLite that spares the dynamic linker two libraries
 # and SQLite's relocations; ICU, RE2 and Hunspell are C++ libraries, which
 # beside the static C++ runtime must be linked this way (see above).
+# libedit (repl.cmake) joins them with what it uses: terminfo, libbsd, libmd.
+set(qx_all_static FALSE)
 if(NOT QX_SANITIZE AND NOT QX_FUZZ)
   set(qx_static_archives "")
   set(qx_all_static TRUE)
-  foreach(lib sqlite3 z deflate icui18n icuuc icudata re2 hunspell-1.7)
+  set(qx_static_libs sqlite3 z deflate icui18n icuuc icudata re2 hunspell-1.7)
+  if(QX_LIBEDIT)
+    list(APPEND qx_static_libs edit tinfo bsd md)
+  endif()
+  foreach(lib IN LISTS qx_static_libs)
     find_library(QX_STATIC_${lib} NAMES lib${lib}.a)
     if(QX_STATIC_${lib})
       list(APPEND qx_static_archives ${QX_STATIC_${lib}})
@@ -58,4 +64,8 @@ if(NOT QX_SANITIZE AND NOT QX_FUZZ)
       cmake_language(DEFER CALL qx_link_tool_static)
     endif()
   endif()
+endif()
+# Without every archive the tool links the shared libedit.
+if(QX_LIBEDIT AND NOT qx_all_static)
+  target_link_libraries(quillex_cli PRIVATE ${QX_LIBEDIT})
 endif()

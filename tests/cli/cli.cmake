@@ -39,3 +39,7 @@ add_dependencies(QuillexShowTest quillex_cli qx_samples)
 target_compile_definitions(QuillexShowTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")
+# quillex repl: through a pipe and on a pseudo-terminal.
+qx_add_test(QuillexReplTest SOURCES tests/cli/QuillexReplTest.cpp LIBS util)
+add_dependencies(QuillexReplTest quillex_cli)
+target_compile_definitions(QuillexReplTest PRIVATE QX_TOOL="$<TARGET_FILE:quillex_cli>")
