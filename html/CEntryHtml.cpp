@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "reader/TaggedText.h"
-#include "reader/UserEntryText.h"
 #include "text/HtmlEscape.h"
 #include "text/PathText.h"
+#include "text/PlainTextHtml.h"
 
 namespace {
 
@@ -106,10 +106,10 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         AppendHtmlEscaped(out, piece.text);
         break;
     case PIECE::kPlain:
-        AppendUserPlain(out, piece.text, false);
+        AppendPlainTextHtml(out, piece.text, false);
         break;
     case PIECE::kPlainLines:
-        AppendUserPlain(out, piece.text, true);
+        AppendPlainTextHtml(out, piece.text, true);
         break;
     case PIECE::kHead:
         PutAscii(out, tagged::kHeadHtml);
@@ -118,16 +118,16 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         else if (piece.nValue & kHeadText)
             AppendHtmlEscaped(out, piece.text);
         else
-            AppendUserPlain(out, piece.text, false);
+            AppendPlainTextHtml(out, piece.text, false);
         PutAscii(out, tagged::kHeadHtmlEnd);
         break;
     case PIECE::kPhonetic:
         PutAscii(out, "/<PHO>");
-        AppendUserPlain(out, piece.text, false);
+        AppendPlainTextHtml(out, piece.text, false);
         PutAscii(out, "</PHO>/");
         break;
     case PIECE::kHtml:
-        AppendUserMarkup(out, piece.text);
+        AppendSafeMarkupHtml(out, piece.text);
         break;
     case PIECE::kMarkup:
         out += piece.text;
@@ -136,7 +136,7 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, "<A href=\"$row(");
         PutNumber(out, piece.nValue);
         PutAscii(out, ")\">");
-        AppendUserPlain(out, piece.text, false);
+        AppendPlainTextHtml(out, piece.text, false);
         PutAscii(out, "</A>");
         break;
     case PIECE::kRowId:

@@ -26,6 +26,7 @@
 #include "reader/CUserDslSource.h"
 #include "reader/FormatTable.h"
 #include "reader/UserEntryText.h"
+#include "text/PlainTextHtml.h"
 #include "userdict/CSQLIO.h"
 #include "userdict/UserDictText.h"
 #include "text/PathText.h"
@@ -222,7 +223,7 @@ int CFormatUserDict::GetTitle(const CItemList& list, uint32_t k, char16_t* pBuff
     if (!m_pStore)
         return 0;
     std::u16string out;
-    AppendUserPlain(out, PoolHeadword(list, k), false);
+    AppendPlainTextHtml(out, PoolHeadword(list, k), false);
     if (nCapacity > 0)
         CutWhole(out, size_t(nCapacity - 1));
     return Deliver(out, pBuffer, nCapacity);

@@ -1,12 +1,6 @@
-// UserEntryText.cpp -- plain and markup text of user-dictionary entries.
-// An address starts where "http:", "https:" or "file:" begins (outside an
-// address) and ends before the first character that is not ASCII, a control
-// character, a space, "<" or ">"; one still open at the end is closed. In
-// markup, tags and character references are copied whole and addresses are
-// only looked for in the text between tags, so an attribute value is never
-// cut by a <URL> tag. Script is removed by the StarDict record sanitizer,
-// which works on UTF-8: the meaning goes there and back. The user
-// dictionary's part removes it; the page builder marks what is left.
+// UserEntryText.cpp -- script removal of user-dictionary meanings. Script
+// is removed by the StarDict record sanitizer, which works on UTF-8: the
+// meaning goes there and back.
 #include "reader/UserEntryText.h"
 
 #include <string>
@@ -15,60 +9,8 @@
 #include "formats/CRecordSink.h"
 #include "formats/StarDictHtml.h"
 #include "text/PathText.h"
-#include "text/HtmlEscape.h"
 
-namespace {
-
-constexpr std::u16string_view kUrlOpen = u"<URL>";
-constexpr std::u16string_view kUrlClose = u"</URL>";
-constexpr std::u16string_view kLineBreak = u"<br/>";
-
-bool StartsWith(std::u16string_view s, std::u16string_view prefix)
-{
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
-
-bool StartsAddress(std::u16string_view s)
-{
-    return StartsWith(s, u"http:") || StartsWith(s, u"https:") || StartsWith(s, u"file:");
-}
-
-bool EndsAddress(char16_t c)
-{
-    return c >= 0x80 || c <= 0x20 || c == 0x7F || c == u'<' || c == u'>';
-}
-
-// Appends one character of text, escaped; CR and LF by bLineBreaks.
-void PutChar(std::u16string& out, char16_t c, bool bLineBreaks)
-{
-    if (const char* szRef = HtmlReference(c)) {
-        for (; *szRef; ++szRef)
-            out += char16_t(*szRef);
-        return;
-    }
-    switch (c) {
-    case u'\r':
-        if (bLineBreaks) {
-            out += kLineBreak;
-            out += c;
-        }
-        break;
-    case u'\n':
-        // A line end of LF alone breaks the line too; CR LF did at the CR.
-        if (bLineBreaks) {
-            if (out.empty() || out.back() != u'\r')
-                out += kLineBreak;
-            out += c;
-        }
-        break;
-    default:
-        out += c;
-        break;
-    }
-}
-
-// The meaning with script removed (UTF-16 -> UTF-8 -> UTF-16).
-std::u16string WithoutScript(std::u16string_view html)
+std::u16string SanitiseUserMarkup(std::u16string_view html)
 {
     const std::string utf8 = Utf16ToUtf8(html);
     // The sanitizer never writes more than it reads, but for the one space
@@ -77,78 +19,4 @@ std::u16string WithoutScript(std::u16string_view html)
     CRecordSink sink(buffer.data(), buffer.size());
     PutSafeHtml(utf8, sink);
     return Utf8ToUtf16(std::string_view(buffer.data(), sink.Length()));
-}
-
-// One past the '>' that ends the tag at nPos ('>' inside quotes does not),
-// or the end of s.
-size_t TagEnd(std::u16string_view s, size_t nPos)
-{
-    char16_t quote = 0;
-    for (size_t i = nPos + 1; i < s.size(); ++i) {
-        if (quote) {
-            if (s[i] == quote)
-                quote = 0;
-        } else if (s[i] == u'"' || s[i] == u'\'') {
-            quote = s[i];
-        } else if (s[i] == u'>') {
-            return i + 1;
-        }
-    }
-    return s.size();
-}
-
-}  // namespace
-
-void AppendUserPlain(std::u16string& out, std::u16string_view text, bool bLineBreaks)
-{
-    bool bInAddress = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (bInAddress && EndsAddress(c)) {
-            out += kUrlClose;
-            bInAddress = false;
-        }
-        if (!bInAddress && StartsAddress(text.substr(i))) {
-            out += kUrlOpen;
-            bInAddress = true;
-        }
-        PutChar(out, c, bLineBreaks);
-    }
-    if (bInAddress)
-        out += kUrlClose;
-}
-
-std::u16string SanitiseUserMarkup(std::u16string_view html)
-{
-    return WithoutScript(html);
-}
-
-void AppendUserMarkup(std::u16string& out, std::u16string_view s)
-{
-    bool bInAddress = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (bInAddress && EndsAddress(c)) {
-            out += kUrlClose;
-            bInAddress = false;
-        }
-        if (c == u'\r' || c == u'\n')
-            continue;
-        if (c == u'<') {
-            // The sanitizer wrote the tag back whole; copy it to its '>'.
-            const size_t nStop = TagEnd(s, i);
-            for (size_t j = i; j < nStop; ++j)
-                if (s[j] != u'\r' && s[j] != u'\n')
-                    out += s[j];
-            i = nStop - 1;
-            continue;
-        }
-        if (!bInAddress && StartsAddress(s.substr(i))) {
-            out += kUrlOpen;
-            bInAddress = true;
-        }
-        out += c;
-    }
-    if (bInAddress)
-        out += kUrlClose;
 }
