@@ -60,6 +60,11 @@ int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSou
     return kExitOk;
 }
 
+bool UsesDefaultPlaces(const BOOK_OPTIONS& books)
+{
+    return books.dicts.empty() && books.group.empty() && books.dictFiles.empty() && books.data.empty();
+}
+
 int OpenGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d)
 {
     fs::path data = books.data.empty() ? scratch.Path() : AbsolutePath(books.data);
@@ -163,7 +168,7 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
     BOOK_OPTIONS o = books;
     // Nothing names the dictionaries: the data folder's group file if there
     // is one, with the dictionaries of the configured (or default) folders.
-    const bool bDefaults = books.dicts.empty() && books.group.empty() && books.dictFiles.empty() && books.data.empty();
+    const bool bDefaults = UsesDefaultPlaces(books);
     if (o.data.empty()) {
         // A home that is missing or cannot be written does not stop a
         // lookup: the run keeps its state in a temporary folder.

@@ -28,6 +28,10 @@ void AddBookOptions(CLI::App& cmd, BOOK_OPTIONS& books);
 // bNeedSource, when nothing names dictionaries (szCmd names the command).
 int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSource);
 
+// True when no option names the dictionaries or the data folder: the run
+// uses the default places (OpenSearchGroup).
+bool UsesDefaultPlaces(const BOOK_OPTIONS& books);
+
 // Initializes d over the data folder (the scratch folder without --data),
 // opens the group and adds the --dict files; returns the number of
 // dictionaries, -1 when there is no data folder.

@@ -2,7 +2,10 @@
 // list: a group of dictionaries, read from a group file or found by scanning
 // up to two folders for book catalogs. Without --data the data folder is a
 // temporary folder removed afterwards, so listing leaves nothing behind but
-// the group file itself when one was named and the scan filled it.
+// the group file itself when one was named and the scan filled it. With no
+// options at all it lists the group search opens then: the configured (or
+// default) folders, with the configuration's switches applied, numbered as
+// search numbers them.
 // text: the entry at an address (DICT PAGE [OFFSET]) and those after it.
 #include <cstdio>
 #include <memory>
@@ -29,11 +32,12 @@ struct TEXT_OPTIONS
 
 int RunList(const BOOK_OPTIONS& books)
 {
-    if (int status = CheckBookOptions(books, "list", true); status != kExitOk)
+    const bool bDefaults = UsesDefaultPlaces(books);
+    if (int status = CheckBookOptions(books, "list", !bDefaults); status != kExitOk)
         return status;
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    int n = OpenGroup(books, scratch, d);
+    int n = bDefaults ? OpenSearchGroup(books, scratch, d) : OpenGroup(books, scratch, d);
     const std::vector<std::string> names = DictionaryShortNames(d);
     for (int i = 0; i < n; ++i) {
         std::u16string path = d.GetDictionaryPath(i);
@@ -42,7 +46,7 @@ int RunList(const BOOK_OPTIONS& books)
         std::printf("%d\t%s\t%s\t%s\t%s\n", i, DictionaryKind(d, i).c_str(), names[size_t(i)].c_str(),
                     Utf16ToUtf8(d.GetDictionaryName(i)).c_str(), Utf16ToUtf8(path).c_str());
     }
-    d.FinalizeDictionary();
+    CloseGroup(d, bDefaults);
     return n > 0 ? kExitOk : kExitFailed;
 }
 

@@ -16,6 +16,7 @@
 // standard error ("did you mean: receive, relieve?"). --method glob, regex
 // and fuzzy search the headwords with a pattern or by edit distance; an
 // invalid pattern is a usage error (exit 2).
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -371,8 +372,10 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
     if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
         std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
     CloseGroup(d, opt.books.group.empty());
-    // A dictionary that could not be read to its end makes the answer partial.
-    return r.hits.empty() || !r.problems.empty() ? kExitFailed : kExitOk;
+    // A dictionary that could not be read to its end makes the answer
+    // partial; hits none of whose text could be read show nothing.
+    const bool bShown = std::any_of(r.hits.begin(), r.hits.end(), [](const HIT_RECORD& h) { return !h.html.empty(); });
+    return !bShown || !r.problems.empty() ? kExitFailed : kExitOk;
 }
 
 int RunShow(const SEARCH_OPTIONS& opt)
@@ -435,7 +438,18 @@ int RunShow(const SEARCH_OPTIONS& opt)
             CloseGroup(d, opt.books.group.empty());
             return kExitFailed;
         }
+        const size_t nSaid = d.GetSearchWarnings().size();
         page = d.GetText();
+        // The hit's entry lay in a damaged part of its data.
+        if (page.empty()) {
+            const std::vector<std::u16string> warnings = d.GetSearchWarnings();
+            for (size_t k = nSaid; k < warnings.size(); ++k)
+                std::fprintf(stderr, "quillex: %s\n", Utf16ToUtf8(warnings[k]).c_str());
+            if (warnings.size() > nSaid) {
+                CloseGroup(d, opt.books.group.empty());
+                return kExitFailed;
+            }
+        }
     }
     if (page.empty()) {
         std::fprintf(stderr, "quillex: no text at that address\n");

@@ -91,6 +91,11 @@ SEARCH_RESULT RunSearchRequest(Quillex::Dictionary& d, const SEARCH_REQUEST& req
         h.nMatch = d.GetHitMatch(i, &h.rule);
         r.hits.push_back(std::move(h));
     }
+    // Reading the texts can find a damaged part of a dictionary's data.
+    if (req.bWithText)
+        for (const std::u16string& w : d.GetSearchWarnings())
+            if (std::find(r.warnings.begin(), r.warnings.end(), Utf16ToUtf8(w)) == r.warnings.end())
+                r.warnings.push_back(Utf16ToUtf8(w));
     if (over.empty())
         return r;
     d.SetMaxHit(kCountedHitsLimit + 2);

@@ -28,6 +28,8 @@ add_library(qx_viewer STATIC
   cli/CEnginePool.cpp
   cli/viewer/CViewerApi.cpp
   cli/viewer/CViewerApiList.cpp
+  cli/DictNames.cpp
+  cli/DictProtocol.cpp
   cli/viewer/CViewerServer.cpp
   cli/viewer/HttpHead.cpp
   cli/viewer/CViewerStore.cpp
@@ -46,8 +48,6 @@ add_executable(quillex_serve
   cli/DslProgress.cpp
   cli/CConfigFile.cpp
   cli/DefaultPlaces.cpp
-  cli/DictNames.cpp
-  cli/DictProtocol.cpp
   cli/CCommandTable.cpp
   cli/CliArgs.cpp
   cli/CScratchFolder.cpp

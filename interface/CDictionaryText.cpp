@@ -164,6 +164,10 @@ int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
     }
     if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
         nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+    // A damaged part of the data the entry lies in: said with the search's
+    // warnings.
+    if (pSearch)
+        pSearch->NoteReadWarning(formats);
     return nLen;
 }
 

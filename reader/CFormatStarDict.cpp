@@ -122,6 +122,9 @@ std::string CFormatStarDict::Warning() const
     if (!m_pDict || m_pDict->Warning().empty())
         return std::string();
     const std::string name = m_pDict->IdxPath().filename().string();
+    // The dictionary says "FILE.dict.dz: damaged at byte N" of its data;
+    // those entries are gone while the others still read.
+    const std::string damaged = m_pDict->DataPath().filename().string() + ": damaged at byte ";
     std::string out;
     size_t nAt = 0;
     const std::string& w = m_pDict->Warning();
@@ -131,7 +134,12 @@ std::string CFormatStarDict::Warning() const
             nEnd = w.size();
         if (!out.empty())
             out += '\n';
-        out += name + ": " + w.substr(nAt, nEnd - nAt);
+        const std::string line = w.substr(nAt, nEnd - nAt);
+        if (line.rfind(damaged, 0) == 0)
+            out += "damaged: " + m_pDict->DataPath().string() + " at byte " + line.substr(damaged.size()) +
+                   "; showing what could be read";
+        else
+            out += name + ": " + line;
         nAt = nEnd + 1;
     }
     return out;

@@ -76,8 +76,12 @@ public:
     // each ("damaged: FILE ..."); their hits are left out.
     const std::vector<std::string>& GetProblems() const { return m_problems; }
     // What the dictionaries of the last search lack or have damaged while
-    // the rest was searched ("FILE: truncated: ..."), one line each.
+    // the rest was searched ("FILE: truncated: ..."), one line each; also
+    // what reading the entries of its hits found damaged since.
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
+    // Adds the warnings of formats that arose since (reading an entry of a
+    // hit of the last search: a damaged chunk of its data), each once.
+    void NoteReadWarning(const COtherFormats& formats) { NoteWarning(formats); }
 
     // Folding, deinflection, patterns and suggestions for the searches that
     // follow (all off: the readers' search alone, as before).

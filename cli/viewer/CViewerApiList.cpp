@@ -1,7 +1,8 @@
 // CViewerApiList.cpp -- the dictionary list and its edits, menus and the
 // copyright page, and the engine's page history, for the web viewer's API.
 // An edit is made on every engine of the pool (none lent meanwhile), then
-// engine 0 writes the group file.
+// engine 0 writes the group file. The short names are those list and the
+// DICT server give: unique, the user's own name first.
 #include "CViewerApi.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CEnginePool.h"
+#include "DictNames.h"
 #include "quillex/Dictionary.h"
 #include "text/PathText.h"
 
@@ -62,6 +64,7 @@ json CViewerApi::Dicts()
     Quillex::Dictionary& d = *e;
     json list = json::array();
     const int n = d.GetDictionaryCount();
+    const std::vector<std::string> shortNames = DictionaryShortNames(d);
     for (int i = 0; i < n; ++i) {
         json methods = json::array();
         // The engine answers for the index searches; a full-text search (a
@@ -71,7 +74,7 @@ json CViewerApi::Dicts()
                 methods.push_back(kMethodNames[m]);
         list.push_back({{"dict", i},
                         {"name", Utf16ToUtf8(d.GetDictionaryName(i))},
-                        {"shortName", Utf16ToUtf8(d.GetShortName(i))},
+                        {"shortName", size_t(i) < shortNames.size() ? shortNames[size_t(i)] : std::string()},
                         {"type", d.GetEBType(i)},
                         {"path", Utf16ToUtf8(d.GetCatalog(i))},
                         {"methods", methods},
@@ -237,7 +240,7 @@ json CViewerApi::RenameDictionary(int nDict, const std::string& shortName, int* 
             return;
         d.SetShortName(nDict, Utf8ToUtf16(shortName));
         if (i == 0)
-            name = Utf16ToUtf8(d.GetShortName(nDict));
+            name = DictionaryShortNames(d)[size_t(nDict)];
     });
     if (!bValid)
         return Error("no such dictionary", 400, pnStatus);

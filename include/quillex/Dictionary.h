@@ -132,7 +132,9 @@ public:
     std::vector<std::u16string> GetSearchProblems();
     // What the dictionaries of the last search lack or have damaged while
     // the rest was searched and is served (an index shorter than its
-    // dictionary says: "FILE: truncated: N of M bytes; ..."), one line each.
+    // dictionary says: "FILE: truncated: N of M bytes; ..."), one line each;
+    // after GetText of a hit also what reading it found damaged ("damaged:
+    // FILE at byte N; showing what could be read").
     std::vector<std::u16string> GetSearchWarnings();
     // The suggestions of the last search that found nothing.
     std::vector<std::u16string> GetSuggestions();

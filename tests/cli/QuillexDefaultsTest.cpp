@@ -133,6 +133,66 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
     }
 }
 
+// The fourth column of list's rows: the dictionaries' full names, in order.
+std::vector<std::string> ListedNames(const std::string& out)
+{
+    std::vector<std::string> names;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cols;
+        std::istringstream row(line);
+        for (std::string col; std::getline(row, col, '\t');)
+            cols.push_back(col);
+        names.push_back(cols.size() == 5 ? cols[3] : "bad row: " + line);
+    }
+    return names;
+}
+
+// list with no options lists the group search opens with none: the same
+// folders, the same dictionaries left out, the same order.
+TEST_F(QuillexDefaults, ListWithNoOptionsListsTheDefaultPlaces)
+{
+    const std::string other = (m_tmp.Path() / "other").string();
+    const std::string own = (m_data / "quillex" / "dicts").string();
+    const DefaultsCase cases[] = {
+        {"no configuration", "", {}, kAll, {}, "", ""},
+        {"configured folders replace the defaults", "folder = " + other + "\n", {},
+         {"Quillex glossary (StarDict)"}, {"Quillex glossary", "Quillex glossary [User]"}, "", ""},
+        {"a dictionary disabled by full name", "disable = Quillex glossary [User]\n", {},
+         {"Quillex glossary", "Quillex glossary (StarDict)"}, {"Quillex glossary [User]"}, "", ""},
+        {"order puts a dictionary first", "order = Quillex glossary [User]\nfolder = " + own + "\n", {}, kAll, {},
+         "Quillex glossary [User]", ""},
+        {"a bad line named and skipped", "folder = " + other + "\nnonsense\n", {},
+         {"Quillex glossary (StarDict)"}, {"Quillex glossary"}, "", "config:2: not a setting"},
+    };
+    for (const DefaultsCase& c : cases) {
+        Config(c.config);
+        const RunResult r = Run({"list"});
+        EXPECT_EQ(r.nStatus, 0) << c.szName << "\n" << r.err;
+        const std::vector<std::string> listed = ListedNames(r.out);
+        const std::set<std::string> got(listed.begin(), listed.end());
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(got.count(p)) << c.szName << ": " << p << " not listed\n" << r.out << r.err;
+        for (const std::string& a : c.absent)
+            EXPECT_FALSE(got.count(a)) << c.szName << ": " << a << " listed\n" << r.out;
+        if (!c.first.empty()) {
+            ASSERT_FALSE(listed.empty()) << c.szName;
+            EXPECT_EQ(listed[0], c.first) << c.szName << "\n" << r.out;
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.szName;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
+        }
+        // Numbered as search numbers them: the first hit's dictionary of a
+        // word every dictionary holds is dictionary 0 of the listing.
+        const RunResult hits = Run({"search", "address"});
+        const std::vector<std::string> hitNames = HitNames(hits.out);
+        if (!c.first.empty() && !hitNames.empty())
+            EXPECT_EQ(hitNames[0], listed[0]) << c.szName;
+    }
+}
+
 // list names every dictionary once, by a unique short name, its full name
 // uncut and its kind by name.
 TEST_F(QuillexDefaults, ListGivesUniqueNamesAndKinds)

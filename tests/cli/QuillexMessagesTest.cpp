@@ -2,7 +2,8 @@
 // everything: a method a dictionary does not offer, hits cut at --max (with
 // the number there are, also in --json), a --dict file that is not there,
 // and a home that is missing or cannot be written (the lookup still runs,
-// its state in a temporary folder). Over a copy of a real StarDict
+// its state in a temporary folder), a .dict.dz cut short (the entries
+// before the damage still shown). Over a copy of a real StarDict
 // dictionary and the sample books.
 #include <gtest/gtest.h>
 
@@ -233,6 +234,50 @@ std::string FirstHeadword(const std::string& out)
     for (std::string cell; std::getline(cells, cell, '\t');)
         fields.push_back(cell);
     return fields.size() >= 3 ? fields[2] : std::string();
+}
+
+// A .dict.dz cut short, as a copy broken off mid-way leaves it: the entries
+// before the cut still show; one past it is said to be damaged (the file and
+// the byte), never "no text at that address", and the run fails only when
+// nothing could be shown.
+TEST(QuillexDamagedData, EntriesBeforeTheDamageStillShow)
+{
+    QX_REQUIRE_FIXTURE("stardict/latin-francais-dz/latin-francais.ifo");
+    qxtest::CTempDir tmp;
+    const fs::path ifo = tmp.CopyIn(qxtest::FixturePath("stardict/latin-francais-dz")) / "latin-francais.ifo";
+    const fs::path dz = ifo.parent_path() / "latin-francais.dict.dz";
+    fs::resize_file(dz, fs::file_size(dz) / 2);
+    const std::string env = "-u XDG_DATA_HOME HOME=" + ShellQuote((tmp.Path() / "home").string());
+    const std::string damaged = "damaged: " + dz.string() + " at byte ";
+    struct Case
+    {
+        const char* szName;
+        std::vector<std::string> args;   // after "show --dict IFO --method exact"
+        int nStatus;
+        std::string out;                 // in standard output ("" : nothing there)
+        bool bDamaged;                   // the damage said on standard error
+    };
+    const Case kCases[] = {
+        {"an entry before the cut", {"abacus"}, 0, "la table de jeu", false},
+        {"an entry past the cut", {"zona"}, 1, "", true},
+        {"the hit of an entry past the cut", {"--hit", "0", "zona"}, 1, "", true},
+        {"the hit of an entry before the cut", {"--hit", "0", "abacus"}, 0, "la table de jeu", false},
+    };
+    for (const Case& c : kCases) {
+        std::vector<std::string> args = {"show", "--dict", ifo.string(), "--method", "exact"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = RunWithEnv(env, args, tmp.Path());
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        if (c.out.empty()) {
+            EXPECT_EQ(r.out.find("ceinture"), std::string::npos) << c.szName << "\n" << r.out;
+        } else {
+            EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+        }
+        EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bDamaged) << c.szName << "\n" << r.err;
+        if (c.bDamaged)
+            EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n" << r.err;
+        EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
+    }
 }
 
 }  // namespace

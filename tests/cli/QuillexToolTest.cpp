@@ -43,7 +43,7 @@ TEST(QuillexTool, BadArguments)
     RunCases({
         {"no command", {}, 2, "", "no command"},
         {"unknown command", {"frobnicate"}, 2, "", "unknown command 'frobnicate'"},
-        {"list without a source", {"list"}, 2, "", "--group or --dicts"},
+        {"text without a source", {"text", "0", "2"}, 2, "", "--group or --dicts"},
         {"list with an operand", {"list", "--dicts", d, "extra"}, 2, "", "no operands"},
         {"three dictionary folders", {"list", "--dicts", d, "--dicts", d, "--dicts", d}, 2, "",
          "at most two"},

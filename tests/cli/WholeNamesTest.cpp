@@ -5,11 +5,13 @@
 // is listed with its whole name, searched and shown, through the library
 // (also after its group file is read back), `quillex list`, `quillex
 // search`, the viewer's dictionary list (/api/dicts) and the DICT server of
-// `quillex dictd` (SHOW DB).
+// `quillex dictd` (SHOW DB); and the three give a group the same unique
+// short names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,83 @@ TEST_F(WholeNamesTest, TheDictServerShowsThem)
         EXPECT_NE(def.find("\"" + e.szName + "\""), std::string::npos) << def;
         EXPECT_NE(def.find(e.szMeaning), std::string::npos) << def;
     }
+}
+
+// The short name column of list's rows, in order.
+std::vector<std::string> ListShortNames(const std::string& out)
+{
+    std::vector<std::string> names;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cols;
+        std::istringstream row(line);
+        for (std::string col; std::getline(row, col, '\t');)
+            cols.push_back(col);
+        names.push_back(cols.size() == 5 ? cols[2] : "bad row: " + line);
+    }
+    return names;
+}
+
+// The database names of a SHOW DB answer ("NAME \"description\"" lines).
+std::vector<std::string> ShowDbNames(const std::string& show)
+{
+    std::vector<std::string> names;
+    std::istringstream in(show);
+    for (std::string line; std::getline(in, line);) {
+        const size_t k = line.find(" \"");
+        if (k != std::string::npos && line.rfind("110 ", 0) != 0)
+            names.push_back(line.substr(0, k));
+    }
+    return names;
+}
+
+// A group holding two dictionaries of one file name (ru/slovar.ifo and
+// more/slovar.ifo) and one the user named in the group file: list, the
+// viewer's /api/dicts and the DICT server's SHOW DB give every dictionary
+// the same unique short name, the user's name kept.
+TEST_F(WholeNamesTest, ListViewerAndDictServerGiveTheSameShortNames)
+{
+    qxtest::StarDictOptions opt;
+    opt.szBookName = "Another slovar";
+    opt.szSameTypeSequence = "m";
+    qxtest::WriteStarDict(folder / "more", "slovar", {{"пока", "до свидания"}}, opt);
+    const fs::path data = tmp.Path() / "data";
+    {
+        Quillex::Dictionary d;
+        OpenEngine(d, data, true);
+        ASSERT_EQ(d.AddCatalog(ToU16Path(folder / "more" / "slovar.ifo")), 1);
+        ASSERT_EQ(d.GetDictionaryCount(), 4);
+        d.SetShortName(1, u"mine");
+        d.SaveGroup(u"TAVOLET.grp");
+        d.FinalizeDictionary();
+    }
+    const std::string group = (data / "TAVOLET.grp").string();
+
+    const fs::path run = tmp.Path() / "run";
+    fs::create_directories(run);
+    const qxtest::RunResult list = qxtest::RunTool({"list", "--group", group, "--data", data.string()}, run);
+    ASSERT_EQ(list.nStatus, 0) << list.err;
+    const std::vector<std::string> listed = ListShortNames(list.out);
+    ASSERT_EQ(listed.size(), 4u) << list.out;
+    EXPECT_EQ(listed[1], "mine") << list.out;
+    EXPECT_EQ(listed[2], "slovar") << list.out;
+    EXPECT_EQ(listed[3], "slovar-2") << list.out;
+
+    std::vector<std::string> viewer;
+    {
+        Quillex::Dictionary d;
+        OpenEngine(d, data, false);
+        CViewerApi api(&d, data.string(), "TAVOLET.grp");
+        const nlohmann::json dicts = api.Dicts()["dicts"];
+        for (const nlohmann::json& e : dicts)
+            viewer.push_back(e["shortName"].get<std::string>());
+        d.FinalizeDictionary();
+    }
+    EXPECT_EQ(viewer, listed);
+
+    qxtest::CDictdProcess server({"--group", group, "--data", data.string()}, tmp.Path());
+    ASSERT_GT(server.Port(), 0) << server.Output();
+    EXPECT_EQ(ShowDbNames(qxtest::DictAsk(server.Port(), "SHOW DB")), listed);
 }
 
 }  // namespace
