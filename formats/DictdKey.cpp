@@ -6,6 +6,8 @@
 // Latin-1 character of that value, so every byte string has a key.
 #include "formats/DictdKey.h"
 
+#include "text/PathText.h"
+
 namespace {
 
 int DigitValue(char c)
@@ -85,25 +87,6 @@ int64_t NextKeyChar(std::string_view s, size_t& i, const DICTD_KEY_RULES& rules)
     return -1;
 }
 
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 int DecodeDictdNumber(const char* p, size_t n, uint64_t* pValue)
@@ -177,7 +160,7 @@ std::string DictdKey(std::string_view word, const DICTD_KEY_RULES& rules)
     std::string key;
     size_t i = 0;
     for (int64_t c; (c = NextKeyChar(word, i, rules)) >= 0;)
-        AppendUtf8(key, uint32_t(c));
+        AppendUtf8(key, char32_t(c));
     return key;
 }
 
@@ -186,6 +169,6 @@ std::string Latin1ToUtf8(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (char c : text)
-        AppendUtf8(out, uint8_t(c));
+        AppendUtf8(out, char32_t(uint8_t(c)));
     return out;
 }

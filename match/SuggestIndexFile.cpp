@@ -27,16 +27,10 @@
 // words is skipped, a word running outside its pool is cut at the pool's
 // end. Such a file gives wrong suggestions, never a read outside it.
 #include "match/CSuggestIndex.h"
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "match/IndexFileIo.h"
 
 #include <bit>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -87,56 +81,21 @@ int CSuggestIndex::Save(const std::filesystem::path& path, const std::string& st
     out.append(reinterpret_cast<const char*>(m_pIds), m_nIds * 4);
     out.append(reinterpret_cast<const char*>(m_foldedView.data()), m_foldedView.size() * 2);
     out.append(reinterpret_cast<const char*>(m_shownView.data()), m_shownView.size() * 2);
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return 0;
-        f.write(out.data(), std::streamsize(out.size()));
-        f.close();
-        if (!f.good()) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return 0;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return 0;
-    }
-    return 1;
+    return WriteIndexFile(path, out);
 }
 
 int CSuggestIndex::Load(const std::filesystem::path& path, const std::string& stamp)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    size_t nSize = 0;
+    std::shared_ptr<const char> image = MapIndexFile(path, kFixedHead, &nSize);
+    if (!image)
         return 0;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(kFixedHead)) {
-        ::close(fd);
-        return 0;
-    }
-    const size_t nSize = size_t(st.st_size);
-    void* p = ::mmap(nullptr, nSize, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (p == MAP_FAILED)
-        return 0;
-    std::shared_ptr<const char> image(static_cast<const char*>(p), [nSize](const char* q) {
-        ::munmap(const_cast<char*>(q), nSize);
-    });
     return Take(std::move(image), nSize, stamp);
 }
 
 int CSuggestIndex::LoadBytes(const std::string& bytes, const std::string& stamp)
 {
-    // new[] gives memory aligned for any record type, as a mapping is.
-    std::shared_ptr<char> copy(new char[bytes.size() + 1], std::default_delete<char[]>());
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    return Take(std::move(copy), bytes.size(), stamp);
+    return Take(CopyIndexImage(bytes), bytes.size(), stamp);
 }
 
 int CSuggestIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const std::string& stamp)

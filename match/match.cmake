@@ -18,4 +18,5 @@ qx_subsystem(match DEPENDS text
   match/SuggestIndexFile.cpp
   match/CHeadwordIndex.cpp
   match/HeadwordIndexFile.cpp
+  match/IndexFileIo.cpp
 )
