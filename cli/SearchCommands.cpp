@@ -83,6 +83,7 @@ struct SEARCH_OPTIONS
     bool bNoFold = false;             // --no-fold
     bool bDeinflect = true;           // --deinflect, --no-deinflect
     const CLI::Option* pMethod = nullptr;   // --method, to see whether it was given
+    const CLI::Option* pFold = nullptr;     // --fold, likewise
     const CLI::Option* pHit = nullptr;      // show --hit, likewise
     std::string color = "auto";             // --color: auto, always, never
 };
@@ -242,6 +243,9 @@ SEARCH_REQUEST Request(const SEARCH_OPTIONS& opt, bool bAll, SEARCH_OPTIONS* pRu
         for (const METHOD_NAME& m : kMethods)
             if (configured == m.szName)
                 pRun->nMethod = m.nMethod;
+    // "fold = no" in the configuration: as --no-fold, unless --fold is given.
+    if (!opt.bNoFold && (!opt.pFold || opt.pFold->count() == 0) && ToolConfig().Fold() == 0)
+        pRun->bNoFold = true;
     SEARCH_REQUEST req;
     req.query = Utf8ToUtf16(Query(opt));
     req.nMethod = pRun->nMethod;
@@ -487,7 +491,7 @@ void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
     cmd.add_option("--max", opt.nMax, "at most N hits from each dictionary")
         ->type_name("N")
         ->check(NumberFromOne(kMaxHitOption, "--max must be a number from 1 to 1000000"));
-    cmd.add_option("--fold", opt.fold, "folding levels: case, width, kana, accents (default case,width,kana)")
+    opt.pFold = cmd.add_option("--fold", opt.fold, "folding levels: case, width, kana, accents (default case,width,kana)")
         ->type_name("LEVELS");
     cmd.add_flag("--no-fold", opt.bNoFold, "match as each dictionary format does alone")->disable_flag_override();
     cmd.add_flag("--deinflect,!--no-deinflect", opt.bDeinflect,

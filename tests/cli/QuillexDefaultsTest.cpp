@@ -105,6 +105,14 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
         // /usr/share/dictd (a default folder) would suggest words for "addr".
         {"the default method", "method = exact\nfolder = " + own + "\n", {"search", "addr"}, {}, kAll, "", ""},
         {"--method still wins", "method = exact\n", {"search", "--method", "forward", "addr"}, kAll, {}, "", ""},
+        // Full-width letters: only folding finds them in a StarDict.
+        {"folding by default", "folder = " + own + "\n", {"search", "--method", "exact", "ＡＤＤＲＥＳＳ"},
+         {"Quillex glossary (StarDict)"}, {}, "", ""},
+        {"fold = no in the configuration", "fold = no\nfolder = " + own + "\n",
+         {"search", "--method", "exact", "ＡＤＤＲＥＳＳ"}, {}, {"Quillex glossary (StarDict)"}, "", ""},
+        {"--fold still wins", "fold = no\nfolder = " + own + "\n",
+         {"search", "--fold", "case,width", "--method", "exact", "ＡＤＤＲＥＳＳ"}, {"Quillex glossary (StarDict)"}, {},
+         "", ""},
         {"bad lines named and skipped", "folder = " + other + "\nnonsense\ncolour = red\n", {"search", "address"},
          {"Quillex glossary (StarDict)"}, {"Quillex glossary"}, "",
          "config:2: not a setting (key = value): 'nonsense'; line skipped\nquillex: " + (m_home / ".config" /
