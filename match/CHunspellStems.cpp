@@ -4,6 +4,7 @@
 #include "match/CHunspellStems.h"
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 
 #include <hunspell/hunspell.h>
@@ -12,6 +13,16 @@
 #include <unicode/utf16.h>
 
 #include "text/PathText.h"
+
+namespace {
+
+// Hunspell keeps one table of its own for all its handles, made by the
+// first handle created and freed by the last one destroyed through a plain
+// counter: handles of several engines on several threads are created and
+// destroyed one at a time, or the table is freed twice or never.
+std::mutex g_handleLifetime;
+
+}  // namespace
 
 CHunspellStems::CHunspellStems(std::string sLang, std::filesystem::path folder)
     : m_sLang(std::move(sLang)), m_folder(std::move(folder))
@@ -79,8 +90,10 @@ uintmax_t CHunspellStems::DictionaryBytes() const
 
 CHunspellStems::~CHunspellStems()
 {
-    if (m_pHandle)
+    if (m_pHandle) {
+        std::lock_guard<std::mutex> lock(g_handleLifetime);
         Hunspell_destroy(m_pHandle);
+    }
 }
 
 int CHunspellStems::IsAvailable()
@@ -92,7 +105,10 @@ int CHunspellStems::IsAvailable()
         std::filesystem::path dic = m_folder / (m_sLang + ".dic");
         if (m_sLang.find('/') == std::string::npos && std::filesystem::is_regular_file(aff, ec) &&
             std::filesystem::is_regular_file(dic, ec)) {
-            m_pHandle = Hunspell_create(aff.c_str(), dic.c_str());
+            {
+                std::lock_guard<std::mutex> lock(g_handleLifetime);
+                m_pHandle = Hunspell_create(aff.c_str(), dic.c_str());
+            }
             if (m_pHandle) {
                 const char* enc = Hunspell_get_dic_encoding(m_pHandle);
                 std::string e = enc ? enc : "";
