@@ -17,69 +17,13 @@
 #include <unistd.h>
 
 #include "ToolRun.h"
+#include "ToolServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qxtest::RunTool;
 using qxtest::ShellQuote;
-
-// `quillex serve --port 0 ARGS...` in the background; the port it printed.
-class CServeProcess
-{
-public:
-    CServeProcess(const std::vector<std::string>& args, const fs::path& scratch)
-    {
-        m_out = scratch / "serve.out";
-        std::string cmd = "exec " + ShellQuote(QX_TOOL) + " serve --port 0";
-        for (const std::string& a : args)
-            cmd += " " + ShellQuote(a);
-        cmd += " >" + ShellQuote(m_out.string()) + " 2>&1";
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && m_nPort == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const std::string out = qxtest::ReadText(m_out);
-            const size_t k = out.find("127.0.0.1:");
-            if (k != std::string::npos && out.find('\n', k) != std::string::npos)
-                m_nPort = std::atoi(out.c_str() + k + 10);
-        }
-    }
-    ~CServeProcess() { Stop(); }
-    // SIGTERM; the exit status, or -1 for a process that did not exit normally.
-    int Stop()
-    {
-        if (m_pid <= 0)
-            return m_nStatus;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        m_nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return m_nStatus;
-    }
-    // Whether the process is still running.
-    bool Alive()
-    {
-        int status = 0;
-        if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) == 0)
-            return m_pid > 0;
-        m_pid = -1;
-        m_nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return false;
-    }
-    int Port() const { return m_nPort; }
-    std::string Output() const { return qxtest::ReadText(m_out); }
-
-private:
-    pid_t m_pid = -1;
-    int m_nPort = 0;
-    int m_nStatus = -1;
-    fs::path m_out;
-};
 
 // Sends request to 127.0.0.1:nPort and returns the status code of the
 // answer; 0 when there was none.
@@ -125,7 +69,7 @@ protected:
 
 TEST_F(QuillexServe, HostileRangeHeadersGet416AndTheServerStaysUp)
 {
-    CServeProcess server({"--dicts", QX_GLOSSARY_DIR}, m_scratch);
+    qxtest::CToolServer server("serve", {"--dicts", QX_GLOSSARY_DIR}, m_scratch);
     ASSERT_GT(server.Port(), 0) << server.Output();
     ASSERT_EQ(HttpStatus(server.Port(), Get(server.Port(), "/api/dicts")), 200);
     const char* ranges[] = {
