@@ -340,3 +340,66 @@ int CEBLeafScan::ScanPage(const uint8_t* p, int nFamily, int bExact, int cond, i
     }
     return 0;
 }
+
+int CEBLeafScan::ForEachKey(const AREA_INFO& area, const std::function<int(const uint8_t*, int)>& fn, size_t nMax)
+{
+    const uint32_t nLast = LastPage(area);
+    const int nFamily = Family(area.id);
+    size_t nGiven = 0;
+    for (uint32_t page = area.firstPage; page <= nLast && page != 0; ++page) {
+        if (m_pHits->IsStopped())
+            return -1;
+        if (!m_pBook->Cursor().SetPage(page))
+            break;
+        ++m_nPagesRead;
+        const uint8_t* p = m_pBook->Cursor().GetBlock();
+        if (!IsLeafKind(p[0]))
+            continue;
+        const bool bGrouped = (p[0] & kGroupedBit) != 0;
+        const int L = p[1];
+        const int n = p[2] << 8 | p[3];
+        PAGE_READER r{p, kPageHeader};
+        bool bEnd = false;
+        for (int e = 0; e < n && !r.bBad; ++e) {
+            const uint8_t type = bGrouped ? r.Byte() : kTypePlain;
+            const uint8_t* k = nullptr;
+            int nKey = 0;
+            ADDRPTR a;
+            bool bAddr = true;
+            if (type == kTypePlain) {
+                k = r.Key(L ? L : r.Byte(), L != 0, nKey);
+                bAddr = r.Address(a, bEnd);
+                if (nFamily != 1)
+                    bAddr = r.Address(a, bEnd) && bAddr;
+            } else if (type == kTypeHeader) {
+                int nLength = r.Byte();
+                r.Word();
+                if (nFamily >= 3)
+                    r.Word();
+                k = r.Key(nLength, false, nKey);
+                if (nFamily == 3)
+                    r.Address(a, bEnd);
+                bAddr = nFamily >= 3;   // members of families 1 and 2 carry their own keys
+            } else if (type == kTypeMember) {
+                if (nFamily <= 2)
+                    k = r.Key(r.Byte(), false, nKey);
+                bAddr = r.Address(a, bEnd);
+                if (nFamily == 2 || nFamily == 4)
+                    bAddr = r.Address(a, bEnd) && bAddr;
+                bAddr = bAddr && nFamily <= 2;
+            } else {
+                return int(nGiven);
+            }
+            if (r.bBad)
+                break;
+            if (bAddr && k && nKey > 0) {
+                if (nGiven >= nMax || !fn(k, nKey))
+                    return int(nGiven);
+                ++nGiven;
+            }
+        }
+        if (bEnd || r.bBad)
+            break;
+    }
+    return int(nGiven);
+}

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "match/CHeadwordIndex.h"
+#include "reader/CEBReader.h"
 #include "reader/COtherFormats.h"
 #include "storage/DerivedFile.h"
 
@@ -75,26 +76,82 @@ std::filesystem::path CHeadwordCache::SuggestPath(const std::filesystem::path& p
 CHeadwordCache::CHeadwordCache() = default;
 CHeadwordCache::~CHeadwordCache() = default;
 
+// A dictionary's headwords, the state of its files and where its index
+// files go. nOpened 0: the opening is not counted, the files are looked at
+// on every call.
+struct CHeadwordCache::SOURCE
+{
+    const void* pOwner = nullptr;
+    uint64_t nOpened = 0;
+    int64_t nOpenedAt = 0;
+    int nType = 0;
+    int nFold = 0;
+    std::filesystem::path path;       // the file the index is made from
+    std::filesystem::path name;       // what the index files are named after
+    std::string stamp;
+    std::filesystem::path cacheFolder;
+    std::function<int(const std::function<int(std::u16string_view)>&)> forEach;
+    std::function<int(const CHeadwordIndex&)> probe;   // whether the reader folds ASCII case
+};
+
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats, int nFold)
 {
     if (!formats.IsOpen())
         return nullptr;
-    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
-        if (it->pFormats == &formats && it->nOpened == formats.GetOpenCount() &&
-            it->nOpenedAt == formats.GetOpenTime() && it->nFold == nFold) {
+    SOURCE src;
+    src.pOwner = &formats;
+    src.nOpened = formats.GetOpenCount();
+    src.nOpenedAt = formats.GetOpenTime();
+    src.nType = formats.GetType();
+    src.nFold = nFold;
+    src.path = formats.GetPath();
+    src.name = src.path;
+    src.cacheFolder = formats.GetCacheFolder();
+    src.forEach = [&formats](const std::function<int(std::u16string_view)>& fn) {
+        return formats.ForEachHeadword(fn);
+    };
+    src.probe = [&formats](const CHeadwordIndex& index) { return ProbeAsciiCase(formats, index); };
+    return GetFrom(src);
+}
+
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader, int nFold)
+{
+    if (!reader.IsOpened() || !IsBookType(reader.GetType()))
+        return nullptr;
+    SOURCE src;
+    src.pOwner = &reader;
+    src.nType = reader.GetType();
+    src.nFold = nFold;
+    src.path = reader.GetPath();
+    src.name = src.path;
+    src.name += ".i" + std::to_string(reader.GetIndexPage());
+    src.stamp = FileStamp(src.path);
+    src.cacheFolder = reader.Index().GetCacheFolder();
+    src.forEach = [&reader](const std::function<int(std::u16string_view)>& fn) {
+        return reader.Index().ForEachHeadword(fn, kMaxBookHeadwords);
+    };
+    return GetFrom(src);
+}
+
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
+{
+    const int nFold = src.nFold;
+    for (auto it = m_slots.begin(); src.nOpened != 0 && it != m_slots.end(); ++it) {
+        if (it->pFormats == src.pOwner && it->nOpened == src.nOpened &&
+            it->nOpenedAt == src.nOpenedAt && it->nFold == nFold) {
             m_slots.splice(m_slots.begin(), m_slots, it);
             return m_slots.front().pIndex;
         }
     }
-    const std::filesystem::path& path = formats.GetPath();
-    const std::string stamp = Stamp(path);
-    std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
+    const std::filesystem::path& path = src.path;
+    const std::string stamp = src.stamp.empty() ? Stamp(path) : src.stamp;
+    std::string key = std::to_string(src.nType) + "|" + std::to_string(nFold) + "|" + src.name.string() +
                       "|" + stamp;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
-            it->pFormats = &formats;
-            it->nOpened = formats.GetOpenCount();
-            it->nOpenedAt = formats.GetOpenTime();
+            it->pFormats = src.pOwner;
+            it->nOpened = src.nOpened;
+            it->nOpenedAt = src.nOpenedAt;
             m_slots.splice(m_slots.begin(), m_slots, it);
             return m_slots.front().pIndex;
         }
@@ -104,17 +161,17 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     // Read from beside the dictionary or from the cache folder, whichever
     // holds it: trying both costs two failed opens at most, where asking
     // whether the folder takes files would write into it.
-    const std::filesystem::path beside = DiskPath(path, nFold);
-    const std::filesystem::path cached = CachedFileOf(beside, path, formats.GetCacheFolder());
+    const std::filesystem::path beside = DiskPath(src.name, nFold);
+    const std::filesystem::path cached = CachedFileOf(beside, path, src.cacheFolder);
     // The suggestion index lies where the folded index does, under the
     // same rules, and is read or built on a search that finds nothing.
-    const std::filesystem::path besideSuggest = SuggestPath(path, nFold);
-    const std::filesystem::path cachedSuggest = CachedFileOf(besideSuggest, path, formats.GetCacheFolder());
+    const std::filesystem::path besideSuggest = SuggestPath(src.name, nFold);
+    const std::filesystem::path cachedSuggest = CachedFileOf(besideSuggest, path, src.cacheFolder);
     std::vector<std::filesystem::path> read{besideSuggest};
     if (!cachedSuggest.empty())
         read.push_back(cachedSuggest);
     const std::filesystem::path source = path;
-    const std::filesystem::path cacheFolder = formats.GetCacheFolder();
+    const std::filesystem::path cacheFolder = src.cacheFolder;
     auto write = [pRaw = pIndex.get(), besideSuggest, cachedSuggest, source, cacheFolder]() {
         const std::filesystem::path file = pRaw->Count() >= kDiskMinimum
                                                ? DerivedFileOf(besideSuggest, source, cacheFolder)
@@ -127,7 +184,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     } else {
         // A file whose headwords cannot all be read gets no index: a part of
         // them would look like the whole.
-        if (formats.ForEachHeadword([&](std::u16string_view head) {
+        if (src.forEach([&](std::u16string_view head) {
                 pIndex->Add(head);
                 return 1;
             }) < 0)
@@ -139,21 +196,21 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
         // dictionaries maps their indexes instead of folding them again,
         // and nothing is written beside them.
         const std::filesystem::path file = pIndex->Count() >= kDiskMinimum
-                                               ? DerivedFileOf(beside, path, formats.GetCacheFolder())
+                                               ? DerivedFileOf(beside, path, src.cacheFolder)
                                                : cached;
         if (!file.empty() && MakeFolderOf(file))
             pIndex->Save(file, stamp);
     }
     if (pIndex->Count() == 0)
         return nullptr;
-    pIndex->SetReaderFoldsAsciiCase(ProbeAsciiCase(formats, *pIndex));
+    pIndex->SetReaderFoldsAsciiCase(src.probe ? src.probe(*pIndex) : 0);
     // A changed file replaces its old index.
     std::string prefix = key.substr(0, key.rfind('|') + 1);
     m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });
     SLOT slot;
-    slot.pFormats = &formats;
-    slot.nOpened = formats.GetOpenCount();
-    slot.nOpenedAt = formats.GetOpenTime();
+    slot.pFormats = src.pOwner;
+    slot.nOpened = src.nOpened;
+    slot.nOpenedAt = src.nOpenedAt;
     slot.nFold = nFold;
     slot.key = key;
     slot.pIndex = pIndex;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class CEBReader;
 class CHeadwordIndex;
 class COtherFormats;
 
@@ -38,6 +39,12 @@ public:
     // suggestion index made on first use); null when nothing is open or it
     // has no headwords.
     std::shared_ptr<const CHeadwordIndex> Get(COtherFormats& formats, int nFold);
+    // The same for the book open in reader, from the keys of its word
+    // indexes, at most kMaxBookHeadwords. Its files are named after the
+    // text file and the subbook's index page ("HONMON.i1.f7.qxfold"). Null
+    // also when a stop ended the walk (nothing is kept then).
+    std::shared_ptr<const CHeadwordIndex> GetBook(CEBReader& reader, int nFold);
+    static constexpr size_t kMaxBookHeadwords = 4000000;
     // How many indexes were built (not found in the cache) so far, and how
     // many were read from their files.
     int BuildCount() const { return m_nBuilt; }
@@ -48,9 +55,13 @@ public:
     static std::filesystem::path SuggestPath(const std::filesystem::path& path, int nFold);
 
 private:
+    // Where a dictionary's headwords come from (CHeadwordCache.cpp).
+    struct SOURCE;
+    std::shared_ptr<const CHeadwordIndex> GetFrom(const SOURCE& src);
+
     struct SLOT
     {
-        const COtherFormats* pFormats = nullptr;   // the opening it was last given to
+        const void* pFormats = nullptr;   // the opening it was last given to
         uint64_t nOpened = 0;
         int64_t nOpenedAt = 0;
         int nFold = 0;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +24,7 @@
 class CEBGroup;
 class COtherFormats;
 class CHeadwordCache;
+class CHeadwordIndex;
 class CHunspellStems;
 class CMatchPattern;
 class CEBXOpt;
@@ -135,6 +137,22 @@ private:
     // is searched, their match kinds beside them.
     void SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle);
     void MatchBook(CEBGroup* pGroup, int i, int bSingle);
+    // A book beyond its own search (search/CSearchBook.cpp): its headword
+    // list (null when it has none or a stop ended the walk; bInSearch: a
+    // search is running and may have been stopped), one headword searched
+    // exactly with its new hits appended (at most nRoom when > 0), the
+    // deinflected forms of the query, and patterns and fuzzy search.
+    std::shared_ptr<const CHeadwordIndex> BookHeadwords(CEBReader* pReader, int nFold, int bInSearch);
+    int DeliverBookWord(CEBReader* pReader, int i, const std::u16string& word, int nKind, const std::string& rule,
+                        int nRoom);
+    void DeliverBookWords(CEBReader* pReader, int i, const std::vector<std::u16string_view>& heads, int nKind,
+                          const std::string& rule, int nFirst);
+    void DeinflectBook(CEBReader* pReader, int i, const std::u16string& query, int nFirst);
+    void MatchBookPattern(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
+    // Marks the hits from nFrom on as delivered.
+    void NoteBookHits(int nFrom);
+    // The most hits one dictionary gives (0: no limit).
+    int BookLimit() const;
     void MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
     // Runs an exact search for one headword and appends its new hits.
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,

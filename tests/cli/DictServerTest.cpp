@@ -258,7 +258,9 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
         {"match first database with a match", "MATCH ! prefix AS", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match full text, a scan of the text", "MATCH TREES fulltext SH", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match nothing", "MATCH * prefix ZZZ", "552 no match\n"},
-        {"a dictionary without the search", "MATCH TREES suffix ASH", "552 no match\n"},
+        // A book without an end-word index: the glob over its headwords stands in.
+        {"a dictionary without the search", "MATCH TREES suffix ASH", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
+        {"a dictionary without the search, nothing", "MATCH TREES suffix PPL", "552 no match\n"},
         {"define", "DEFINE TREES ASH",
          "150 1 definition retrieved\n151 \"{ASH}\" TREES \"TREES\"\n## {ASH}\n\n{ASH TEXT}\n.\n250 ok\n"},
         {"define in all databases", "DEFINE * apple",

@@ -14,7 +14,9 @@
 
 #include "match/CHeadwordIndex.h"
 #include "match/MatchFold.h"
+#include "reader/CEBReader.h"
 #include "reader/COtherFormats.h"
+#include "tests/reader/IndexTestBook.h"
 #include "support/Fixtures.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/StarDictBuilder.h"
@@ -172,6 +174,67 @@ TEST(CHeadwordCache, ReadOnlyFolderUsesTheCacheFolder)
 }  // namespace
 
 namespace {
+
+// A book's headwords come from its word index: listed once, the list kept
+// in the cache folder (a small book) under the text file's name and read
+// back by the next engine; a stop during the walk keeps nothing; a changed
+// book gets a new list.
+TEST(CHeadwordCache, BookHeadwordsFromTheWordIndex)
+{
+    indextest::CIndexBook book;
+    qxtest::CIndexBuilder ix(0x91);
+    ix.EntriesPerLeaf(20).EntriesPerNode(8);
+    indextest::AddWords(ix, 300);
+    qxtest::AddIndexArea(book.File(), ix, 0, indextest::kWordStyle);
+    ASSERT_TRUE(book.Open());
+    CEBReader& r = book.Reader();
+    const auto cacheFolder = book.Dir().Path() / "cache";
+    r.Index().SetCacheFolder(cacheFolder);
+    {
+        CHeadwordCache cache;
+        r.Index().Stop();
+        EXPECT_EQ(cache.GetBook(r, kFoldDefault), nullptr) << "stopped: nothing listed";
+        EXPECT_EQ(cache.BuildCount(), 0);
+        r.Index().ClearHits();
+        auto a = cache.GetBook(r, kFoldDefault);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Count(), 300u);
+        EXPECT_EQ(a->Find(u"W0123", 0, 0).size(), 1u);
+        EXPECT_EQ(cache.GetBook(r, kFoldDefault), a);
+        EXPECT_EQ(cache.BuildCount(), 1);
+    }
+    bool bCached = false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
+        bCached = bCached || e.path().string().ends_with("HONMON.i1.f" + std::to_string(kFoldDefault) + ".qxfold");
+    EXPECT_TRUE(bCached);
+    {
+        CHeadwordCache cache;
+        ASSERT_NE(cache.GetBook(r, kFoldDefault), nullptr);
+        EXPECT_EQ(cache.LoadCount(), 1);
+        EXPECT_EQ(cache.BuildCount(), 0);
+    }
+    // The book changes: a new list.
+    indextest::CIndexBook other;
+    qxtest::CIndexBuilder ix2(0x91);
+    indextest::AddWords(ix2, 20);
+    qxtest::AddIndexArea(other.File(), ix2, 0, indextest::kWordStyle);
+    ASSERT_TRUE(other.Open());
+    const auto path = r.GetPath();
+    r.Close();
+    std::filesystem::copy_file(other.Reader().GetPath(), path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    ASSERT_EQ(r.OpenBook(path, 1, 0), 1);
+    r.Index().SetCacheFolder(cacheFolder);
+    CHeadwordCache cache;
+    auto b = cache.GetBook(r, kFoldDefault);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Count(), 20u);
+    EXPECT_EQ(cache.BuildCount(), 1);
+    // Not a book: no list.
+    CEBReader none;
+    EXPECT_EQ(cache.GetBook(none, kFoldDefault), nullptr);
+}
 
 // A group of many dictionaries, every one searched in turn (a search of all
 // dictionaries), builds each index once: the cache holds a large group's.
