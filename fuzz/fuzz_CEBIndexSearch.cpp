@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same pages as the book's headword list.
     r.Index().ClearHits();
     size_t nHeads = 0;
-    const int nListed = r.Index().ForEachHeadword([&](std::u16string_view h) {
+    const int nListed = r.Index().ForEachHeadword([&](std::u16string_view h, const ADDRPTR&, const ADDRPTR&) {
         if (h.empty())
             std::abort();
         ++nHeads;

@@ -58,7 +58,7 @@ void AppendKeyText(std::u16string& out, const uint8_t* k, int nKey, bool bEBG, b
 
 }  // namespace
 
-int CEBIndexSearch::ForEachHeadword(const std::function<int(std::u16string_view)>& fn, size_t nMax)
+int CEBIndexSearch::ForEachHeadword(const HEADWORD_FN& fn, size_t nMax)
 {
     if (!IsBook())
         return 0;
@@ -81,9 +81,9 @@ int CEBIndexSearch::ForEachHeadword(const std::function<int(std::u16string_view)
         const bool bLower = bEBG || ((StyleWord(pArea->style) >> 20) & 3) == 0;
         int n = m_leaves.ForEachKey(
             *pArea,
-            [&](const uint8_t* k, int nKey) {
+            [&](const uint8_t* k, int nKey, const ADDRPTR& at, const ADDRPTR& head) {
                 AppendKeyText(text, k, nKey, bEBG, bLower);
-                if (!text.empty() && !fn(text))
+                if (!text.empty() && !fn(text, at, head))
                     bGoOn = false;
                 return bGoOn ? 1 : 0;
             },

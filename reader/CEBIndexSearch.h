@@ -58,9 +58,12 @@ public:
     const std::filesystem::path& GetCacheFolder() const { return m_cacheFolder; }
     // The keys of the book's word indexes as text its exact word search
     // finds again (reader/BookHeadwords.cpp), in index order, repeated
-    // keys included; at most nMax. fn returning 0 ends the walk. The
+    // keys included, each with its entry's text and heading addresses
+    // (page 0: a group key of the keyword indexes, whose members follow
+    // without keys); at most nMax. fn returning 0 ends the walk. The
     // number given, or -1 when the stop flag ended the walk.
-    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn, size_t nMax);
+    using HEADWORD_FN = std::function<int(std::u16string_view, const ADDRPTR& text, const ADDRPTR& head)>;
+    int ForEachHeadword(const HEADWORD_FN& fn, size_t nMax);
     int SearchArea(const AREA_INFO& area, const char* szQuery, int cond);
     int ParseMenu(uint32_t nPage, int nOffset);
     int SelectComplexGroup(int nGroup) { return m_complex.SelectComplexGroup(nGroup); }

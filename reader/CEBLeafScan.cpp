@@ -341,7 +341,7 @@ int CEBLeafScan::ScanPage(const uint8_t* p, int nFamily, int bExact, int cond, i
     return 0;
 }
 
-int CEBLeafScan::ForEachKey(const AREA_INFO& area, const std::function<int(const uint8_t*, int)>& fn, size_t nMax)
+int CEBLeafScan::ForEachKey(const AREA_INFO& area, const KEY_FN& fn, size_t nMax)
 {
     const uint32_t nLast = LastPage(area);
     const int nFamily = Family(area.id);
@@ -364,13 +364,15 @@ int CEBLeafScan::ForEachKey(const AREA_INFO& area, const std::function<int(const
             const uint8_t type = bGrouped ? r.Byte() : kTypePlain;
             const uint8_t* k = nullptr;
             int nKey = 0;
-            ADDRPTR a;
-            bool bAddr = true;
-            if (type == kTypePlain) {
-                k = r.Key(L ? L : r.Byte(), L != 0, nKey);
-                bAddr = r.Address(a, bEnd);
-                if (nFamily != 1)
-                    bAddr = r.Address(a, bEnd) && bAddr;
+            ADDRPTR text, head;
+            bool bGive = true;
+            if (type == kTypePlain || (type == kTypeMember && nFamily <= 2)) {
+                k = type == kTypePlain ? r.Key(L ? L : r.Byte(), L != 0, nKey) : r.Key(r.Byte(), false, nKey);
+                bGive = r.Address(text, bEnd);
+                if (nFamily == 1)
+                    head = text;
+                else
+                    bGive = r.Address(head, bEnd) && bGive;
             } else if (type == kTypeHeader) {
                 int nLength = r.Byte();
                 r.Word();
@@ -378,22 +380,24 @@ int CEBLeafScan::ForEachKey(const AREA_INFO& area, const std::function<int(const
                     r.Word();
                 k = r.Key(nLength, false, nKey);
                 if (nFamily == 3)
-                    r.Address(a, bEnd);
-                bAddr = nFamily >= 3;   // members of families 1 and 2 carry their own keys
+                    r.Address(head, bEnd);
+                // Members of families 1 and 2 carry their own keys; those
+                // of 3 and 4 none, so their group gives its key, without a
+                // place.
+                bGive = nFamily >= 3;
+                head = ADDRPTR();
             } else if (type == kTypeMember) {
-                if (nFamily <= 2)
-                    k = r.Key(r.Byte(), false, nKey);
-                bAddr = r.Address(a, bEnd);
-                if (nFamily == 2 || nFamily == 4)
-                    bAddr = r.Address(a, bEnd) && bAddr;
-                bAddr = bAddr && nFamily <= 2;
+                r.Address(text, bEnd);
+                if (nFamily == 4)
+                    r.Address(head, bEnd);
+                bGive = false;
             } else {
                 return int(nGiven);
             }
             if (r.bBad)
                 break;
-            if (bAddr && k && nKey > 0) {
-                if (nGiven >= nMax || !fn(k, nKey))
+            if (bGive && k && nKey > 0) {
+                if (nGiven >= nMax || !fn(k, nKey, text, head))
                     return int(nGiven);
                 ++nGiven;
             }

@@ -41,13 +41,15 @@ public:
                    int cond, int mode);
 
     // Every key of the area's leaf pages in their order, as stored (padding
-    // dropped): plain entries and group members with keys of their own;
-    // a group whose members carry no key (families 3 and 4) gives its
-    // group key once. Pages that are not leaves are passed over; an end
+    // dropped), with the entry's text and heading addresses: plain entries
+    // and group members with keys of their own; a group whose members
+    // carry no key (families 3 and 4) gives its group key once, with no
+    // addresses (page 0). Pages that are not leaves are passed over; an end
     // marker or an entry of an unknown type ends the walk. fn returning 0
     // ends it too. Returns the keys given, at most nMax, or -1 when the
     // stop flag was set.
-    int ForEachKey(const AREA_INFO& area, const std::function<int(const uint8_t*, int)>& fn, size_t nMax);
+    using KEY_FN = std::function<int(const uint8_t* pKey, int nKey, const ADDRPTR& text, const ADDRPTR& head)>;
+    int ForEachKey(const AREA_INFO& area, const KEY_FN& fn, size_t nMax);
 
     // Grouped entries compared by the normalised key only (profile SEION).
     void SetLooseMatch(int n) { m_bLoose = n ? 1 : 0; }

@@ -6,6 +6,7 @@
 
 #include "match/CHeadwordIndex.h"
 #include "reader/CEBReader.h"
+#include "search/CBookPlaces.h"
 #include "reader/COtherFormats.h"
 #include "storage/DerivedFile.h"
 
@@ -77,8 +78,8 @@ CHeadwordCache::CHeadwordCache() = default;
 CHeadwordCache::~CHeadwordCache() = default;
 
 // A dictionary's headwords, the state of its files and where its index
-// files go. nOpened 0: the opening is not counted, the files are looked at
-// on every call.
+// files go. An index given to one opening (owner, count, time) is given
+// again to it without looking at the files.
 struct CHeadwordCache::SOURCE
 {
     const void* pOwner = nullptr;
@@ -88,10 +89,12 @@ struct CHeadwordCache::SOURCE
     int nFold = 0;
     std::filesystem::path path;       // the file the index is made from
     std::filesystem::path name;       // what the index files are named after
-    std::string stamp;
+    int bOneFile = 0;                 // the stamp is that of the file alone
     std::filesystem::path cacheFolder;
     std::function<int(const std::function<int(std::u16string_view)>&)> forEach;
     std::function<int(const CHeadwordIndex&)> probe;   // whether the reader folds ASCII case
+    std::shared_ptr<CBookPlaces> pPlaces;              // books: filled by forEach
+    std::shared_ptr<const CBookPlaces>* pPlacesOut = nullptr;
 };
 
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats, int nFold)
@@ -114,8 +117,11 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     return GetFrom(src);
 }
 
-std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader, int nFold)
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader, int nFold,
+                                                              std::shared_ptr<const CBookPlaces>* pPlaces)
 {
+    if (pPlaces)
+        pPlaces->reset();
     if (!reader.IsOpened() || !IsBookType(reader.GetType()))
         return nullptr;
     SOURCE src;
@@ -125,10 +131,20 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader,
     src.path = reader.GetPath();
     src.name = src.path;
     src.name += ".i" + std::to_string(reader.GetIndexPage());
-    src.stamp = FileStamp(src.path);
+    src.nOpened = reader.GetOpenCount();
+    src.nOpenedAt = reader.GetOpenTime();
+    src.bOneFile = 1;
     src.cacheFolder = reader.Index().GetCacheFolder();
-    src.forEach = [&reader](const std::function<int(std::u16string_view)>& fn) {
-        return reader.Index().ForEachHeadword(fn, kMaxBookHeadwords);
+    src.pPlaces = std::make_shared<CBookPlaces>();
+    src.pPlacesOut = pPlaces;
+    CBookPlaces* pFill = src.pPlaces.get();
+    src.forEach = [&reader, pFill](const std::function<int(std::u16string_view)>& fn) {
+        return reader.Index().ForEachHeadword(
+            [&](std::u16string_view h, const ADDRPTR& text, const ADDRPTR& head) {
+                pFill->Add(h, text, head);
+                return fn(h);
+            },
+            kMaxBookHeadwords);
     };
     return GetFrom(src);
 }
@@ -136,15 +152,17 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader,
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
 {
     const int nFold = src.nFold;
-    for (auto it = m_slots.begin(); src.nOpened != 0 && it != m_slots.end(); ++it) {
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->pFormats == src.pOwner && it->nOpened == src.nOpened &&
             it->nOpenedAt == src.nOpenedAt && it->nFold == nFold) {
             m_slots.splice(m_slots.begin(), m_slots, it);
+            if (src.pPlacesOut)
+                *src.pPlacesOut = m_slots.front().pPlaces;
             return m_slots.front().pIndex;
         }
     }
     const std::filesystem::path& path = src.path;
-    const std::string stamp = src.stamp.empty() ? Stamp(path) : src.stamp;
+    const std::string stamp = src.bOneFile ? FileStamp(path) : Stamp(path);
     std::string key = std::to_string(src.nType) + "|" + std::to_string(nFold) + "|" + src.name.string() +
                       "|" + stamp;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
@@ -153,10 +171,13 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
             it->nOpened = src.nOpened;
             it->nOpenedAt = src.nOpenedAt;
             m_slots.splice(m_slots.begin(), m_slots, it);
+            if (src.pPlacesOut)
+                *src.pPlacesOut = m_slots.front().pPlaces;
             return m_slots.front().pIndex;
         }
     }
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
+    std::shared_ptr<const CBookPlaces> places;   // a book's, when its index is built here
     // The suggestion index waits for a search that finds nothing.
     // Read from beside the dictionary or from the cache folder, whichever
     // holds it: trying both costs two failed opens at most, where asking
@@ -191,6 +212,10 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
             return nullptr;
         pIndex->Finish(0);
         ++m_nBuilt;
+        if (src.pPlaces) {
+            src.pPlaces->Finish();
+            places = src.pPlaces;
+        }
         // A large index is kept beside the dictionary where it can be; a
         // small one only in the cache folder, so a lookup over many small
         // dictionaries maps their indexes instead of folding them again,
@@ -214,7 +239,10 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
     slot.nFold = nFold;
     slot.key = key;
     slot.pIndex = pIndex;
-    slot.nBytes = pIndex->MemoryBytes();
+    slot.pPlaces = places;
+    slot.nBytes = pIndex->MemoryBytes() + (places ? places->MemoryBytes() : 0);
+    if (src.pPlacesOut)
+        *src.pPlacesOut = places;
     m_slots.push_front(std::move(slot));
     size_t nTotal = 0;
     size_t nKept = 0;

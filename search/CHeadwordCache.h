@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class CBookPlaces;
 class CEBReader;
 class CHeadwordIndex;
 class COtherFormats;
@@ -42,8 +43,11 @@ public:
     // The same for the book open in reader, from the keys of its word
     // indexes, at most kMaxBookHeadwords. Its files are named after the
     // text file and the subbook's index page ("HONMON.i1.f7.qxfold"). Null
-    // also when a stop ended the walk (nothing is kept then).
-    std::shared_ptr<const CHeadwordIndex> GetBook(CEBReader& reader, int nFold);
+    // also when a stop ended the walk (nothing is kept then). *pPlaces
+    // (when given) gets the entries under each headword, kept with the
+    // index when it was built here; null when it was read from its file.
+    std::shared_ptr<const CHeadwordIndex> GetBook(CEBReader& reader, int nFold,
+                                                  std::shared_ptr<const CBookPlaces>* pPlaces = nullptr);
     static constexpr size_t kMaxBookHeadwords = 4000000;
     // How many indexes were built (not found in the cache) so far, and how
     // many were read from their files.
@@ -67,6 +71,7 @@ private:
         int nFold = 0;
         std::string key;
         std::shared_ptr<const CHeadwordIndex> pIndex;
+        std::shared_ptr<const CBookPlaces> pPlaces;   // books: where the headwords lead
         size_t nBytes = 0;
     };
     std::list<SLOT> m_slots;    // the most recently used first

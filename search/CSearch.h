@@ -25,6 +25,7 @@ class CEBGroup;
 class COtherFormats;
 class CHeadwordCache;
 class CHeadwordIndex;
+class CBookPlaces;
 class CHunspellStems;
 class CMatchPattern;
 class CEBXOpt;
@@ -149,6 +150,9 @@ private:
                           const std::string& rule, int nFirst);
     void DeinflectBook(CEBReader* pReader, int i, const std::u16string& query, int nFirst);
     void MatchBookPattern(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
+    // The entries under headword h from the book's places, appended as
+    // DeliverBookWord would; -1 when the places do not know h.
+    int DeliverBookPlaces(int i, std::u16string_view h, int nKind, const std::string& rule, int nRoom);
     // Marks the hits from nFrom on as delivered.
     void NoteBookHits(int nFrom);
     // The most hits one dictionary gives (0: no limit).
@@ -179,6 +183,7 @@ private:
     std::vector<std::u16string> m_suggestions;
     std::string m_sMatchError;
     std::unique_ptr<CHeadwordCache> m_pHeadwords;
+    std::shared_ptr<const CBookPlaces> m_pBookPlaces;   // where the last book's headwords lead (may be null)
     std::vector<std::unique_ptr<CHunspellStems>> m_hunspell;   // loaded on first use
     int m_bHunspellLoaded = 0;
     std::u16string m_hunspellWord;                             // the last word asked

@@ -6,8 +6,9 @@
 //   find nothing; their hits after the exact ones, each naming its rule;
 // - globs, regular expressions and fuzzy search: the headwords of the
 //   book's word indexes (CHeadwordCache::GetBook) that the pattern or the
-//   suggestions give, each searched exactly, so that every hit is the one
-//   the book's own search gives for that headword.
+//   suggestions give, each with the entries listed under it in the index
+//   (CBookPlaces, from the walk that listed the headwords), or searched
+//   exactly where those are not at hand (an index read from its file).
 // An entry reached twice comes once; the book keeps to the hit limit.
 #include <algorithm>
 
@@ -19,6 +20,7 @@
 #include "match/Deinflect.h"
 #include "reader/CEBHitStore.h"
 #include "reader/CEBReader.h"
+#include "search/CBookPlaces.h"
 #include "search/CHeadwordCache.h"
 #include "search/CSearch.h"
 #include "search/CSearchWordList.h"
@@ -47,7 +49,9 @@ std::shared_ptr<const CHeadwordIndex> CSearch::BookHeadwords(CEBReader* pReader,
     pReader->Index().ClearHits();
     std::shared_ptr<const CHeadwordIndex> pIndex;
     if (!bInSearch || pOpt->bSearching.load())
-        pIndex = m_pHeadwords->GetBook(*pReader, nFold);
+        pIndex = m_pHeadwords->GetBook(*pReader, nFold, &m_pBookPlaces);
+    else
+        m_pBookPlaces.reset();
     pRunning.store(nullptr);
     return pIndex;
 }
@@ -102,6 +106,38 @@ int CSearch::DeliverBookWord(CEBReader* pReader, int i, const std::u16string& wo
     return nKept - nOld;
 }
 
+int CSearch::DeliverBookPlaces(int i, std::u16string_view h, int nKind, const std::string& rule, int nRoom)
+{
+    if (!m_pBookPlaces)
+        return -1;
+    const std::vector<CBookPlaces::PLACE> places = m_pBookPlaces->Find(h);
+    if (places.empty())
+        return -1;
+    const int nOld = pItemList->GetCount();
+    int nKept = nOld;
+    for (const CBookPlaces::PLACE& p : places) {
+        HIT_ITEM hit;
+        hit.text = p.text;
+        hit.head = p.head;
+        hit.valid = 1;
+        hit.dictNo = uint16_t(i);
+        if (!m_seen.insert(BookIdentity(hit)).second)
+            continue;
+        if (nRoom > 0 && nKept - nOld >= nRoom) {
+            bTruncated = 1;
+            break;
+        }
+        if (pItemList->SetCount(nKept + 1) != nKept + 1)
+            break;
+        pItemList->GetHits()[nKept++] = hit;
+    }
+    HIT_MATCH m;
+    m.nKind = nKind;
+    m.rule = rule;
+    m_aMatch.resize(size_t(nKept), m);
+    return nKept - nOld;
+}
+
 void CSearch::DeliverBookWords(CEBReader* pReader, int i, const HEADWORDS& heads, int nKind,
                                const std::string& rule, int nFirst)
 {
@@ -112,7 +148,8 @@ void CSearch::DeliverBookWords(CEBReader* pReader, int i, const HEADWORDS& heads
             bTruncated = 1;
             return;
         }
-        DeliverBookWord(pReader, i, std::u16string(view), nKind, rule, nRoom);
+        if (DeliverBookPlaces(i, view, nKind, rule, nRoom) < 0)
+            DeliverBookWord(pReader, i, std::u16string(view), nKind, rule, nRoom);
     }
 }
 

@@ -4,6 +4,7 @@ qx_subsystem(search DEPENDS library match SOURCES
   search/CSearchWordList.cpp
   search/CSearchMatched.cpp
   search/CSearchBook.cpp
+  search/CBookPlaces.cpp
   search/CHeadwordCache.cpp
   search/RomajiToKana.cpp
 )

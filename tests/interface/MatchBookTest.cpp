@@ -47,25 +47,25 @@ std::u16string Shown(std::u16string_view ascii)
 class BookGroup
 {
 public:
-    BookGroup()
+    // A new book, or (root given) the book of another group, opened by an
+    // engine of its own.
+    explicit BookGroup(const fs::path& root = fs::path())
     {
+        if (!root.empty()) {
+            Open(root);
+            return;
+        }
         qxtest::SEARCH_SUBBOOK sb;
         sb.dir = "WORDS";
         for (size_t i = 0; i < std::size(kBookWords); ++i) {
             sb.entries.push_back(kBookWords[i].szHead);
             sb.word.push_back({kBookWords[i].key, {int(i)}});
         }
-        bOk = qxtest::WriteSearchBook(m_tmp.Path() / "books" / "BOOK", {sb}).size() == 1;
-        fs::create_directories(m_tmp.Path() / "data");
-        d.InitializeDictionary();
-        d.SetDataPath((m_tmp.Path() / "data").u16string());
-        d.SetDictionaryPath((m_tmp.Path() / "books").u16string());
-        d.SetCacheFolder((m_tmp.Path() / "cache").u16string());
-        bOk = bOk && d.SelectGroup(u"BOOKS.grp", true) == 1;
-        d.SelectDictionary(0);
-        d.SelectSearchMethod(kExactMethod);
-        d.SetHighlight(0);
+        const bool bWritten = qxtest::WriteSearchBook(m_tmp.Path() / "books" / "BOOK", {sb}).size() == 1;
+        Open(m_tmp.Path());
+        bOk = bOk && bWritten;
     }
+    fs::path Root() const { return m_tmp.Path(); }
     ~BookGroup() { d.FinalizeDictionary(); }
 
     struct HIT { std::u16string title; int nKind; std::u16string rule; unsigned nPage; int nOffs; };
@@ -106,6 +106,19 @@ public:
     bool bOk = false;
 
 private:
+    void Open(const fs::path& root)
+    {
+        fs::create_directories(root / "data");
+        d.InitializeDictionary();
+        d.SetDataPath((root / "data").u16string());
+        d.SetDictionaryPath((root / "books").u16string());
+        d.SetCacheFolder((root / "cache").u16string());
+        bOk = d.SelectGroup(u"BOOKS.grp", true) == 1;
+        d.SelectDictionary(0);
+        d.SelectSearchMethod(kExactMethod);
+        d.SetHighlight(0);
+    }
+
     qxtest::CTempDir m_tmp;
 };
 
@@ -122,34 +135,49 @@ bool HasTitle(const std::vector<BookGroup::HIT>& hits, const std::u16string& w)
     return std::any_of(hits.begin(), hits.end(), [&](const auto& h) { return h.title.find(Shown(w)) != std::u16string::npos; });
 }
 
+// The hits of each case, from the entries listed under the headwords (the
+// engine that listed them) and, in a second engine that reads the list
+// from the cache folder, from an exact search of each headword: the same.
 TEST(MatchBook, PatternsAndFuzzyReachTheBooksHeadwords)
 {
-    BookGroup g;
-    ASSERT_TRUE(g.bOk);
-    g.d.SetFoldLevels(F_CASE | F_WIDTH | F_KANA);
-    struct { const char* szName; int nMethod; std::u16string q; std::vector<std::u16string> want; } cases[] = {
-        {"glob_prefix", 1, u"appl*", {u"APPLE", u"APPLY"}},
-        {"glob_one", 1, u"a?ple", {u"APPLE"}},
-        {"glob_set", 1, u"[!x]ony", {u"PONY"}},
-        {"glob_upper", 1, u"APPL?", {u"APPLE", u"APPLY"}},
-        {"glob_kanji", 1, u"高*", {u"TAKAI"}},
-        {"regex", 2, u"^rec", {u"RECEIVE", u"RECIPE"}},
-        {"regex_end", 2, u"ve$", {u"RECEIVE", u"RELIEVE"}},
-        {"regex_kanji", 2, u"^[書読]", {u"KAKU", u"YOMU"}},
-        {"fuzzy", 3, u"recieve", {u"RECEIVE", u"RELIEVE", u"RECIPE"}},
-        {"fuzzy_a_headword", 3, u"pony", {u"PONY"}},
-        {"glob_nothing", 1, u"zz*", {}},
-    };
-    for (const auto& c : cases) {
-        int n = c.nMethod == 1 ? g.d.SearchGlob(c.q) : c.nMethod == 2 ? g.d.SearchRegex(c.q) : g.d.SearchFuzzy(c.q);
-        auto hits = g.Hits(std::max(n, 0));
-        for (const auto& w : c.want)
-            EXPECT_TRUE(HasTitle(hits, w)) << c.szName << " lacks " << Utf16ToUtf8(w) << ": " << Show(hits);
-        EXPECT_EQ(n, int(c.want.size())) << c.szName << ": " << Show(hits);
-        const int nKind = c.nMethod == 3 ? Dictionary::MatchSuggested : Dictionary::MatchPattern;
-        for (const auto& h : hits) {
-            EXPECT_EQ(h.nKind, nKind) << c.szName;
-            EXPECT_EQ(g.PlaceOf(h.title), std::make_pair(h.nPage, h.nOffs)) << c.szName << ": " << Utf16ToUtf8(h.title);
+    BookGroup first;
+    ASSERT_TRUE(first.bOk);
+    BookGroup second(first.Root());
+    ASSERT_TRUE(second.bOk);
+    bool bListKept = false;
+    first.d.SetFoldLevels(F_CASE | F_WIDTH | F_KANA);
+    first.d.SearchGlob(u"x*");
+    for (const auto& e : fs::recursive_directory_iterator(first.Root() / "cache"))
+        bListKept = bListKept || e.path().string().ends_with(".qxfold");
+    EXPECT_TRUE(bListKept);
+    for (BookGroup* pg : {&first, &second}) {
+        BookGroup& g = *pg;
+        SCOPED_TRACE(pg == &first ? "listed here" : "read from the cache folder");
+        g.d.SetFoldLevels(F_CASE | F_WIDTH | F_KANA);
+        struct { const char* szName; int nMethod; std::u16string q; std::vector<std::u16string> want; } cases[] = {
+            {"glob_prefix", 1, u"appl*", {u"APPLE", u"APPLY"}},
+            {"glob_one", 1, u"a?ple", {u"APPLE"}},
+            {"glob_set", 1, u"[!x]ony", {u"PONY"}},
+            {"glob_upper", 1, u"APPL?", {u"APPLE", u"APPLY"}},
+            {"glob_kanji", 1, u"高*", {u"TAKAI"}},
+            {"regex", 2, u"^rec", {u"RECEIVE", u"RECIPE"}},
+            {"regex_end", 2, u"ve$", {u"RECEIVE", u"RELIEVE"}},
+            {"regex_kanji", 2, u"^[書読]", {u"KAKU", u"YOMU"}},
+            {"fuzzy", 3, u"recieve", {u"RECEIVE", u"RELIEVE", u"RECIPE"}},
+            {"fuzzy_a_headword", 3, u"pony", {u"PONY"}},
+            {"glob_nothing", 1, u"zz*", {}},
+        };
+        for (const auto& c : cases) {
+            int n = c.nMethod == 1 ? g.d.SearchGlob(c.q) : c.nMethod == 2 ? g.d.SearchRegex(c.q) : g.d.SearchFuzzy(c.q);
+            auto hits = g.Hits(std::max(n, 0));
+            for (const auto& w : c.want)
+                EXPECT_TRUE(HasTitle(hits, w)) << c.szName << " lacks " << Utf16ToUtf8(w) << ": " << Show(hits);
+            EXPECT_EQ(n, int(c.want.size())) << c.szName << ": " << Show(hits);
+            const int nKind = c.nMethod == 3 ? Dictionary::MatchSuggested : Dictionary::MatchPattern;
+            for (const auto& h : hits) {
+                EXPECT_EQ(h.nKind, nKind) << c.szName;
+                EXPECT_EQ(g.PlaceOf(h.title), std::make_pair(h.nPage, h.nOffs)) << c.szName << ": " << Utf16ToUtf8(h.title);
+            }
         }
     }
 }

@@ -14,11 +14,20 @@ using qxtest::CIndexBuilder;
 
 namespace {
 
-std::vector<std::u16string> Headwords(CEBReader& r, size_t nMax = 1u << 20, int* pn = nullptr)
+struct LISTED
+{
+    std::vector<ADDRPTR> text, head;
+};
+
+std::vector<std::u16string> Headwords(CEBReader& r, size_t nMax = 1u << 20, int* pn = nullptr, LISTED* pAt = nullptr)
 {
     std::vector<std::u16string> out;
-    int n = r.Index().ForEachHeadword([&](std::u16string_view h) {
+    int n = r.Index().ForEachHeadword([&](std::u16string_view h, const ADDRPTR& text, const ADDRPTR& head) {
         out.emplace_back(h);
+        if (pAt) {
+            pAt->text.push_back(text);
+            pAt->head.push_back(head);
+        }
         return 1;
     }, nMax);
     if (pn)
@@ -87,8 +96,15 @@ TEST(BookHeadwords, EveryKeyOfEveryLeafFindsItsEntry)
         ASSERT_GE(ix.Levels().size(), 3u) << l.szName << ": a tree of several levels";
         CEBReader& r = book.Reader();
         int n = 0;
-        std::vector<std::u16string> heads = Headwords(r, 1u << 20, &n);
+        LISTED at;
+        std::vector<std::u16string> heads = Headwords(r, 1u << 20, &n, &at);
         ASSERT_EQ(n, kWords) << l.szName;
+        // Each with its entry's addresses (family 1: the heading is the text).
+        ASSERT_EQ(at.text.size(), size_t(kWords));
+        for (int i = 0; i < kWords; i += 97) {
+            EXPECT_EQ(at.text[size_t(i)], Ptr(TextOf(i))) << l.szName << " " << i;
+            EXPECT_EQ(at.head[size_t(i)], Ptr(l.id == 0x40 ? TextOf(i) : HeadOf(i))) << l.szName << " " << i;
+        }
         ASSERT_EQ(heads.size(), size_t(kWords)) << l.szName;
         EXPECT_EQ(U8(heads[0]), l.szFirst) << l.szName;
         EXPECT_EQ(std::set<std::u16string>(heads.begin(), heads.end()).size(), size_t(kWords)) << l.szName;
@@ -137,10 +153,10 @@ TEST(BookHeadwords, BoundAndStop)
     EXPECT_EQ(n, 50);
     // A stop set before or during the walk ends it with -1.
     r.Index().Stop();
-    EXPECT_EQ(r.Index().ForEachHeadword([](std::u16string_view) { return 1; }, 1000), -1);
+    EXPECT_EQ(r.Index().ForEachHeadword([](std::u16string_view, const ADDRPTR&, const ADDRPTR&) { return 1; }, 1000), -1);
     r.Index().ClearHits();
     int nSeen = 0;
-    EXPECT_EQ(r.Index().ForEachHeadword([&](std::u16string_view) {
+    EXPECT_EQ(r.Index().ForEachHeadword([&](std::u16string_view, const ADDRPTR&, const ADDRPTR&) {
         if (++nSeen == 30)
             r.Index().Stop();
         return 1;
@@ -149,11 +165,11 @@ TEST(BookHeadwords, BoundAndStop)
     r.Index().ClearHits();
     // fn returning 0 ends the walk.
     nSeen = 0;
-    EXPECT_GE(r.Index().ForEachHeadword([&](std::u16string_view) { return ++nSeen < 5 ? 1 : 0; }, 1000), 0);
+    EXPECT_GE(r.Index().ForEachHeadword([&](std::u16string_view, const ADDRPTR&, const ADDRPTR&) { return ++nSeen < 5 ? 1 : 0; }, 1000), 0);
     EXPECT_EQ(nSeen, 5);
     // A reader without a book lists nothing.
     CEBReader none;
-    EXPECT_EQ(none.Index().ForEachHeadword([](std::u16string_view) { return 1; }, 1000), 0);
+    EXPECT_EQ(none.Index().ForEachHeadword([](std::u16string_view, const ADDRPTR&, const ADDRPTR&) { return 1; }, 1000), 0);
 }
 
 // The real books: every headword listed is found again by the book's own

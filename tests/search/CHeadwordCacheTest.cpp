@@ -16,6 +16,7 @@
 #include "match/MatchFold.h"
 #include "reader/CEBReader.h"
 #include "reader/COtherFormats.h"
+#include "search/CBookPlaces.h"
 #include "tests/reader/IndexTestBook.h"
 #include "support/Fixtures.h"
 #include "support/ReadOnlyFolder.h"
@@ -175,10 +176,10 @@ TEST(CHeadwordCache, ReadOnlyFolderUsesTheCacheFolder)
 
 namespace {
 
-// A book's headwords come from its word index: listed once, the list kept
-// in the cache folder (a small book) under the text file's name and read
-// back by the next engine; a stop during the walk keeps nothing; a changed
-// book gets a new list.
+// A book's headwords come from its word index: listed once with the
+// entries under each, the list kept in the cache folder (a small book)
+// under the text file's name and read back by the next engine; a stop
+// during the walk keeps nothing; a changed book gets a new list.
 TEST(CHeadwordCache, BookHeadwordsFromTheWordIndex)
 {
     indextest::CIndexBook book;
@@ -196,11 +197,22 @@ TEST(CHeadwordCache, BookHeadwordsFromTheWordIndex)
         EXPECT_EQ(cache.GetBook(r, kFoldDefault), nullptr) << "stopped: nothing listed";
         EXPECT_EQ(cache.BuildCount(), 0);
         r.Index().ClearHits();
-        auto a = cache.GetBook(r, kFoldDefault);
+        std::shared_ptr<const CBookPlaces> places;
+        auto a = cache.GetBook(r, kFoldDefault, &places);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->Count(), 300u);
         EXPECT_EQ(a->Find(u"W0123", 0, 0).size(), 1u);
-        EXPECT_EQ(cache.GetBook(r, kFoldDefault), a);
+        // Where each headword leads, from the same walk.
+        ASSERT_NE(places, nullptr);
+        EXPECT_EQ(places->Count(), 300u);
+        auto at = places->Find(u"w0123");
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0].text, indextest::Ptr(indextest::TextOf(123)));
+        EXPECT_EQ(at[0].head, indextest::Ptr(indextest::HeadOf(123)));
+        EXPECT_TRUE(places->Find(u"W0123").empty()) << "places are found by the headword as listed";
+        std::shared_ptr<const CBookPlaces> again;
+        EXPECT_EQ(cache.GetBook(r, kFoldDefault, &again), a);
+        EXPECT_EQ(again, places);
         EXPECT_EQ(cache.BuildCount(), 1);
     }
     bool bCached = false;
@@ -209,10 +221,14 @@ TEST(CHeadwordCache, BookHeadwordsFromTheWordIndex)
         bCached = bCached || e.path().string().ends_with("HONMON.i1.f" + std::to_string(kFoldDefault) + ".qxfold");
     EXPECT_TRUE(bCached);
     {
+        // Read from the file: no walk, so no places (the search then looks
+        // each headword up).
         CHeadwordCache cache;
-        ASSERT_NE(cache.GetBook(r, kFoldDefault), nullptr);
+        std::shared_ptr<const CBookPlaces> places;
+        ASSERT_NE(cache.GetBook(r, kFoldDefault, &places), nullptr);
         EXPECT_EQ(cache.LoadCount(), 1);
         EXPECT_EQ(cache.BuildCount(), 0);
+        EXPECT_EQ(places, nullptr);
     }
     // The book changes: a new list.
     indextest::CIndexBook other;
