@@ -32,7 +32,7 @@ const BOOK_WORD kBookWords[] = {
     {"APPLE", u"ＡＰＰＬＥ"},   {"APPLY", u"ＡＰＰＬＹ"},   {"RECEIVE", u"ＲＥＣＥＩＶＥ"},
     {"RELIEVE", u"ＲＥＬＩＥＶＥ"}, {"RECIPE", u"ＲＥＣＩＰＥ"}, {"PONY", u"ＰＯＮＹ"},
     {"GO", u"ＧＯ"},           {"TABERU", u"食へる"},      {"TAKAI", u"高い"},
-    {"KAKU", u"書く"},         {"YOMU", u"読む"},
+    {"KAKU", u"書く"},         {"YOMU", u"読む"},          {"GENERAL", u"ＧＥＮＥＲＡＬ"},
 };
 
 // A heading as the test book shows it: its ASCII letters full-width.
@@ -196,6 +196,9 @@ TEST(MatchBook, DeinflectedFormsAfterExactHits)
         {"ja_neg_past", u"読まなかった", true, u"YOMU", Dictionary::MatchDeinflected, "negative"},
         {"ja_adj_past", u"高かった", true, u"TAKAI", Dictionary::MatchDeinflected, "past"},
         {"ja_adj_neg", u"高くない", true, u"TAKAI", Dictionary::MatchDeinflected, "negative"},
+        // No rule gives a headword; the Porter stem (gener) meets the stem
+        // of GENERAL in the book's headword list.
+        {"porter_stem", u"generalities", true, u"GENERAL", Dictionary::MatchDeinflected, "stem"},
         {"exact_first", u"apple", true, u"APPLE", Dictionary::MatchExact, nullptr},
         {"off", u"食べました", false, u"", 0, nullptr},
         {"off_english", u"apples", false, u"", 0, nullptr},
