@@ -125,7 +125,10 @@ void CSearch::SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle)
             break;
     }
     m_aMatch.resize(size_t(pItemList->GetCount()));
-    if (pItemList->GetCount() == 0 && m_match.nSuggest > 0 && m_match.nPattern == kPatternNone)
+    // A stopped search looks for no suggestions (a book would list its
+    // headwords first).
+    if (pItemList->GetCount() == 0 && m_match.nSuggest > 0 && m_match.nPattern == kPatternNone &&
+        pOpt->bSearching.load())
         m_suggestions = Suggest(pGroup, dictno, szQuery, bAll, size_t(m_match.nSuggest));
 }
 
@@ -320,7 +323,7 @@ std::vector<std::u16string> CSearch::Suggest(CEBGroup* pGroup, int dictno, const
         DICT_ENTRY* pEntry = OpenDict(pGroup, i);
         if (!pEntry)
             continue;
-        auto pIndex = IsBookType(pEntry->nType) ? BookHeadwords(pEntry->pReader.get(), nFold, pOpt->bSearching.load())
+        auto pIndex = IsBookType(pEntry->nType) ? BookHeadwords(pEntry->pReader.get(), nFold, 0)
                                                 : m_pHeadwords->Get(pEntry->pReader->Formats(), nFold);
         if (!pIndex || !pIndex->Suggestions())
             continue;

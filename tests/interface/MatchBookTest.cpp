@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quillex/Dictionary.h"
 #include "search/SearchTestBook.h"
+#include "support/IndexBuilder.h"
 #include "support/Fixtures.h"
 #include "text/PathText.h"
 
@@ -301,6 +304,53 @@ TEST(MatchBook, RealEpwingBooks)
     // Nothing was written beside the books.
     for (const auto& e : fs::recursive_directory_iterator(book))
         EXPECT_FALSE(e.path().string().ends_with(".qxfold") || e.path().string().ends_with(".qxsugg")) << e.path();
+    d.FinalizeDictionary();
+}
+
+// Stop while a glob lists the headwords of a book of many entries: the
+// search ends, and the list it did not finish is not kept, so the next
+// glob finds every match.
+TEST(MatchBook, StopWhileListing)
+{
+    qxtest::CTempDir tmp;
+    qxtest::CBookBuilder book(qxtest::CBookBuilder::kEPWING);
+    qxtest::CSubbookBuilder& sb = book.AddSubbook("MANY", "MANY");
+    const uint32_t nText = sb.Text().AddArea(0x00, std::vector<uint8_t>(2048 * 40, 0));
+    qxtest::CIndexBuilder ix(0x91);
+    ix.EntriesPerNode(16);
+    constexpr int kWords = 40000;
+    for (int i = 0; i < kWords; ++i) {
+        std::vector<uint8_t> key;
+        for (char c : "W" + std::to_string(100000 + i)) {
+            key.push_back(0x23);
+            key.push_back(uint8_t(c));
+        }
+        ix.Add(key, {nText + uint32_t(i / 1000), uint16_t((i % 1000) * 2)}, {nText, 0});
+    }
+    qxtest::AddIndexArea(sb.Text(), ix, 0, {0x41, 0x55, 0x40});
+    ASSERT_TRUE(book.Write(tmp.Path() / "books" / "MANY"));
+    fs::create_directories(tmp.Path() / "data");
+    Dictionary d;
+    d.InitializeDictionary();
+    d.SetDataPath((tmp.Path() / "data").u16string());
+    d.SetDictionaryPath((tmp.Path() / "books").u16string());
+    d.SetCacheFolder((tmp.Path() / "cache").u16string());
+    ASSERT_EQ(d.SelectGroup(u"MANY.grp", true), 1);
+    d.SelectDictionary(0);
+    d.SetFoldLevels(F_CASE);
+    d.SetMaxHit(100000);
+    std::atomic<bool> bDone{false};
+    std::thread stopper([&]() {
+        while (!bDone.load())
+            d.Stop();
+    });
+    const int nStopped = d.SearchGlob(u"w1*");
+    bDone = true;
+    stopper.join();
+    EXPECT_GE(nStopped, 0);
+    EXPECT_LE(nStopped, kWords);
+    EXPECT_EQ(d.SearchGlob(u"w1*"), kWords);
+    EXPECT_EQ(d.SearchGlob(u"w10000?"), 10);
     d.FinalizeDictionary();
 }
 
