@@ -1,13 +1,14 @@
-// CHeadwordCache.cpp -- keyed by type, path, folding levels, file size and
-// modification time, so a changed file gets a new index.
+// CHeadwordCache.cpp -- keyed by type, path (a book's with its subbook's
+// index page), folding levels, file size and modification time, so a
+// changed file gets a new index.
 #include "search/CHeadwordCache.h"
 
 #include <system_error>
 
 #include "match/CHeadwordIndex.h"
 #include "reader/CEBReader.h"
-#include "search/CBookPlaces.h"
 #include "reader/COtherFormats.h"
+#include "search/CBookPlaces.h"
 #include "storage/DerivedFile.h"
 
 namespace {
@@ -153,7 +154,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
 {
     const int nFold = src.nFold;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
-        if (it->pFormats == src.pOwner && it->nOpened == src.nOpened &&
+        if (it->pOwner == src.pOwner && it->nOpened == src.nOpened &&
             it->nOpenedAt == src.nOpenedAt && it->nFold == nFold) {
             m_slots.splice(m_slots.begin(), m_slots, it);
             if (src.pPlacesOut)
@@ -167,7 +168,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
                       "|" + stamp;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
-            it->pFormats = src.pOwner;
+            it->pOwner = src.pOwner;
             it->nOpened = src.nOpened;
             it->nOpenedAt = src.nOpenedAt;
             m_slots.splice(m_slots.begin(), m_slots, it);
@@ -233,7 +234,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
     std::string prefix = key.substr(0, key.rfind('|') + 1);
     m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });
     SLOT slot;
-    slot.pFormats = src.pOwner;
+    slot.pOwner = src.pOwner;
     slot.nOpened = src.nOpened;
     slot.nOpenedAt = src.nOpenedAt;
     slot.nFold = nFold;

@@ -1,5 +1,6 @@
 // CHeadwordCache.h -- the folded headword indexes of the dictionaries a
-// search has met, built on first use from the dictionary's headwords and
+// search has met, built on first use from the dictionary's headwords (a
+// book's: the keys of its word indexes, with the entries under each) and
 // kept while the file is unchanged (same size and modification time).
 // Bounded: at most kMaxIndexes indexes and kMaxBytes bytes; the one used
 // longest ago goes first. The count bound is above the dictionaries of a
@@ -65,7 +66,7 @@ private:
 
     struct SLOT
     {
-        const void* pFormats = nullptr;   // the opening it was last given to
+        const void* pOwner = nullptr;   // the opening it was last given to
         uint64_t nOpened = 0;
         int64_t nOpenedAt = 0;
         int nFold = 0;
