@@ -139,6 +139,27 @@ TEST(BookHeadwords, GroupedKanaMembersAndGaiji)
     EXPECT_TRUE(Finds(r, heads[2], Ptr(Addr(12, 0))));
 }
 
+// An EBG book's keys are its folded Shift_JIS bytes: ASCII letters upper
+// case, other characters as they stand.
+TEST(BookHeadwords, EbgKeys)
+{
+    CIndexBook book(true);
+    CIndexBuilder ix(0x91);
+    const std::string kanji = Sjis("漢字");
+    ix.Add({'A', 'B', 'C'}, Addr(10, 0), Addr(20, 0));
+    ix.Add(std::vector<uint8_t>(kanji.begin(), kanji.end()), Addr(11, 0), Addr(21, 0));
+    qxtest::AddIndexArea(book.File(), ix, 0, kWordStyle);
+    ASSERT_TRUE(book.Open());
+    CEBReader& r = book.Reader();
+    r.SetEBG(1);
+    std::vector<std::u16string> heads = Headwords(r);
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_EQ(heads[0], u"abc");
+    EXPECT_EQ(heads[1], u"漢字");
+    EXPECT_TRUE(Finds(r, heads[0], Ptr(Addr(10, 0))));
+    EXPECT_TRUE(Finds(r, heads[1], Ptr(Addr(11, 0))));
+}
+
 TEST(BookHeadwords, BoundAndStop)
 {
     CIndexBook book;
