@@ -3,8 +3,9 @@
 // several levels deep, searched with case folding on. Prints, in the same
 // run, the book's own prefix search of a three-letter prefix (the
 // reference), the glob "prefix*" over the book's headword list, their
-// ratio (target: at most 2), a fuzzy search, and the time to list the
-// headwords and build their index on first use.
+// ratio (target: at most 2), a fuzzy search, the time to list the
+// headwords and build their index on first use, and the glob in a second
+// engine that maps the list and the places from their files.
 // Usage: book_match_bench [queries, default 2000]
 #include <chrono>
 #include <cstdio>
@@ -146,6 +147,33 @@ int main(int argc, char** argv)
     if (nGlobHits != nPrefixHits)
         std::printf("note: the glob found %ld hits, the prefix search %ld\n", nGlobHits, nPrefixHits);
     d.FinalizeDictionary();
+
+    // A second engine maps the list and the places from their files: no
+    // walk of the book's index.
+    Quillex::Dictionary d2;
+    d2.InitializeDictionary();
+    d2.SetDataPath((dir / "data").u16string());
+    d2.SetDictionaryPath((dir / "books").u16string());
+    d2.SetCacheFolder((dir / "cache").u16string());
+    d2.SelectGroup(u"B.grp", true);
+    d2.SelectDictionary(0);
+    d2.SelectSearchMethod(0);
+    d2.SetMaxHit(100);
+    d2.SetFoldLevels(Quillex::Dictionary::FoldCase);
+    t0 = Clock::now();
+    d2.SearchGlob(u"zzzzzz*");
+    const double dLoad = Seconds(t0, Clock::now());
+    long nFileHits = 0;
+    for (const auto& g : globs)
+        d2.SearchGlob(g);
+    t0 = Clock::now();
+    for (const auto& g : globs)
+        nFileHits += d2.SearchGlob(g);
+    const double dFile = Seconds(t0, Clock::now()) / double(globs.size());
+    std::printf("%-52s %10.2f %10.2f %8.2f   (list read from its file in %.1f ms)\n",
+                "glob, list and places read from their files", dFile * 1e6,
+                double(nFileHits) / double(nQueries), dFile / dPrefix, dLoad * 1e3);
+    d2.FinalizeDictionary();
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

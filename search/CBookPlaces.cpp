@@ -9,9 +9,10 @@
 
 namespace {
 
-auto Key(const ADDRPTR& a)
+template <class R>
+auto Order(const R& r)
 {
-    return std::make_tuple(a.page, a.offs);
+    return std::make_tuple(r.nTextPage, r.nTextOffs, r.nHeadPage, r.nHeadOffs);
 }
 
 }  // namespace
@@ -19,49 +20,64 @@ auto Key(const ADDRPTR& a)
 CBookPlaces::CBookPlaces() = default;
 CBookPlaces::~CBookPlaces() = default;
 
+void CBookPlaces::Bind()
+{
+    m_pImage.reset();
+    m_pRecords = m_records.data();
+    m_nRecords = m_records.size();
+    m_poolView = m_pool;
+}
+
 void CBookPlaces::Add(std::u16string_view h, const ADDRPTR& text, const ADDRPTR& head)
 {
-    if (text.page == 0 || h.empty() || m_pool.size() + h.size() > std::numeric_limits<uint32_t>::max())
+    if (text.page == 0 || h.empty() || h.size() > std::numeric_limits<uint32_t>::max() - m_pool.size())
         return;
     if (m_records.empty() || h != m_last) {
         m_nLastAt = uint32_t(m_pool.size());
         m_pool.append(h);
         m_last.assign(h);
     }
-    m_records.push_back(RECORD{m_nLastAt, uint32_t(h.size()), PLACE{text, head}});
+    m_records.push_back(RECORD{m_nLastAt, uint32_t(h.size()), text.page, head.page, text.offs, head.offs});
+    Bind();
 }
 
 void CBookPlaces::Finish()
 {
+    Bind();
     std::stable_sort(m_records.begin(), m_records.end(), [&](const RECORD& a, const RECORD& b) {
         const int c = HeadOf(a).compare(HeadOf(b));
-        if (c != 0)
-            return c < 0;
-        return std::tie(a.place.text.page, a.place.text.offs, a.place.head.page, a.place.head.offs) <
-               std::tie(b.place.text.page, b.place.text.offs, b.place.head.page, b.place.head.offs);
+        return c != 0 ? c < 0 : Order(a) < Order(b);
     });
     m_records.erase(std::unique(m_records.begin(), m_records.end(),
                                 [&](const RECORD& a, const RECORD& b) {
-                                    return HeadOf(a) == HeadOf(b) && Key(a.place.text) == Key(b.place.text) &&
-                                           Key(a.place.head) == Key(b.place.head);
+                                    return HeadOf(a) == HeadOf(b) && Order(a) == Order(b);
                                 }),
                     m_records.end());
     m_records.shrink_to_fit();
     m_last.clear();
     m_last.shrink_to_fit();
+    Bind();
 }
 
 std::vector<CBookPlaces::PLACE> CBookPlaces::Find(std::u16string_view h) const
 {
-    auto lo = std::lower_bound(m_records.begin(), m_records.end(), h,
-                               [&](const RECORD& r, std::u16string_view v) { return HeadOf(r) < v; });
+    const RECORD* pEnd = m_pRecords + m_nRecords;
+    const RECORD* lo = std::lower_bound(m_pRecords, pEnd, h,
+                                        [&](const RECORD& r, std::u16string_view v) { return HeadOf(r) < v; });
     std::vector<PLACE> out;
-    for (; lo != m_records.end() && HeadOf(*lo) == h; ++lo)
-        out.push_back(lo->place);
+    for (; lo != pEnd && HeadOf(*lo) == h; ++lo) {
+        PLACE p;
+        p.text.page = lo->nTextPage;
+        p.text.offs = lo->nTextOffs;
+        p.head.page = lo->nHeadPage;
+        p.head.offs = lo->nHeadOffs;
+        out.push_back(p);
+    }
     return out;
 }
 
 size_t CBookPlaces::MemoryBytes() const
 {
+    // A mapped file costs the pages read, not its size.
     return m_pool.capacity() * sizeof(char16_t) + m_records.capacity() * sizeof(RECORD);
 }

@@ -68,6 +68,13 @@ std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path
     return p;
 }
 
+std::filesystem::path CHeadwordCache::PlacesPath(const std::filesystem::path& name)
+{
+    std::filesystem::path p = name;
+    p += ".qxplace";
+    return p;
+}
+
 std::filesystem::path CHeadwordCache::SuggestPath(const std::filesystem::path& path, int nFold)
 {
     std::filesystem::path p = path;
@@ -201,8 +208,15 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
         return !file.empty() && MakeFolderOf(file) ? file : std::filesystem::path();
     };
     pIndex->SetSuggestionFiles(std::move(read), write, stamp);
+    // A book's places lie where its index does, one file for every level.
+    const std::filesystem::path besidePlaces = src.pPlaces ? PlacesPath(src.name) : std::filesystem::path();
+    const std::filesystem::path cachedPlaces =
+        src.pPlaces ? CachedFileOf(besidePlaces, path, src.cacheFolder) : std::filesystem::path();
     if (pIndex->Load(beside, stamp, 0) || (!cached.empty() && pIndex->Load(cached, stamp, 0))) {
         ++m_nLoaded;
+        if (src.pPlaces && (src.pPlaces->Load(besidePlaces, stamp) ||
+                            (!cachedPlaces.empty() && src.pPlaces->Load(cachedPlaces, stamp))))
+            places = src.pPlaces;
     } else {
         // A file whose headwords cannot all be read gets no index: a part of
         // them would look like the whole.
@@ -226,6 +240,11 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
                                                : cached;
         if (!file.empty() && MakeFolderOf(file))
             pIndex->Save(file, stamp);
+        const std::filesystem::path placesFile =
+            !places ? std::filesystem::path()
+                    : pIndex->Count() >= kDiskMinimum ? DerivedFileOf(besidePlaces, path, src.cacheFolder) : cachedPlaces;
+        if (!placesFile.empty() && MakeFolderOf(placesFile))
+            places->Save(placesFile, stamp);
     }
     if (pIndex->Count() == 0)
         return nullptr;

@@ -46,7 +46,8 @@ public:
     // text file and the subbook's index page ("HONMON.i1.f7.qxfold"). Null
     // also when a stop ended the walk (nothing is kept then). *pPlaces
     // (when given) gets the entries under each headword, kept with the
-    // index when it was built here; null when it was read from its file.
+    // index and in a file beside it (PlacesPath); null when the index was
+    // read from its file and the places file was not there.
     std::shared_ptr<const CHeadwordIndex> GetBook(CEBReader& reader, int nFold,
                                                   std::shared_ptr<const CBookPlaces>* pPlaces = nullptr);
     static constexpr size_t kMaxBookHeadwords = 4000000;
@@ -58,6 +59,9 @@ public:
     static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold);
     // The name of its suggestion index file beside it.
     static std::filesystem::path SuggestPath(const std::filesystem::path& path, int nFold);
+    // The name of a book's places file beside the files named after name
+    // (the text file and index page: "HONMON.i1.qxplace").
+    static std::filesystem::path PlacesPath(const std::filesystem::path& name);
 
 private:
     // Where a dictionary's headwords come from (CHeadwordCache.cpp).

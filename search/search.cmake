@@ -5,6 +5,7 @@ qx_subsystem(search DEPENDS library match SOURCES
   search/CSearchMatched.cpp
   search/CSearchBook.cpp
   search/CBookPlaces.cpp
+  search/BookPlacesFile.cpp
   search/CHeadwordCache.cpp
   search/RomajiToKana.cpp
 )

@@ -139,23 +139,37 @@ bool HasTitle(const std::vector<BookGroup::HIT>& hits, const std::u16string& w)
 }
 
 // The hits of each case, from the entries listed under the headwords (the
-// engine that listed them) and, in a second engine that reads the list
-// from the cache folder, from an exact search of each headword: the same.
+// engine that listed them), from the list and places a second engine reads
+// from the cache folder, and, in a third engine that finds no places file,
+// from an exact search of each headword: the same.
 TEST(MatchBook, PatternsAndFuzzyReachTheBooksHeadwords)
 {
     BookGroup first;
     ASSERT_TRUE(first.bOk);
-    BookGroup second(first.Root());
-    ASSERT_TRUE(second.bOk);
-    bool bListKept = false;
     first.d.SetFoldLevels(F_CASE | F_WIDTH | F_KANA);
     first.d.SearchGlob(u"x*");
-    for (const auto& e : fs::recursive_directory_iterator(first.Root() / "cache"))
-        bListKept = bListKept || e.path().string().ends_with(".qxfold");
-    EXPECT_TRUE(bListKept);
-    for (BookGroup* pg : {&first, &second}) {
-        BookGroup& g = *pg;
-        SCOPED_TRACE(pg == &first ? "listed here" : "read from the cache folder");
+    BookGroup second(first.Root());
+    ASSERT_TRUE(second.bOk);
+    std::vector<fs::path> lists, places;
+    for (const auto& e : fs::recursive_directory_iterator(first.Root() / "cache")) {
+        if (e.path().string().ends_with(".qxfold"))
+            lists.push_back(e.path());
+        if (e.path().string().ends_with(".qxplace"))
+            places.push_back(e.path());
+    }
+    EXPECT_EQ(lists.size(), 1u);
+    EXPECT_EQ(places.size(), 1u);
+    second.d.SetFoldLevels(F_CASE | F_WIDTH | F_KANA);
+    second.d.SearchGlob(u"x*");
+    for (const auto& p : places)
+        fs::remove(p);
+    BookGroup third(first.Root());
+    ASSERT_TRUE(third.bOk);
+    const char* const kHow[] = {"listed here", "read from the cache folder", "each headword looked up"};
+    BookGroup* const kGroups[] = {&first, &second, &third};
+    for (int k = 0; k < 3; ++k) {
+        BookGroup& g = *kGroups[k];
+        SCOPED_TRACE(kHow[k]);
         g.d.SetFoldLevels(F_CASE | F_WIDTH | F_KANA);
         struct { const char* szName; int nMethod; std::u16string q; std::vector<std::u16string> want; } cases[] = {
             {"glob_prefix", 1, u"appl*", {u"APPLE", u"APPLY"}},

@@ -220,14 +220,37 @@ TEST(CHeadwordCache, BookHeadwordsFromTheWordIndex)
     for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
         bCached = bCached || e.path().string().ends_with("HONMON.i1.f" + std::to_string(kFoldDefault) + ".qxfold");
     EXPECT_TRUE(bCached);
+    bool bPlacesKept = false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
+        bPlacesKept = bPlacesKept || e.path().string().ends_with("HONMON.i1.qxplace");
+    EXPECT_TRUE(bPlacesKept);
     {
-        // Read from the file: no walk, so no places (the search then looks
-        // each headword up).
+        // Read from the files: no walk; the places come from theirs.
         CHeadwordCache cache;
         std::shared_ptr<const CBookPlaces> places;
         ASSERT_NE(cache.GetBook(r, kFoldDefault, &places), nullptr);
         EXPECT_EQ(cache.LoadCount(), 1);
         EXPECT_EQ(cache.BuildCount(), 0);
+        ASSERT_NE(places, nullptr);
+        EXPECT_EQ(places->Count(), 300u);
+        auto at = places->Find(u"w0299");
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0].text, indextest::Ptr(indextest::TextOf(299)));
+        EXPECT_EQ(at[0].head, indextest::Ptr(indextest::HeadOf(299)));
+    }
+    {
+        // Without the places file the index still serves; the search then
+        // looks each headword up.
+        std::vector<std::filesystem::path> placesFiles;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
+            if (e.path().string().ends_with(".qxplace"))
+                placesFiles.push_back(e.path());
+        for (const auto& f : placesFiles)
+            std::filesystem::remove(f, ec);
+        CHeadwordCache cache;
+        std::shared_ptr<const CBookPlaces> places;
+        ASSERT_NE(cache.GetBook(r, kFoldDefault, &places), nullptr);
+        EXPECT_EQ(cache.LoadCount(), 1);
         EXPECT_EQ(places, nullptr);
     }
     // The book changes: a new list.
