@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     for (const auto& g : globs)
         nFileHits += d2.SearchGlob(g);
     const double dFile = Seconds(t0, Clock::now()) / double(globs.size());
-    std::printf("%-52s %10.2f %10.2f %8.2f   (list read from its file in %.1f ms)\n",
+    std::printf("%-52s %10.2f %10.2f %8.2f   (its first glob, files mapped: %.1f ms)\n",
                 "glob, list and places read from their files", dFile * 1e6,
                 double(nFileHits) / double(nQueries), dFile / dPrefix, dLoad * 1e3);
     d2.FinalizeDictionary();
