@@ -315,6 +315,16 @@ TEST(MatchBook, RealEpwingBooks)
             EXPECT_TRUE(bFound) << Utf16ToUtf8(c.title) << " by method " << nMethod << " (" << n << " hits)";
         }
     }
+    // An inflected form reaches its headword, after the exact hits (none).
+    d.SelectDictionary(1);
+    d.SetDeinflect(true);
+    const int n = d.SearchWord(u"tokyos");
+    ASSERT_EQ(n, 1);
+    d.SelectItem(0);
+    EXPECT_NE(d.GetTitle().find(u"Tokyo"), std::u16string::npos);
+    std::u16string rule;
+    EXPECT_EQ(d.GetHitMatch(0, &rule), Dictionary::MatchDeinflected);
+    EXPECT_NE(rule.find(u"plural"), std::u16string::npos);
     // Nothing was written beside the books.
     for (const auto& e : fs::recursive_directory_iterator(book))
         EXPECT_FALSE(e.path().string().ends_with(".qxfold") || e.path().string().ends_with(".qxsugg")) << e.path();
