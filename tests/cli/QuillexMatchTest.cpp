@@ -181,6 +181,12 @@ TEST(QuillexMatchBooks, PatternMethodsOverBooks)
                                           tmp.Path());
     EXPECT_EQ(r.nStatus, 2);
     EXPECT_NE(r.err.find("unbalanced ["), std::string::npos) << r.err;
+    // No hits: the books' headwords give the suggestions.
+    r = qxtest::RunTool({"search", "--dicts", books.string(), "--data", (tmp.Path() / "data").string(), "--all",
+                         "--method", "exact", "tokio"},
+                        tmp.Path());
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_EQ(r.err, "did you mean: tokyo?\n");
     d.FinalizeDictionary();
     if (szOld)
         setenv("XDG_CACHE_HOME", old.c_str(), 1);
