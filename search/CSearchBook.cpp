@@ -203,14 +203,11 @@ void CSearch::MatchBookPattern(CEBGroup* pGroup, int i, const CMatchPattern* pPa
         DeliverBookWords(pReader, i, pIndex->Match(*pPattern, size_t(nLimit), &pOpt->bSearching, &bMore),
                          kMatchPattern, std::string(), nFirst);
     } else if (m_match.nPattern == kPatternFuzzy && pIndex->Suggestions()) {
-        HEADWORDS heads;
-        std::vector<SUGGESTION> s =
+        const std::vector<SUGGESTION> s =
             pIndex->Suggestions()->Suggest(szQuery, size_t(m_match.nSuggest > 0 ? m_match.nSuggest : 10));
-        std::vector<std::u16string> words;
+        HEADWORDS heads;
         for (const SUGGESTION& one : s)
-            words.push_back(one.word);
-        for (const std::u16string& w : words)
-            heads.push_back(w);
+            heads.push_back(one.word);
         DeliverBookWords(pReader, i, heads, kMatchSuggested, std::string(), nFirst);
     }
     if (bMore)
