@@ -275,6 +275,54 @@ TEST(CHeadwordCache, BookHeadwordsFromTheWordIndex)
     EXPECT_EQ(cache.GetBook(none, kFoldDefault), nullptr);
 }
 
+// A large book keeps its list and places beside its text file where that
+// folder takes files, else in the cache folder; the next engine reads them
+// from whichever holds them.
+TEST(CHeadwordCache, LargeBooksKeepTheirListBesideOrInTheCacheFolder)
+{
+    for (bool bReadOnly : {false, true}) {
+        SCOPED_TRACE(bReadOnly ? "read-only folder" : "folder takes files");
+        indextest::CIndexBook book;
+        qxtest::CIndexBuilder ix(0x91);
+        indextest::AddWords(ix, int(CHeadwordCache::kDiskMinimum));
+        qxtest::AddIndexArea(book.File(), ix, 0, indextest::kWordStyle);
+        ASSERT_TRUE(book.Open());
+        CEBReader& r = book.Reader();
+        const auto cacheFolder = book.Dir().Path() / "cache";
+        r.Index().SetCacheFolder(cacheFolder);
+        const auto dataFolder = r.GetPath().parent_path();
+        std::unique_ptr<qxtest::CReadOnlyFolder> ro;
+        if (bReadOnly) {
+            ro = std::make_unique<qxtest::CReadOnlyFolder>(dataFolder);
+            if (!ro->Holds())
+                GTEST_SKIP() << "this file system cannot refuse new files";
+        }
+        {
+            CHeadwordCache cache;
+            ASSERT_NE(cache.GetBook(r, kFoldDefault), nullptr);
+            EXPECT_EQ(cache.BuildCount(), 1);
+        }
+        auto named = [](const std::filesystem::path& folder, const char* szEnd) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
+                if (e.path().string().ends_with(szEnd))
+                    return true;
+            return false;
+        };
+        const std::string fold = ".i1.f" + std::to_string(kFoldDefault) + ".qxfold";
+        EXPECT_EQ(named(dataFolder, fold.c_str()), !bReadOnly);
+        EXPECT_EQ(named(dataFolder, ".i1.qxplace"), !bReadOnly);
+        EXPECT_EQ(named(cacheFolder, fold.c_str()), bReadOnly);
+        EXPECT_EQ(named(cacheFolder, ".i1.qxplace"), bReadOnly);
+        CHeadwordCache cache;
+        std::shared_ptr<const CBookPlaces> places;
+        ASSERT_NE(cache.GetBook(r, kFoldDefault, &places), nullptr);
+        EXPECT_EQ(cache.LoadCount(), 1);
+        ASSERT_NE(places, nullptr);
+        EXPECT_EQ(places->Find(u"w0007").size(), 1u);
+    }
+}
+
 // A group of many dictionaries, every one searched in turn (a search of all
 // dictionaries), builds each index once: the cache holds a large group's.
 TEST(CHeadwordCache, ASearchOfEveryDictionaryOfALargeGroupBuildsEachIndexOnce)
