@@ -229,6 +229,11 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
     return n;
 }
 
+int OpenNumberedGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d)
+{
+    return UsesDefaultPlaces(books) ? OpenSearchGroup(books, scratch, d) : OpenGroup(books, scratch, d);
+}
+
 void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup)
 {
     if (bScratchGroup)

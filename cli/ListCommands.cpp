@@ -6,7 +6,8 @@
 // options at all it lists the group search opens then: the configured (or
 // default) folders, with the configuration's switches applied, numbered as
 // search numbers them.
-// text: the entry at an address (DICT PAGE [OFFSET]) and those after it.
+// text: the entry at an address (DICT PAGE [OFFSET]) and those after it;
+// with no options, DICT is numbered as list with no options numbers it.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ int RunList(const BOOK_OPTIONS& books)
         return status;
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    int n = bDefaults ? OpenSearchGroup(books, scratch, d) : OpenGroup(books, scratch, d);
+    int n = OpenNumberedGroup(books, scratch, d);
     const std::vector<std::string> names = DictionaryShortNames(d);
     for (int i = 0; i < n; ++i) {
         std::u16string path = d.GetDictionaryPath(i);
@@ -52,7 +53,8 @@ int RunList(const BOOK_OPTIONS& books)
 
 int RunText(const TEXT_OPTIONS& opt)
 {
-    if (int status = CheckBookOptions(opt.books, "text", true); status != kExitOk)
+    const bool bDefaults = UsesDefaultPlaces(opt.books);
+    if (int status = CheckBookOptions(opt.books, "text", !bDefaults); status != kExitOk)
         return status;
     const std::vector<std::string>& a = opt.operands;
     unsigned nDict = 0, nPage = 0, nOffs = 0;
@@ -63,21 +65,21 @@ int RunText(const TEXT_OPTIONS& opt)
 
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    int n = OpenGroup(opt.books, scratch, d);
+    int n = OpenNumberedGroup(opt.books, scratch, d);
     if (n <= 0) {
-        d.FinalizeDictionary();
+        CloseGroup(d, bDefaults);
         return kExitFailed;
     }
     if (int(nDict) >= n) {
         std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", nDict, n);
-        d.FinalizeDictionary();
+        CloseGroup(d, bDefaults);
         return kExitFailed;
     }
     std::u16string text = opt.bRaw ? d.GetRawTextByAddr(int(nDict), int(nPage), int(nOffs))
                                    : d.GetTextByAddr(int(nDict), nPage, int(nOffs));
     if (text.empty()) {
         std::fprintf(stderr, "quillex: no text at %u:%u of dictionary %u\n", nPage, nOffs, nDict);
-        d.FinalizeDictionary();
+        CloseGroup(d, bDefaults);
         return kExitFailed;
     }
     std::printf("%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
@@ -91,7 +93,7 @@ int RunText(const TEXT_OPTIONS& opt)
             text = d.GetRawTextByAddr(int(nDict), int(d.GetPage()), d.GetOffs());
         std::printf("\n%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
     }
-    d.FinalizeDictionary();
+    CloseGroup(d, bDefaults);
     return kExitOk;
 }
 

@@ -3,9 +3,11 @@
 // folders that exist) are all searched; the configuration file names other
 // folders, leaves dictionaries out, puts some first and sets the default
 // method; bad lines are reported with their number and skipped; --dicts
-// still overrides. Over copies of the sample glossary in every format.
+// still overrides. list, info, menu, copyright, hexdump and text open the
+// same group and number it alike. Over copies of the sample glossary in every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -196,8 +198,9 @@ TEST_F(QuillexDefaults, ListWithNoOptionsListsTheDefaultPlaces)
         // word every dictionary holds is dictionary 0 of the listing.
         const RunResult hits = Run({"search", "address"});
         const std::vector<std::string> hitNames = HitNames(hits.out);
-        if (!c.first.empty() && !hitNames.empty())
+        if (!c.first.empty() && !hitNames.empty()) {
             EXPECT_EQ(hitNames[0], listed[0]) << c.szName;
+        }
     }
 }
 
@@ -224,6 +227,79 @@ TEST_F(QuillexDefaults, ListGivesUniqueNamesAndKinds)
     for (const char* szKind : {"EB", "EPWING", "MDict", "PDIC", "StarDict", "user"})
         EXPECT_TRUE(kinds.count(szKind)) << szKind << "\n" << r.out;
     EXPECT_TRUE(fullNames.count("Quillex glossary (StarDict)")) << r.out;
+}
+
+// The number list gives the dictionary named name (its full name), or -1.
+int ListedNumber(const std::string& listOut, const std::string& name)
+{
+    const std::vector<std::string> listed = ListedNames(listOut);
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed[i] == name)
+            return int(i);
+    return -1;
+}
+
+struct NumberedCase
+{
+    const char* szName;
+    std::string config;
+    std::string dict;                  // the full name whose list number is DICT ("": args as given)
+    std::vector<std::string> args;     // "DICT" stands for that number
+    int nStatus;
+    std::string out;                   // in standard output
+    std::string err;                   // in standard error ("": nothing there)
+};
+
+// The commands that name a dictionary by its number need no options: with
+// the dictionaries only below $XDG_DATA_HOME/quillex/dicts they open the
+// group search opens, numbered as list numbers it (the configuration's
+// order and switches applied).
+TEST_F(QuillexDefaults, NumberedCommandsUseTheDefaultPlaces)
+{
+    const std::string own = (m_data / "quillex" / "dicts").string();
+    const NumberedCase cases[] = {
+        {"info of a book", "", "Quillex glossary", {"info", "DICT"}, 0, "[EPWING V1]\n", ""},
+        {"info of a StarDict", "", "Quillex glossary (StarDict)", {"info", "DICT"}, 0,
+         "bookname=Quillex glossary (StarDict)", ""},
+        {"info of a user dictionary", "", "Quillex glossary [User]", {"info", "DICT"}, 0, "[User Dictionary]", ""},
+        {"the menu of a book", "", "Quillex glossary", {"menu", "DICT"}, 0, "ＤＳＬ\nＥＢ\n", ""},
+        {"the menu as HTML", "", "Quillex glossary", {"menu", "--html", "DICT"}, 0, "jumpPage,", ""},
+        {"the copyright of a StarDict: its name", "", "Quillex glossary (StarDict)", {"copyright", "DICT"}, 0,
+         "Quillex glossary (StarDict)\n", ""},
+        {"a block of a book's file", "", "Quillex glossary", {"hexdump", "DICT", "1"}, 0,
+         "Offs -0--1--2--3--4--5--6--7--8--9--A--B--C--D--E--F 0123456789ABCDEF\n", ""},
+        {"the entry at an address", "", "Quillex glossary", {"text", "DICT", "4", "590"}, 0, "4:590\n", ""},
+        {"no menu in a StarDict", "", "Quillex glossary (StarDict)", {"menu", "DICT"}, 1, "", "has no menu"},
+        {"a number past the group", "folder = " + own + "\n", "", {"info", "5"}, 1, "",
+         "no dictionary 5 (the group has 5)"},
+        // The configuration puts the StarDict first: it is dictionary 0.
+        {"the configured order", "order = Quillex glossary (StarDict)\n", "", {"copyright", "0"}, 0,
+         "Quillex glossary (StarDict)\n", ""},
+        {"a dictionary disabled", "disable = Quillex glossary\nfolder = " + own + "\n", "", {"info", "3"}, 0,
+         "[User Dictionary]", ""},
+        {"the configured order, list's numbers", "order = Quillex glossary [User]\n", "Quillex glossary [User]",
+         {"info", "DICT"}, 0, "[User Dictionary]", ""},
+        {"a data folder alone names no dictionaries", "", "", {"info", "--data", own, "0"}, 2, "",
+         "info needs --group or --dicts"},
+    };
+    for (const NumberedCase& c : cases) {
+        Config(c.config);
+        std::vector<std::string> args = c.args;
+        if (!c.dict.empty()) {
+            const RunResult list = Run({"list"});
+            const int n = ListedNumber(list.out, c.dict);
+            ASSERT_GE(n, 0) << c.szName << ": " << c.dict << " not listed\n" << list.out << list.err;
+            std::replace(args.begin(), args.end(), std::string("DICT"), std::to_string(n));
+        }
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.szName;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
+        }
+    }
 }
 
 }  // namespace

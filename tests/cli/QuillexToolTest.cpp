@@ -43,7 +43,9 @@ TEST(QuillexTool, BadArguments)
     RunCases({
         {"no command", {}, 2, "", "no command"},
         {"unknown command", {"frobnicate"}, 2, "", "unknown command 'frobnicate'"},
-        {"text without a source", {"text", "0", "2"}, 2, "", "--group or --dicts"},
+        // Without options text opens the default places; a data folder alone
+        // names no dictionaries.
+        {"text with only a data folder", {"text", "--data", d, "0", "2"}, 2, "", "--group or --dicts"},
         {"list with an operand", {"list", "--dicts", d, "extra"}, 2, "", "no operands"},
         {"three dictionary folders", {"list", "--dicts", d, "--dicts", d, "--dicts", d}, 2, "",
          "at most two"},
