@@ -9,11 +9,11 @@
 //          plain lines   the same, "<br/>" before each CR, CR and LF kept
 //          headword      the headword markup (reader/TaggedText.h) around plain text,
 //                        or around text with quotes escaped too (kHeadQuoted)
-//          pronunciation "/<PHO>" plain "</PHO>/"
+//          pronunciation "/<span class="pho">" plain "</span>/"
 //          HTML          the fragment's markup, CR and LF dropped, addresses marked
 //          markup        as it stands
 //          row link      "<A href="$row(N)">" plain "</A>"
-//          row id        "<ID id="N">  </ID>"
+//          row id        "<span class="row" data-row="N"></span>"
 //          break         CR "<BR>";   line end  CR
 //          block N       "<div class="iN">";   block end  "</div>"
 //          layout block  "<div class="NAME" style="white-space:pre-wrap">"

@@ -157,13 +157,45 @@ TEST_F(QuillexMessages, AHomeThatCannotBeWrittenDoesNotStopALookup)
     }
 }
 
-TEST_F(QuillexMessages, AMissingDictFileIsNamed)
+// Every command that takes a file names the one that is not there, instead
+// of calling it no dictionary, unreadable or a failed build.
+TEST_F(QuillexMessages, AMissingFileIsNamed)
 {
     const std::string missing = (m_tmp.Path() / "gone.ifo").string();
-    const RunResult r = Run({"search", "--dict", missing, "ab"});
-    EXPECT_EQ(r.nStatus, 1);
-    EXPECT_NE(r.err.find("quillex: no such file: " + missing + "\n"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("not a catalog"), std::string::npos) << r.err;
+    const std::string ebd = (m_tmp.Path() / "gone.EBD").string();
+    const std::string dsl = (m_tmp.Path() / "gone.dsl").string();
+    const std::string ebz = (m_tmp.Path() / "gone.ebz").string();
+    const std::string tsv = (m_tmp.Path() / "gone.tsv").string();
+    const struct
+    {
+        const char* szName;
+        std::vector<std::string> args;
+        std::string path;   // the file named
+    } cases[] = {
+        {"search --dict", {"search", "--dict", missing, "ab"}, missing},
+        {"search --with-text --dict", {"search", "--with-text", "--dict", missing, "ab"}, missing},
+        {"show --dict", {"show", "--dict", missing, "ab"}, missing},
+        {"list --dict", {"list", "--dict", missing}, missing},
+        {"info --dict", {"info", "--dict", missing, "0"}, missing},
+        {"userdict list", {"userdict", "list", ebd}, ebd},
+        {"userdict add", {"userdict", "add", ebd, "x"}, ebd},
+        {"userdict delete", {"userdict", "delete", ebd, "1"}, ebd},
+        {"userdict export", {"userdict", "export", ebd, tsv}, ebd},
+        {"dsl index", {"dsl", "index", dsl}, dsl},
+        {"zinfo", {"zinfo", ebz}, ebz},
+        {"zcheck", {"zcheck", ebz}, ebz},
+        {"compress", {"compress", "--out", (m_tmp.Path() / "out").string(), missing}, missing},
+        {"uncompress", {"uncompress", "--out", (m_tmp.Path() / "out").string(), ebz}, ebz},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.nStatus, 1) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.err.find("quillex: no such file: " + c.path + "\n"), std::string::npos) << c.szName << "\n" << r.err;
+        for (const char* szVague : {"not a catalog", "not a user dictionary", "indexing failed", "cannot open",
+                                    "cannot read the input", "not an EBZip file"})
+            EXPECT_EQ(r.err.find(szVague), std::string::npos) << c.szName << "\n" << r.err;
+        EXPECT_FALSE(fs::exists(c.path)) << c.szName << ": made by a failed open";
+    }
 }
 
 // fts build on a book whose folder takes no files says so: the index goes
@@ -274,8 +306,9 @@ TEST(QuillexDamagedData, EntriesBeforeTheDamageStillShow)
             EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
         }
         EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bDamaged) << c.szName << "\n" << r.err;
-        if (c.bDamaged)
+        if (c.bDamaged) {
             EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n" << r.err;
+        }
         EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
     }
 }

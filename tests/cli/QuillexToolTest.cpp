@@ -157,7 +157,7 @@ TEST(QuillexTool, CompressionCommands)
     RunCases({
         {"zinfo of a plain file", {"zinfo", honmon.string()}, 0, "\tplain\t4096 bytes", ""},
         {"zcheck of a plain file", {"zcheck", honmon.string()}, 1, "\tbad", "not an EBZip file"},
-        {"zinfo of a missing file", {"zinfo", z + "/none"}, 1, "", "cannot open"},
+        {"zinfo of a missing file", {"zinfo", z + "/none"}, 1, "", "no such file: "},
         {"compress", {"compress", "--level", "3", "--out", z, honmon.string()}, 0, "HONMON.ebz", ""},
         {"zinfo of the result", {"zinfo", z + "/HONMON.ebz"}, 0, "EBZip\tlevel 3", ""},
         {"zcheck of the result", {"zcheck", z + "/HONMON.ebz"}, 0, "\tok", ""},
