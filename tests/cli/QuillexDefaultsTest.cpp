@@ -205,10 +205,16 @@ TEST_F(QuillexDefaults, ListWithNoOptionsListsTheDefaultPlaces)
 }
 
 // list names every dictionary once, by a unique short name, its full name
-// uncut and its kind by name.
+// uncut and its kind by name (a dictd database's too).
 TEST_F(QuillexDefaults, ListGivesUniqueNamesAndKinds)
 {
-    const RunResult r = Run({"list", "--dicts", QX_GLOSSARY_DIR});
+    // A dictd database: its index line gives the entry's offset and length
+    // in base 64 (A = 0, O = 14).
+    const fs::path dictd = m_tmp.Path() / "dictd";
+    fs::create_directories(dictd);
+    std::ofstream(dictd / "words.dict", std::ios::binary) << "alpha is first";
+    std::ofstream(dictd / "words.index", std::ios::binary) << "alpha\tA\tO\n";
+    const RunResult r = Run({"list", "--dicts", QX_GLOSSARY_DIR, "--dicts", dictd.string()});
     ASSERT_EQ(r.nStatus, 0) << r.err;
     std::set<std::string> shortNames, kinds, fullNames;
     std::istringstream in(r.out);
@@ -224,8 +230,9 @@ TEST_F(QuillexDefaults, ListGivesUniqueNamesAndKinds)
         fullNames.insert(cols[3]);
     }
     EXPECT_GE(nRows, 6);
-    for (const char* szKind : {"EB", "EPWING", "MDict", "PDIC", "StarDict", "user"})
+    for (const char* szKind : {"EB", "EPWING", "MDict", "PDIC", "StarDict", "user", "dictd"})
         EXPECT_TRUE(kinds.count(szKind)) << szKind << "\n" << r.out;
+    EXPECT_FALSE(kinds.count("unknown")) << r.out;
     EXPECT_TRUE(fullNames.count("Quillex glossary (StarDict)")) << r.out;
 }
 
