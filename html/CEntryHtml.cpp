@@ -1,8 +1,8 @@
 // CEntryHtml.cpp -- pieces of entry text to HTML. The markup of the pieces
 // is the host's: the headword class the viewer's style sheet knows, the
-// "<URL>" and "<BR>" tags and the "$row(N)" addresses the host's web view
-// and editor read, the row id and pronunciation as HTML elements with a
-// class, the "i1"/"i2" indent classes.
+// "<BR>" breaks and the "$row(N)" addresses the host's web view and editor
+// read, the row id and pronunciation as HTML elements with a class, the
+// "i1"/"i2" indent classes. Web addresses stay text.
 #include "html/CEntryHtml.h"
 
 #include <iterator>

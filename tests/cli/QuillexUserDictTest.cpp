@@ -199,6 +199,8 @@ TEST_F(QuillexUserDict, TheEntryPageIsHtml)
         {"a level", {"raft", "--meaning", "logs", "--level", "3"}, "raft", "【レベル】3", "【レベル】3"},
         {"a pronunciation", {"yacht", "--meaning", "sails", "--phonetic", "jɒt"}, "yacht", "sails", "sails"},
         {"a headword alone", {"canoe"}, "canoe", "## canoe", "canoe"},
+        {"a web address in a meaning", {"site", "--meaning", "see http://x.org/a now"}, "site",
+         "see http://x.org/a now", "see http://x.org/a now"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> add = {"userdict", "add", P("w.EBD")};

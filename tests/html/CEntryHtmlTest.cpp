@@ -23,7 +23,7 @@ TEST(CEntryHtmlTest, EachPieceKind)
     const Case kCases[] = {
         {"text escaped", {PIECE::kText, 0, u"a<b>&c"}, u"a&lt;b&gt;&amp;c"},
         {"text keeps addresses", {PIECE::kText, 0, u"http://x"}, u"http://x"},
-        {"plain marks addresses", {PIECE::kPlain, 0, u"see http://x y"}, u"see <URL>http://x</URL> y"},
+        {"plain leaves addresses as text", {PIECE::kPlain, 0, u"see http://x y"}, u"see http://x y"},
         {"plain drops line ends", {PIECE::kPlain, 0, u"a\r\nb"}, u"ab"},
         {"plain lines break", {PIECE::kPlainLines, 0, u"a\r\nb<"}, u"a<br/>\r\nb&lt;"},
         {"headword", {PIECE::kHead, 0, u"a&b"}, u"<b><span class=\"head\">a&amp;b</span></b>"},
@@ -31,8 +31,7 @@ TEST(CEntryHtmlTest, EachPieceKind)
          u"<b><span class=\"head\">a\"&amp;&lt;b&gt; http://x</span></b>"},
         {"empty headword", {PIECE::kHead, 0, u""}, u"<b><span class=\"head\"></span></b>"},
         {"pronunciation", {PIECE::kPhonetic, 0, u"k<t"}, u"/<span class=\"pho\">k&lt;t</span>/"},
-        {"html keeps markup", {PIECE::kHtml, 0, u"<i>x</i>\r\n&amp; http://y"},
-         u"<i>x</i>&amp; <URL>http://y</URL>"},
+        {"html keeps markup", {PIECE::kHtml, 0, u"<i>x</i>\r\n&amp; http://y"}, u"<i>x</i>&amp; http://y"},
         {"markup as it stands", {PIECE::kMarkup, 0, u"<B>x</B>\r\n"}, u"<B>x</B>\r\n"},
         {"html record in its frame", {PIECE::kHtmlRecord, 0, u"<i>x</i>\r\n&amp; http://y"},
          u"<p></p><div><i>x</i>\r\n&amp; http://y</div>\n"},
