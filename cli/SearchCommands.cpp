@@ -15,7 +15,8 @@
 // page's JSON. Text that is not UTF-8 is written with U+FFFD.
 // Folding (--fold, --no-fold) is case, width and kana unless told, and
 // deinflection is on (--no-deinflect); on no hits the suggestions go to
-// standard error ("did you mean: receive, relieve?"). --method glob, regex
+// standard error ("did you mean: receive, relieve?"), or without any
+// "nothing found for 'Q'". --method glob, regex
 // and fuzzy search the headwords with a pattern or by edit distance; an
 // invalid pattern is a usage error (exit 2).
 #include <algorithm>
@@ -319,6 +320,8 @@ int RunSearch(const SEARCH_OPTIONS& opt)
     PrintSuggestions(r.suggestions);
     if (r.bTruncated && run.nMethod >= kGlobMethod)
         std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
+    if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
+        std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
     CloseGroup(d, opt.books.group.empty());
     // A dictionary that could not be read to its end makes the answer partial.
     return r.hits.empty() || !r.problems.empty() ? kExitFailed : kExitOk;

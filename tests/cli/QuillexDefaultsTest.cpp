@@ -105,7 +105,8 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
          {"search", "address"}, kAll, {}, "Quillex glossary [User]", ""},
         // Only the copies: the dictd databases Debian installs under
         // /usr/share/dictd (a default folder) would suggest words for "addr".
-        {"the default method", "method = exact\nfolder = " + own + "\n", {"search", "addr"}, {}, kAll, "", ""},
+        {"the default method", "method = exact\nfolder = " + own + "\n", {"search", "addr"}, {}, kAll, "",
+         "quillex: nothing found for 'addr'\n"},
         {"--method still wins", "method = exact\n", {"search", "--method", "forward", "addr"}, kAll, {}, "", ""},
         // Full-width letters: only folding finds them in a StarDict.
         {"folding by default", "folder = " + own + "\n", {"search", "--method", "exact", "ＡＤＤＲＥＳＳ"},

@@ -92,6 +92,8 @@ TEST_F(QuillexMessages, SearchSaysWhatItCouldNotGive)
         {"cut at --max 1", {"--max", "1", "ab"}, 0, 1, "quillex: latin-français: 1 of " + total + " hits shown"},
         {"exactly as many as --max: no message", {"--max", total, "ab"}, 0, nAll, ""},
         {"an exact search of one word", {"--method", "exact", "abacus"}, 0, 1, ""},
+        {"nothing found and nothing like it", {"--method", "exact", "qqqqxxxxzz"}, 1, 0,
+         "quillex: nothing found for 'qqqqxxxxzz'\n"},
     };
     for (const MessageCase& c : cases) {
         std::vector<std::string> args = {"search", "--dict", m_ifo.string()};
