@@ -109,28 +109,53 @@ TEST_F(QuillexMessages, SearchSaysWhatItCouldNotGive)
     }
 }
 
+// The entries of a JSON answer: the hits of search --json, or every entry
+// of the page of show and search --with-text.
+size_t JsonEntries(const nlohmann::json& j)
+{
+    if (j.contains("hits"))
+        return j["hits"].size();
+    size_t n = 0;
+    for (const nlohmann::json& w : j["words"])
+        for (const nlohmann::json& a : w["articles"])
+            n += a["entries"].size();
+    return n;
+}
+
+// search --json, search --with-text --json and show --json carry the same
+// messages.
 TEST_F(QuillexMessages, JsonCarriesTheSameMessages)
 {
     const RunResult all = Run({"search", "--dict", m_ifo.string(), "--max", "1000000", "ab"});
     const int nAll = int(Lines(all.out));
-    const RunResult r = Run({"search", "--dict", m_ifo.string(), "--json", "--max", "2", "ab"});
-    ASSERT_EQ(r.nStatus, 0) << r.err;
-    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
-    ASSERT_FALSE(j.is_discarded()) << r.out;
-    EXPECT_EQ(j["hits"].size(), 2u);
-    ASSERT_EQ(j["limited"].size(), 1u) << r.out;
-    EXPECT_EQ(j["limited"][0]["shown"], 2);
-    EXPECT_EQ(j["limited"][0]["total"], nAll);
-    EXPECT_EQ(j["limited"][0]["dictName"], "latin-français");
-    EXPECT_EQ(j["limited"][0]["message"], "2 of " + std::to_string(nAll) + " hits shown (--max to see more)");
+    const std::vector<std::vector<std::string>> commands = {
+        {"search", "--json"}, {"search", "--with-text", "--json"}, {"show", "--json"}};
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--dict", m_ifo.string(), "--max", "2", "ab"});
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.nStatus, 0) << r.err;
+        const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << r.out;
+        EXPECT_EQ(JsonEntries(j), 2u) << r.out;
+        EXPECT_EQ(j.value("truncated", false), true) << r.out;
+        ASSERT_EQ(j["limited"].size(), 1u) << r.out;
+        EXPECT_EQ(j["limited"][0]["shown"], 2);
+        EXPECT_EQ(j["limited"][0]["total"], nAll);
+        EXPECT_EQ(j["limited"][0]["dictName"], "latin-français");
+        EXPECT_EQ(j["limited"][0]["message"], "2 of " + std::to_string(nAll) + " hits shown (--max to see more)");
 
-    const RunResult b = Run({"search", "--dict", m_ifo.string(), "--json", "--method", "backward", "ab"});
-    EXPECT_EQ(b.nStatus, 1);
-    const nlohmann::json jb = nlohmann::json::parse(b.out, nullptr, false);
-    ASSERT_FALSE(jb.is_discarded()) << b.out;
-    EXPECT_EQ(jb["hits"].size(), 0u);
-    ASSERT_EQ(jb["notOffered"].size(), 1u) << b.out;
-    EXPECT_EQ(jb["notOffered"][0]["message"], "latin-français does not offer backward search");
+        args = command;
+        args.insert(args.end(), {"--dict", m_ifo.string(), "--method", "backward", "ab"});
+        const RunResult b = Run(args);
+        EXPECT_EQ(b.nStatus, 1);
+        const nlohmann::json jb = nlohmann::json::parse(b.out, nullptr, false);
+        ASSERT_FALSE(jb.is_discarded()) << b.out;
+        EXPECT_EQ(JsonEntries(jb), 0u);
+        ASSERT_EQ(jb["notOffered"].size(), 1u) << b.out;
+        EXPECT_EQ(jb["notOffered"][0]["message"], "latin-français does not offer backward search");
+    }
 }
 
 struct HomeCase
