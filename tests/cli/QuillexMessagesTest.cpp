@@ -322,21 +322,29 @@ TEST(QuillexDamagedData, EntriesBeforeTheDamageStillShow)
         {"the hit of an entry past the cut", {"--hit", "0", "zona"}, 1, "", true},
         {"the hit of an entry before the cut", {"--hit", "0", "abacus"}, 0, "la table de jeu", false},
     };
-    for (const Case& c : kCases) {
-        std::vector<std::string> args = {"show", "--dict", ifo.string(), "--method", "exact"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const RunResult r = RunWithEnv(env, args, tmp.Path());
-        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
-        if (c.out.empty()) {
-            EXPECT_EQ(r.out.find("ceinture"), std::string::npos) << c.szName << "\n" << r.out;
-        } else {
-            EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+    // The page of search --with-text is the page of show.
+    const std::vector<std::vector<std::string>> commands = {{"show"}, {"search", "--with-text"}};
+    for (const std::vector<std::string>& command : commands) {
+        for (const Case& c : kCases) {
+            if (command[0] == "search" && c.args[0] == "--hit")
+                continue;
+            SCOPED_TRACE(command[0]);
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--dict", ifo.string(), "--method", "exact"});
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const RunResult r = RunWithEnv(env, args, tmp.Path());
+            EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+            if (c.out.empty()) {
+                EXPECT_EQ(r.out.find("ceinture"), std::string::npos) << c.szName << "\n" << r.out;
+            } else {
+                EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+            }
+            EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bDamaged) << c.szName << "\n" << r.err;
+            if (c.bDamaged) {
+                EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n" << r.err;
+            }
+            EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
         }
-        EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bDamaged) << c.szName << "\n" << r.err;
-        if (c.bDamaged) {
-            EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n" << r.err;
-        }
-        EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
     }
 }
 
