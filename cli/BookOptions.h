@@ -55,13 +55,16 @@ struct BOOK_FOLDERS
 int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
                     BOOK_FOLDERS* pFolders = nullptr);
 
+// True when --dicts, --group or --dict names dictionaries.
+bool NamesDictionaries(const BOOK_OPTIONS& books);
+
 // The group of a command that names a dictionary by its number (list,
 // info, hexdump, menu, copyright, text): the group the options name
-// (OpenGroup), or with none of them the group search opens
-// (OpenSearchGroup: the configured or default folders, the configuration's
-// switches applied), so that the numbers are those list shows. The number
-// of dictionaries, 0 or less on failure. Close it with
-// CloseGroup(d, UsesDefaultPlaces(books)).
+// (OpenGroup), or when none names dictionaries the group search opens
+// (OpenSearchGroup: the group file of --data, else the configured or
+// default folders with the configuration's switches applied), so that the
+// numbers are those search gives. The number of dictionaries, 0 or less on
+// failure. Close it with CloseGroup(d, !NamesDictionaries(books)).
 int OpenNumberedGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d);
 
 // Ends the engine. A group kept in the scratch folder (bScratchGroup) goes

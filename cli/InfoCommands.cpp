@@ -1,6 +1,7 @@
 // InfoCommands.cpp -- the diagnostic commands of the quillex tool, each on
-// one dictionary DICT of the group (--dicts, --dict, --group, --data; with
-// none of them the default places, numbered as list numbers them):
+// one dictionary DICT of the group, numbered as list numbers it (--dicts,
+// --dict, --group; without them the group search opens: that of --data,
+// else the default places):
 //   info DICT           the information dump of the dictionary's structure
 //   hexdump DICT BLOCK  the bytes of one 2048-byte block of its file
 //   menu DICT           the book's menu page
@@ -76,8 +77,8 @@ std::u16string Query(const INFO_OPTIONS& opt, Quillex::Dictionary& d, int nDict,
 
 int RunInfo(const INFO_OPTIONS& opt)
 {
-    const bool bDefaults = UsesDefaultPlaces(opt.books);
-    if (int status = CheckBookOptions(opt.books, opt.szCmd, !bDefaults); status != kExitOk)
+    const bool bSearchGroup = !NamesDictionaries(opt.books);
+    if (int status = CheckBookOptions(opt.books, opt.szCmd, false); status != kExitOk)
         return status;
     const bool bBlock = opt.kind == INFO_KIND::HexDump;
     const std::vector<std::string>& a = opt.operands;
@@ -90,18 +91,18 @@ int RunInfo(const INFO_OPTIONS& opt)
     Quillex::Dictionary d;
     const int n = OpenNumberedGroup(opt.books, scratch, d);
     if (n <= 0) {
-        CloseGroup(d, bDefaults);
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     if (int(nDict) >= n) {
         std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", nDict, n);
-        CloseGroup(d, bDefaults);
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     // The dumps read only a dictionary that is open: open it first.
     d.HaveSearchMethod(int(nDict), 0);
     const std::string text = Utf16ToUtf8(Query(opt, d, int(nDict), nBlock));
-    CloseGroup(d, bDefaults);
+    CloseGroup(d, bSearchGroup);
     if (text.empty()) {
         std::fprintf(stderr, "quillex: dictionary %u has no %s\n", nDict,
                      bBlock ? "such block" : opt.kind == INFO_KIND::Info ? "information" : opt.szCmd);

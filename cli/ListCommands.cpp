@@ -2,12 +2,12 @@
 // list: a group of dictionaries, read from a group file or found by scanning
 // up to two folders for book catalogs. Without --data the data folder is a
 // temporary folder removed afterwards, so listing leaves nothing behind but
-// the group file itself when one was named and the scan filled it. With no
-// options at all it lists the group search opens then: the configured (or
-// default) folders, with the configuration's switches applied, numbered as
-// search numbers them.
-// text: the entry at an address (DICT PAGE [OFFSET]) and those after it;
-// with no options, DICT is numbered as list with no options numbers it.
+// the group file itself when one was named and the scan filled it. Without
+// --dicts, --group or --dict it lists the group search opens then (the
+// group file of --data, else the configured or default folders with the
+// configuration's switches applied), numbered as search numbers them.
+// text: the entry at an address (DICT PAGE [OFFSET]) and those after it,
+// DICT numbered as list numbers it.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,8 +33,8 @@ struct TEXT_OPTIONS
 
 int RunList(const BOOK_OPTIONS& books)
 {
-    const bool bDefaults = UsesDefaultPlaces(books);
-    if (int status = CheckBookOptions(books, "list", !bDefaults); status != kExitOk)
+    const bool bSearchGroup = !NamesDictionaries(books);
+    if (int status = CheckBookOptions(books, "list", false); status != kExitOk)
         return status;
     CScratchFolder scratch;
     Quillex::Dictionary d;
@@ -47,14 +47,14 @@ int RunList(const BOOK_OPTIONS& books)
         std::printf("%d\t%s\t%s\t%s\t%s\n", i, DictionaryKind(d, i).c_str(), names[size_t(i)].c_str(),
                     Utf16ToUtf8(d.GetDictionaryName(i)).c_str(), Utf16ToUtf8(path).c_str());
     }
-    CloseGroup(d, bDefaults);
+    CloseGroup(d, bSearchGroup);
     return n > 0 ? kExitOk : kExitFailed;
 }
 
 int RunText(const TEXT_OPTIONS& opt)
 {
-    const bool bDefaults = UsesDefaultPlaces(opt.books);
-    if (int status = CheckBookOptions(opt.books, "text", !bDefaults); status != kExitOk)
+    const bool bSearchGroup = !NamesDictionaries(opt.books);
+    if (int status = CheckBookOptions(opt.books, "text", false); status != kExitOk)
         return status;
     const std::vector<std::string>& a = opt.operands;
     unsigned nDict = 0, nPage = 0, nOffs = 0;
@@ -67,19 +67,19 @@ int RunText(const TEXT_OPTIONS& opt)
     Quillex::Dictionary d;
     int n = OpenNumberedGroup(opt.books, scratch, d);
     if (n <= 0) {
-        CloseGroup(d, bDefaults);
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     if (int(nDict) >= n) {
         std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", nDict, n);
-        CloseGroup(d, bDefaults);
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     std::u16string text = opt.bRaw ? d.GetRawTextByAddr(int(nDict), int(nPage), int(nOffs))
                                    : d.GetTextByAddr(int(nDict), nPage, int(nOffs));
     if (text.empty()) {
         std::fprintf(stderr, "quillex: no text at %u:%u of dictionary %u\n", nPage, nOffs, nDict);
-        CloseGroup(d, bDefaults);
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     std::printf("%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
@@ -93,7 +93,7 @@ int RunText(const TEXT_OPTIONS& opt)
             text = d.GetRawTextByAddr(int(nDict), int(d.GetPage()), d.GetOffs());
         std::printf("\n%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
     }
-    CloseGroup(d, bDefaults);
+    CloseGroup(d, bSearchGroup);
     return kExitOk;
 }
 

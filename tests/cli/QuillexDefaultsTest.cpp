@@ -287,8 +287,8 @@ TEST_F(QuillexDefaults, NumberedCommandsUseTheDefaultPlaces)
          "[User Dictionary]", ""},
         {"the configured order, list's numbers", "order = Quillex glossary [User]\n", "Quillex glossary [User]",
          {"info", "DICT"}, 0, "[User Dictionary]", ""},
-        {"a data folder alone names no dictionaries", "", "", {"info", "--data", own, "0"}, 2, "",
-         "info needs --group or --dicts"},
+        {"a data folder without a group file", "", "", {"info", "--data", own, "0"}, 1, "",
+         "no dictionaries found"},
     };
     for (const NumberedCase& c : cases) {
         Config(c.config);
@@ -308,6 +308,37 @@ TEST_F(QuillexDefaults, NumberedCommandsUseTheDefaultPlaces)
             EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
         }
     }
+}
+
+// A data folder alone: list, info and search open its group file, and
+// number its dictionaries alike.
+TEST_F(QuillexDefaults, ADataFolderAloneOpensItsGroup)
+{
+    const std::string own = (m_data / "quillex" / "dicts").string();
+    const std::string saved = (m_tmp.Path() / "saved").string();
+    const RunResult made = Run({"list", "--dicts", own, "--data", saved});
+    ASSERT_EQ(made.nStatus, 0) << made.err;
+    ASSERT_TRUE(fs::exists(fs::path(saved) / "TAVOLET.grp"));
+    const RunResult list = Run({"list", "--data", saved});
+    EXPECT_EQ(list.nStatus, 0) << list.err;
+    EXPECT_EQ(list.out, made.out);
+    const int n = ListedNumber(list.out, "Quillex glossary (StarDict)");
+    ASSERT_GE(n, 0) << list.out;
+    const RunResult info = Run({"info", "--data", saved, std::to_string(n)});
+    EXPECT_EQ(info.nStatus, 0) << info.err;
+    EXPECT_NE(info.out.find("bookname=Quillex glossary (StarDict)"), std::string::npos) << info.out;
+    // The StarDict's hit line starts with that number.
+    const RunResult hits = Run({"search", "--data", saved, "--method", "exact", "gaiji"});
+    EXPECT_EQ(hits.nStatus, 0) << hits.err;
+    std::istringstream in(hits.out);
+    bool bFound = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 27 || line.compare(line.size() - 27, 27, "Quillex glossary (StarDict)") != 0)
+            continue;
+        bFound = true;
+        EXPECT_EQ(line.substr(0, line.find('\t')), std::to_string(n)) << hits.out;
+    }
+    EXPECT_TRUE(bFound) << hits.out;
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ TEST(QuillexTool, BadArguments)
     RunCases({
         {"no command", {}, 2, "", "no command"},
         {"unknown command", {"frobnicate"}, 2, "", "unknown command 'frobnicate'"},
-        // Without options text opens the default places; a data folder alone
-        // names no dictionaries.
-        {"text with only a data folder", {"text", "--data", d, "0", "2"}, 2, "", "--group or --dicts"},
+        // Without --dicts, --group or --dict text opens the group of the data
+        // folder, as search does: here there is none.
+        {"text over a data folder without a group", {"text", "--data", d, "0", "2"}, 1, "", "no dictionaries found"},
         {"list with an operand", {"list", "--dicts", d, "extra"}, 2, "", "no operands"},
         {"three dictionary folders", {"list", "--dicts", d, "--dicts", d, "--dicts", d}, 2, "",
          "at most two"},
