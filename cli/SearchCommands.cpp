@@ -567,7 +567,8 @@ void AddSearchCommands(CCommandTable& table)
     CLI::App& cSearch = table.Add("search", "search the dictionaries: dictionary, address, heading, name of each hit",
                                   [search] { return RunSearch(*search); });
     AddQueryOptions(cSearch, *search);
-    cSearch.add_flag("--json", search->bJson, "hits as one JSON object")->disable_flag_override();
+    cSearch.add_flag("--json", search->bJson, "hits as one JSON object (with --with-text, the page as show --json gives it)")
+        ->disable_flag_override();
     cSearch.add_flag("--with-text", search->bWithText,
                      "every article for the word, grouped by dictionary, as show prints it")
         ->disable_flag_override();
