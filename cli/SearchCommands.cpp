@@ -16,9 +16,9 @@
 // Folding (--fold, --no-fold) is case, width and kana unless told, and
 // deinflection is on (--no-deinflect); on no hits the suggestions go to
 // standard error ("did you mean: receive, relieve?"), or without any
-// "nothing found for 'Q'". --method glob, regex
-// and fuzzy search the headwords with a pattern or by edit distance; an
-// invalid pattern is a usage error (exit 2).
+// "nothing found for 'Q'". --method glob, regex and fuzzy search the
+// headwords with a pattern or by edit distance; an invalid pattern is a
+// usage error (exit 2).
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
