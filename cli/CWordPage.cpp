@@ -1,4 +1,4 @@
-// CWordPage.cpp -- the hits of a search grouped by headword and dictionary.
+// CWordPage.cpp -- the hits of a search grouped by word and dictionary.
 #include "CWordPage.h"
 
 #include <algorithm>
@@ -38,8 +38,16 @@ std::string CWordPage::Headword(const std::string& text)
     return out;
 }
 
-void CWordPage::Clear()
+std::string CWordPage::Key(const std::string& headword) const
 {
+    if (m_nFold == 0)
+        return headword;
+    return Utf16ToUtf8(Quillex::Dictionary::FoldText(Utf8ToUtf16(headword), m_nFold));
+}
+
+void CWordPage::Clear(int nFoldLevels)
+{
+    m_nFold = nFoldLevels;
     m_headwords.clear();
     m_index.clear();
     m_hitWord.clear();
@@ -47,7 +55,7 @@ void CWordPage::Clear()
 
 int CWordPage::Collect(Quillex::Dictionary& d, int nMax)
 {
-    Clear();
+    Clear(d.GetFoldLevels());
     int nCount = d.GetCount();
     if (nMax > 0)
         nCount = std::min(nCount, nMax);
@@ -63,27 +71,35 @@ void CWordPage::Add(int nHit, int nDict, const std::string& text, unsigned nPage
 {
     const std::string heading = Headword(text);
     const WORD_HIT hit{nHit, nPage, nOffs};
-    auto [pos, bNew] = m_index.emplace(heading, int(m_headwords.size()));
+    auto [pos, bNew] = m_index.emplace(Key(heading), int(m_headwords.size()));
     const int k = pos->second;
     if (bNew)
-        m_headwords.push_back(WORD_HEADWORD{heading, {}, 0});
+        m_headwords.push_back(WORD_HEADWORD{heading, {}, 0, 0});
     m_hitWord.push_back(k);
     WORD_HEADWORD& w = m_headwords[size_t(k)];
     ++w.nHits;
-    auto it = std::lower_bound(w.articles.begin(), w.articles.end(), nDict,
-                               [](const WORD_ARTICLE& a, int n) { return a.nDict < n; });
-    if (it == w.articles.end() || it->nDict != nDict)
-        it = w.articles.insert(it, WORD_ARTICLE{nDict, {}});
-    const bool bSeen = std::any_of(it->hits.begin(), it->hits.end(), [&](const WORD_HIT& h) {
-        return h.nPage == hit.nPage && h.nOffs == hit.nOffs;
+    // The articles of nDict: [first, last).
+    auto first = std::lower_bound(w.articles.begin(), w.articles.end(), nDict,
+                                  [](const WORD_ARTICLE& a, int n) { return a.nDict < n; });
+    auto last = std::find_if(first, w.articles.end(), [nDict](const WORD_ARTICLE& a) { return a.nDict != nDict; });
+    const bool bSeen = std::any_of(first, last, [&](const WORD_ARTICLE& a) {
+        return std::any_of(a.hits.begin(), a.hits.end(),
+                           [&](const WORD_HIT& h) { return h.nPage == hit.nPage && h.nOffs == hit.nOffs; });
     });
-    if (!bSeen)
-        it->hits.push_back(hit);
+    if (bSeen)
+        return;
+    auto it = std::find_if(first, last, [&](const WORD_ARTICLE& a) { return a.heading == heading; });
+    if (it == last) {
+        if (first == last)
+            ++w.nDicts;
+        it = w.articles.insert(last, WORD_ARTICLE{nDict, heading, {}});
+    }
+    it->hits.push_back(hit);
 }
 
 int CWordPage::Find(const std::string& heading) const
 {
-    auto it = m_index.find(Headword(heading));
+    auto it = m_index.find(Key(Headword(heading)));
     return it == m_index.end() ? -1 : it->second;
 }
 

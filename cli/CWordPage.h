@@ -1,13 +1,21 @@
 // CWordPage.h -- one page per word: the hits of the engine's last search
-// grouped by headword. Each headword is listed once, in the order its
-// first hit comes; for a headword, its articles come one per dictionary in
-// group order, and the hits of one dictionary with that same headword are
-// merged into that dictionary's article, their entries in hit order (a
-// hit at an address already in the article is left out: indexes often
-// point at one entry from several keys).
+// grouped by word. Hits whose headwords are equal under the folding of the
+// search (Dictionary::FoldText at the fold levels the search ran with;
+// exact equality when it folded nothing) make one word: "apple" of one
+// dictionary and "Apple" of another are one page when case is folded.
+// The words come in the order of their first hit (so the deinflected and
+// suggested hits, which the engine lists after the others, keep that place
+// after them); a word's articles come by dictionary in group order.
+// Within one dictionary, hits whose headwords are spelt alike are merged
+// into one article, their entries in hit order; a dictionary that holds
+// the word in several spellings ("Apple" and "apple") gets one article per
+// spelling, next to each other in the order of their first hits, so each
+// entry keeps the headword it is under. An entry at an address already on
+// the dictionary's part of the page is left out (indexes often point at
+// one entry from several keys, in one spelling or several).
 // A headword is the hit's heading as plain text with its blanks trimmed
-// and runs of blanks made one; two hits share a headword when these texts
-// are equal.
+// and runs of blanks made one; the word's title is the headword of its
+// first hit.
 // Works over the public class only; reads the hit list, never searches.
 #pragma once
 #include <string>
@@ -26,18 +34,20 @@ struct WORD_HIT
     int nOffs = 0;
 };
 
-// The entries of one dictionary for a headword.
+// The entries of one dictionary under one spelling of a word.
 struct WORD_ARTICLE
 {
     int nDict = 0;
+    std::string heading;          // the spelling, UTF-8 plain text
     std::vector<WORD_HIT> hits;
 };
 
 struct WORD_HEADWORD
 {
-    std::string heading;                 // UTF-8 plain text
-    std::vector<WORD_ARTICLE> articles;  // one per dictionary, in group order
-    int nHits = 0;                       // hits of the search with this headword
+    std::string heading;                 // the word's title: its first hit's headword
+    std::vector<WORD_ARTICLE> articles;  // by dictionary in group order
+    int nHits = 0;                       // hits of the search that are this word
+    int nDicts = 0;                      // dictionaries among the articles
 };
 
 class CWordPage
@@ -47,19 +57,20 @@ public:
     virtual ~CWordPage();
 
     // Groups the first nMax hits (all of them when nMax <= 0) of the last
-    // search of d; the number of headwords. Leaves the engine's current
-    // hit on the last one read.
+    // search of d, at the fold levels d holds; the number of words. Leaves
+    // the engine's current hit on the last one read.
     int Collect(Quillex::Dictionary& d, int nMax = 0);
-    // Starts an empty grouping, and adds one hit to it: for a caller that
-    // reads the hits itself (hits in the order of the hit list).
-    void Clear();
+    // Starts an empty grouping that compares headwords at the FoldLevel
+    // bits nFoldLevels, and adds one hit to it: for a caller that reads the
+    // hits itself (hits in the order of the hit list).
+    void Clear(int nFoldLevels = 0);
     void Add(int nHit, int nDict, const std::string& heading, unsigned nPage, int nOffs);
 
     const std::vector<WORD_HEADWORD>& Headwords() const { return m_headwords; }
-    // Index of the headword heading (compared as Collect compares
-    // headwords), or -1.
+    // Index of the word heading belongs to (compared as the hits were), or
+    // -1.
     int Find(const std::string& heading) const;
-    // Index of the headword hit nHit belongs to, or -1.
+    // Index of the word hit nHit belongs to, or -1.
     int FindHit(int nHit) const;
 
     // heading as a headword: plain text, blanks trimmed, inner runs of
@@ -67,7 +78,11 @@ public:
     static std::string Headword(const std::string& text);
 
 private:
+    // What headwords of one word share: the headword folded.
+    std::string Key(const std::string& headword) const;
+
+    int m_nFold = 0;
     std::vector<WORD_HEADWORD> m_headwords;
-    std::unordered_map<std::string, int> m_index;   // headword -> its index
-    std::vector<int> m_hitWord;                      // hit number -> headword index
+    std::unordered_map<std::string, int> m_index;   // key -> word index
+    std::vector<int> m_hitWord;                      // hit number -> word index
 };

@@ -351,7 +351,7 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
     }
     for (const std::string& line : SearchMessages(r, req))
         std::fprintf(stderr, "quillex: %s\n", line.c_str());
-    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits);
+    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits, d.GetFoldLevels());
     const std::vector<std::string> names = DictionaryShortNames(d);
     if (opt.bJson) {
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"words", PageJson(d, r.hits, words, names)}};
@@ -551,7 +551,7 @@ int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SET
         std::fprintf(err, "%s\n", line.c_str());
     if (s.nDict >= 0)
         std::erase_if(r.hits, [&s](const HIT_RECORD& h) { return h.nDict != s.nDict; });
-    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits);
+    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits, d.GetFoldLevels());
     PAGE_STYLE style;
     style.bColor = s.bColor;
     PrintPage(out, d, r.hits, words, DictionaryShortNames(d), style);
