@@ -51,12 +51,10 @@ void AddBookOptions(CLI::App& cmd, BOOK_OPTIONS& books)
         ->check(NotEmpty("--dict needs a value"));
 }
 
-int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSource)
+int CheckBookOptions(const BOOK_OPTIONS& books)
 {
     if (books.dicts.size() > kMaxDictFolders)
         return UsageError("at most two --dicts folders");
-    if (bNeedSource && books.group.empty() && books.dicts.empty() && books.dictFiles.empty())
-        return UsageError(std::string(szCmd) + " needs --group or --dicts (or --dict FILE)");
     return kExitOk;
 }
 

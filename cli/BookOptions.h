@@ -24,9 +24,8 @@ struct BOOK_OPTIONS
 
 void AddBookOptions(CLI::App& cmd, BOOK_OPTIONS& books);
 
-// kExitOk, or UsageError() for more than two --dicts folders, or, with
-// bNeedSource, when nothing names dictionaries (szCmd names the command).
-int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSource);
+// kExitOk, or UsageError() for more than two --dicts folders.
+int CheckBookOptions(const BOOK_OPTIONS& books);
 
 // True when no option names the dictionaries or the data folder: the run
 // uses the default places (OpenSearchGroup).

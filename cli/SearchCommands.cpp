@@ -267,7 +267,7 @@ int RunSearch(const SEARCH_OPTIONS& opt)
 {
     if (opt.bWithText)
         return RunPage(opt, "search");
-    if (int status = CheckBookOptions(opt.books, "search", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     if (Query(opt).empty())
         return UsageError("search needs a QUERY");
@@ -331,7 +331,7 @@ int RunSearch(const SEARCH_OPTIONS& opt)
 // --with-text): as text or HTML on standard output, or as JSON.
 int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
 {
-    if (int status = CheckBookOptions(opt.books, szCmd, false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     if (Query(opt).empty())
         return UsageError(std::string(szCmd) + " needs a QUERY");
@@ -389,7 +389,7 @@ int RunShow(const SEARCH_OPTIONS& opt)
         return RunPage(opt, "show");
     if (opt.bJson)
         return UsageError("show --json shows the page of a word: not with --hit or --addr");
-    if (int status = CheckBookOptions(opt.books, "show", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     ADDRESS addr;
     bool bAddr = !opt.addr.empty();

@@ -28,7 +28,7 @@ namespace {
 
 int RunServe(const SERVER_OPTIONS& opt)
 {
-    if (int status = CheckBookOptions(opt.books, "serve", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     CEngineSet::PrepareProcess();
     CScratchFolder scratch;

@@ -80,7 +80,7 @@ int RunDictd(DICTD_OPTIONS opt)
     DICTD_CONF conf;
     if (!opt.conf.empty() && !ReadConf(opt.conf, opt, conf))
         return kExitFailed;
-    if (int status = CheckBookOptions(opt.server.books, "dictd", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.server.books); status != kExitOk)
         return status;
     FILE* pLog = stderr;
     if (!opt.log.empty() && !(pLog = std::fopen(opt.log.c_str(), "a"))) {
