@@ -39,7 +39,8 @@ enum class PIECE : uint8_t
     kHtmlRecord,  // a record of HTML the dictionary stores, in the frame of a record
                   // ("<p></p><div>" ... "</div>" and a line end): its markup as it
                   // stands, the format having removed its script and pointed its
-                  // resources at their files
+                  // resources at their files; with nValue kRecordText a record of
+                  // text whose lines and spaces show as they stand
     // The pieces of a DSL card (besides kText and kBlock, whose level is its class
     // number):
     kCardStyle,    // a span of the style nValue (CARD_STYLE) begins
@@ -87,6 +88,10 @@ enum CARD_STYLE : int
     kStyleComment,
     kStyleColour,    // kCardStyleEnd only: the end of a kCardColour span
 };
+
+// nValue of a kHtmlRecord piece: a record of the dictionary's text format,
+// shown preformatted.
+inline constexpr int kRecordText = 1;
 
 // nValue of a kWord piece: the first word of its group, or one after another.
 inline constexpr int kWordFirst = 0;

@@ -173,9 +173,9 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, "</a>");
         break;
     case PIECE::kHtmlRecord:
-        PutAscii(out, "<p></p><div>");
+        PutAscii(out, piece.nValue == kRecordText ? "<p></p><div><pre>" : "<p></p><div>");
         out += piece.text;
-        PutAscii(out, "</div>\n");
+        PutAscii(out, piece.nValue == kRecordText ? "</pre></div>\n" : "</div>\n");
         break;
     case PIECE::kCardStyle:
         if (const STYLE_MARKUP* p = Style(piece.nValue))

@@ -19,6 +19,8 @@
 //          layout text   & < > " as references, CR dropped, LF "<br>"
 //          word link     "<a href="#WORD">" layout text "</a>", the word's UTF-8
 //                        percent-encoded but for unreserved ASCII
+//          HTML record   "<p></p><div>" as it stands "</div>" LF; a record of text
+//                        "<p></p><div><pre>" as it stands "</pre></div>" LF
 //          record fields     see FieldHtml.h (also the cut of PutUtf8Cut)
 #pragma once
 #include <cstddef>

@@ -55,6 +55,8 @@ TEST(CEntryHtmlTest, EachPieceKind)
         {"html record in its frame", {PIECE::kHtmlRecord, 0, u"<i>x</i>\r\n&amp; http://y"},
          u"<p></p><div><i>x</i>\r\n&amp; http://y</div>\n"},
         {"empty html record", {PIECE::kHtmlRecord, 0, u""}, u"<p></p><div></div>\n"},
+        {"text record preformatted", {PIECE::kHtmlRecord, kRecordText, u"a  b\r\n"},
+         u"<p></p><div><pre>a  b\r\n</pre></div>\n"},
         {"row link", {PIECE::kRowLink, 42, u"a\"b<"}, u"<A href=\"$row(42)\">a\"b&lt;</A>"},
         {"row id", {PIECE::kRowId, 7, {}}, u"<ID id=\"7\">  </ID>"},
         {"break", {PIECE::kBreak, 0, {}}, u"\r<BR>"},
