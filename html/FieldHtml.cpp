@@ -15,7 +15,7 @@ void PutEscaped(CUtf8Room& room, std::u16string_view s, unsigned flags, bool bBr
     // The characters below 64 written as markup, as bits.
     const uint64_t nMarkup = uint64_t(1) << '&' | uint64_t(1) << '<' | uint64_t(1) << '>' |
                              (flags & kHtmlQuote ? uint64_t(1) << '"' : 0) | (bBreaks ? uint64_t(1) << '\n' : 0);
-    // A character takes at most 6 bytes so ("&quot;"): a text that surely
+    // A character becomes at most 6 bytes ("&quot;"): a text that surely
     // fits is written at once.
     std::u16string* const pOut = room.Room(6 * s.size());
     size_t nRun = 0;
