@@ -53,7 +53,8 @@ enum class PIECE : uint8_t
     kSound,        // a link to the sound of the file named text
     kCardLink,     // a link, its text as kText: nValue 0 looks up the word target,
                    // 1 goes to the web address target
-    // The pieces of a StarDict record's fields:
+    // The pieces of a StarDict record's fields (kept together, from kHtmlTag
+    // to kWordGroupsEnd: the page builder cuts them part by part):
     kHtmlTag,           // a tag of HTML the dictionary stores, the format having removed
                         // its script: as it stands
     kHtmlRun,           // text of that HTML between its tags: as it stands
