@@ -9,6 +9,19 @@
 
 namespace {
 
+// A word's rank by how one of its hits matched.
+int Rank(int nMatch)
+{
+    switch (nMatch) {
+    case Quillex::Dictionary::MatchDeinflected:
+        return 1;
+    case Quillex::Dictionary::MatchSuggested:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -51,6 +64,7 @@ void CWordPage::Clear(int nFoldLevels)
     m_headwords.clear();
     m_index.clear();
     m_hitWord.clear();
+    m_bOrdered = true;
 }
 
 int CWordPage::Collect(Quillex::Dictionary& d, int nMax)
@@ -62,21 +76,30 @@ int CWordPage::Collect(Quillex::Dictionary& d, int nMax)
     for (int i = 0; i < nCount; ++i) {
         if (d.SelectItem(i) < 0)
             break;
-        Add(i, d.GetDictionaryNumber(), HtmlToText(Utf16ToUtf8(d.GetTitle()), false), d.GetPage(), d.GetOffs());
+        Add(i, d.GetDictionaryNumber(), HtmlToText(Utf16ToUtf8(d.GetTitle()), false), d.GetPage(), d.GetOffs(),
+            d.GetHitMatch(i));
     }
     return int(m_headwords.size());
 }
 
-void CWordPage::Add(int nHit, int nDict, const std::string& text, unsigned nPage, int nOffs)
+void CWordPage::Add(int nHit, int nDict, const std::string& text, unsigned nPage, int nOffs, int nMatch)
 {
     const std::string heading = Headword(text);
     const WORD_HIT hit{nHit, nPage, nOffs};
+    const int nRank = Rank(nMatch);
     auto [pos, bNew] = m_index.emplace(Key(heading), int(m_headwords.size()));
     const int k = pos->second;
-    if (bNew)
-        m_headwords.push_back(WORD_HEADWORD{heading, {}, 0, 0});
+    if (bNew) {
+        m_headwords.push_back(WORD_HEADWORD{heading, {}, 0, 0, nRank});
+        if (k > 0 && m_headwords[size_t(k) - 1].nRank > nRank)
+            m_bOrdered = false;
+    }
     m_hitWord.push_back(k);
     WORD_HEADWORD& w = m_headwords[size_t(k)];
+    if (nRank < w.nRank) {
+        w.nRank = nRank;
+        m_bOrdered = false;
+    }
     ++w.nHits;
     // The articles of nDict: [first, last).
     auto first = std::lower_bound(w.articles.begin(), w.articles.end(), nDict,
@@ -97,13 +120,46 @@ void CWordPage::Add(int nHit, int nDict, const std::string& text, unsigned nPage
     it->hits.push_back(hit);
 }
 
+void CWordPage::Order() const
+{
+    if (m_bOrdered)
+        return;
+    m_bOrdered = true;
+    std::vector<int> order(m_headwords.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return m_headwords[size_t(a)].nRank < m_headwords[size_t(b)].nRank;
+    });
+    std::vector<int> place(order.size());   // old word index -> new
+    std::vector<WORD_HEADWORD> words;
+    words.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        place[size_t(order[i])] = int(i);
+        words.push_back(std::move(m_headwords[size_t(order[i])]));
+    }
+    m_headwords = std::move(words);
+    for (auto& [key, k] : m_index)
+        k = place[size_t(k)];
+    for (int& k : m_hitWord)
+        k = place[size_t(k)];
+}
+
+const std::vector<WORD_HEADWORD>& CWordPage::Headwords() const
+{
+    Order();
+    return m_headwords;
+}
+
 int CWordPage::Find(const std::string& heading) const
 {
+    Order();
     auto it = m_index.find(Key(Headword(heading)));
     return it == m_index.end() ? -1 : it->second;
 }
 
 int CWordPage::FindHit(int nHit) const
 {
+    Order();
     return nHit >= 0 && size_t(nHit) < m_hitWord.size() ? m_hitWord[size_t(nHit)] : -1;
 }

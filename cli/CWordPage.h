@@ -3,9 +3,12 @@
 // search (Dictionary::FoldText at the fold levels the search ran with;
 // exact equality when it folded nothing) make one word: "apple" of one
 // dictionary and "Apple" of another are one page when case is folded.
-// The words come in the order of their first hit (so the deinflected and
-// suggested hits, which the engine lists after the others, keep that place
-// after them); a word's articles come by dictionary in group order.
+// The words come in the order of their first hit, those the query matched
+// (exactly, folded or by a pattern) before those only a deinflection led
+// to, and those before suggested ones: in a search of every dictionary
+// the hit list runs by dictionary, so one dictionary's deinflected hit may
+// stand before another's exact one. A word's articles come by dictionary
+// in group order.
 // Within one dictionary, hits whose headwords are spelt alike are merged
 // into one article, their entries in hit order; a dictionary that holds
 // the word in several spellings ("Apple" and "apple") gets one article per
@@ -48,6 +51,7 @@ struct WORD_HEADWORD
     std::vector<WORD_ARTICLE> articles;  // by dictionary in group order
     int nHits = 0;                       // hits of the search that are this word
     int nDicts = 0;                      // dictionaries among the articles
+    int nRank = 0;                       // 0 matched, 1 deinflected only, 2 suggested only
 };
 
 class CWordPage
@@ -62,11 +66,12 @@ public:
     int Collect(Quillex::Dictionary& d, int nMax = 0);
     // Starts an empty grouping that compares headwords at the FoldLevel
     // bits nFoldLevels, and adds one hit to it: for a caller that reads the
-    // hits itself (hits in the order of the hit list).
+    // hits itself (hits in the order of the hit list); nMatch is how the hit
+    // matched (a Dictionary::MatchKind, -1 when not known: as exact).
     void Clear(int nFoldLevels = 0);
-    void Add(int nHit, int nDict, const std::string& heading, unsigned nPage, int nOffs);
+    void Add(int nHit, int nDict, const std::string& heading, unsigned nPage, int nOffs, int nMatch = -1);
 
-    const std::vector<WORD_HEADWORD>& Headwords() const { return m_headwords; }
+    const std::vector<WORD_HEADWORD>& Headwords() const;
     // Index of the word heading belongs to (compared as the hits were), or
     // -1.
     int Find(const std::string& heading) const;
@@ -80,9 +85,13 @@ public:
 private:
     // What headwords of one word share: the headword folded.
     std::string Key(const std::string& headword) const;
+    // Puts the words in rank order, first hits' order within a rank.
+    void Order() const;
 
     int m_nFold = 0;
-    std::vector<WORD_HEADWORD> m_headwords;
-    std::unordered_map<std::string, int> m_index;   // key -> word index
-    std::vector<int> m_hitWord;                      // hit number -> word index
+    // Ordered on the first read after an Add that changed a word's rank.
+    mutable std::vector<WORD_HEADWORD> m_headwords;
+    mutable std::unordered_map<std::string, int> m_index;   // key -> word index
+    mutable std::vector<int> m_hitWord;                      // hit number -> word index
+    mutable bool m_bOrdered = true;
 };

@@ -32,7 +32,7 @@ std::vector<WORD_HEADWORD> GroupHits(const std::vector<HIT_RECORD>& hits, int nF
     page.Clear(nFoldLevels);
     for (size_t i = 0; i < hits.size(); ++i) {
         const HIT_RECORD& h = hits[i];
-        page.Add(int(i), h.nDict, HtmlToText(Utf16ToUtf8(h.title), false), h.nPage, h.nOffs);
+        page.Add(int(i), h.nDict, HtmlToText(Utf16ToUtf8(h.title), false), h.nPage, h.nOffs, h.nMatch);
     }
     return page.Headwords();
 }

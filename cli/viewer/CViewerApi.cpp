@@ -186,14 +186,15 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
         const std::string heading = Trim(HtmlToText(Utf16ToUtf8(d.GetTitle()), false));
         const unsigned nPage = d.GetPage();
         const int nOffs = d.GetOffs();
-        words.Add(i, n, heading, nPage, nOffs);
+        const int nMatch = d.GetHitMatch(i);
+        words.Add(i, n, heading, nPage, nOffs, nMatch);
         hits.push_back({{"hit", i},
                         {"dict", n},
                         {"dictName", n >= 0 && size_t(n) < names.size() ? names[size_t(n)] : std::string()},
                         {"heading", heading},
                         {"page", nPage},
                         {"offset", nOffs},
-                        {"match", MatchName(d.GetHitMatch(i))}});
+                        {"match", MatchName(nMatch)}});
     }
     json headwords = json::array();
     for (const WORD_HEADWORD& w : words.Headwords())

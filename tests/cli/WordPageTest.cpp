@@ -174,7 +174,10 @@ TEST(WordPageTest, HeadwordsEqualUnderTheFoldingMakeOneWordInGroupOrder)
         int nDict;
         const char* szHeading;
         unsigned nPage;
+        int nMatch = -1;
     };
+    constexpr int kDeinflected = D::MatchDeinflected;
+    constexpr int kSuggested = D::MatchSuggested;
     const struct
     {
         const char* szName;
@@ -205,12 +208,22 @@ TEST(WordPageTest, HeadwordsEqualUnderTheFoldingMakeOneWordInGroupOrder)
         {"a word whose first hit comes later keeps its place after the others", kDefault,
          {{0, "apples", 1}, {0, "apple", 2}, {1, "Apples", 3}, {1, "apple", 4}},
          "apples= 0:apples[1] 1:Apples[3] | apple= 0:apple[2] 1:apple[4]"},
+        {"a deinflected word of an earlier dictionary comes after the exact word of a later one", kDefault,
+         {{0, "apple", 1, kDeinflected}, {1, "apples", 2, D::MatchExact}, {2, "Apples", 3, D::MatchFolded}},
+         "apples= 1:apples[2] 2:Apples[3] | apple= 0:apple[1]"},
+        {"suggestions last, deinflected before them, first-hit order within each", kDefault,
+         {{0, "aple", 1, kSuggested}, {0, "apple", 2, kDeinflected}, {1, "ample", 3, kSuggested},
+          {1, "apples", 4, D::MatchExact}},
+         "apples= 1:apples[4] | apple= 0:apple[2] | aple= 0:aple[1] | ample= 1:ample[3]"},
+        {"a word is ranked by its best hit", kDefault,
+         {{0, "apple", 1, kDeinflected}, {1, "ample", 2, D::MatchExact}, {2, "apple", 3, D::MatchExact}},
+         "apple= 0:apple[1] 2:apple[3] | ample= 1:ample[2]"},
     };
     for (const auto& c : kCases) {
         CWordPage page;
         page.Clear(c.nFold);
         for (size_t i = 0; i < c.hits.size(); ++i)
-            page.Add(int(i), c.hits[i].nDict, c.hits[i].szHeading, c.hits[i].nPage, 0);
+            page.Add(int(i), c.hits[i].nDict, c.hits[i].szHeading, c.hits[i].nPage, 0, c.hits[i].nMatch);
         EXPECT_EQ(Show(page), c.szPage) << c.szName;
         // Every spelling of a word finds it; every hit belongs to its word.
         for (size_t i = 0; i < c.hits.size(); ++i) {
