@@ -159,6 +159,20 @@ std::string Query(const SEARCH_OPTIONS& opt)
     return query;
 }
 
+// The message for a query that is not there: none given, or only bytes that
+// are not UTF-8 (each would be searched for as U+FFFD). Empty when there is
+// a query.
+std::string MissingQuery(const SEARCH_OPTIONS& opt, const std::string& cmd)
+{
+    const std::string query = Query(opt);
+    if (query.empty())
+        return cmd + " needs a QUERY";
+    const std::u16string text = Utf8ToUtf16(query);
+    if (Utf16ToUtf8(text) != query && text.find_first_not_of(u'\uFFFD') == std::u16string::npos)
+        return "the QUERY is not UTF-8 text";
+    return "";
+}
+
 // Runs the query with the search options; the number of hits, -1 for an
 // invalid pattern (after the message). bKeepLimit: the hit limit is already
 // set (RunSearchRequest sets it), --max is not applied here.
@@ -269,8 +283,8 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         return RunPage(opt, "search");
     if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
-    if (Query(opt).empty())
-        return UsageError("search needs a QUERY");
+    if (std::string missing = MissingQuery(opt, "search"); !missing.empty())
+        return UsageError(missing);
     if (FoldLevels(opt) < 0)
         return UsageError("--fold takes case, width, kana and accents, comma-separated");
     CScratchFolder scratch(false);
@@ -333,8 +347,8 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
 {
     if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
-    if (Query(opt).empty())
-        return UsageError(std::string(szCmd) + " needs a QUERY");
+    if (std::string missing = MissingQuery(opt, szCmd); !missing.empty())
+        return UsageError(missing);
     CScratchFolder scratch(false);
     Quillex::Dictionary d;
     if (OpenSearchGroup(opt.books, scratch, d) <= 0) {
@@ -397,8 +411,8 @@ int RunShow(const SEARCH_OPTIONS& opt)
         return UsageError("show --addr takes no QUERY");
     if (bAddr && !ParseAddress(opt.addr, addr))
         return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers as search gives them");
-    if (!bAddr && Query(opt).empty())
-        return UsageError("show needs a QUERY");
+    if (std::string missing = MissingQuery(opt, "show"); !bAddr && !missing.empty())
+        return UsageError(missing);
     CScratchFolder scratch(false);
     Quillex::Dictionary d;
     int nDicts = OpenSearchGroup(opt.books, scratch, d);
