@@ -556,15 +556,17 @@ int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SET
     opt.nMethod = s.nMethod;
     opt.fold = s.fold;
     SEARCH_OPTIONS run;
-    SEARCH_REQUEST req = Request(opt, true, &run);
+    // One dictionary chosen: only it is searched, so that the suggestions
+    // and the messages are its own.
+    if (s.nDict >= 0)
+        d.SelectDictionary(s.nDict);
+    SEARCH_REQUEST req = Request(opt, s.nDict < 0, &run);
     req.bWithText = true;
     SEARCH_RESULT r = RunSearchRequest(d, req);
     if (r.bInvalid)
         return -1;
     for (const std::string& line : SearchMessages(r, req))
         std::fprintf(err, "%s\n", line.c_str());
-    if (s.nDict >= 0)
-        std::erase_if(r.hits, [&s](const HIT_RECORD& h) { return h.nDict != s.nDict; });
     const std::vector<WORD_HEADWORD> words = GroupHits(r.hits, d.GetFoldLevels());
     PAGE_STYLE style;
     style.bColor = s.bColor;
