@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (p.Compile(CMatchPattern::kGlob, u"*", kFoldDefault))
         index.Match(p, 0, nullptr);
     index.FindStem("a", 0);
+    PLACED_HEADWORDS placed;
+    index.FindPlaced(u"ab", 64, placed);
+    index.Find(u"zzz", 0, 0);
     if (index.Suggestions())
         index.Suggestions()->Suggest(u"abc");
     return 0;

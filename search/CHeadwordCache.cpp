@@ -10,6 +10,8 @@
 
 namespace {
 
+static_assert(CHeadwordIndex::kNoPlace == kNoHeadwordPlace, "a headword without a place has none in the index");
+
 std::string FileStamp(const std::filesystem::path& path)
 {
     std::error_code ec;
@@ -127,8 +129,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     } else {
         // A file whose headwords cannot all be read gets no index: a part of
         // them would look like the whole.
-        if (formats.ForEachHeadword([&](std::u16string_view head) {
-                pIndex->Add(head);
+        if (formats.ForEachHeadword([&](std::u16string_view head, uint64_t nPlace) {
+                pIndex->Add(head, nPlace);
                 return 1;
             }) < 0)
             return nullptr;

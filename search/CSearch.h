@@ -136,9 +136,11 @@ private:
     void SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle);
     void MatchBook(CEBGroup* pGroup, int i, int bSingle);
     void MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
-    // Runs an exact search for one headword and appends its new hits.
+    // Runs an exact search for one headword and appends its new hits; with
+    // pPlaces (an exact search only), reads only the entries at those
+    // places, which hold every entry whose headword may equal it.
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
-                        const std::string& rule, int nLimit);
+                        const std::string& rule, int nLimit, const std::vector<uint64_t>* pPlaces = nullptr);
     // The Hunspell stems of word in every installed language.
     std::vector<std::u16string> HunspellStems(const std::u16string& word);
 
