@@ -14,6 +14,7 @@ qx_subsystem(match DEPENDS text
   match/DeinflectJa.cpp
   match/DeinflectEn.cpp
   match/CHunspellStems.cpp
+  match/CHunspellAffix.cpp
   match/CSuggestIndex.cpp
   match/SuggestIndexFile.cpp
   match/CHeadwordIndex.cpp

@@ -24,6 +24,7 @@ class CEBGroup;
 class COtherFormats;
 class CHeadwordCache;
 class CHunspellStems;
+class CHeadwordIndex;
 class CMatchPattern;
 class CEBXOpt;
 class CEBReader;
@@ -141,8 +142,10 @@ private:
     // places, which hold every entry whose headword may equal it.
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
                         const std::string& rule, int nLimit, const std::vector<uint64_t>* pPlaces = nullptr);
-    // The Hunspell stems of word in every installed language.
-    std::vector<std::u16string> HunspellStems(const std::u16string& word);
+    // The Hunspell stems of word in every installed language, for a search
+    // over index; none, without loading a dictionary, when the affix rules
+    // of no language the word may be of leave a headword of index.
+    std::vector<std::u16string> HunspellStems(const std::u16string& word, const CHeadwordIndex& index);
 
     std::unique_ptr<CItemList> pItemList;
     CEBXOpt* pOpt;                          // borrowed: the engine's options
@@ -164,7 +167,8 @@ private:
     std::string m_sMatchError;
     std::unique_ptr<CHeadwordCache> m_pHeadwords;
     std::vector<std::unique_ptr<CHunspellStems>> m_hunspell;   // loaded on first use
-    int m_bHunspellLoaded = 0;
+    int m_bHunspellLoaded = 0;                                 // m_hunspell made
+    int m_bHunspellStemmed = 0;                                // m_hunspellWord asked
     std::u16string m_hunspellWord;                             // the last word asked
     std::vector<std::u16string> m_hunspellStems;               // and its stems
     // Identity of each hit delivered in the running matched search (per

@@ -72,12 +72,8 @@ const HIT_MATCH* CSearch::GetHitMatch(int i) const
     return size_t(i) < m_aMatch.size() ? &m_aMatch[size_t(i)] : &kExact;
 }
 
-std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word)
+std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, const CHeadwordIndex& index)
 {
-    // A search asks once for each dictionary it searches: the last word's
-    // stems are kept.
-    if (m_bHunspellLoaded && word == m_hunspellWord)
-        return m_hunspellStems;
     if (!m_bHunspellLoaded) {
         m_bHunspellLoaded = 1;
         // Made now, each loaded when first asked (tens of milliseconds and
@@ -88,6 +84,19 @@ std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word)
             return a->DictionaryBytes() < b->DictionaryBytes();
         });
     }
+    // Stems reach hits only as headwords of this index: when no language's
+    // affix rules leave one, no stem can, whichever language's stems come
+    // first below, and no dictionary is loaded (a typo made of letters).
+    const int bFoldsCase = (index.FoldLevels() & kFoldCase) ? 1 : 0;
+    auto isHeadword = [&](const std::u16string& s) { return index.Find(s, 0, 1).empty() ? 0 : 1; };
+    if (std::none_of(m_hunspell.begin(), m_hunspell.end(), [&](const auto& p) {
+            return CHunspellStems::MayBeWordOf(p->Language(), word) && p->MayHaveStemIn(word, bFoldsCase, isHeadword);
+        }))
+        return std::vector<std::u16string>();
+    // A search asks once for each dictionary it searches: the last word's
+    // stems are kept.
+    if (m_bHunspellStemmed && word == m_hunspellWord)
+        return m_hunspellStems;
     // Only the languages the word may be written in, and only until one
     // knows the word.
     std::vector<std::u16string> out;
@@ -98,6 +107,7 @@ std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word)
         if (!out.empty())
             break;
     }
+    m_bHunspellStemmed = 1;
     m_hunspellWord = word;
     m_hunspellStems = out;
     return out;
@@ -332,7 +342,7 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
             }
             // Hunspell (slow to load) only where our own rules found nothing.
             const bool bFound = pItemList->GetCount() > nFirst;
-            for (const std::u16string& s : bFound ? std::vector<std::u16string>() : HunspellStems(szQuery)) {
+            for (const std::u16string& s : bFound ? std::vector<std::u16string>() : HunspellStems(szQuery, *pIndex)) {
                 if (full())
                     break;
                 deliverAll(find(s, nullptr), kMatchDeinflected, "hunspell stem");
