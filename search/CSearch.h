@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +24,8 @@
 class CEBGroup;
 class COtherFormats;
 class CHeadwordCache;
+class CHeadwordIndex;
+class CBookPlaces;
 class CHunspellStems;
 class CHeadwordIndex;
 class CMatchPattern;
@@ -136,6 +139,25 @@ private:
     // is searched, their match kinds beside them.
     void SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle);
     void MatchBook(CEBGroup* pGroup, int i, int bSingle);
+    // A book beyond its own search (search/CSearchBook.cpp): its headword
+    // list (null when it has none or a stop ended the walk; bInSearch: a
+    // search is running and may have been stopped), one headword searched
+    // exactly with its new hits appended (at most nRoom when > 0), the
+    // deinflected forms of the query, and patterns and fuzzy search.
+    std::shared_ptr<const CHeadwordIndex> BookHeadwords(CEBReader* pReader, int nFold, int bInSearch);
+    int DeliverBookWord(CEBReader* pReader, int i, const std::u16string& word, int nKind, const std::string& rule,
+                        int nRoom);
+    void DeliverBookWords(CEBReader* pReader, int i, const std::vector<std::u16string_view>& heads, int nKind,
+                          const std::string& rule, int nFirst);
+    void DeinflectBook(CEBReader* pReader, int i, const std::u16string& query, int nFirst);
+    void MatchBookPattern(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
+    // The entries under headword h from the book's places, appended as
+    // DeliverBookWord would; -1 when the places do not know h.
+    int DeliverBookPlaces(int i, std::u16string_view h, int nKind, const std::string& rule, int nRoom);
+    // Marks the hits from nFrom on as delivered.
+    void NoteBookHits(int nFrom);
+    // The most hits one dictionary gives (0: no limit).
+    int BookLimit() const;
     void MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
     // Runs an exact search for one headword and appends its new hits; with
     // pPlaces (an exact search only), reads only the entries at those
@@ -143,9 +165,10 @@ private:
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
                         const std::string& rule, int nLimit, const std::vector<uint64_t>* pPlaces = nullptr);
     // The Hunspell stems of word in every installed language, for a search
-    // over index; none, without loading a dictionary, when the affix rules
-    // of no language the word may be of leave a headword of index.
-    std::vector<std::u16string> HunspellStems(const std::u16string& word, const CHeadwordIndex& index);
+    // over pIndex (may be null: any headwords); none, without loading a
+    // dictionary, when the affix rules of no language the word may be of
+    // leave a headword of pIndex.
+    std::vector<std::u16string> HunspellStems(const std::u16string& word, const CHeadwordIndex* pIndex);
 
     std::unique_ptr<CItemList> pItemList;
     CEBXOpt* pOpt;                          // borrowed: the engine's options
@@ -166,6 +189,7 @@ private:
     std::vector<std::u16string> m_suggestions;
     std::string m_sMatchError;
     std::unique_ptr<CHeadwordCache> m_pHeadwords;
+    std::shared_ptr<const CBookPlaces> m_pBookPlaces;   // where the last book's headwords lead (may be null)
     std::vector<std::unique_ptr<CHunspellStems>> m_hunspell;   // loaded on first use
     int m_bHunspellLoaded = 0;                                 // m_hunspell made
     int m_bHunspellStemmed = 0;                                // m_hunspellWord asked
