@@ -4,10 +4,11 @@
 // addressed with 32-bit offsets: a dictionary whose pools would pass 4 GiB
 // keeps the headwords added before that.
 // After Finish the key pool holds the keys in the records' order, each
-// ended by a 0xFF byte (which UTF-8 never holds): a lookup finds its page
-// of records through the fences and walks that page's keys in the pool one
-// after another, reading no record until it has found its place, as a
-// reader walks a page of a sorted word list.
+// ended by a 0xFF byte (which UTF-8 never holds), so the keys of
+// neighbouring records lie together; a lookup finds its page of records
+// through the page keys (4 bytes each, held together: they stay in a
+// cache), reading a key in the pool only where a page key equals the
+// query's, then halves the page.
 #include "match/CHeadwordIndex.h"
 
 #include <algorithm>
@@ -68,6 +69,28 @@ void CHeadwordIndex::Bind()
     }
     m_pFenceKeys = m_fences.data();
     m_pFenceAt = m_fences.data() + m_nFences;
+    m_otherHashes.clear();
+    for (size_t i = 0; i < m_nKeys; ++i) {
+        const std::string_view key = KeyOf(m_keys[i]);
+        const std::u16string_view head = HeadOf(m_keys[i]);
+        if (std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
+            std::any_of(head.begin(), head.end(), [](char16_t c) { return c >= 0x80; }))
+            m_otherHashes.push_back(KeyHash(key));
+    }
+    std::sort(m_otherHashes.begin(), m_otherHashes.end());
+    m_otherHashes.erase(std::unique(m_otherHashes.begin(), m_otherHashes.end()), m_otherHashes.end());
+    // As the file holds them: two 32-bit halves each, low first.
+    m_fences.reserve(m_fences.size() + 2 * m_otherHashes.size());
+    const size_t nAt = m_fences.size();
+    for (uint64_t h : m_otherHashes) {
+        m_fences.push_back(uint32_t(h));
+        m_fences.push_back(uint32_t(h >> 32));
+    }
+    m_pFenceKeys = m_fences.data();
+    m_pFenceAt = m_fences.data() + m_nFences;
+    m_pOtherHashes = m_fences.data() + nAt;
+    m_nOtherHashes = m_otherHashes.size();
+    m_otherHashes.clear();
 }
 
 void CHeadwordIndex::Finish(int bSuggest)
@@ -158,6 +181,47 @@ size_t CHeadwordIndex::MemoryBytes() const
            (m_pSuggest ? m_pSuggest->MemoryBytes() : 0);
 }
 
+uint64_t CHeadwordIndex::KeyHash(std::string_view key)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : key) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+int CHeadwordIndex::MayHaveOtherTextFor(std::u16string_view asciiQuery) const
+{
+    if (!m_bAsciiFromOther)
+        return 0;
+    if (asciiQuery.size() > kMaxFoldInput)
+        return 1;   // folded only in part
+    std::string q;
+    q.reserve(asciiQuery.size());
+    for (char16_t c : asciiQuery) {
+        if (c >= 0x80)
+            return 1;
+        q += (m_nFold & kFoldCase) && c >= u'A' && c <= u'Z' ? char(c + 32) : char(c);
+    }
+    const uint64_t h = KeyHash(q);
+    size_t lo = 0, n = m_nOtherHashes;
+    while (n > 0) {
+        const size_t half = n / 2;
+        const uint32_t* p = m_pOtherHashes + 2 * (lo + half);
+        const uint64_t v = uint64_t(p[1]) << 32 | p[0];
+        if (v == h)
+            return 1;
+        if (v < h) {
+            lo += half + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
+    return 0;
+}
+
 uint64_t CHeadwordIndex::Prefix8(std::string_view key)
 {
     uint64_t n = 0;
@@ -212,7 +276,7 @@ size_t CHeadwordIndex::LowerBound(std::string_view q) const
     // are equal the key in the pool decides. The answer lies in the page
     // before it, or is that page's first key. Plain halving loops: keys out
     // of order (a damaged file) give a wrong place, never one outside the
-    // records or a read outside the pool.
+    // records or a read outside the pools.
     const uint32_t nQuery = Prefix4(q);
     size_t nLo = 0, nHi = m_nFences;
     while (nLo < nHi) {
@@ -225,14 +289,19 @@ size_t CHeadwordIndex::LowerBound(std::string_view q) const
     }
     if (nLo == 0)
         return 0;
-    // The keys of a page follow each other in the pool from its first.
-    const size_t nLast = std::min(m_nKeys, nLo * kFencePage);
-    size_t at = m_pFenceAt[nLo - 1];
-    size_t i = (nLo - 1) * kFencePage;
-    for (++i, CompareInPool(at, q, &at); i < nLast; ++i)
-        if (CompareInPool(at, q, &at) >= 0)
-            return i;
-    return nLast;
+    // Halving inside that page: its first key is below q.
+    size_t lo = (nLo - 1) * kFencePage + 1;
+    size_t n = std::min(m_nKeys, nLo * kFencePage) - lo;
+    while (n > 0) {
+        const size_t half = n / 2;
+        if (KeyOf(m_pKeys[lo + half]) < q) {
+            lo += half + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
+    return lo;
 }
 
 std::pair<size_t, size_t> CHeadwordIndex::Range(std::string_view prefix, int bEqual) const

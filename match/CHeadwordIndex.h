@@ -121,6 +121,12 @@ public:
     // ASCII key (full-width letters, the Kelvin sign): an ASCII query may
     // then find more than a search that folds ASCII case alone.
     int HasAsciiKeysOfOtherText() const { return m_bAsciiFromOther; }
+    // 0 when no headword with other characters than ASCII folds to the
+    // key of the ASCII query (checked against a short list of the hashes of
+    // such keys: 1 may be a hash's coincidence); 1 otherwise.
+    int MayHaveOtherTextFor(std::u16string_view asciiQuery) const;
+    // The hash of such a key (FNV-1a, 64 bits).
+    static uint64_t KeyHash(std::string_view key);
     // What the dictionary's own search does, as its owner found out: 1 when
     // its exact and prefix searches fold ASCII case.
     void SetReaderFoldsAsciiCase(int b) { m_bReaderFoldsAscii = b; }
@@ -178,6 +184,7 @@ private:
     std::u16string m_headPool;
     std::vector<KEY> m_keys;
     std::vector<uint32_t> m_fences;      // FenceCount keys (Prefix4), then as many pool offsets
+    std::vector<uint64_t> m_otherHashes;
     // ... or read from a file image that m_pImage keeps alive; the views
     // below point into one or the other.
     std::shared_ptr<const char> m_pImage;
@@ -187,6 +194,10 @@ private:
     const uint32_t* m_pFenceKeys = nullptr;   // Prefix4 of each page's first key
     const uint32_t* m_pFenceAt = nullptr;     // its offset in the key pool
     size_t m_nFences = 0;
+    // KeyHash of each ASCII key that a headword of other text folds to,
+    // sorted: m_nOtherHashes values of 8 bytes, low half first.
+    const uint32_t* m_pOtherHashes = nullptr;
+    size_t m_nOtherHashes = 0;
     std::string_view m_keyView;
     std::u16string_view m_headView;
     mutable std::mutex m_suggestLock;                  // guards the building of m_pSuggest

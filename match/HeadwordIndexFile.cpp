@@ -13,6 +13,7 @@
 //   ..  4   key count K
 //   ..  4   key pool bytes P
 //   ..  4   headword pool units H
+//   ..  4   hashes of ASCII keys of other text A
 //   ..  20K key records: key offset u32, headword offset u32, key length
 //           u16, headword length u16, place u64 as two u32, low half first
 //           (where the dictionary keeps the entry, all ones for none; the
@@ -22,6 +23,9 @@
 //           4 bytes of the record's key (the rest 0) as a big-endian
 //           number, stored as u32
 //   ..  4F  the offsets of those keys in the key pool, u32
+//   ..  8A  the FNV-1a hashes (64 bits, low half u32 first) of the ASCII
+//           keys that a headword with other characters than ASCII folds
+//           to, ascending
 //   ..  P   key pool: the UTF-8 folded keys in the records' order, each
 //           followed by a 0xFF byte (no UTF-8 byte), walked from one
 //           record's key to the next
@@ -47,6 +51,7 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'X', 'F', 'O', 'L', 'D', '0', '3'};
 constexpr size_t kRecord = CHeadwordIndex::kRecordBytes;
 constexpr size_t kFence = 8;    // a page key and its offset
+constexpr size_t kCounts = 16;  // K, P, H, A
 constexpr size_t kFixedHead = 20;     // magic, levels, flags, stamp length
 constexpr uint32_t kFlagAsciiFromOther = 1;
 constexpr uint32_t kFlagUnplaced = 2;
@@ -82,7 +87,7 @@ size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
 
 size_t CHeadwordIndex::RecordsOffset(size_t nStamp)
 {
-    return Align4(kFixedHead + nStamp) + 12;
+    return Align4(kFixedHead + nStamp) + kCounts;
 }
 
 int CHeadwordIndex::Save(const std::filesystem::path& path, const std::string& stamp) const
@@ -96,6 +101,7 @@ int CHeadwordIndex::Save(const std::filesystem::path& path, const std::string& s
     Put32(out, uint32_t(m_nKeys));
     Put32(out, uint32_t(m_keyView.size()));
     Put32(out, uint32_t(m_headView.size()));
+    Put32(out, uint32_t(m_nOtherHashes));
     out.reserve(out.size() + m_nKeys * kRecord + kFence * m_nFences + m_keyView.size() + 1 + 2 * m_headView.size());
     for (size_t i = 0; i < m_nKeys; ++i) {
         const KEY& k = m_pKeys[i];
@@ -110,6 +116,8 @@ int CHeadwordIndex::Save(const std::filesystem::path& path, const std::string& s
         Put32(out, m_pFenceKeys[i]);
     for (size_t i = 0; i < m_nFences; ++i)
         Put32(out, m_pFenceAt[i]);
+    for (size_t i = 0; i < 2 * m_nOtherHashes; ++i)
+        Put32(out, m_pOtherHashes[i]);
     out += m_keyView;
     if (m_keyView.size() & 1)
         out += '\0';
@@ -145,20 +153,22 @@ int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const
         std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
         return 0;
     size_t at = Align4(kFixedHead + nStamp);
-    if (nSize < at || nSize - at < 12)
+    if (nSize < at || nSize - at < kCounts)
         return 0;
     const uint32_t nKeys = Get32(p + at);
     const uint32_t nKeyPool = Get32(p + at + 4);
     const uint32_t nHeadPool = Get32(p + at + 8);
-    at += 12;
+    const uint32_t nHashes = Get32(p + at + 12);
+    at += kCounts;
     const size_t nFences = FenceCount(nKeys);
-    const uint64_t nNeed =
-        uint64_t(nKeys) * kRecord + kFence * uint64_t(nFences) + nKeyPool + (nKeyPool & 1) + uint64_t(nHeadPool) * 2;
+    const uint64_t nNeed = uint64_t(nKeys) * kRecord + kFence * uint64_t(nFences) + 8 * uint64_t(nHashes) + nKeyPool +
+                           (nKeyPool & 1) + uint64_t(nHeadPool) * 2;
     if (nSize - at != nNeed)
         return 0;
     const char* pRecords = p + at;
     const char* pFences = pRecords + size_t(nKeys) * kRecord;
-    const char* pKeyPool = pFences + kFence * nFences;
+    const char* pHashes = pFences + kFence * nFences;
+    const char* pKeyPool = pHashes + 8 * size_t(nHashes);
     const char* pHeadPool = pKeyPool + nKeyPool + (nKeyPool & 1);
     // The records are not walked here: a lookup touches a few of them, and
     // KeyOf and HeadOf keep each one inside its pool when it is read.
@@ -170,6 +180,7 @@ int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const
         m_pKeys = reinterpret_cast<const KEY*>(pRecords);
         m_pFenceKeys = reinterpret_cast<const uint32_t*>(pFences);
         m_pFenceAt = m_pFenceKeys + nFences;
+        m_pOtherHashes = reinterpret_cast<const uint32_t*>(pHashes);
         m_headView = std::u16string_view(reinterpret_cast<const char16_t*>(pHeadPool), nHeadPool);
     } else {
         m_keys.resize(nKeys);
@@ -180,16 +191,18 @@ int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const
         m_headPool.resize(nHeadPool);
         for (size_t i = 0; i < nHeadPool; ++i)
             m_headPool[i] = char16_t(Get16(pHeadPool + 2 * i));
-        m_fences.resize(2 * nFences);
-        for (size_t i = 0; i < 2 * nFences; ++i)
+        m_fences.resize(2 * nFences + 2 * size_t(nHashes));
+        for (size_t i = 0; i < m_fences.size(); ++i)
             m_fences[i] = Get32(pFences + 4 * i);
         m_pKeys = m_keys.data();
         m_pFenceKeys = m_fences.data();
         m_pFenceAt = m_fences.data() + nFences;
+        m_pOtherHashes = m_fences.data() + 2 * nFences;
         m_headView = m_headPool;
     }
     m_nKeys = nKeys;
     m_nFences = nFences;
+    m_nOtherHashes = nHashes;
     m_keyView = std::string_view(pKeyPool, nKeyPool);
     m_pImage = std::move(pImage);
     m_nImage = nSize;

@@ -108,10 +108,27 @@ struct CHeadwordCache::SOURCE
     std::shared_ptr<const CBookPlaces>* pPlacesOut = nullptr;
 };
 
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Given(const void* pOwner, uint64_t nOpened, int64_t nOpenedAt,
+                                                            int nFold, std::shared_ptr<const CBookPlaces>* pPlaces)
+{
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        if (it->pOwner == pOwner && it->nOpened == nOpened && it->nOpenedAt == nOpenedAt && it->nFold == nFold) {
+            m_slots.splice(m_slots.begin(), m_slots, it);
+            if (pPlaces)
+                *pPlaces = m_slots.front().pPlaces;
+            return m_slots.front().pIndex;
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats, int nFold)
 {
     if (!formats.IsOpen())
         return nullptr;
+    // The index given to this opening before: found without a look at the files.
+    if (auto p = Given(&formats, formats.GetOpenCount(), formats.GetOpenTime(), nFold, nullptr))
+        return p;
     SOURCE src;
     src.pOwner = &formats;
     src.nOpened = formats.GetOpenCount();
@@ -135,6 +152,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader,
         pPlaces->reset();
     if (!reader.IsOpened() || !IsBookType(reader.GetType()))
         return nullptr;
+    if (auto p = Given(&reader, reader.GetOpenCount(), reader.GetOpenTime(), nFold, pPlaces))
+        return p;
     SOURCE src;
     src.pOwner = &reader;
     src.nType = reader.GetType();
@@ -163,15 +182,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader,
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
 {
     const int nFold = src.nFold;
-    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
-        if (it->pOwner == src.pOwner && it->nOpened == src.nOpened &&
-            it->nOpenedAt == src.nOpenedAt && it->nFold == nFold) {
-            m_slots.splice(m_slots.begin(), m_slots, it);
-            if (src.pPlacesOut)
-                *src.pPlacesOut = m_slots.front().pPlaces;
-            return m_slots.front().pIndex;
-        }
-    }
+    if (auto p = Given(src.pOwner, src.nOpened, src.nOpenedAt, nFold, src.pPlacesOut))
+        return p;
     const std::filesystem::path& path = src.path;
     const std::string stamp = src.bOneFile ? FileStamp(path) : Stamp(path);
     std::string key = std::to_string(src.nType) + "|" + std::to_string(nFold) + "|" + src.name.string() +

@@ -318,8 +318,11 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
         // An ASCII query that the reader's search folded as the index would
         // has nothing more to find there.
         const bool bAsciiQuery = std::all_of(szQuery.begin(), szQuery.end(), [](char16_t c) { return c < 0x80; });
-        const bool bReaderDidIt = bAsciiQuery && (m_match.nFold & kFoldCase) && pIndex && pIndex->ReaderFoldsAsciiCase() &&
-                                  !pIndex->HasAsciiKeysOfOtherText();
+        // (For an exact search: unless a headword of other text folds to the
+        // query's key, as "Straße" to "strasse".)
+        const bool bReaderDidIt =
+            bAsciiQuery && (m_match.nFold & kFoldCase) && pIndex && pIndex->ReaderFoldsAsciiCase() &&
+            (!pIndex->HasAsciiKeysOfOtherText() || (nMethod == kSearchExact && !pIndex->MayHaveOtherTextFor(szQuery)));
         const bool bFolded = pIndex && m_match.nFold && !bReaderDidIt;
         // The query's own entries: from the places of its folded key when
         // the index is read anyway, else the reader's search.

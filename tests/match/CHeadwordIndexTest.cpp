@@ -153,6 +153,35 @@ TEST(CHeadwordIndex, PlacesAndTheirLimits)
     EXPECT_FALSE(CHeadwordIndex(kFoldDefault).HasPlaces()) << "empty";
 }
 
+// Which ASCII keys a headword of other text folds to: an ASCII query of
+// another key needs no lookup beyond the reader's own, built and read back.
+TEST(CHeadwordIndex, AsciiKeysOfOtherText)
+{
+    CHeadwordIndex idx(kFoldDefault);
+    for (const char16_t* w : {u"Straße", u"strasse", u"\u212Aelvin", u"ＺＩＮＥ", u"apple", u"Übung"})
+        idx.Add(w, 1);
+    idx.Finish(0);
+    qxtest::CTempDir tmp;
+    ASSERT_EQ(idx.Save(tmp.Path() / "x.qxfold", "1:1"), 1);
+    CHeadwordIndex back(kFoldDefault);
+    ASSERT_EQ(back.Load(tmp.Path() / "x.qxfold", "1:1", 0), 1);
+    struct { const char16_t* q; int bMay; } cases[] = {
+        {u"STRASSE", 1}, {u"strasse", 1}, {u"kelvin", 1}, {u"Zine", 1},
+        {u"apple", 0},   {u"strass", 0},  {u"ubung", 0},  {u"pear", 0},
+    };
+    for (const CHeadwordIndex* p : {&idx, &back}) {
+        EXPECT_TRUE(p->HasAsciiKeysOfOtherText());
+        for (const auto& c : cases)
+            EXPECT_EQ(p->MayHaveOtherTextFor(c.q), c.bMay) << Utf16ToUtf8(c.q);
+    }
+    CHeadwordIndex plain(kFoldDefault);
+    plain.Add(u"apple");
+    plain.Add(u"Übung");
+    plain.Finish(0);
+    EXPECT_FALSE(plain.HasAsciiKeysOfOtherText());
+    EXPECT_EQ(plain.MayHaveOtherTextFor(u"apple"), 0);
+}
+
 TEST(CHeadwordIndex, PatternsAndStems)
 {
     std::unique_ptr<CHeadwordIndex> p;
