@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string.h>
 #include <strings.h>
 #include <vector>
@@ -282,12 +283,21 @@ int CStarDict::SearchAt(std::string_view query, const uint64_t* pPlaces, size_t 
     if (!m_bOpened)
         return 0;
     // In index order, as the search gives them: the entry number leads.
-    std::vector<uint64_t> at(pPlaces, pPlaces + nPlaces);
-    std::sort(at.begin(), at.end());
-    at.erase(std::unique(at.begin(), at.end()), at.end());
+    // A word has a place or two: those sort on the stack.
+    uint64_t few[8];
+    std::vector<uint64_t> many;
+    uint64_t* pAt = few;
+    if (nPlaces > std::size(few)) {
+        many.assign(pPlaces, pPlaces + nPlaces);
+        pAt = many.data();
+    } else {
+        std::copy(pPlaces, pPlaces + nPlaces, few);
+    }
+    std::sort(pAt, pAt + nPlaces);
+    const size_t nAt = size_t(std::unique(pAt, pAt + nPlaces) - pAt);
     const CStarDictWordList& words = m_index.Words();
     STARDICT_CURSOR c;
-    for (uint64_t place : at) {
+    for (uint64_t place : std::span<const uint64_t>(pAt, nAt)) {
         if (!words.AtPlace(uint32_t(place >> 32), uint32_t(place), &c) ||
             CStarDictWordList::CompareWord(c.pWord, query, true) != 0)
             continue;

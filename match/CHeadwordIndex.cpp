@@ -289,9 +289,27 @@ size_t CHeadwordIndex::LowerBound(std::string_view q) const
     }
     if (nLo == 0)
         return 0;
-    // Halving inside that page: its first key is below q.
+    // Halving inside that page: its first key is below q. The page's
+    // records and keys lie together; asked for at once, their lines come
+    // in one wait instead of one wait a step.
     size_t lo = (nLo - 1) * kFencePage + 1;
     size_t n = std::min(m_nKeys, nLo * kFencePage) - lo;
+    const char* pRecords = reinterpret_cast<const char*>(m_pKeys + lo - 1);
+    for (size_t b = 0; b < (n + 1) * sizeof(KEY); b += 64)
+        __builtin_prefetch(pRecords + b);
+    if (m_pFenceAt[nLo - 1] < m_keyView.size()) {
+        const size_t nAt = m_pFenceAt[nLo - 1];
+        const size_t nBytes = std::min<size_t>(m_keyView.size() - nAt, 16 * (n + 1));
+        for (size_t b = 0; b < nBytes; b += 64)
+            __builtin_prefetch(m_keyView.data() + nAt + b);
+    }
+    // The headwords of neighbouring records mostly lie together too (a
+    // dictionary lists them about in order), wanted once the place is found.
+    if (const size_t nHead = m_pKeys[lo - 1].nHead; nHead < m_headView.size()) {
+        const size_t nBytes = 2 * std::min<size_t>(m_headView.size() - nHead, 12 * (n + 1));
+        for (size_t b = 0; b < nBytes; b += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(m_headView.data() + nHead) + b);
+    }
     while (n > 0) {
         const size_t half = n / 2;
         if (KeyOf(m_pKeys[lo + half]) < q) {
@@ -361,8 +379,9 @@ HEADWORDS CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nM
     std::string q = Utf16ToUtf8(FoldText(query, m_nFold));
     if (q.empty())
         return HEADWORDS();
-    auto [lo, hi] = Range(q, !bPrefix);
-    return DistinctHeads(hi - lo, [&](size_t i) { return HeadOf(m_pKeys[lo + i]); }, nMax, pbMore);
+    const std::pair<size_t, size_t> range = Range(q, !bPrefix);
+    const size_t lo = range.first;
+    return DistinctHeads(range.second - lo, [&](size_t i) { return HeadOf(m_pKeys[lo + i]); }, nMax, pbMore);
 }
 
 int CHeadwordIndex::FindPlaced(std::u16string_view query, size_t nMax, PLACED_HEADWORDS& out) const

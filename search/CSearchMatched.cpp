@@ -277,11 +277,14 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
                          (pIndex->FoldLevels() & kFoldCase);
     std::vector<uint64_t> places;
     PLACED_HEADWORDS placed;
+    int bPlaced = 0;    // places holds every entry of the last word's key (none, too)
     // The headwords that fold as word does (as Find gives them), with
     // places filled where they can be used.
     auto find = [&](const std::u16string& word, int* pbMore) {
         places.clear();
-        if (bPlaces && pIndex->FindPlaced(word, kMostPlaces, placed)) {
+        placed.clear();
+        bPlaced = bPlaces && pIndex->FindPlaced(word, kMostPlaces, placed);
+        if (bPlaced) {
             for (const PLACED_HEADWORD& p : placed)
                 places.push_back(p.nPlace);
             return CHeadwordIndex::Distinct(placed, size_t(nLimit), pbMore);
@@ -297,7 +300,7 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
                 bTruncated = 1;
                 return;
             }
-            const bool bAt = !places.empty() && FoldsAsciiCaseVariantsAlike(h, pIndex->FoldLevels());
+            const bool bAt = bPlaced && FoldsAsciiCaseVariantsAlike(h, pIndex->FoldLevels());
             DeliverHeadword(pReader, i, h, kSearchExact, nKind, rule, room(), bAt ? &places : nullptr);
         }
     };
@@ -330,9 +333,10 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
         int bHeadsMore = 0;
         if (bFolded && nMethod == kSearchExact)
             heads = find(szQuery, &bHeadsMore);
-        const bool bAt = !places.empty() && FoldsAsciiCaseVariantsAlike(szQuery, pIndex->FoldLevels());
+        const bool bAt = bPlaced && FoldsAsciiCaseVariantsAlike(szQuery, pIndex->FoldLevels());
         // The reader's search of the query finds no more than the places'
-        // headwords that equal it but for ASCII case: none, nothing to read.
+        // headwords that equal it but for ASCII case: none (no record of
+        // the key at all, too), nothing to read.
         if (!bAt || std::any_of(placed.begin(), placed.end(), [&](const PLACED_HEADWORD& p) {
                 return EqualsNoCaseAscii<char16_t>(p.head, szQuery);
             }))
@@ -350,7 +354,7 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
             for (const DEINFLECTION& d : Deinflect(szQuery)) {
                 if (full())
                     break;
-                places.clear();
+                bPlaced = 0;
                 auto heads = d.bStem ? pIndex->FindStem(std::string(d.word.begin(), d.word.end()), size_t(nLimit)) : find(d.word, nullptr);
                 deliverAll(heads, kMatchDeinflected, d.rule);
             }
