@@ -18,6 +18,7 @@ qx_subsystem(match DEPENDS text
   match/CSuggestIndex.cpp
   match/SuggestIndexFile.cpp
   match/CHeadwordIndex.cpp
+  match/HeadwordIndexPages.cpp
   match/HeadwordIndexFile.cpp
   match/IndexFileIo.cpp
 )
