@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     index.FindStem("a", 0);
     PLACED_HEADWORDS placed;
     index.FindPlaced(u"ab", 64, placed);
+    index.MayHaveOtherTextFor(u"strasse");
     index.Find(u"zzz", 0, 0);
     if (index.Suggestions())
         index.Suggestions()->Suggest(u"abc");
