@@ -6,3 +6,4 @@ qx_add_test(CSuggestIndexTest SOURCES tests/match/CSuggestIndexTest.cpp USES mat
 qx_add_test(CHeadwordIndexTest SOURCES tests/match/CHeadwordIndexTest.cpp USES match)
 qx_add_test(SuggestIndexFileTest SOURCES tests/match/SuggestIndexFileTest.cpp USES match)
 qx_add_test(IndexFileIoTest SOURCES tests/match/IndexFileIoTest.cpp USES match)
+qx_add_test(CHunspellAffixTest SOURCES tests/match/CHunspellAffixTest.cpp USES match)
