@@ -56,73 +56,46 @@ constexpr size_t kFixedHead = 20;     // magic, levels, flags, stamp length
 constexpr uint32_t kFlagAsciiFromOther = 1;
 constexpr uint32_t kFlagUnplaced = 2;
 
-void Put32(std::string& out, uint32_t n)
-{
-    for (int i = 0; i < 4; ++i)
-        out += char((n >> (8 * i)) & 0xFF);
-}
-
-void Put16(std::string& out, uint16_t n)
-{
-    out += char(n & 0xFF);
-    out += char(n >> 8);
-}
-
-uint32_t Get32(const char* p)
-{
-    uint32_t n = 0;
-    for (int i = 0; i < 4; ++i)
-        n |= uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
-    return n;
-}
-
-uint16_t Get16(const char* p)
-{
-    return uint16_t(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
-}
-
-size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
-
 }  // namespace
 
 size_t CHeadwordIndex::RecordsOffset(size_t nStamp)
 {
-    return Align4(kFixedHead + nStamp) + kCounts;
+    return AlignIndex4(kFixedHead + nStamp) + kCounts;
 }
 
 int CHeadwordIndex::Save(const std::filesystem::path& path, const std::string& stamp) const
 {
     std::string out(kMagic, sizeof(kMagic));
-    Put32(out, uint32_t(m_nFold));
-    Put32(out, (m_bAsciiFromOther ? kFlagAsciiFromOther : 0) | (m_bUnplaced ? kFlagUnplaced : 0));
-    Put32(out, uint32_t(stamp.size()));
+    PutIndex32(out, uint32_t(m_nFold));
+    PutIndex32(out, (m_bAsciiFromOther ? kFlagAsciiFromOther : 0) | (m_bUnplaced ? kFlagUnplaced : 0));
+    PutIndex32(out, uint32_t(stamp.size()));
     out += stamp;
-    out.resize(Align4(out.size()), '\0');
-    Put32(out, uint32_t(m_nKeys));
-    Put32(out, uint32_t(m_keyView.size()));
-    Put32(out, uint32_t(m_headView.size()));
-    Put32(out, uint32_t(m_nOtherHashes));
+    out.resize(AlignIndex4(out.size()), '\0');
+    PutIndex32(out, uint32_t(m_nKeys));
+    PutIndex32(out, uint32_t(m_keyView.size()));
+    PutIndex32(out, uint32_t(m_headView.size()));
+    PutIndex32(out, uint32_t(m_nOtherHashes));
     out.reserve(out.size() + m_nKeys * kRecord + kFence * m_nFences + m_keyView.size() + 1 + 2 * m_headView.size());
     for (size_t i = 0; i < m_nKeys; ++i) {
         const KEY& k = m_pKeys[i];
-        Put32(out, k.nKey);
-        Put32(out, k.nHead);
-        Put16(out, k.nKeyLen);
-        Put16(out, k.nHeadLen);
-        Put32(out, k.nPlaceLow);
-        Put32(out, k.nPlaceHigh);
+        PutIndex32(out, k.nKey);
+        PutIndex32(out, k.nHead);
+        PutIndex16(out, k.nKeyLen);
+        PutIndex16(out, k.nHeadLen);
+        PutIndex32(out, k.nPlaceLow);
+        PutIndex32(out, k.nPlaceHigh);
     }
     for (size_t i = 0; i < m_nFences; ++i)
-        Put32(out, m_pFenceKeys[i]);
+        PutIndex32(out, m_pFenceKeys[i]);
     for (size_t i = 0; i < m_nFences; ++i)
-        Put32(out, m_pFenceAt[i]);
+        PutIndex32(out, m_pFenceAt[i]);
     for (size_t i = 0; i < 2 * m_nOtherHashes; ++i)
-        Put32(out, m_pOtherHashes[i]);
+        PutIndex32(out, m_pOtherHashes[i]);
     out += m_keyView;
     if (m_keyView.size() & 1)
         out += '\0';
     for (char16_t c : m_headView)
-        Put16(out, uint16_t(c));
+        PutIndex16(out, uint16_t(c));
     return WriteIndexFile(path, out);
 }
 
@@ -146,19 +119,19 @@ int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const
     const char* p = pImage.get();
     if (nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
         return 0;
-    const uint32_t nFold = Get32(p + 8);
-    const uint32_t nFlags = Get32(p + 12);
-    const uint32_t nStamp = Get32(p + 16);
+    const uint32_t nFold = GetIndex32(p + 8);
+    const uint32_t nFlags = GetIndex32(p + 12);
+    const uint32_t nStamp = GetIndex32(p + 16);
     if (int(nFold) != m_nFold || nStamp != stamp.size() || nSize - kFixedHead < nStamp ||
         std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
         return 0;
-    size_t at = Align4(kFixedHead + nStamp);
+    size_t at = AlignIndex4(kFixedHead + nStamp);
     if (nSize < at || nSize - at < kCounts)
         return 0;
-    const uint32_t nKeys = Get32(p + at);
-    const uint32_t nKeyPool = Get32(p + at + 4);
-    const uint32_t nHeadPool = Get32(p + at + 8);
-    const uint32_t nHashes = Get32(p + at + 12);
+    const uint32_t nKeys = GetIndex32(p + at);
+    const uint32_t nKeyPool = GetIndex32(p + at + 4);
+    const uint32_t nHeadPool = GetIndex32(p + at + 8);
+    const uint32_t nHashes = GetIndex32(p + at + 12);
     at += kCounts;
     const size_t nFences = FenceCount(nKeys);
     const uint64_t nNeed = uint64_t(nKeys) * kRecord + kFence * uint64_t(nFences) + 8 * uint64_t(nHashes) + nKeyPool +
@@ -186,14 +159,14 @@ int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const
         m_keys.resize(nKeys);
         for (size_t i = 0; i < nKeys; ++i) {
             const char* r = pRecords + i * kRecord;
-            m_keys[i] = KEY{Get32(r), Get32(r + 4), Get16(r + 8), Get16(r + 10), Get32(r + 12), Get32(r + 16)};
+            m_keys[i] = KEY{GetIndex32(r), GetIndex32(r + 4), GetIndex16(r + 8), GetIndex16(r + 10), GetIndex32(r + 12), GetIndex32(r + 16)};
         }
         m_headPool.resize(nHeadPool);
         for (size_t i = 0; i < nHeadPool; ++i)
-            m_headPool[i] = char16_t(Get16(pHeadPool + 2 * i));
+            m_headPool[i] = char16_t(GetIndex16(pHeadPool + 2 * i));
         m_fences.resize(2 * nFences + 2 * size_t(nHashes));
         for (size_t i = 0; i < m_fences.size(); ++i)
-            m_fences[i] = Get32(pFences + 4 * i);
+            m_fences[i] = GetIndex32(pFences + 4 * i);
         m_pKeys = m_keys.data();
         m_pFenceKeys = m_fences.data();
         m_pFenceAt = m_fences.data() + nFences;
