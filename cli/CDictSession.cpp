@@ -141,7 +141,9 @@ std::string CDictSession::Answer(const std::string& line)
     if (m_pStats)
         ++m_pStats->nCommands;
     std::vector<std::string> words;
-    if (!SplitDictCommand(line, words))
+    // A NUL is no text: the engine would read the word up to it, an empty
+    // one, and match every headword.
+    if (line.find('\0') != std::string::npos || !SplitDictCommand(line, words))
         return kBadParameters;
     if (words.empty())
         return "500 syntax error, command not recognized\r\n";

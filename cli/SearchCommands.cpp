@@ -167,6 +167,9 @@ std::string MissingQuery(const SEARCH_OPTIONS& opt, const std::string& cmd)
     const std::string query = Query(opt);
     if (query.empty())
         return cmd + " needs a QUERY";
+    // The engine reads a query up to a NUL (a line of the repl may hold one).
+    if (query.find('\0') != std::string::npos)
+        return "the QUERY holds a NUL character";
     const std::u16string text = Utf8ToUtf16(query);
     if (Utf16ToUtf8(text) != query && text.find_first_not_of(u'\uFFFD') == std::u16string::npos)
         return "the QUERY is not UTF-8 text";
@@ -555,6 +558,10 @@ int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SET
     opt.words = {word};
     opt.nMethod = s.nMethod;
     opt.fold = s.fold;
+    if (const std::string missing = MissingQuery(opt, "a word"); !missing.empty()) {
+        std::fprintf(err, "%s\n", missing.c_str());
+        return 0;
+    }
     SEARCH_OPTIONS run;
     // One dictionary chosen: only it is searched, so that the suggestions
     // and the messages are its own.

@@ -302,6 +302,10 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
     };
     for (const Case& c : kCases)
         EXPECT_EQ(client->Ask(c.szCommand), Wide(c.szAnswer)) << c.szName;
+    // A NUL in a command is a bad parameter, not an empty word that matches
+    // every headword.
+    for (const std::string command : {std::string("MATCH * prefix \"\0A\"", 19), std::string("MATCH * prefix \0", 16)})
+        EXPECT_EQ(client->Ask(command), "501 syntax error, illegal parameters\n") << command.size();
 }
 
 TEST_F(DictServerTest, InformationServerStatusAndHelp)
