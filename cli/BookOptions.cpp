@@ -231,7 +231,5 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
 
 void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup)
 {
-    if (bScratchGroup)
-        d.ClearGroup();
-    d.FinalizeDictionary();
+    d.FinalizeForExit(!bScratchGroup);
 }

@@ -55,7 +55,9 @@ struct BOOK_FOLDERS
 int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
                     BOOK_FOLDERS* pFolders = nullptr);
 
-// Ends the engine. A group kept in the scratch folder (bScratchGroup) goes
-// with the folder at the end of the run, so it is dropped without writing
-// its group file.
+// Ends the engine at the end of a command: the tool's process ends next, so
+// what the engine must write is written (the group file when it changed)
+// and its memory, mappings and files are left to the exit. A group kept in
+// the scratch folder (bScratchGroup) goes with the folder at the end of the
+// run, so it is dropped without writing its group file.
 void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup);

@@ -166,6 +166,13 @@ void CDictionary::FinalizeDictionary()
     nMaxTextBuf = 0;
 }
 
+void CDictionary::SaveForExit(bool bKeepGroup)
+{
+    if (bKeepGroup && pGroup && pGroup->IsModified())
+        pGroup->Save();
+    SQLClose();
+}
+
 int CDictionary::GetMaxTextBufSize() { return nMaxTextBuf; }
 
 // ---- paths and profiles ----

@@ -49,6 +49,10 @@ public:
     // Lifecycle.
     void InitializeDictionary();
     void FinalizeDictionary();
+    // What FinalizeDictionary writes, and nothing freed: the group file when
+    // it changed (bKeepGroup; otherwise its changes are dropped, as after
+    // ClearGroup), the user dictionary closed. For a process that ends next.
+    void SaveForExit(bool bKeepGroup);
     int GetMaxTextBufSize();
 
     // Paths and profiles. Each setter returns 0.
