@@ -34,16 +34,21 @@ std::atomic<uint32_t> g_nNextInstance{0};
 
 // The companion files of one .ifo: folder/name when it exists, else the
 // entry of the folder matching name without case (the folder is listed once,
-// at the first name that is not there as named), else folder/name.
+// at the first name that is not there as named), else folder/name;
+// *pbFound (when given) says whether it was there.
 class CCompanions
 {
 public:
     explicit CCompanions(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-    std::filesystem::path Find(const std::string& name)
+    std::filesystem::path Find(const std::string& name, bool* pbFound = nullptr)
     {
         std::error_code ec;
         std::filesystem::path exact = m_folder / name;
+        bool bFound = true;
+        if (!pbFound)
+            pbFound = &bFound;
+        *pbFound = true;
         if (std::filesystem::exists(exact, ec))
             return exact;
         if (!m_bListed) {
@@ -54,6 +59,7 @@ public:
         for (const std::string& entry : m_names)
             if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.c_str(), name.size()) == 0)
                 return m_folder / entry;
+        *pbFound = false;
         return exact;
     }
 
@@ -89,14 +95,15 @@ int CStarDict::Init(const std::filesystem::path& ifoPath)
     const std::filesystem::path folder = ifoPath.parent_path().empty() ? "." : ifoPath.parent_path();
     const std::string base = ifoPath.stem().string();
     CCompanions companions(folder);
-    m_idxPath = companions.Find(base + ".idx");
-    m_idxGzPath = companions.Find(base + ".idx.gz");
+    m_idxPath = companions.Find(base + ".idx", &m_bIdxFound);
+    // The gzipped index is read only when there is no plain one.
+    m_idxGzPath = m_bIdxFound ? folder / (base + ".idx.gz") : companions.Find(base + ".idx.gz");
     m_ebiPath = m_idxPath;
     m_ebiPath += ".ebi";
-    m_synPath = companions.Find(base + ".syn");
-    m_dataPath = companions.Find(base + ".dict");
-    std::error_code ec;
-    if (!std::filesystem::exists(m_dataPath, ec))
+    m_synPath = companions.Find(base + ".syn", &m_bSynFound);
+    bool bDict = false;
+    m_dataPath = companions.Find(base + ".dict", &bDict);
+    if (!bDict)
         m_dataPath = companions.Find(base + ".dict.dz");
     m_bOpened = true;
     return 1;
@@ -107,11 +114,15 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     if (!Init(ifoPath))
         return 0;
     // The offset file goes beside the index, or to the cache folder when
-    // that folder takes no files (the listing's Init does not ask).
+    // that folder takes no files (the listing's Init does not ask). The
+    // folder beside is there: only the cache folder may need making.
     std::error_code ec;
-    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ec) ? m_idxPath : m_idxGzPath;
+    const std::filesystem::path& indexFile = m_bIdxFound ? m_idxPath : m_idxGzPath;
+    const auto placed = [](const std::filesystem::path& derived, const std::filesystem::path& source) {
+        return !derived.empty() && (derived.parent_path() == source.parent_path() || MakeFolderOf(derived));
+    };
     m_ebiPath = DerivedFileOf(m_ebiPath, indexFile, m_cacheFolder);
-    if (m_ebiPath.empty() || !MakeFolderOf(m_ebiPath))
+    if (!placed(m_ebiPath, indexFile))
         m_ebiPath = std::filesystem::path(m_idxPath) += ".ebi";
     if (!m_index.Load(m_idxPath, m_idxGzPath, m_ebiPath, m_ifo.nWordCount, m_ifo.nIdxFileSize,
                       m_ifo.nIdxOffsetBits)) {
@@ -122,9 +133,9 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     // The .syn's page table is kept like the index's, beside it or in the
     // cache folder.
     std::filesystem::path synEbi;
-    if (std::filesystem::exists(m_synPath, ec)) {
+    if (m_bSynFound) {
         synEbi = DerivedFileOf(std::filesystem::path(m_synPath) += ".ebi", m_synPath, m_cacheFolder);
-        if (!synEbi.empty() && !MakeFolderOf(synEbi))
+        if (!placed(synEbi, m_synPath))
             synEbi.clear();
     }
     m_bHaveSyn = !synEbi.empty() ? m_syn.Load(m_synPath, m_index.Count(), synEbi) == 1

@@ -144,6 +144,8 @@ private:
     CStarDictSyn m_syn;
     CDictzip m_data;
     bool m_bHaveSyn = false;
+    bool m_bIdxFound = false;      // Init found the .idx (else the .idx.gz is read)
+    bool m_bSynFound = false;      // Init found a .syn
     bool m_bOpened = false;
     int64_t m_nCurrent = -1;       // entry FindNext continues from
     std::vector<char> m_buffer;    // read buffer, size + 1 of the last read

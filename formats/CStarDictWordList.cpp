@@ -155,11 +155,14 @@ bool CStarDictWordList::Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const
     PEEK_WINDOW* w = m_pWindow;
     if (w && nLen <= sizeof w->buf) {
         if (nOffset < w->nAt || nOffset + nLen > w->nAt + w->nLen) {
+            // As much as the walk is expected to need (a page's span), at
+            // least what is asked for.
+            const size_t nWant = std::min({sizeof w->buf, m_n - nOffset, std::max(nLen, m_nPeekSpan)});
             w->nAt = nOffset;
             w->nLen = 0;
-            if (!ReadAt(nOffset, std::min(sizeof w->buf, m_n - nOffset), w->buf))
+            if (!ReadAt(nOffset, nWant, w->buf))
                 return false;
-            w->nLen = std::min(sizeof w->buf, m_n - nOffset);
+            w->nLen = nWant;
         }
         std::memcpy(pOut, w->buf + (nOffset - w->nAt), nLen);
         return true;
@@ -186,7 +189,7 @@ uint32_t CStarDictWordList::PeekNext(uint32_t nOffset, uint32_t* pnKey) const
 {
     if (nOffset > m_nSafe)
         return kNowhere;
-    uint8_t buf[512];
+    uint8_t buf[kPeekWord];
     size_t nAt = nOffset;
     for (;;) {   // a NUL lies at or before m_nSafe
         const size_t nLen = std::min(sizeof buf, m_nSafe + 1 - nAt);
@@ -218,6 +221,7 @@ int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, const uin
         pWindow = std::make_unique<PEEK_WINDOW>();
         m_pWindow = pWindow.get();
     }
+    m_nPeekSpan = kPeekSpan;
     const int bOk = CheckAdopted(pPages, pKeys, nCount);
     m_nPeekFd = -1;
     m_pWindow = nullptr;
@@ -255,6 +259,8 @@ int CStarDictWordList::CheckAdopted(const uint32_t* pPages, const uint32_t* pKey
     const uint32_t nPages = PageCount();
     const size_t nStep = std::max<size_t>(1, nPages / kAdoptSamples);
     for (size_t k = 0; k + 1 < nPages; k += nStep) {
+        // The page's entries, and the word read after its last one.
+        m_nPeekSpan = pPages[k + 1] > pPages[k] ? size_t(pPages[k + 1] - pPages[k]) + kPeekWord : 0;
         uint32_t nKey = 0;
         uint32_t nAt = PeekNext(pPages[k], &nKey);
         for (uint32_t e = 1; e < kPage && nAt != kNowhere; ++e)
@@ -264,6 +270,7 @@ int CStarDictWordList::CheckAdopted(const uint32_t* pPages, const uint32_t* pKey
     }
     // The count: the last page's entries are all there, and no complete
     // entry follows the last one.
+    m_nPeekSpan = kPeekSpan;
     uint32_t nKey = 0;
     uint32_t nAt = pPages[nPages - 1];
     for (uint32_t e = (nPages - 1) * kPage; e + 1 < nCount && nAt != kNowhere; ++e)

@@ -128,6 +128,11 @@ private:
         uint8_t buf[8192];
     };
     PEEK_WINDOW* m_pWindow = nullptr;     // during Adopt only
+    // Bytes PeekNext reads of a word at a time; bytes a refill of the
+    // window reads (at least what is asked for, at most the window).
+    static constexpr size_t kPeekWord = 512;
+    static constexpr size_t kPeekSpan = sizeof(PEEK_WINDOW::buf);
+    size_t m_nPeekSpan = kPeekSpan;
     static constexpr uint32_t kUnknown = UINT32_MAX;
     // The cursor: entry m_nAt starts at m_nAtOffset; its word is m_nAtLen
     // bytes long (kUnknown until asked).
