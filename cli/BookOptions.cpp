@@ -142,10 +142,14 @@ bool Writable(const fs::path& folder)
 }
 
 // The data folder of a run whose default one cannot be written (no HOME, a
-// read-only home): a temporary folder, removed at exit.
+// read-only home): a temporary folder, removed at exit (by EndProcess, or
+// with the static objects).
+CScratchFolder* g_pFallback = nullptr;
+
 fs::path FallbackDataFolder()
 {
     static CScratchFolder fallback;
+    g_pFallback = &fallback;
     return fallback.Path();
 }
 
@@ -227,6 +231,12 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
             std::fprintf(stderr, "quillex: dictionary %d (%s): cannot be read\n", i,
                          Utf16ToUtf8(d.GetDictionaryName(i)).c_str());
     return n;
+}
+
+void RemoveFallbackDataFolder()
+{
+    if (g_pFallback)
+        g_pFallback->Remove();
 }
 
 void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup)

@@ -61,3 +61,8 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
 // the scratch folder (bScratchGroup) goes with the folder at the end of the
 // run, so it is dropped without writing its group file.
 void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup);
+
+// Removes the temporary data folder a run without a writable home made (see
+// OpenSearchGroup); nothing when there is none. For an exit that skips the
+// static objects.
+void RemoveFallbackDataFolder();

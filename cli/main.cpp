@@ -13,6 +13,7 @@
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "BookOptions.h"
 #include "CCommandTable.h"
 #include "CliArgs.h"
 #include "Commands.h"
@@ -128,5 +130,16 @@ int main(int argc, char** argv)
         std::fputs(BashCompletion(app).c_str(), stdout);
         return kExitOk;
     }
-    return table.Run(argc, argv);
+    const int status = table.Run(argc, argv);
+    // The command has run: what it wrote is flushed and its temporary
+    // folder removed; the table, the options and the libraries' static
+    // objects are left to the exit instead of being destroyed one by one.
+    // (Built with the address sanitizer they are destroyed, so that its
+    // leak check runs.)
+#if !defined(__SANITIZE_ADDRESS__)
+    RemoveFallbackDataFolder();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+    return status;
 }

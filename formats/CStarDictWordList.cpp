@@ -144,14 +144,12 @@ uint32_t CStarDictWordList::Build(const uint8_t* p, size_t n, size_t nTail, uint
     return Count();
 }
 
-bool CStarDictWordList::Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const
+const uint8_t* CStarDictWordList::PeekAt(size_t nOffset, size_t nLen, uint8_t* pScratch) const
 {
     if (nOffset > m_n || m_n - nOffset < nLen)
-        return false;
-    if (m_nPeekFd < 0) {
-        std::memcpy(pOut, m_p + nOffset, nLen);
-        return true;
-    }
+        return nullptr;
+    if (m_nPeekFd < 0)
+        return m_p + nOffset;
     PEEK_WINDOW* w = m_pWindow;
     if (w && nLen <= sizeof w->buf) {
         if (nOffset < w->nAt || nOffset + nLen > w->nAt + w->nLen) {
@@ -161,13 +159,20 @@ bool CStarDictWordList::Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const
             w->nAt = nOffset;
             w->nLen = 0;
             if (!ReadAt(nOffset, nWant, w->buf))
-                return false;
+                return nullptr;
             w->nLen = nWant;
         }
-        std::memcpy(pOut, w->buf + (nOffset - w->nAt), nLen);
-        return true;
+        return w->buf + (nOffset - w->nAt);
     }
-    return ReadAt(nOffset, nLen, pOut);
+    return ReadAt(nOffset, nLen, pScratch) ? pScratch : nullptr;
+}
+
+bool CStarDictWordList::Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const
+{
+    const uint8_t* p = PeekAt(nOffset, nLen, pOut);
+    if (p && p != pOut)
+        std::memcpy(pOut, p, nLen);
+    return p != nullptr;
 }
 
 bool CStarDictWordList::ReadAt(size_t nOffset, size_t nLen, uint8_t* pOut) const
@@ -193,13 +198,14 @@ uint32_t CStarDictWordList::PeekNext(uint32_t nOffset, uint32_t* pnKey) const
     size_t nAt = nOffset;
     for (;;) {   // a NUL lies at or before m_nSafe
         const size_t nLen = std::min(sizeof buf, m_nSafe + 1 - nAt);
-        if (!Peek(nAt, nLen, buf))
+        const uint8_t* p = PeekAt(nAt, nLen, buf);
+        if (!p)
             return kNowhere;
         if (pnKey && nAt == nOffset)
-            *pnKey = PageKey(buf, nLen);
-        const void* pNul = std::memchr(buf, 0, nLen);
+            *pnKey = PageKey(p, nLen);
+        const void* pNul = std::memchr(p, 0, nLen);
         if (pNul) {
-            const size_t nNext = nAt + size_t(static_cast<const uint8_t*>(pNul) - buf) + 1 + m_nTail;
+            const size_t nNext = nAt + size_t(static_cast<const uint8_t*>(pNul) - p) + 1 + m_nTail;
             return nNext <= m_nSafe ? uint32_t(nNext) : kNowhere;
         }
         nAt += nLen;
