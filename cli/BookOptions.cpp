@@ -233,6 +233,16 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
     return n;
 }
 
+bool NamesDictionaries(const BOOK_OPTIONS& books)
+{
+    return !books.dicts.empty() || !books.group.empty() || !books.dictFiles.empty();
+}
+
+int OpenNumberedGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d)
+{
+    return NamesDictionaries(books) ? OpenGroup(books, scratch, d) : OpenSearchGroup(books, scratch, d);
+}
+
 void RemoveFallbackDataFolder()
 {
     if (g_pFallback)

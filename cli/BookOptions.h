@@ -55,6 +55,18 @@ struct BOOK_FOLDERS
 int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
                     BOOK_FOLDERS* pFolders = nullptr);
 
+// True when --dicts, --group or --dict names dictionaries.
+bool NamesDictionaries(const BOOK_OPTIONS& books);
+
+// The group of a command that names a dictionary by its number (list,
+// info, hexdump, menu, copyright, text): the group the options name
+// (OpenGroup), or when none names dictionaries the group search opens
+// (OpenSearchGroup: the group file of --data, else the configured or
+// default folders with the configuration's switches applied), so that the
+// numbers are those search gives. The number of dictionaries, 0 or less on
+// failure. Close it with CloseGroup(d, !NamesDictionaries(books)).
+int OpenNumberedGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d);
+
 // Ends the engine at the end of a command: the tool's process ends next, so
 // what the engine must write is written (the group file when it changed)
 // and its memory, mappings and files are left to the exit. A group kept in

@@ -57,3 +57,12 @@ std::filesystem::path AbsolutePath(const std::string& s)
     std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(s), ec);
     return ec ? std::filesystem::path(s) : p.lexically_normal();
 }
+
+bool FileIsThere(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(path), ec))
+        return true;
+    std::fprintf(stderr, "quillex: no such file: %s\n", path.c_str());
+    return false;
+}

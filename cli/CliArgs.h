@@ -31,3 +31,7 @@ int UsageError(const std::string& message);
 
 // s made absolute and normal; s itself when the current folder is unknown.
 std::filesystem::path AbsolutePath(const std::string& s);
+
+// True when something is at path; otherwise prints "quillex: no such file:
+// path" to standard error and returns false.
+bool FileIsThere(const std::string& path);

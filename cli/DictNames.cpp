@@ -18,6 +18,7 @@ enum : int
     kTypeUser = 5,
     kTypeStarDict = 6,
     kTypeMDict = 7,
+    kTypeDictd = 8,
 };
 
 bool EndsWith(const std::string& s, const std::string& tail)
@@ -66,6 +67,8 @@ std::string DictionaryKind(Quillex::Dictionary& d, int nDict)
         return "StarDict";
     case kTypeMDict:
         return "MDict";
+    case kTypeDictd:
+        return "dictd";
     default:
         return "unknown";
     }

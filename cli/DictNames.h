@@ -15,5 +15,6 @@ class Dictionary;
 
 std::vector<std::string> DictionaryShortNames(Quillex::Dictionary& d);
 
-// "EB", "EPWING", "PDIC", "DSL", "user", "StarDict", "MDict"; "unknown".
+// "EB", "EPWING", "PDIC", "DSL", "user", "StarDict", "MDict", "dictd";
+// "unknown".
 std::string DictionaryKind(Quillex::Dictionary& d, int nDict);

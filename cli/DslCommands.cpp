@@ -3,8 +3,8 @@
 // bar runs while a file is indexed (the index is built on a second thread
 // and the engine's getPercent is polled); every file ends with one line:
 //   FILE: N cards, M headwords, S.SS s
-// or "FILE: indexing failed" (or "FILE: another build is running") on
-// standard error. --mask sets the index mask
+// or "FILE: indexing failed" (or "FILE: another build is running", or
+// "no such file: FILE") on standard error. --mask sets the index mask
 // (default 1: word and exact search through the index; add 4 for end-word
 // search). The exit status is 1 when any file failed. An index goes to the
 // cache folder when the source's folder takes no files. The commands that
@@ -45,7 +45,7 @@ int RunDslIndex(const DSL_OPTIONS& options)
     const bool bTerminal = isatty(STDERR_FILENO) != 0;
     int nFailed = 0;
     for (const std::string& file : options.files)
-        if (!IndexDslSource(dict, file, int(options.nMask), bTerminal, stdout))
+        if (!FileIsThere(file) || !IndexDslSource(dict, file, int(options.nMask), bTerminal, stdout))
             ++nFailed;
     dict.FinalizeDictionary();
     return nFailed ? kExitFailed : kExitOk;

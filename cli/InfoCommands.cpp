@@ -1,5 +1,7 @@
 // InfoCommands.cpp -- the diagnostic commands of the quillex tool, each on
-// one dictionary DICT of the group (--dicts, --dict, --group, --data):
+// one dictionary DICT of the group, numbered as list numbers it (--dicts,
+// --dict, --group; without them the group search opens: that of --data,
+// else the default places):
 //   info DICT           the information dump of the dictionary's structure
 //   hexdump DICT BLOCK  the bytes of one 2048-byte block of its file
 //   menu DICT           the book's menu page
@@ -75,7 +77,8 @@ std::u16string Query(const INFO_OPTIONS& opt, Quillex::Dictionary& d, int nDict,
 
 int RunInfo(const INFO_OPTIONS& opt)
 {
-    if (int status = CheckBookOptions(opt.books, opt.szCmd, true); status != kExitOk)
+    const bool bSearchGroup = !NamesDictionaries(opt.books);
+    if (int status = CheckBookOptions(opt.books, opt.szCmd, false); status != kExitOk)
         return status;
     const bool bBlock = opt.kind == INFO_KIND::HexDump;
     const std::vector<std::string>& a = opt.operands;
@@ -86,20 +89,20 @@ int RunInfo(const INFO_OPTIONS& opt)
                           (bBlock ? " needs DICT BLOCK: numbers, block from 1" : " needs DICT: a number"));
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    const int n = OpenGroup(opt.books, scratch, d);
+    const int n = OpenNumberedGroup(opt.books, scratch, d);
     if (n <= 0) {
-        d.FinalizeDictionary();
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     if (int(nDict) >= n) {
         std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", nDict, n);
-        d.FinalizeDictionary();
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     // The dumps read only a dictionary that is open: open it first.
     d.HaveSearchMethod(int(nDict), 0);
     const std::string text = Utf16ToUtf8(Query(opt, d, int(nDict), nBlock));
-    d.FinalizeDictionary();
+    CloseGroup(d, bSearchGroup);
     if (text.empty()) {
         std::fprintf(stderr, "quillex: dictionary %u has no %s\n", nDict,
                      bBlock ? "such block" : opt.kind == INFO_KIND::Info ? "information" : opt.szCmd);

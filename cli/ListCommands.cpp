@@ -2,11 +2,12 @@
 // list: a group of dictionaries, read from a group file or found by scanning
 // up to two folders for book catalogs. Without --data the data folder is a
 // temporary folder removed afterwards, so listing leaves nothing behind but
-// the group file itself when one was named and the scan filled it. With no
-// options at all it lists the group search opens then: the configured (or
-// default) folders, with the configuration's switches applied, numbered as
-// search numbers them.
-// text: the entry at an address (DICT PAGE [OFFSET]) and those after it.
+// the group file itself when one was named and the scan filled it. Without
+// --dicts, --group or --dict it lists the group search opens then (the
+// group file of --data, else the configured or default folders with the
+// configuration's switches applied), numbered as search numbers them.
+// text: the entry at an address (DICT PAGE [OFFSET]) and those after it,
+// DICT numbered as list numbers it.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -32,12 +33,12 @@ struct TEXT_OPTIONS
 
 int RunList(const BOOK_OPTIONS& books)
 {
-    const bool bDefaults = UsesDefaultPlaces(books);
-    if (int status = CheckBookOptions(books, "list", !bDefaults); status != kExitOk)
+    const bool bSearchGroup = !NamesDictionaries(books);
+    if (int status = CheckBookOptions(books, "list", false); status != kExitOk)
         return status;
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    int n = bDefaults ? OpenSearchGroup(books, scratch, d) : OpenGroup(books, scratch, d);
+    int n = OpenNumberedGroup(books, scratch, d);
     const std::vector<std::string> names = DictionaryShortNames(d);
     for (int i = 0; i < n; ++i) {
         std::u16string path = d.GetDictionaryPath(i);
@@ -46,13 +47,14 @@ int RunList(const BOOK_OPTIONS& books)
         std::printf("%d\t%s\t%s\t%s\t%s\n", i, DictionaryKind(d, i).c_str(), names[size_t(i)].c_str(),
                     Utf16ToUtf8(d.GetDictionaryName(i)).c_str(), Utf16ToUtf8(path).c_str());
     }
-    CloseGroup(d, bDefaults);
+    CloseGroup(d, bSearchGroup);
     return n > 0 ? kExitOk : kExitFailed;
 }
 
 int RunText(const TEXT_OPTIONS& opt)
 {
-    if (int status = CheckBookOptions(opt.books, "text", true); status != kExitOk)
+    const bool bSearchGroup = !NamesDictionaries(opt.books);
+    if (int status = CheckBookOptions(opt.books, "text", false); status != kExitOk)
         return status;
     const std::vector<std::string>& a = opt.operands;
     unsigned nDict = 0, nPage = 0, nOffs = 0;
@@ -63,21 +65,21 @@ int RunText(const TEXT_OPTIONS& opt)
 
     CScratchFolder scratch;
     Quillex::Dictionary d;
-    int n = OpenGroup(opt.books, scratch, d);
+    int n = OpenNumberedGroup(opt.books, scratch, d);
     if (n <= 0) {
-        d.FinalizeDictionary();
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     if (int(nDict) >= n) {
         std::fprintf(stderr, "quillex: no dictionary %u (the group has %d)\n", nDict, n);
-        d.FinalizeDictionary();
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     std::u16string text = opt.bRaw ? d.GetRawTextByAddr(int(nDict), int(nPage), int(nOffs))
                                    : d.GetTextByAddr(int(nDict), nPage, int(nOffs));
     if (text.empty()) {
         std::fprintf(stderr, "quillex: no text at %u:%u of dictionary %u\n", nPage, nOffs, nDict);
-        d.FinalizeDictionary();
+        CloseGroup(d, bSearchGroup);
         return kExitFailed;
     }
     std::printf("%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
@@ -91,7 +93,7 @@ int RunText(const TEXT_OPTIONS& opt)
             text = d.GetRawTextByAddr(int(nDict), int(d.GetPage()), d.GetOffs());
         std::printf("\n%u:%d\n%s\n", d.GetPage(), d.GetOffs(), Utf16ToUtf8(text).c_str());
     }
-    d.FinalizeDictionary();
+    CloseGroup(d, bSearchGroup);
     return kExitOk;
 }
 

@@ -4,18 +4,21 @@
 // --dicts without --group is kept in a temporary file, so that the group
 // file in the data folder is not replaced by an ad-hoc scan; without either
 // option the group file of the data folder is searched. --max N keeps at
-// most N hits from each dictionary. search --json writes one JSON object:
-//   {"query": Q, "hits": [{"dict", "dictName", "heading", "page", "offset"
-//   [, "text", "html"]}...]}
+// most N hits from each dictionary. search prints a line per hit; search
+// --json writes one JSON object:
+//   {"query": Q, "hits": [{"dict", "dictName", "heading", "page", "offset"}...]}
 // with the keys in that order, then "match" (exact, folded, deinflected,
 // pattern, suggested) and "rule" for a deinflected hit; after the hits
 // "suggestions" (a list, on no hits) and "truncated" when the hit limit cut
-// the search. Text that is not UTF-8 is written with U+FFFD.
+// the search. search --with-text prints the page of show instead (every
+// article for the word, grouped by dictionary; ShowPage.h), its --json the
+// page's JSON. Text that is not UTF-8 is written with U+FFFD.
 // Folding (--fold, --no-fold) is case, width and kana unless told, and
 // deinflection is on (--no-deinflect); on no hits the suggestions go to
-// standard error ("did you mean: receive, relieve?"). --method glob, regex
-// and fuzzy search the headwords with a pattern or by edit distance; an
-// invalid pattern is a usage error (exit 2).
+// standard error ("did you mean: receive, relieve?"), or without any
+// "nothing found for 'Q'". --method glob, regex and fuzzy search the
+// headwords with a pattern or by edit distance; an invalid pattern is a
+// usage error (exit 2).
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -64,7 +67,6 @@ constexpr METHOD_NAME kMethods[] = {
     {"regex", kRegexMethod}, {"fuzzy", kFuzzyMethod},
 };
 
-constexpr const char* kMatchNames[] = {"exact", "folded", "deinflected", "pattern", "suggested"};
 constexpr int kSuggestions = 10;
 
 struct SEARCH_OPTIONS
@@ -74,7 +76,7 @@ struct SEARCH_OPTIONS
     bool bAll = false;                // --all dictionaries
     int nMax = 0;                     // --max hits per dictionary (0: the engine's)
     bool bJson = false;               // search --json
-    bool bWithText = false;           // search --with-text
+    bool bWithText = false;           // search --with-text: the page of show
     bool bHtml = false;               // show --html
     int nHit = 0;                     // show --hit, the hit shown
     std::string addr;                 // show --addr DICT:PAGE[:OFFSET]
@@ -259,8 +261,12 @@ SEARCH_REQUEST Request(const SEARCH_OPTIONS& opt, bool bAll, SEARCH_OPTIONS* pRu
     return req;
 }
 
+int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd);
+
 int RunSearch(const SEARCH_OPTIONS& opt)
 {
+    if (opt.bWithText)
+        return RunPage(opt, "search");
     if (int status = CheckBookOptions(opt.books, "search", false); status != kExitOk)
         return status;
     if (Query(opt).empty())
@@ -286,27 +292,16 @@ int RunSearch(const SEARCH_OPTIONS& opt)
     for (const HIT_RECORD& h : r.hits) {
         std::string heading = HtmlToText(Utf16ToUtf8(h.title), false);
         std::string name = Utf16ToUtf8(d.GetDictionaryName(h.nDict));
-        std::string html, text;
-        if (opt.bWithText) {
-            html = Utf16ToUtf8(h.html);
-            text = HtmlToText(html);
-        }
         if (opt.bJson) {
             nlohmann::ordered_json hit = {
                 {"dict", h.nDict}, {"dictName", name}, {"heading", heading}, {"page", h.nPage}, {"offset", h.nOffs}};
-            if (opt.bWithText) {
-                hit["text"] = text;
-                hit["html"] = html;
-            }
-            if (h.nMatch >= 0 && h.nMatch < int(std::size(kMatchNames)))
-                hit["match"] = kMatchNames[h.nMatch];
+            if (const char* szMatch = MatchName(h.nMatch))
+                hit["match"] = szMatch;
             if (!h.rule.empty())
                 hit["rule"] = Utf16ToUtf8(h.rule);
             hits.push_back(std::move(hit));
         } else {
             std::printf("%d\t%u:%d\t%s\t%s\n", h.nDict, h.nPage, h.nOffs, heading.c_str(), name.c_str());
-            if (opt.bWithText)
-                std::printf("%s\n\n", text.c_str());
         }
     }
     if (opt.bJson) {
@@ -325,13 +320,15 @@ int RunSearch(const SEARCH_OPTIONS& opt)
     PrintSuggestions(r.suggestions);
     if (r.bTruncated && run.nMethod >= kGlobMethod)
         std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
+    if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
+        std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
     CloseGroup(d, opt.books.group.empty());
     // A dictionary that could not be read to its end makes the answer partial.
     return r.hits.empty() || !r.problems.empty() ? kExitFailed : kExitOk;
 }
 
-// The page of every article found (show without --hit or --addr): as text
-// or HTML on standard output, or as JSON.
+// The page of every article found (show without --hit or --addr, search
+// --with-text): as text or HTML on standard output, or as JSON.
 int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
 {
     if (int status = CheckBookOptions(opt.books, szCmd, false); status != kExitOk)
@@ -364,6 +361,8 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
                 list.push_back(Utf16ToUtf8(s));
             out["suggestions"] = std::move(list);
         }
+        if (r.bTruncated || !r.cut.empty())
+            out["truncated"] = true;
         AddSearchNotes(out, r, req);
         std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     } else {
@@ -373,6 +372,8 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
         PrintPage(stdout, d, r.hits, words, names, style);
     }
     PrintSuggestions(r.suggestions);
+    if (r.bTruncated && run.nMethod >= kGlobMethod)
+        std::fprintf(stderr, "quillex: stopped at the hit limit; more headwords match\n");
     if (r.hits.empty() && !opt.bJson && r.suggestions.empty() && r.nSearched > 0)
         std::fprintf(stderr, "quillex: nothing found for '%s'\n", Query(opt).c_str());
     CloseGroup(d, opt.books.group.empty());
@@ -566,8 +567,12 @@ void AddSearchCommands(CCommandTable& table)
     CLI::App& cSearch = table.Add("search", "search the dictionaries: dictionary, address, heading, name of each hit",
                                   [search] { return RunSearch(*search); });
     AddQueryOptions(cSearch, *search);
-    cSearch.add_flag("--json", search->bJson, "hits as one JSON object")->disable_flag_override();
-    cSearch.add_flag("--with-text", search->bWithText, "the text of each hit too")->disable_flag_override();
+    cSearch.add_flag("--json", search->bJson, "hits as one JSON object (with --with-text, the page as show --json gives it)")
+        ->disable_flag_override();
+    cSearch.add_flag("--with-text", search->bWithText,
+                     "every article for the word, grouped by dictionary, as show prints it")
+        ->disable_flag_override();
+    AddColorOption(cSearch, *search);
     cSearch.add_option("QUERY", search->words, "words searched for");
 
     auto show = std::make_shared<SEARCH_OPTIONS>();

@@ -1,9 +1,8 @@
 // ShowPage.cpp -- one page per word, as text, HTML or JSON.
 #include "ShowPage.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -17,6 +16,9 @@ constexpr const char* kHeaderOn = "\x1b[1;36m";   // bold cyan
 constexpr const char* kWordOn = "\x1b[1m";        // bold
 constexpr const char* kOff = "\x1b[0m";
 
+// The engine's match kinds by number.
+constexpr const char* kMatchNames[] = {"exact", "folded", "deinflected", "pattern", "suggested"};
+
 std::string ShortName(const std::vector<std::string>& names, int nDict)
 {
     return nDict >= 0 && size_t(nDict) < names.size() ? names[size_t(nDict)] : std::to_string(nDict);
@@ -26,28 +28,17 @@ std::string ShortName(const std::vector<std::string>& names, int nDict)
 
 std::vector<WORD_HEADWORD> GroupHits(const std::vector<HIT_RECORD>& hits)
 {
-    std::vector<WORD_HEADWORD> words;
-    std::unordered_map<std::string, size_t> index;
+    CWordPage page;
     for (size_t i = 0; i < hits.size(); ++i) {
         const HIT_RECORD& h = hits[i];
-        const std::string heading = CWordPage::Headword(HtmlToText(Utf16ToUtf8(h.title), false));
-        auto [pos, bNew] = index.emplace(heading, words.size());
-        if (bNew)
-            words.push_back(WORD_HEADWORD{heading, {}, 0});
-        WORD_HEADWORD& w = words[pos->second];
-        ++w.nHits;
-        auto it = std::lower_bound(w.articles.begin(), w.articles.end(), h.nDict,
-                                   [](const WORD_ARTICLE& a, int n) { return a.nDict < n; });
-        if (it == w.articles.end() || it->nDict != h.nDict)
-            it = w.articles.insert(it, WORD_ARTICLE{h.nDict, {}});
-        // Indexes often point at one entry from several keys: once is enough.
-        const bool bSeen = std::any_of(it->hits.begin(), it->hits.end(), [&](const WORD_HIT& x) {
-            return x.nPage == h.nPage && x.nOffs == h.nOffs;
-        });
-        if (!bSeen)
-            it->hits.push_back(WORD_HIT{int(i), h.nPage, h.nOffs});
+        page.Add(int(i), h.nDict, HtmlToText(Utf16ToUtf8(h.title), false), h.nPage, h.nOffs);
     }
-    return words;
+    return page.Headwords();
+}
+
+const char* MatchName(int nMatch)
+{
+    return nMatch >= 0 && nMatch < int(std::size(kMatchNames)) ? kMatchNames[nMatch] : nullptr;
 }
 
 bool UseColor(const std::string& when)
@@ -94,8 +85,15 @@ nlohmann::ordered_json PageJson(Quillex::Dictionary& d, const std::vector<HIT_RE
         for (const WORD_ARTICLE& a : w.articles) {
             nlohmann::ordered_json entries = nlohmann::ordered_json::array();
             for (const WORD_HIT& h : a.hits) {
-                const std::string html = Utf16ToUtf8(hits[size_t(h.nHit)].html);
-                entries.push_back({{"page", h.nPage}, {"offset", h.nOffs}, {"text", HtmlToText(html)}, {"html", html}});
+                const HIT_RECORD& hit = hits[size_t(h.nHit)];
+                const std::string html = Utf16ToUtf8(hit.html);
+                nlohmann::ordered_json entry = {
+                    {"page", h.nPage}, {"offset", h.nOffs}, {"text", HtmlToText(html)}, {"html", html}};
+                if (const char* szMatch = MatchName(hit.nMatch))
+                    entry["match"] = szMatch;
+                if (!hit.rule.empty())
+                    entry["rule"] = Utf16ToUtf8(hit.rule);
+                entries.push_back(std::move(entry));
             }
             articles.push_back({{"dict", a.nDict},
                                 {"dictName", Utf16ToUtf8(d.GetDictionaryName(a.nDict))},

@@ -1,4 +1,5 @@
-// ShowPage.h -- the page of `quillex show WORD` and `search --with-text`:
+// ShowPage.h -- the page of `quillex show WORD` and `search --with-text`
+// (and of the interactive mode):
 // every article the search found, one per headword and dictionary (the
 // grouping of CWordPage: headwords in the order their first hit comes,
 // dictionaries in group order, the entries of one dictionary with one
@@ -6,7 +7,8 @@
 // As text (colour on a terminal) or as HTML, and as JSON of the same shape:
 //   {"query": Q, "words": [{"heading": H, "articles": [{"dict": N,
 //    "dictName": NAME, "shortName": S, "entries": [{"page", "offset",
-//    "text", "html"}...]}...]}...]}
+//    "text", "html"[, "match"][, "rule"]}...]}...]}...]}
+// ("match": how the hit matched, "rule": the rule of a deinflected hit).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -24,6 +26,10 @@ class Dictionary;
 // The headwords of hits, grouped as CWordPage groups a hit list; each
 // WORD_HIT's nHit is the hit's index in hits.
 std::vector<WORD_HEADWORD> GroupHits(const std::vector<HIT_RECORD>& hits);
+
+// The name of a hit's match kind ("exact", "folded", "deinflected",
+// "pattern", "suggested"), or nullptr.
+const char* MatchName(int nMatch);
 
 struct PAGE_STYLE
 {

@@ -63,6 +63,8 @@ struct USERDICT_OPTIONS
 // message) when it does not open.
 bool OpenStore(Quillex::Dictionary& d, const std::string& file)
 {
+    if (!FileIsThere(file))
+        return false;
     d.InitializeDictionary();
     const int nOpen = d.SQLOpen(Utf8ToUtf16(AbsolutePath(file).string()));
     if (nOpen == 0)

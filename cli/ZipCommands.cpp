@@ -68,6 +68,10 @@ int RunZInfo(const std::vector<std::string>& files)
     Quillex::Dictionary d;
     int status = kExitOk;
     for (const std::string& f : files) {
+        if (!FileIsThere(f)) {
+            status = kExitFailed;
+            continue;
+        }
         std::u16string path = Utf8ToUtf16(f);
         int type = 0, level = 0;
         int64_t fileSize = 0, orgSize = 0;
@@ -92,6 +96,11 @@ int RunZCheck(const std::vector<std::string>& files)
     Quillex::Dictionary d;
     int status = kExitOk;
     for (const std::string& f : files) {
+        if (!FileIsThere(f)) {
+            std::printf("%s\tbad\n", f.c_str());
+            status = kExitFailed;
+            continue;
+        }
         if (d.zCheckCRC(Utf8ToUtf16(f)) == 0) {
             std::printf("%s\tok\n", f.c_str());
         } else {
@@ -123,6 +132,10 @@ int RunZip(const ZIP_OPTIONS& opt, bool bCompress)
     int keep = opt.bRemove ? 0 : 1;
     int status = kExitOk;
     for (const std::string& f : opt.files) {
+        if (!FileIsThere(f)) {
+            status = kExitFailed;
+            continue;
+        }
         std::u16string path = Utf8ToUtf16(f);
         int ver = d.GetEPWINGVer(path);
         int error = 0;

@@ -1,7 +1,8 @@
 // CEntryHtml.cpp -- pieces of entry text to HTML. The markup of the pieces
 // is the host's: the headword class the viewer's style sheet knows, the
-// "<ID>", "<URL>", "<PHO>" and "<BR>" tags and the "$row(N)" addresses the
-// host's web view and editor read, the "i1"/"i2" indent classes.
+// "<BR>" breaks and the "$row(N)" addresses the host's web view and editor
+// read, the row id and pronunciation as HTML elements with a class, the
+// "i1"/"i2" indent classes. Web addresses stay text.
 #include "html/CEntryHtml.h"
 
 #include <iterator>
@@ -122,9 +123,9 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, tagged::kHeadHtmlEnd);
         break;
     case PIECE::kPhonetic:
-        PutAscii(out, "/<PHO>");
+        PutAscii(out, "/<span class=\"pho\">");
         AppendPlainTextHtml(out, piece.text, false);
-        PutAscii(out, "</PHO>/");
+        PutAscii(out, "</span>/");
         break;
     case PIECE::kHtml:
         AppendSafeMarkupHtml(out, piece.text);
@@ -140,9 +141,11 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, "</A>");
         break;
     case PIECE::kRowId:
-        PutAscii(out, "<ID id=\"");
+        // An HTML element, not a tag of its own: a web view shows nothing of
+        // it and a host finds the row in its attribute.
+        PutAscii(out, "<span class=\"row\" data-row=\"");
         PutNumber(out, piece.nValue);
-        PutAscii(out, "\">  </ID>");
+        PutAscii(out, "\"></span>");
         break;
     case PIECE::kBreak:
         PutAscii(out, "\r<BR>");

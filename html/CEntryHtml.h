@@ -5,15 +5,15 @@
 // Owns the page text it builds; keeps no state beyond it.
 //
 // Pieces:  text          the characters, & < > as references
-//          plain         the same, web addresses in <URL> ... </URL>, line ends dropped
+//          plain         the same, line ends dropped
 //          plain lines   the same, "<br/>" before each CR, CR and LF kept
 //          headword      the headword markup (reader/TaggedText.h) around plain text,
 //                        or around text with quotes escaped too (kHeadQuoted)
-//          pronunciation "/<PHO>" plain "</PHO>/"
-//          HTML          the fragment's markup, CR and LF dropped, addresses marked
+//          pronunciation "/<span class="pho">" plain "</span>/"
+//          HTML          the fragment's markup, CR and LF dropped
 //          markup        as it stands
 //          row link      "<A href="$row(N)">" plain "</A>"
-//          row id        "<ID id="N">  </ID>"
+//          row id        "<span class="row" data-row="N"></span>"
 //          break         CR "<BR>";   line end  CR
 //          block N       "<div class="iN">";   block end  "</div>"
 //          layout block  "<div class="NAME" style="white-space:pre-wrap">"

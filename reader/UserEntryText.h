@@ -1,7 +1,7 @@
 // UserEntryText.h -- HTML or XML meanings of user-dictionary rows made safe
 // for the host's web view: their markup is kept with script removed. The
 // user dictionary's part calls it; the page builder writes the result as a
-// piece (text/PlainTextHtml.h marks its addresses). A pure function.
+// piece. A pure function.
 #pragma once
 #include <string>
 #include <string_view>

@@ -125,6 +125,10 @@ try {
       document.querySelector('#entry .dict-group') && document.getElementById('entry').textContent.includes(w), word);
   }
 
+  await step('every dictionary is searched until the box is cleared', async () => {
+    assert.equal(await page.isChecked('#all'), true);
+  });
+
   await step('incremental search lists each headword once', async () => {
     await page.check('#all');
     await page.fill('#query', 'gaiji');

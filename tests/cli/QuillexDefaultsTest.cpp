@@ -3,9 +3,11 @@
 // folders that exist) are all searched; the configuration file names other
 // folders, leaves dictionaries out, puts some first and sets the default
 // method; bad lines are reported with their number and skipped; --dicts
-// still overrides. Over copies of the sample glossary in every format.
+// still overrides. list, info, menu, copyright, hexdump and text open the
+// same group and number it alike. Over copies of the sample glossary in every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -103,7 +105,8 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
          {"search", "address"}, kAll, {}, "Quillex glossary [User]", ""},
         // Only the copies: the dictd databases Debian installs under
         // /usr/share/dictd (a default folder) would suggest words for "addr".
-        {"the default method", "method = exact\nfolder = " + own + "\n", {"search", "addr"}, {}, kAll, "", ""},
+        {"the default method", "method = exact\nfolder = " + own + "\n", {"search", "addr"}, {}, kAll, "",
+         "quillex: nothing found for 'addr'\n"},
         {"--method still wins", "method = exact\n", {"search", "--method", "forward", "addr"}, kAll, {}, "", ""},
         // Full-width letters: only folding finds them in a StarDict.
         {"folding by default", "folder = " + own + "\n", {"search", "--method", "exact", "ＡＤＤＲＥＳＳ"},
@@ -196,16 +199,23 @@ TEST_F(QuillexDefaults, ListWithNoOptionsListsTheDefaultPlaces)
         // word every dictionary holds is dictionary 0 of the listing.
         const RunResult hits = Run({"search", "address"});
         const std::vector<std::string> hitNames = HitNames(hits.out);
-        if (!c.first.empty() && !hitNames.empty())
+        if (!c.first.empty() && !hitNames.empty()) {
             EXPECT_EQ(hitNames[0], listed[0]) << c.szName;
+        }
     }
 }
 
 // list names every dictionary once, by a unique short name, its full name
-// uncut and its kind by name.
+// uncut and its kind by name (a dictd database's too).
 TEST_F(QuillexDefaults, ListGivesUniqueNamesAndKinds)
 {
-    const RunResult r = Run({"list", "--dicts", QX_GLOSSARY_DIR});
+    // A dictd database: its index line gives the entry's offset and length
+    // in base 64 (A = 0, O = 14).
+    const fs::path dictd = m_tmp.Path() / "dictd";
+    fs::create_directories(dictd);
+    std::ofstream(dictd / "words.dict", std::ios::binary) << "alpha is first";
+    std::ofstream(dictd / "words.index", std::ios::binary) << "alpha\tA\tO\n";
+    const RunResult r = Run({"list", "--dicts", QX_GLOSSARY_DIR, "--dicts", dictd.string()});
     ASSERT_EQ(r.nStatus, 0) << r.err;
     std::set<std::string> shortNames, kinds, fullNames;
     std::istringstream in(r.out);
@@ -221,9 +231,114 @@ TEST_F(QuillexDefaults, ListGivesUniqueNamesAndKinds)
         fullNames.insert(cols[3]);
     }
     EXPECT_GE(nRows, 6);
-    for (const char* szKind : {"EB", "EPWING", "MDict", "PDIC", "StarDict", "user"})
+    for (const char* szKind : {"EB", "EPWING", "MDict", "PDIC", "StarDict", "user", "dictd"})
         EXPECT_TRUE(kinds.count(szKind)) << szKind << "\n" << r.out;
+    EXPECT_FALSE(kinds.count("unknown")) << r.out;
     EXPECT_TRUE(fullNames.count("Quillex glossary (StarDict)")) << r.out;
+}
+
+// The number list gives the dictionary named name (its full name), or -1.
+int ListedNumber(const std::string& listOut, const std::string& name)
+{
+    const std::vector<std::string> listed = ListedNames(listOut);
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed[i] == name)
+            return int(i);
+    return -1;
+}
+
+struct NumberedCase
+{
+    const char* szName;
+    std::string config;
+    std::string dict;                  // the full name whose list number is DICT ("": args as given)
+    std::vector<std::string> args;     // "DICT" stands for that number
+    int nStatus;
+    std::string out;                   // in standard output
+    std::string err;                   // in standard error ("": nothing there)
+};
+
+// The commands that name a dictionary by its number need no options: with
+// the dictionaries only below $XDG_DATA_HOME/quillex/dicts they open the
+// group search opens, numbered as list numbers it (the configuration's
+// order and switches applied).
+TEST_F(QuillexDefaults, NumberedCommandsUseTheDefaultPlaces)
+{
+    const std::string own = (m_data / "quillex" / "dicts").string();
+    const NumberedCase cases[] = {
+        {"info of a book", "", "Quillex glossary", {"info", "DICT"}, 0, "[EPWING V1]\n", ""},
+        {"info of a StarDict", "", "Quillex glossary (StarDict)", {"info", "DICT"}, 0,
+         "bookname=Quillex glossary (StarDict)", ""},
+        {"info of a user dictionary", "", "Quillex glossary [User]", {"info", "DICT"}, 0, "[User Dictionary]", ""},
+        {"the menu of a book", "", "Quillex glossary", {"menu", "DICT"}, 0, "ＤＳＬ\nＥＢ\n", ""},
+        {"the menu as HTML", "", "Quillex glossary", {"menu", "--html", "DICT"}, 0, "jumpPage,", ""},
+        {"the copyright of a StarDict: its name", "", "Quillex glossary (StarDict)", {"copyright", "DICT"}, 0,
+         "Quillex glossary (StarDict)\n", ""},
+        {"a block of a book's file", "", "Quillex glossary", {"hexdump", "DICT", "1"}, 0,
+         "Offs -0--1--2--3--4--5--6--7--8--9--A--B--C--D--E--F 0123456789ABCDEF\n", ""},
+        {"the entry at an address", "", "Quillex glossary", {"text", "DICT", "4", "590"}, 0, "4:590\n", ""},
+        {"no menu in a StarDict", "", "Quillex glossary (StarDict)", {"menu", "DICT"}, 1, "", "has no menu"},
+        {"a number past the group", "folder = " + own + "\n", "", {"info", "5"}, 1, "",
+         "no dictionary 5 (the group has 5)"},
+        // The configuration puts the StarDict first: it is dictionary 0.
+        {"the configured order", "order = Quillex glossary (StarDict)\n", "", {"copyright", "0"}, 0,
+         "Quillex glossary (StarDict)\n", ""},
+        {"a dictionary disabled", "disable = Quillex glossary\nfolder = " + own + "\n", "", {"info", "3"}, 0,
+         "[User Dictionary]", ""},
+        {"the configured order, list's numbers", "order = Quillex glossary [User]\n", "Quillex glossary [User]",
+         {"info", "DICT"}, 0, "[User Dictionary]", ""},
+        {"a data folder without a group file", "", "", {"info", "--data", own, "0"}, 1, "",
+         "no dictionaries found"},
+    };
+    for (const NumberedCase& c : cases) {
+        Config(c.config);
+        std::vector<std::string> args = c.args;
+        if (!c.dict.empty()) {
+            const RunResult list = Run({"list"});
+            const int n = ListedNumber(list.out, c.dict);
+            ASSERT_GE(n, 0) << c.szName << ": " << c.dict << " not listed\n" << list.out << list.err;
+            std::replace(args.begin(), args.end(), std::string("DICT"), std::to_string(n));
+        }
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.szName;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.szName << "\n" << r.err;
+        }
+    }
+}
+
+// A data folder alone: list, info and search open its group file, and
+// number its dictionaries alike.
+TEST_F(QuillexDefaults, ADataFolderAloneOpensItsGroup)
+{
+    const std::string own = (m_data / "quillex" / "dicts").string();
+    const std::string saved = (m_tmp.Path() / "saved").string();
+    const RunResult made = Run({"list", "--dicts", own, "--data", saved});
+    ASSERT_EQ(made.nStatus, 0) << made.err;
+    ASSERT_TRUE(fs::exists(fs::path(saved) / "TAVOLET.grp"));
+    const RunResult list = Run({"list", "--data", saved});
+    EXPECT_EQ(list.nStatus, 0) << list.err;
+    EXPECT_EQ(list.out, made.out);
+    const int n = ListedNumber(list.out, "Quillex glossary (StarDict)");
+    ASSERT_GE(n, 0) << list.out;
+    const RunResult info = Run({"info", "--data", saved, std::to_string(n)});
+    EXPECT_EQ(info.nStatus, 0) << info.err;
+    EXPECT_NE(info.out.find("bookname=Quillex glossary (StarDict)"), std::string::npos) << info.out;
+    // The StarDict's hit line starts with that number.
+    const RunResult hits = Run({"search", "--data", saved, "--method", "exact", "gaiji"});
+    EXPECT_EQ(hits.nStatus, 0) << hits.err;
+    std::istringstream in(hits.out);
+    bool bFound = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 27 || line.compare(line.size() - 27, 27, "Quillex glossary (StarDict)") != 0)
+            continue;
+        bFound = true;
+        EXPECT_EQ(line.substr(0, line.find('\t')), std::to_string(n)) << hits.out;
+    }
+    EXPECT_TRUE(bFound) << hits.out;
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ TEST(QuillexDsl, FailuresAndUsage)
     qxtest::CTempDir dir;
     const auto missing = qxtest::RunTool({"dsl", "index", (dir.Path() / "none.dsl").string()}, dir.Path());
     EXPECT_EQ(missing.nStatus, 1);
-    EXPECT_NE(missing.err.find("none.dsl: indexing failed"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("quillex: no such file: " + (dir.Path() / "none.dsl").string() + "\n"),
+              std::string::npos)
+        << missing.err;
     const auto usage = qxtest::RunTool({"dsl", "index"}, dir.Path());
     EXPECT_EQ(usage.nStatus, 2);
     const auto badMask = qxtest::RunTool({"dsl", "index", "--mask", "x", "a.dsl"}, dir.Path());

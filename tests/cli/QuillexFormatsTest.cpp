@@ -160,8 +160,11 @@ TEST(QuillexFormatsTest, DictFileOptionOpensPdicAndStarDict)
     EXPECT_EQ(r.nStatus, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out;
-    ASSERT_EQ(j["hits"].size(), 1u) << r.out;
-    const std::string html = j["hits"][0].value("html", "");
+    // One word, one article, one entry: the page of show.
+    ASSERT_EQ(j["words"].size(), 1u) << r.out;
+    ASSERT_EQ(j["words"][0]["articles"].size(), 1u) << r.out;
+    ASSERT_EQ(j["words"][0]["articles"][0]["entries"].size(), 1u) << r.out;
+    const std::string html = j["words"][0]["articles"][0]["entries"][0].value("html", "");
     EXPECT_NE(html.find("<span class=\"head\">"), std::string::npos) << html;
     EXPECT_EQ(html.find("<HEAD>"), std::string::npos) << html;
     EXPECT_EQ(html.find("<INDENT"), std::string::npos) << html;

@@ -340,7 +340,10 @@ TEST(QuillexFts, BadOperands)
         {"search without a query", {"fts", "search", "x"}, 2, "BOOK QUERY"},
         {"info without DICT", {"info", "--dicts", tmp.Path().string()}, 2, "needs DICT"},
         {"hexdump block 0", {"hexdump", "--dicts", tmp.Path().string(), "0", "0"}, 2, "block from 1"},
-        {"info without a group", {"info", "0"}, 2, "needs --group"},
+        // Without --dicts, --group or --dict info opens the group of the data
+        // folder, as search does: here there is none.
+        {"info over a data folder without a group", {"info", "--data", (tmp.Path() / "data").string(), "0"}, 1,
+         "no dictionaries found"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);

@@ -93,10 +93,14 @@ TEST(QuillexMDict, TextOfAHit)
                           tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;
     nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
-    ASSERT_TRUE(j.is_object() && j["hits"].is_array() && j["hits"].size() == 1) << r.out;
-    EXPECT_EQ(j["hits"][0].value("heading", ""), "colour-link");
-    EXPECT_NE(j["hits"][0].value("text", "").find("British spelling"), std::string::npos) << r.out;
-    EXPECT_EQ(j["hits"][0].value("html", "").find("@@@LINK"), std::string::npos) << r.out;
+    // The page of show: one word, one article, one entry.
+    ASSERT_TRUE(j.is_object() && j["words"].is_array() && j["words"].size() == 1) << r.out;
+    EXPECT_EQ(j["words"][0].value("heading", ""), "colour-link");
+    ASSERT_EQ(j["words"][0]["articles"].size(), 1u) << r.out;
+    const nlohmann::json& entries = j["words"][0]["articles"][0]["entries"];
+    ASSERT_EQ(entries.size(), 1u) << r.out;
+    EXPECT_NE(entries[0].value("text", "").find("British spelling"), std::string::npos) << r.out;
+    EXPECT_EQ(entries[0].value("html", "").find("@@@LINK"), std::string::npos) << r.out;
 }
 
 }  // namespace

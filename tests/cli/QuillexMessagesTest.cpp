@@ -92,6 +92,8 @@ TEST_F(QuillexMessages, SearchSaysWhatItCouldNotGive)
         {"cut at --max 1", {"--max", "1", "ab"}, 0, 1, "quillex: latin-français: 1 of " + total + " hits shown"},
         {"exactly as many as --max: no message", {"--max", total, "ab"}, 0, nAll, ""},
         {"an exact search of one word", {"--method", "exact", "abacus"}, 0, 1, ""},
+        {"nothing found and nothing like it", {"--method", "exact", "qqqqxxxxzz"}, 1, 0,
+         "quillex: nothing found for 'qqqqxxxxzz'\n"},
     };
     for (const MessageCase& c : cases) {
         std::vector<std::string> args = {"search", "--dict", m_ifo.string()};
@@ -107,28 +109,53 @@ TEST_F(QuillexMessages, SearchSaysWhatItCouldNotGive)
     }
 }
 
+// The entries of a JSON answer: the hits of search --json, or every entry
+// of the page of show and search --with-text.
+size_t JsonEntries(const nlohmann::json& j)
+{
+    if (j.contains("hits"))
+        return j["hits"].size();
+    size_t n = 0;
+    for (const nlohmann::json& w : j["words"])
+        for (const nlohmann::json& a : w["articles"])
+            n += a["entries"].size();
+    return n;
+}
+
+// search --json, search --with-text --json and show --json carry the same
+// messages.
 TEST_F(QuillexMessages, JsonCarriesTheSameMessages)
 {
     const RunResult all = Run({"search", "--dict", m_ifo.string(), "--max", "1000000", "ab"});
     const int nAll = int(Lines(all.out));
-    const RunResult r = Run({"search", "--dict", m_ifo.string(), "--json", "--max", "2", "ab"});
-    ASSERT_EQ(r.nStatus, 0) << r.err;
-    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
-    ASSERT_FALSE(j.is_discarded()) << r.out;
-    EXPECT_EQ(j["hits"].size(), 2u);
-    ASSERT_EQ(j["limited"].size(), 1u) << r.out;
-    EXPECT_EQ(j["limited"][0]["shown"], 2);
-    EXPECT_EQ(j["limited"][0]["total"], nAll);
-    EXPECT_EQ(j["limited"][0]["dictName"], "latin-français");
-    EXPECT_EQ(j["limited"][0]["message"], "2 of " + std::to_string(nAll) + " hits shown (--max to see more)");
+    const std::vector<std::vector<std::string>> commands = {
+        {"search", "--json"}, {"search", "--with-text", "--json"}, {"show", "--json"}};
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--dict", m_ifo.string(), "--max", "2", "ab"});
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.nStatus, 0) << r.err;
+        const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << r.out;
+        EXPECT_EQ(JsonEntries(j), 2u) << r.out;
+        EXPECT_EQ(j.value("truncated", false), true) << r.out;
+        ASSERT_EQ(j["limited"].size(), 1u) << r.out;
+        EXPECT_EQ(j["limited"][0]["shown"], 2);
+        EXPECT_EQ(j["limited"][0]["total"], nAll);
+        EXPECT_EQ(j["limited"][0]["dictName"], "latin-français");
+        EXPECT_EQ(j["limited"][0]["message"], "2 of " + std::to_string(nAll) + " hits shown (--max to see more)");
 
-    const RunResult b = Run({"search", "--dict", m_ifo.string(), "--json", "--method", "backward", "ab"});
-    EXPECT_EQ(b.nStatus, 1);
-    const nlohmann::json jb = nlohmann::json::parse(b.out, nullptr, false);
-    ASSERT_FALSE(jb.is_discarded()) << b.out;
-    EXPECT_EQ(jb["hits"].size(), 0u);
-    ASSERT_EQ(jb["notOffered"].size(), 1u) << b.out;
-    EXPECT_EQ(jb["notOffered"][0]["message"], "latin-français does not offer backward search");
+        args = command;
+        args.insert(args.end(), {"--dict", m_ifo.string(), "--method", "backward", "ab"});
+        const RunResult b = Run(args);
+        EXPECT_EQ(b.nStatus, 1);
+        const nlohmann::json jb = nlohmann::json::parse(b.out, nullptr, false);
+        ASSERT_FALSE(jb.is_discarded()) << b.out;
+        EXPECT_EQ(JsonEntries(jb), 0u);
+        ASSERT_EQ(jb["notOffered"].size(), 1u) << b.out;
+        EXPECT_EQ(jb["notOffered"][0]["message"], "latin-français does not offer backward search");
+    }
 }
 
 struct HomeCase
@@ -166,13 +193,45 @@ TEST_F(QuillexMessages, AHomeThatCannotBeWrittenDoesNotStopALookup)
     }
 }
 
-TEST_F(QuillexMessages, AMissingDictFileIsNamed)
+// Every command that takes a file names the one that is not there, instead
+// of calling it no dictionary, unreadable or a failed build.
+TEST_F(QuillexMessages, AMissingFileIsNamed)
 {
     const std::string missing = (m_tmp.Path() / "gone.ifo").string();
-    const RunResult r = Run({"search", "--dict", missing, "ab"});
-    EXPECT_EQ(r.nStatus, 1);
-    EXPECT_NE(r.err.find("quillex: no such file: " + missing + "\n"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("not a catalog"), std::string::npos) << r.err;
+    const std::string ebd = (m_tmp.Path() / "gone.EBD").string();
+    const std::string dsl = (m_tmp.Path() / "gone.dsl").string();
+    const std::string ebz = (m_tmp.Path() / "gone.ebz").string();
+    const std::string tsv = (m_tmp.Path() / "gone.tsv").string();
+    const struct
+    {
+        const char* szName;
+        std::vector<std::string> args;
+        std::string path;   // the file named
+    } cases[] = {
+        {"search --dict", {"search", "--dict", missing, "ab"}, missing},
+        {"search --with-text --dict", {"search", "--with-text", "--dict", missing, "ab"}, missing},
+        {"show --dict", {"show", "--dict", missing, "ab"}, missing},
+        {"list --dict", {"list", "--dict", missing}, missing},
+        {"info --dict", {"info", "--dict", missing, "0"}, missing},
+        {"userdict list", {"userdict", "list", ebd}, ebd},
+        {"userdict add", {"userdict", "add", ebd, "x"}, ebd},
+        {"userdict delete", {"userdict", "delete", ebd, "1"}, ebd},
+        {"userdict export", {"userdict", "export", ebd, tsv}, ebd},
+        {"dsl index", {"dsl", "index", dsl}, dsl},
+        {"zinfo", {"zinfo", ebz}, ebz},
+        {"zcheck", {"zcheck", ebz}, ebz},
+        {"compress", {"compress", "--out", (m_tmp.Path() / "out").string(), missing}, missing},
+        {"uncompress", {"uncompress", "--out", (m_tmp.Path() / "out").string(), ebz}, ebz},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.nStatus, 1) << c.szName << "\n" << r.err;
+        EXPECT_NE(r.err.find("quillex: no such file: " + c.path + "\n"), std::string::npos) << c.szName << "\n" << r.err;
+        for (const char* szVague : {"not a catalog", "not a user dictionary", "indexing failed", "cannot open",
+                                    "cannot read the input", "not an EBZip file"})
+            EXPECT_EQ(r.err.find(szVague), std::string::npos) << c.szName << "\n" << r.err;
+        EXPECT_FALSE(fs::exists(c.path)) << c.szName << ": made by a failed open";
+    }
 }
 
 // fts build on a book whose folder takes no files says so: the index goes
@@ -272,20 +331,29 @@ TEST(QuillexDamagedData, EntriesBeforeTheDamageStillShow)
         {"the hit of an entry past the cut", {"--hit", "0", "zona"}, 1, "", true},
         {"the hit of an entry before the cut", {"--hit", "0", "abacus"}, 0, "la table de jeu", false},
     };
-    for (const Case& c : kCases) {
-        std::vector<std::string> args = {"show", "--dict", ifo.string(), "--method", "exact"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const RunResult r = RunWithEnv(env, args, tmp.Path());
-        EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
-        if (c.out.empty()) {
-            EXPECT_EQ(r.out.find("ceinture"), std::string::npos) << c.szName << "\n" << r.out;
-        } else {
-            EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+    // The page of search --with-text is the page of show.
+    const std::vector<std::vector<std::string>> commands = {{"show"}, {"search", "--with-text"}};
+    for (const std::vector<std::string>& command : commands) {
+        for (const Case& c : kCases) {
+            if (command[0] == "search" && c.args[0] == "--hit")
+                continue;
+            SCOPED_TRACE(command[0]);
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--dict", ifo.string(), "--method", "exact"});
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const RunResult r = RunWithEnv(env, args, tmp.Path());
+            EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
+            if (c.out.empty()) {
+                EXPECT_EQ(r.out.find("ceinture"), std::string::npos) << c.szName << "\n" << r.out;
+            } else {
+                EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+            }
+            EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bDamaged) << c.szName << "\n" << r.err;
+            if (c.bDamaged) {
+                EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n" << r.err;
+            }
+            EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
         }
-        EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bDamaged) << c.szName << "\n" << r.err;
-        if (c.bDamaged)
-            EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n" << r.err;
-        EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
     }
 }
 

@@ -41,16 +41,24 @@ std::vector<std::string> ToolHits(const std::string& out)
     return hits;
 }
 
-// The keys of the first hit, in the order the tool wrote them.
+// The keys of a JSON object, in the order the tool wrote them.
+std::string KeysOf(const nlohmann::ordered_json& j)
+{
+    std::string keys;
+    if (!j.is_object())
+        return "not an object";
+    for (const auto& item : j.items())
+        keys += (keys.empty() ? "" : " ") + item.key();
+    return keys;
+}
+
+// The keys of the first hit of search --json.
 std::string FirstHitKeys(const std::string& out)
 {
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(out, nullptr, false);
     if (j.is_discarded() || !j["hits"].is_array() || j["hits"].empty())
         return "";
-    std::string keys;
-    for (const auto& item : j["hits"][0].items())
-        keys += (keys.empty() ? "" : " ") + item.key();
-    return keys;
+    return KeysOf(j["hits"][0]);
 }
 
 std::u16string U16(const std::string& ascii)
@@ -136,18 +144,38 @@ TEST(QuillexSearch, TextOfHitsAndShow)
     qxtest::CTempDir tmp;
     fs::path books = tmp.CopyIn(qxtest::FixturePath("epwing/basic"));
     const std::string data = (tmp.Path() / "data").string();
-    RunResult r = RunTool({"search", "--dicts", books.string(), "--data", data, "--json", "--with-text",
-                       "--method", "exact", "That"}, tmp.Path());
+    RunResult r = RunTool({"search", "--dicts", books.string(), "--data", data, "--json", "--method", "exact", "That"},
+                          tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;
-    nlohmann::json j = ParseJson(r.out);
-    ASSERT_TRUE(j.is_object() && j["hits"].is_array() && !j["hits"].empty()) << r.out;
-    const nlohmann::json& hit = j["hits"][0];
-    EXPECT_EQ(hit.value("heading", ""), "That") << r.out;
-    EXPECT_EQ(hit.value("text", ""), "## That\n\n\xE3\x81\x82\xE3\x82\x8C") << r.out;
-    EXPECT_EQ(hit.value("html", "").substr(0, 1), "<") << r.out;
+    // The keys of a hit in order; how it matched comes last.
+    EXPECT_EQ(FirstHitKeys(r.out), "dict dictName heading page offset match");
+    const nlohmann::json hits = ParseJson(r.out);
+    ASSERT_TRUE(hits.is_object() && hits["hits"].is_array() && !hits["hits"].empty()) << r.out;
+
+    // --with-text: the page of show, an article per dictionary holding the
+    // hit's entry with its text and HTML.
+    r = RunTool({"search", "--dicts", books.string(), "--data", data, "--json", "--with-text", "--method", "exact",
+                 "That"},
+                tmp.Path());
+    EXPECT_EQ(r.nStatus, 0) << r.err;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.is_object() && j["words"].is_array() && !j["words"].empty()) << r.out;
+    EXPECT_EQ(KeysOf(j), "query words");
+    const nlohmann::ordered_json& word = j["words"][0];
+    EXPECT_EQ(word.value("heading", ""), "That") << r.out;
+    ASSERT_TRUE(word["articles"].is_array() && word["articles"].size() == 1u) << r.out;
+    const nlohmann::ordered_json& article = word["articles"][0];
+    EXPECT_EQ(KeysOf(article), "dict dictName shortName entries");
+    EXPECT_EQ(article.value("dict", -1), hits["hits"][0].value("dict", -2)) << r.out;
+    ASSERT_TRUE(article["entries"].is_array() && article["entries"].size() == 1u) << r.out;
+    const nlohmann::ordered_json& entry = article["entries"][0];
     // The keys in order; how the hit matched comes last.
-    EXPECT_EQ(FirstHitKeys(r.out), "dict dictName heading page offset text html match");
-    EXPECT_EQ(hit.value("match", ""), "exact") << r.out;
+    EXPECT_EQ(KeysOf(entry), "page offset text html match");
+    EXPECT_EQ(entry.value("page", 0u), hits["hits"][0].value("page", 1u)) << r.out;
+    EXPECT_EQ(entry.value("offset", 0), hits["hits"][0].value("offset", 1)) << r.out;
+    EXPECT_EQ(entry.value("text", ""), "## That\n\n\xE3\x81\x82\xE3\x82\x8C") << r.out;
+    EXPECT_EQ(entry.value("html", "").substr(0, 1), "<") << r.out;
+    EXPECT_EQ(entry.value("match", ""), "exact") << r.out;
 
     r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "1", "t"}, tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;
@@ -199,11 +227,16 @@ TEST(QuillexSearch, JsonParsesForAnyQuery)
         nlohmann::json j = ParseJson(r.out);
         ASSERT_TRUE(j.is_object()) << r.out;
         EXPECT_EQ(j.value("query", ""), c.expect);
-        ASSERT_TRUE(j["hits"].is_array()) << r.out;
-        EXPECT_EQ(j["hits"].empty(), c.nStatus == 1) << r.out;
-        for (const nlohmann::json& hit : j["hits"]) {
-            EXPECT_FALSE(hit.value("heading", "").empty()) << r.out;
-            EXPECT_FALSE(hit.value("html", "").empty()) << r.out;
+        ASSERT_TRUE(j["words"].is_array()) << r.out;
+        EXPECT_EQ(j["words"].empty(), c.nStatus == 1) << r.out;
+        for (const nlohmann::json& word : j["words"]) {
+            EXPECT_FALSE(word.value("heading", "").empty()) << r.out;
+            ASSERT_TRUE(word["articles"].is_array() && !word["articles"].empty()) << r.out;
+            for (const nlohmann::json& article : word["articles"]) {
+                ASSERT_TRUE(article["entries"].is_array() && !article["entries"].empty()) << r.out;
+                for (const nlohmann::json& entry : article["entries"])
+                    EXPECT_FALSE(entry.value("html", "").empty()) << r.out;
+            }
         }
     }
 }

@@ -151,20 +151,26 @@ TEST_F(QuillexShow, ColourOnlyWhenAskedAndNotRefused)
         {"never", "", {"--color", "never"}, false},
         {"NO_COLOR with auto", "NO_COLOR=1", {"--color", "auto"}, false},
     };
-    for (const ColorCase& c : cases) {
-        std::string cmd = "env " + c.env + " " + qxtest::ShellQuote(QX_TOOL) + " show --dict " +
-                          qxtest::ShellQuote(m_ebd) + " --method exact";
-        for (const std::string& a : c.args)
-            cmd += " " + a;
-        cmd += " Zug > " + qxtest::ShellQuote((m_tmp.Path() / "c.txt").string());
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << c.szName;
-        const std::string out = qxtest::ReadText(m_tmp.Path() / "c.txt");
-        EXPECT_EQ(out.find("\x1b[") != std::string::npos, c.bColor) << c.szName << "\n" << out;
-        EXPECT_EQ(Count(out, "a train"), 1u) << c.szName;
+    // The page of search --with-text follows the same rules.
+    for (const char* szCommand : {"show", "search --with-text"}) {
+        for (const ColorCase& c : cases) {
+            std::string cmd = "env " + c.env + " " + qxtest::ShellQuote(QX_TOOL) + " " + szCommand + " --dict " +
+                              qxtest::ShellQuote(m_ebd) + " --method exact";
+            for (const std::string& a : c.args)
+                cmd += " " + a;
+            cmd += " Zug > " + qxtest::ShellQuote((m_tmp.Path() / "c.txt").string());
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << szCommand << ": " << c.szName;
+            const std::string out = qxtest::ReadText(m_tmp.Path() / "c.txt");
+            EXPECT_EQ(out.find("\x1b[") != std::string::npos, c.bColor) << szCommand << ": " << c.szName << "\n" << out;
+            EXPECT_EQ(Count(out, "a train"), 1u) << szCommand << ": " << c.szName;
+        }
     }
     const RunResult bad = Show({"--color", "sometimes", "Zug"});
     EXPECT_EQ(bad.nStatus, 2);
     EXPECT_NE(bad.err.find("--color must be auto, always or never"), std::string::npos) << bad.err;
+    const RunResult badSearch = RunTool({"search", "--with-text", "--color", "sometimes", "Zug"}, m_tmp.Path());
+    EXPECT_EQ(badSearch.nStatus, 2);
+    EXPECT_NE(badSearch.err.find("--color must be auto, always or never"), std::string::npos) << badSearch.err;
 }
 
 TEST_F(QuillexShow, HitAndAddressStillShowOneEntry)

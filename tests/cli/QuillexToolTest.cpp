@@ -43,7 +43,9 @@ TEST(QuillexTool, BadArguments)
     RunCases({
         {"no command", {}, 2, "", "no command"},
         {"unknown command", {"frobnicate"}, 2, "", "unknown command 'frobnicate'"},
-        {"text without a source", {"text", "0", "2"}, 2, "", "--group or --dicts"},
+        // Without --dicts, --group or --dict text opens the group of the data
+        // folder, as search does: here there is none.
+        {"text over a data folder without a group", {"text", "--data", d, "0", "2"}, 1, "", "no dictionaries found"},
         {"list with an operand", {"list", "--dicts", d, "extra"}, 2, "", "no operands"},
         {"three dictionary folders", {"list", "--dicts", d, "--dicts", d, "--dicts", d}, 2, "",
          "at most two"},
@@ -155,7 +157,7 @@ TEST(QuillexTool, CompressionCommands)
     RunCases({
         {"zinfo of a plain file", {"zinfo", honmon.string()}, 0, "\tplain\t4096 bytes", ""},
         {"zcheck of a plain file", {"zcheck", honmon.string()}, 1, "\tbad", "not an EBZip file"},
-        {"zinfo of a missing file", {"zinfo", z + "/none"}, 1, "", "cannot open"},
+        {"zinfo of a missing file", {"zinfo", z + "/none"}, 1, "", "no such file: "},
         {"compress", {"compress", "--level", "3", "--out", z, honmon.string()}, 0, "HONMON.ebz", ""},
         {"zinfo of the result", {"zinfo", z + "/HONMON.ebz"}, 0, "EBZip\tlevel 3", ""},
         {"zcheck of the result", {"zcheck", z + "/HONMON.ebz"}, 0, "\tok", ""},

@@ -5,8 +5,9 @@
 // searched with --dict.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -152,6 +153,73 @@ TEST_F(QuillexUserDict, EditAndSearchWithDict)
     EXPECT_NE(r.out.find("apex\tDsl\n"), std::string::npos) << r.out;
 }
 
+// The element names of html ("div", "b", "BR"...), end tags included.
+std::vector<std::string> ElementNames(const std::string& html)
+{
+    std::vector<std::string> names;
+    for (size_t k = html.find('<'); k != std::string::npos; k = html.find('<', k + 1)) {
+        size_t i = k + 1;
+        if (i < html.size() && html[i] == '/')
+            ++i;
+        size_t end = i;
+        while (end < html.size() && std::isalnum(static_cast<unsigned char>(html[end])))
+            ++end;
+        names.push_back(html.substr(i, end - i));
+    }
+    return names;
+}
+
+bool IsHtmlElement(std::string name)
+{
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* szKnown : {"div", "b", "span", "br", "a", "i", "u", "s", "sub", "sup", "font", "img", "p"})
+        if (name == szKnown)
+            return true;
+    return false;
+}
+
+// The page of a user entry: each line of a plain meaning on a line of its
+// own, and in the HTML only HTML elements (the row id an attribute).
+TEST_F(QuillexUserDict, TheEntryPageIsHtml)
+{
+    ASSERT_EQ(Run({"userdict", "create", P("w.EBD"), "--title", "Words"}).nStatus, 0);
+    const struct
+    {
+        const char* szName;
+        std::vector<std::string> add;   // after "userdict add FILE"
+        std::string word;
+        std::string text;               // in the text page
+        std::string html;               // in the HTML page
+    } cases[] = {
+        {"a line end in a plain meaning", {"ship", "--meaning", "line one\nline two"}, "ship",
+         "line one\nline two\n", "line one<br/>\nline two"},
+        {"CR LF in a plain meaning", {"boat", "--meaning", "first\r\nsecond"}, "boat", "first\nsecond\n",
+         "first<br/>"},
+        {"a level", {"raft", "--meaning", "logs", "--level", "3"}, "raft", "【レベル】3", "【レベル】3"},
+        {"a pronunciation", {"yacht", "--meaning", "sails", "--phonetic", "jɒt"}, "yacht", "sails", "sails"},
+        {"a headword alone", {"canoe"}, "canoe", "## canoe", "canoe"},
+        {"a web address in a meaning", {"site", "--meaning", "see http://x.org/a now"}, "site",
+         "see http://x.org/a now", "see http://x.org/a now"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> add = {"userdict", "add", P("w.EBD")};
+        add.insert(add.end(), c.add.begin(), c.add.end());
+        const RunResult added = Run(add);
+        ASSERT_EQ(added.nStatus, 0) << c.szName << "\n" << added.err;
+        const std::string row = added.out.substr(0, added.out.find('\n'));
+        const RunResult text = Run({"show", "--dict", P("w.EBD"), "--method", "exact", c.word});
+        EXPECT_EQ(text.nStatus, 0) << c.szName << "\n" << text.err;
+        EXPECT_NE(text.out.find(c.text), std::string::npos) << c.szName << "\n" << text.out;
+        const RunResult html = Run({"show", "--dict", P("w.EBD"), "--html", "--method", "exact", c.word});
+        EXPECT_EQ(html.nStatus, 0) << c.szName << "\n" << html.err;
+        EXPECT_NE(html.out.find(c.html), std::string::npos) << c.szName << "\n" << html.out;
+        EXPECT_NE(html.out.find("data-row=\"" + row + "\""), std::string::npos) << c.szName << "\n" << html.out;
+        for (const std::string& name : ElementNames(html.out))
+            EXPECT_TRUE(IsHtmlElement(name)) << c.szName << ": <" << name << ">\n" << html.out;
+    }
+}
+
 TEST_F(QuillexUserDict, Failures)
 {
     Write(tmp.Path() / "junk.EBD", "not a database");
@@ -168,7 +236,7 @@ TEST_F(QuillexUserDict, Failures)
          "plain, html or xml"},
         {"create over a file", {"userdict", "create", P("junk.EBD"), "--title", "t"}, 1, "already exists"},
         {"not a dictionary", {"userdict", "list", P("junk.EBD")}, 1, "not a user dictionary"},
-        {"missing dictionary", {"userdict", "add", P("none.EBD"), "x"}, 1, "not a user dictionary"},
+        {"missing dictionary", {"userdict", "add", P("none.EBD"), "x"}, 1, "no such file: "},
         {"add without headword", {"userdict", "add", P("junk.EBD")}, 2, "needs a HEADWORD"},
         {"delete row 0", {"userdict", "delete", P("junk.EBD"), "0"}, 2, "row id from 1"},
         {"import missing file", {"userdict", "import", P("junk.EBD"), P("none.tsv")}, 1, "cannot read"},

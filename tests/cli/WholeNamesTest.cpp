@@ -4,7 +4,7 @@
 // "Deutsch–Englisch (Ä–Z)" and a user dictionary titled "Meine Wörter". Each
 // is listed with its whole name, searched and shown, through the library
 // (also after its group file is read back), `quillex list`, `quillex
-// search`, the viewer's dictionary list (/api/dicts) and the DICT server of
+// search` (its hit lines, and the page of --with-text), the viewer's dictionary list (/api/dicts) and the DICT server of
 // `quillex dictd` (SHOW DB); and the three give a group the same unique
 // short names.
 #include <gtest/gtest.h>
@@ -138,20 +138,64 @@ TEST_F(WholeNamesTest, TheLibraryListsSearchesAndShowsThem)
     again.FinalizeDictionary();
 }
 
+// The short name column of list's rows, in order.
+std::vector<std::string> ListShortNames(const std::string& out)
+{
+    std::vector<std::string> names;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cols;
+        std::istringstream row(line);
+        for (std::string col; std::getline(row, col, '\t');)
+            cols.push_back(col);
+        names.push_back(cols.size() == 5 ? cols[2] : "bad row: " + line);
+    }
+    return names;
+}
+
+// list names each whole; a search's hit line ends with it; the page of
+// search --with-text heads the dictionary's article with it (after the
+// short name list gives), as text and as JSON.
 TEST_F(WholeNamesTest, TheToolListsAndSearchesThem)
 {
     const fs::path run = tmp.Path() / "run";
     fs::create_directories(run);
     const qxtest::RunResult list = qxtest::RunTool({"list", "--dicts", folder.string()}, run);
     ASSERT_EQ(list.nStatus, 0) << list.err;
-    for (const NAMED& e : Expected()) {
+    const std::vector<std::string> shortNames = ListShortNames(list.out);
+    const std::vector<NAMED> expect = Expected();
+    ASSERT_EQ(shortNames.size(), expect.size()) << list.out;
+    for (size_t i = 0; i < expect.size(); ++i) {
+        const NAMED& e = expect[i];
         SCOPED_TRACE(e.szName);
         EXPECT_NE(list.out.find("\t" + e.szName + "\t"), std::string::npos) << list.out;
-        const qxtest::RunResult r = qxtest::RunTool(
-            {"search", "--dicts", folder.string(), "--all", "--method", "exact", "--with-text", e.szWord}, run);
-        ASSERT_EQ(r.nStatus, 0) << r.err;
-        EXPECT_NE(r.out.find("\t" + e.szWord + "\t" + e.szName + "\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(e.szMeaning), std::string::npos) << r.out;
+        const std::vector<std::string> search = {"search", "--dicts", folder.string(), "--all", "--method", "exact"};
+        std::vector<std::string> args = search;
+        args.push_back(e.szWord);
+        const qxtest::RunResult hits = qxtest::RunTool(args, run);
+        ASSERT_EQ(hits.nStatus, 0) << hits.err;
+        EXPECT_NE(hits.out.find("\t" + e.szWord + "\t" + e.szName + "\n"), std::string::npos) << hits.out;
+
+        args = search;
+        args.insert(args.end(), {"--with-text", e.szWord});
+        const qxtest::RunResult page = qxtest::RunTool(args, run);
+        ASSERT_EQ(page.nStatus, 0) << page.err;
+        const std::string header = "-- " + shortNames[i] + ": " + e.szName + " -- " + e.szWord + "\n";
+        const size_t nHeader = page.out.find(header);
+        ASSERT_NE(nHeader, std::string::npos) << header << "\n" << page.out;
+        EXPECT_NE(page.out.find(e.szMeaning, nHeader + header.size()), std::string::npos) << page.out;
+
+        args.insert(args.end() - 1, "--json");
+        const qxtest::RunResult json = qxtest::RunTool(args, run);
+        ASSERT_EQ(json.nStatus, 0) << json.err;
+        const nlohmann::json j = nlohmann::json::parse(json.out, nullptr, false);
+        ASSERT_TRUE(j.is_object() && j["words"].is_array() && j["words"].size() == 1u) << json.out;
+        const nlohmann::json& articles = j["words"][0]["articles"];
+        ASSERT_TRUE(articles.is_array() && articles.size() == 1u) << json.out;
+        EXPECT_EQ(articles[0]["dictName"], e.szName) << json.out;
+        EXPECT_EQ(articles[0]["shortName"], shortNames[i]) << json.out;
+        ASSERT_TRUE(articles[0]["entries"].is_array() && articles[0]["entries"].size() == 1u) << json.out;
+        EXPECT_NE(articles[0]["entries"][0].value("text", "").find(e.szMeaning), std::string::npos) << json.out;
     }
 }
 
@@ -181,21 +225,6 @@ TEST_F(WholeNamesTest, TheDictServerShowsThem)
         EXPECT_NE(def.find("\"" + e.szName + "\""), std::string::npos) << def;
         EXPECT_NE(def.find(e.szMeaning), std::string::npos) << def;
     }
-}
-
-// The short name column of list's rows, in order.
-std::vector<std::string> ListShortNames(const std::string& out)
-{
-    std::vector<std::string> names;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cols;
-        std::istringstream row(line);
-        for (std::string col; std::getline(row, col, '\t');)
-            cols.push_back(col);
-        names.push_back(cols.size() == 5 ? cols[2] : "bad row: " + line);
-    }
-    return names;
 }
 
 // The database names of a SHOW DB answer ("NAME \"description\"" lines).

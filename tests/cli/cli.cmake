@@ -39,6 +39,12 @@ add_dependencies(QuillexShowTest quillex_cli qx_samples)
 target_compile_definitions(QuillexShowTest PRIVATE
   QX_TOOL="$<TARGET_FILE:quillex_cli>"
   QX_GLOSSARY_DIR="${CMAKE_BINARY_DIR}/samples/glossary")
+# The merged page of show and search --with-text over a book built with
+# several entries for one key, a StarDict and a user dictionary.
+qx_add_test(QuillexPageTest SOURCES tests/cli/QuillexPageTest.cpp tests/search/SearchTestBook.cpp
+            LIBS quillex qx_stardict_builder nlohmann_json::nlohmann_json)
+add_dependencies(QuillexPageTest quillex_cli)
+target_compile_definitions(QuillexPageTest PRIVATE QX_TOOL="$<TARGET_FILE:quillex_cli>")
 # quillex repl: through a pipe and on a pseudo-terminal.
 qx_add_test(QuillexReplTest SOURCES tests/cli/QuillexReplTest.cpp LIBS util)
 add_dependencies(QuillexReplTest quillex_cli)

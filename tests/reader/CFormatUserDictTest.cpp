@@ -219,12 +219,13 @@ TEST(CFormatUserDictTest, EntryLayout)
     CItemList list;
     ASSERT_EQ(dict.WordSearch(u"cat", kSearchExact, 0), 1);
     ASSERT_EQ(dict.DeliverHits(&list), 1);
-    const std::u16string id = std::u16string(u"<ID id=\"") + char16_t(u'0' + rows[0]) + u"\">  </ID>\r";
+    const std::u16string id =
+        std::u16string(u"<span class=\"row\" data-row=\"") + char16_t(u'0' + rows[0]) + u"\"></span>\r";
     EXPECT_EQ(HitText(dict, list, 0),
               u"<div class=\"i1\"></div><b><span class=\"head\">cat</span></b>" + id +
-                  u"<div class=\"i2\">a pet<br/>\r\nsee <URL>http://x.org/cat</URL> now\r<BR>"
+                  u"<div class=\"i2\">a pet<br/>\r\nsee http://x.org/cat now\r<BR>"
                   u"【レベル】3\r<BR></div>\r");
-    EXPECT_NE(HitText(dict, list, 0, 4096, 1, 1).find(u"/<PHO>kat</PHO>/\r<BR>"), std::u16string::npos);
+    EXPECT_NE(HitText(dict, list, 0, 4096, 1, 1).find(u"/<span class=\"pho\">kat</span>/\r<BR>"), std::u16string::npos);
     // An entry that does not fit whole is not written at all.
     EXPECT_EQ(HitText(dict, list, 0, 60), u"");
     // Row text and the text at an address (row id, offset 0).
@@ -274,7 +275,7 @@ TEST(CFormatUserDictTest, TextByContentType)
         {"XML keeps markup", 2, u"x", u"<sense n=\"1\">dog</sense>", {u"<sense n=\"1\">dog</sense>"}, {}},
         {"addresses in HTML attributes stay whole", 1, u"u",
          u"<a href=\"http://x.org/\">see http://x.org/</a>",
-         {u"<a href=\"http://x.org/\">see <URL>http://x.org/</URL></a>"}, {}},
+         {u"<a href=\"http://x.org/\">see http://x.org/</a>"}, {u"<URL>"}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szName);

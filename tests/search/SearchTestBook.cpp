@@ -86,10 +86,10 @@ std::vector<uint8_t> LeafPage(const std::vector<SEARCH_KEY>& keys, const std::ve
     return page;
 }
 
-void Entry(CTextBytes& t, const std::string& head)
+void Entry(CTextBytes& t, const std::string& head, const std::string& body)
 {
     t.Esc(0x09, {0x00, 0x01}).Esc(0x41, {0x01, 0x00}).Ascii(head).Esc(0x61).Esc(0x0A);
-    t.Ascii(head + " TEXT").Esc(0x0A);
+    t.Ascii(body).Esc(0x0A);
 }
 
 }  // namespace
@@ -104,14 +104,14 @@ std::vector<SEARCH_BOOK_INFO> WriteSearchBook(const std::filesystem::path& root,
         CTextBytes t;
         t.Esc(0x02);
         std::vector<size_t> pos, fill;
-        for (const std::string& e : sb.entries) {
+        for (size_t i = 0; i < sb.entries.size(); ++i) {
             pos.push_back(t.Size());
-            Entry(t, e);
+            Entry(t, sb.entries[i], i < sb.bodies.size() ? sb.bodies[i] : sb.entries[i] + " TEXT");
         }
         for (int i = 0; i < sb.nFillerPages; ++i) {
             t.PadToPage();
             fill.push_back(t.Size());
-            Entry(t, sb.fillerHead);
+            Entry(t, sb.fillerHead, sb.fillerHead + " TEXT");
         }
         t.Esc(0x03);
         uint32_t nText = b.Text().AddArea(0x00, t.Data());

@@ -29,9 +29,9 @@ struct COMPLEX_FIELD
     uint8_t nId = 0x91;
 };
 
-// One subbook to build: entry headings (ASCII), the keys of each index area
-// (areas without keys are left out) and text pages of filler, each page
-// holding one entry whose heading is szFillerHead.
+// One subbook to build: entry headings (ASCII) and their text lines, the
+// keys of each index area (areas without keys are left out) and text pages
+// of filler, each page holding one entry whose heading is szFillerHead.
 struct SEARCH_SUBBOOK
 {
     std::string dir;
@@ -43,6 +43,7 @@ struct SEARCH_SUBBOOK
     std::vector<COMPLEX_FIELD> complex; // one complex-search group (area 0xFF)
     int nFillerPages = 0;
     std::string fillerHead = "ZZ";
+    std::vector<std::string> bodies;    // entry n's text line (ASCII); "HEAD TEXT" when missing
 };
 
 // Where the entries of a built subbook start.

@@ -1,6 +1,6 @@
 // PlainTextHtmlTest.cpp -- plain text and script-free markup as entry HTML:
-// escapes, the line breaks of each line end, and web addresses marked only
-// in text, never inside a tag.
+// escapes, the line breaks of each line end, tags of markup copied whole,
+// and web addresses left as text (no tag of their own).
 #include "text/PlainTextHtml.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +25,10 @@ TEST(PlainTextHtmlTest, PlainAndMarkup)
         {"LF line breaks", false, true, u"a\nb\n\nc", u"a<br/>\nb<br/>\n<br/>\nc"},
         {"CR line breaks", false, true, u"a\rb", u"a<br/>\rb"},
         {"no line breaks", false, false, u"a\r\nb", u"ab"},
-        {"address ends at a space", false, false, u"see file:/a/b now", u"see <URL>file:/a/b</URL> now"},
-        {"address to the end", false, false, u"https://q", u"<URL>https://q</URL>"},
-        {"address ends before non-ASCII", false, false, u"http://a\u3042", u"<URL>http://a</URL>\u3042"},
+        {"an address stays text", false, false, u"see file:/a/b now", u"see file:/a/b now"},
+        {"an address to the end", false, false, u"https://q?a<b", u"https://q?a&lt;b"},
+        {"an address before non-ASCII", false, false, u"http://a\u3042", u"http://a\u3042"},
+        {"an address in markup", true, false, u"<b>see http://x</b> now", u"<b>see http://x</b> now"},
         {"markup kept", true, false, u"<i>x</i>&amp;", u"<i>x</i>&amp;"},
         {"quoted > inside a tag", true, false, u"<a title=\"1>0 http://x\">t</a>",
          u"<a title=\"1>0 http://x\">t</a>"},
