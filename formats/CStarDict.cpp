@@ -144,7 +144,10 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     // as text.
     const std::string name = m_dataPath.filename().string();
     const bool bDz = name.size() > 3 && name.compare(name.size() - 3, 3, ".dz") == 0;
-    if (!m_data.Open(m_dataPath, bDz ? 0 : 1) && bDz && std::filesystem::exists(m_dataPath, ec))
+    // A plain .dict has nothing to say at the open: it is opened at the
+    // first read of a record (a lookup that shows no text never opens it).
+    m_bDataPending = !bDz;
+    if (bDz && !m_data.Open(m_dataPath, 0) && std::filesystem::exists(m_dataPath, ec))
         Warn(name + ": not a gzip file (damaged at byte 0); the entries cannot be read");
     else if (m_data.Truncated())
         Warn(name + ": truncated; the entries past byte " + std::to_string(m_data.Header().nFileSize) +
@@ -158,6 +161,7 @@ void CStarDict::Close()
     m_index.Close();
     m_syn.Close();
     m_data.Close();
+    m_bDataPending = false;
     m_bHaveSyn = false;
     m_bOpened = false;
     m_nCurrent = -1;
@@ -326,8 +330,23 @@ std::string_view CStarDict::GetHeadword(const STARDICT_HIT& hit) const
     return e.word;
 }
 
+void CStarDict::OpenData()
+{
+    if (m_bDataPending) {
+        m_bDataPending = false;
+        m_data.Open(m_dataPath, 1);
+    }
+}
+
+int CStarDict::DataKind()
+{
+    OpenData();
+    return m_data.Kind();
+}
+
 const char* CStarDict::ReadData(uint64_t nOffset, uint32_t nSize)
 {
+    OpenData();
     if (!m_bOpened || m_data.Kind() == kDzNone)
         return nullptr;
     const uint64_t nAll = m_data.Size();
