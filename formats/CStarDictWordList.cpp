@@ -167,14 +167,6 @@ const uint8_t* CStarDictWordList::PeekAt(size_t nOffset, size_t nLen, uint8_t* p
     return ReadAt(nOffset, nLen, pScratch) ? pScratch : nullptr;
 }
 
-bool CStarDictWordList::Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const
-{
-    const uint8_t* p = PeekAt(nOffset, nLen, pOut);
-    if (p && p != pOut)
-        std::memcpy(pOut, p, nLen);
-    return p != nullptr;
-}
-
 bool CStarDictWordList::ReadAt(size_t nOffset, size_t nLen, uint8_t* pOut) const
 {
     size_t nDone = 0;
@@ -242,18 +234,16 @@ int CStarDictWordList::CheckAdopted(const uint32_t* pPages, const uint32_t* pKey
 {
     // The last NUL that a whole tail follows: every word starting at or
     // before it ends at or before it (at its own first NUL).
-    uint8_t buf[4096];
+    uint8_t buf[kPeekWord];
     size_t nEnd = m_n - m_nTail;   // bytes before it are looked at
     size_t nSafe = SIZE_MAX;
     while (nEnd > 0 && nSafe == SIZE_MAX) {
         const size_t nLen = std::min(sizeof buf, nEnd);
-        if (!Peek(nEnd - nLen, nLen, buf))
+        const uint8_t* p = PeekAt(nEnd - nLen, nLen, buf);
+        if (!p)
             return 0;
-        for (size_t i = nLen; i-- > 0;)
-            if (buf[i] == 0) {
-                nSafe = nEnd - nLen + i;
-                break;
-            }
+        if (const void* pNul = memrchr(p, 0, nLen))
+            nSafe = nEnd - nLen + size_t(static_cast<const uint8_t*>(pNul) - p);
         nEnd -= nLen;
     }
     if (nSafe == SIZE_MAX)

@@ -105,7 +105,6 @@ private:
     uint32_t NextAt(uint32_t nOffset) const;
     int CompareAt(uint32_t nOffset, std::string_view query, bool bExact) const;
     int CheckAdopted(const uint32_t* pPages, const uint32_t* pKeys, uint32_t nCount);
-    bool Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const;
     // nLen bytes at nOffset: in the bytes, in the window, or read into
     // pScratch (nLen bytes); null when they cannot be read.
     const uint8_t* PeekAt(size_t nOffset, size_t nLen, uint8_t* pScratch) const;
