@@ -4,3 +4,8 @@ add_executable(match_bench bench/match_bench.cpp)
 target_compile_definitions(match_bench PRIVATE QX_BENCH_GCIDE_IFO="${CMAKE_CURRENT_BINARY_DIR}/bench-data/gcide/gcide.ifo")
 qx_link_subsystems(match_bench interface)
 target_include_directories(match_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/include)
+# Globs and fuzzy search in a generated book against its own prefix search.
+add_executable(book_match_bench bench/book_match_bench.cpp)
+target_link_libraries(book_match_bench PRIVATE qx_book_builder)
+qx_link_subsystems(book_match_bench interface)
+target_include_directories(book_match_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/include)

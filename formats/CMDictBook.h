@@ -62,6 +62,9 @@ public:
     // nCapacity - 1 bytes (CMDict::FormatText), its script hooks removed.
     // 1, or 0 when the record cannot be read.
     int GetRecordHtml(uint64_t nRecord, size_t nCapacity, std::string* pOut);
+    // True when the records are of the Text format (header Format="Text"):
+    // text whose lines and spaces show as they stand.
+    bool IsTextFormat() const { return IsOpen() && pMdx->Header().cFormat == 'T'; }
 
     // Writes every resource that *pText refers to (<img src>, <a
     // href="sound://">, <link href>) from the .mdd, then the .1.mdd, into

@@ -56,7 +56,7 @@ public:
     int nEncrypted = 0;
     std::string sEncoding;          // as written; empty when absent
     int nEncoding = kMDictEncUtf8;
-    char cFormat = 0;               // first character of Format; 'T' wraps text in <pre>
+    char cFormat = 0;               // first character of Format; 'T': text, shown preformatted
     int bCompact = 0;
     int bKeyCaseSensitive = 0;      // shown only: keys always match ignoring ASCII case
     std::string sDescription;       // UTF-8, entities decoded

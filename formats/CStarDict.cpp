@@ -382,20 +382,18 @@ int CStarDict::GetText(const STARDICT_HIT& hit, std::string_view* pWord, const c
     return 1;
 }
 
-size_t CStarDict::ConvertRecord(const char* pData, size_t nSize, char* szOut, size_t nCap) const
+void CStarDict::ConvertRecord(const char* pData, size_t nSize, CRecordPieces& out) const
 {
-    return ConvertStarDictRecord(pData, nSize, m_ifo.szSameTypeSequence, szOut, nCap);
+    ConvertStarDictRecord(pData, nSize, m_ifo.szSameTypeSequence, out);
 }
 
-size_t CStarDict::GetTextAt(uint64_t nOffset, uint32_t nSize, char* szOut, size_t nCap)
+int CStarDict::GetTextAt(uint64_t nOffset, uint32_t nSize, CRecordPieces& out)
 {
-    if (!szOut || nCap == 0)
-        return 0;
-    szOut[0] = 0;
     const char* pData = ReadData(nOffset, nSize);
     if (!pData)
         return 0;
-    return ConvertRecord(pData, nSize, szOut, nCap);
+    ConvertRecord(pData, nSize, out);
+    return 1;
 }
 
 size_t CStarDict::DumpInfo(char* szOut, size_t nCap) const

@@ -16,8 +16,8 @@
 //   dict.ClearHits();
 //   title:  dict.GetHeadword(hit);
 //   text:   dict.GetText(hit, &word, &data), then dict.ConvertRecord(data, ...)
-//           (the reader puts the headword in the page's markup before it)
-//   at an address (data offset, size): dict.GetTextAt(off, size, buf, cap);
+//           into pieces (the reader puts the headword piece before them)
+//   at an address (data offset, size): dict.GetTextAt(off, size, pieces);
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "common/SharedTypes.h"
+#include "formats/CRecordPieces.h"
 #include "formats/CStarDictIfo.h"
 #include "formats/CStarDictIndex.h"
 #include "formats/CStarDictSyn.h"
@@ -109,11 +110,12 @@ public:
     // (and *pWord its headword when given); 0 when it cannot be read.
     int GetText(const STARDICT_HIT& hit, std::string_view* pWord, const char** pszData);
 
-    // The HTML text of record data (see StarDictRecord.h) with this
-    // dictionary's sametypesequence, into szOut of nCap bytes; its length.
-    size_t ConvertRecord(const char* pData, size_t nSize, char* szOut, size_t nCap) const;
-    // The converted record at a data offset and size alone; 0 when unreadable.
-    size_t GetTextAt(uint64_t nOffset, uint32_t nSize, char* szOut, size_t nCap);
+    // The pieces of record data (see StarDictRecord.h) with this
+    // dictionary's sametypesequence, appended to out.
+    void ConvertRecord(const char* pData, size_t nSize, CRecordPieces& out) const;
+    // The pieces of the record at a data offset and size alone, appended to
+    // out; 1, or 0 when it cannot be read.
+    int GetTextAt(uint64_t nOffset, uint32_t nSize, CRecordPieces& out);
 
     // The .ifo lines, each ended by "\r\n" (CStarDictIfo::DumpInfo).
     size_t DumpInfo(char* szOut, size_t nCap) const;

@@ -100,9 +100,6 @@ size_t MDictFormatText(const CMDictHeader& header, const char* p, size_t n, size
 {
     const size_t nBefore = pOut->size();
     Writer w{pOut, nCapacity ? nCapacity - 1 : 0};
-    const bool bPre = header.cFormat == 'T';
-    if (bPre)
-        w.Put("<pre>", 5);
     const MDictStyle* pStyle = nullptr;
     bool bPhonetic = false;
     size_t i = 0;
@@ -151,8 +148,6 @@ size_t MDictFormatText(const CMDictHeader& header, const char* p, size_t n, size
     }
     if (pStyle)
         w.Put(pStyle->sEnd);
-    if (bPre)
-        w.Put("</pre>", 6);
     return pOut->size() - nBefore;
 }
 

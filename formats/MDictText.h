@@ -1,5 +1,5 @@
 // MDictText.h -- turning an MDict record text into the text an entry shows:
-// numbered styles, the Kingsoft phonetic font, the Text format, and the
+// numbered styles, the Kingsoft phonetic font, and the
 // removal of script hooks from HTML records. Stateless; thread-safe.
 #pragma once
 #include <cstddef>
@@ -13,8 +13,9 @@ class CMDictHeader;
 std::string MDictKingsoft(int c);
 
 // Appends the formatted form of the nText bytes at pText to *pOut: styles
-// switched by `n` marks, phonetic font runs mapped to IPA, the whole in
-// <pre>...</pre> for the Text format. pText must not point into *pOut.
+// switched by `n` marks, phonetic font runs mapped to IPA (a record of the
+// Text format is framed as preformatted by the page builder, see
+// CMDictBook::IsTextFormat). pText must not point into *pOut.
 // Never lets *pOut grow past nCapacity - 1 bytes (room for a terminator): a
 // piece that does not fit is dropped whole, and so is everything after it.
 // Returns the bytes appended.

@@ -9,9 +9,9 @@
 // removed as browsers do before reading an address, begins with
 // "javascript:" or "vbscript:" (case ignored). A <script> element is dropped
 // with everything up to its </script>, and comments are dropped. Kept tags are written back with
-// their kept attributes as they stood, each after one space.
+// their kept attributes as they stood, each after one space: each tag one
+// piece (kHtmlTag), the text between them runs (kHtmlRun).
 #include "formats/StarDictHtml.h"
-#include "text/HtmlEscape.h"
 
 #include <cstdint>
 #include <string>
@@ -107,22 +107,22 @@ size_t TagEnd(std::string_view s, size_t nPos)
 }
 
 // Writes the tag body (between '<' and '>') without unsafe attributes.
-void PutTag(std::string_view body, CRecordSink& sink)
+void PutTag(std::string_view body, CRecordPieces& out)
 {
     size_t i = 0;
     while (i < body.size() && !IsBlank(body[i]) && body[i] != '/')
         ++i;
     if (i == 0 && !body.empty() && body[0] == '/')  // an end tag: "/name"
         for (i = 1; i < body.size() && !IsBlank(body[i]); ++i) {}
-    std::string out = "<";
-    out.append(body.substr(0, i));
+    std::string tag = "<";
+    tag.append(body.substr(0, i));
     while (i < body.size()) {
         while (i < body.size() && IsBlank(body[i]))
             ++i;
         if (i >= body.size())
             break;
         if (body[i] == '/') {
-            out.push_back('/');
+            tag.push_back('/');
             ++i;
             continue;
         }
@@ -159,11 +159,11 @@ void PutTag(std::string_view body, CRecordSink& sink)
         }
         if (StartsNoCase(name, "on") || StartsNoCase(name, "srcdoc") || IsScriptAddress(value))
             continue;
-        out.push_back(' ');
-        out.append(body.substr(nStart, i - nStart));
+        tag.push_back(' ');
+        tag.append(body.substr(nStart, i - nStart));
     }
-    out.push_back('>');
-    sink.Put(out);
+    tag.push_back('>');
+    out.Add(PIECE::kHtmlTag, 0, tag);
 }
 
 }  // namespace
@@ -174,30 +174,16 @@ bool IsScriptAddress(std::string_view value)
     return head.rfind("javascript:", 0) == 0 || head.rfind("vbscript:", 0) == 0;
 }
 
-void PutAttributeText(std::string_view s, CRecordSink& sink)
-{
-    size_t nRun = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char* szRef = HtmlReference(s[i], kHtmlQuote);
-        if (!szRef)
-            continue;
-        sink.PutText(s.substr(nRun, i - nRun));
-        sink.Put(szRef);
-        nRun = i + 1;
-    }
-    sink.PutText(s.substr(nRun));
-}
-
-void PutSafeHtml(std::string_view s, CRecordSink& sink)
+void PutSafeHtml(std::string_view s, CRecordPieces& out)
 {
     size_t nRun = 0;
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < s.size() && !out.Full()) {
         if (s[i] != '<' || i + 1 >= s.size() || !(IsAlpha(s[i + 1]) || s[i + 1] == '/' || s[i + 1] == '!')) {
             ++i;
             continue;
         }
-        sink.PutText(s.substr(nRun, i - nRun));
+        out.Add(PIECE::kHtmlRun, 0, s.substr(nRun, i - nRun));
         if (s.substr(i, 4) == "<!--") {
             // Comments show nothing; dropped, since "<!-->" forms differ
             // between parsers and could hide a tag.
@@ -224,8 +210,8 @@ void PutSafeHtml(std::string_view s, CRecordSink& sink)
             i = nRun = nClose == std::string_view::npos ? s.size() : nClose + 1;
             continue;
         }
-        PutTag(body, sink);
+        PutTag(body, out);
         i = nRun = nEnd + 1;
     }
-    sink.PutText(s.substr(nRun, s.size() - nRun));
+    out.Add(PIECE::kHtmlRun, 0, s.substr(nRun, s.size() - nRun));
 }

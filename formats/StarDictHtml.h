@@ -1,20 +1,17 @@
 // StarDictHtml.h -- HTML of StarDict records (field type 'h') made safe to
 // show in the viewer's web view: the markup is kept, but script elements,
 // inline event attributes (on...=) and attributes whose value is a
-// javascript: or vbscript: address are dropped.
+// javascript: or vbscript: address are dropped. The HTML goes on as pieces
+// (common/EntryPieces.h): each tag that is kept, and the text between.
 #pragma once
 #include <string_view>
 
-#include "formats/CRecordSink.h"
+#include "formats/CRecordPieces.h"
 
-// Appends the HTML with those parts removed. A tag left open at the end of
-// the text is dropped.
-void PutSafeHtml(std::string_view html, CRecordSink& sink);
+// Appends the HTML with those parts removed as kHtmlTag and kHtmlRun
+// pieces. A tag left open at the end of the text is dropped.
+void PutSafeHtml(std::string_view html, CRecordPieces& out);
 
 // True when a browser would read the value as a javascript: or vbscript:
 // address (character references decoded, blanks and controls ignored).
 bool IsScriptAddress(std::string_view value);
-
-// Appends text for use inside a double-quoted attribute value: & < > "
-// written as character references.
-void PutAttributeText(std::string_view text, CRecordSink& sink);

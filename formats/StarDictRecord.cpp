@@ -5,30 +5,31 @@
 // letter marks binary data: u32 big-endian length, then the bytes (a length
 // past the record's end is cut to it). Any other type byte is skipped alone.
 //
-// Output by type:
-//   m  plain text: "<p>", the text with LF -> "<br/>" and & < > escaped, "</p>"
-//   t  phonetic: "/", text, "/" (nothing when empty)
-//   x  XDXF: "<p>", text with <rref>name</rref> made a picture or sound
-//      link, "</p>"
-//   n  word groups (<wordgroup>, <word>, <type>, <gloss>) as HTML, "<p/>"
-//   r  resource list: "img:" and "snd:" lines as picture and sound links
-//   h  HTML, with script removed (StarDictHtml.h)
-//   other lowercase: copied; uppercase: nothing.
+// Pieces by type (common/EntryPieces.h; "HTML" is the field's text as the
+// dictionary's own HTML, kHtmlTag and kHtmlRun, with script removed):
+//   m  plain text: a paragraph of the text as kFieldText
+//   t  phonetic: the pronunciation's HTML between kFieldPhonetic and its end
+//      (nothing when empty)
+//   x  XDXF: a paragraph of HTML with <rref>name</rref> made a picture (a
+//      name ending in .jpg, .jpeg, .png or .bmp) or a sound
+//   n  word groups: <wordgroup>, <word>, <type>, <gloss> as their pieces,
+//      the rest HTML, and kWordGroupsEnd
+//   r  resource list: a paragraph of the "img:" and "snd:" lines as
+//      pictures and sounds, from the first other line on HTML
+//   h  HTML (StarDictHtml.h)
+//   other lowercase: HTML; uppercase: nothing.
 // Every text that is copied rather than escaped (all but m) is HTML to the
-// viewer, so it goes through the same script removal as h; resource names
-// are quoted as attribute values, and script addresses are no resources.
+// viewer, so it goes through the same script removal as h; a script
+// address is no resource.
 #include "formats/StarDictRecord.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "formats/CRecordSink.h"
+#include "formats/CRecordPieces.h"
 #include "formats/StarDictHtml.h"
-#include "text/HtmlEscape.h"
 
 namespace {
-
-constexpr std::string_view kSoundMark = "\"/>&#x266A;</a>";
 
 bool EndsNoCase(std::string_view s, std::string_view suffix)
 {
@@ -50,48 +51,26 @@ bool IsPictureName(std::string_view name)
            EndsNoCase(name, ".bmp");
 }
 
-// A resource name becomes an attribute value: quoted characters are written
-// as references, and a script address is no resource at all.
-void PutPicture(std::string_view name, CRecordSink& out)
+// A script address is no resource at all.
+void PutResource(std::string_view name, bool bPicture, CRecordPieces& out)
 {
-    if (IsScriptAddress(name))
-        return;
-    out.Put("<img src=\"");
-    PutAttributeText(name, out);
-    out.Put("\"/>");
+    if (!IsScriptAddress(name))
+        out.Add(bPicture ? PIECE::kFieldPicture : PIECE::kFieldSound, 0, name);
 }
 
-void PutSound(std::string_view name, CRecordSink& out)
+void PutPlain(std::string_view s, CRecordPieces& out)
 {
-    if (IsScriptAddress(name))
-        return;
-    out.Put("<a href=\"");
-    PutAttributeText(name, out);
-    out.Put(kSoundMark);
+    out.Add(PIECE::kFieldParagraph);
+    out.Add(PIECE::kFieldText, 0, s);
+    out.Add(PIECE::kFieldParagraphEnd);
 }
 
-void PutPlain(std::string_view s, CRecordSink& out)
-{
-    out.Put("<p>");
-    size_t nRun = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char* szRepl = s[i] == '\n' ? "<br/>" : HtmlReference(s[i]);
-        if (!szRepl)
-            continue;
-        out.PutText(s.substr(nRun, i - nRun));
-        out.Put(szRepl);
-        nRun = i + 1;
-    }
-    out.PutText(s.substr(nRun));
-    out.Put("</p>");
-}
-
-void PutXdxf(std::string_view s, CRecordSink& out)
+void PutXdxf(std::string_view s, CRecordPieces& out)
 {
     constexpr std::string_view kOpen = "<rref>", kClose = "</rref>";
-    out.Put("<p>");
+    out.Add(PIECE::kFieldParagraph);
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < s.size() && !out.Full()) {
         const size_t nOpen = s.find(kOpen, i);
         const size_t nClose = s.find(kClose, i);
         const size_t nTag = nOpen < nClose ? nOpen : nClose;
@@ -107,39 +86,38 @@ void PutXdxf(std::string_view s, CRecordSink& out)
         if (nEnd == std::string_view::npos)
             nEnd = s.size();
         const std::string_view name = s.substr(nName, nEnd - nName);
-        if (IsPictureName(name))
-            PutPicture(name, out);
-        else
-            PutSound(name, out);
+        PutResource(name, IsPictureName(name), out);
         i = nEnd;
     }
-    out.Put("</p>");
+    out.Add(PIECE::kFieldParagraphEnd);
 }
 
-void PutWordGroups(std::string_view s, CRecordSink& out)
+void PutWordGroups(std::string_view s, CRecordPieces& out)
 {
     struct Tag
     {
         std::string_view from;
-        std::string_view to;
+        PIECE to;
     };
     static const Tag kTags[] = {
-        {"<type>", "<i>"},      {"</type>", "</i>"},        {"<gloss>", "<div>"},
-        {"</gloss>", "</div>\n"}, {"</word>", "</span>"},   {"<wordgroup>", "<div>"},
-        {"</wordgroup>", "</div>\n"},
+        {"<type>", PIECE::kWordType},        {"</type>", PIECE::kWordTypeEnd},
+        {"<gloss>", PIECE::kWordGloss},      {"</gloss>", PIECE::kWordGlossEnd},
+        {"</word>", PIECE::kWordEnd},        {"<wordgroup>", PIECE::kWordGroup},
+        {"</wordgroup>", PIECE::kWordGroupEnd},
     };
     bool bFirstWord = true;
     size_t nRun = 0, i = 0;
-    while (i < s.size()) {
+    while (i < s.size() && !out.Full()) {
         if (s[i] != '<') {
             ++i;
             continue;
         }
         const std::string_view rest = s.substr(i);
-        std::string_view to;
+        PIECE to = PIECE::kWord;
+        int64_t nValue = 0;
         size_t nFrom = 0;
         if (rest.substr(0, 6) == "<word>") {
-            to = bFirstWord ? " <span style=\"color: #00b\">" : ", <span style=\"color: #00b\">";
+            nValue = bFirstWord ? kWordFirst : kWordNext;
             bFirstWord = false;
             nFrom = 6;
         } else {
@@ -149,7 +127,7 @@ void PutWordGroups(std::string_view s, CRecordSink& out)
                     nFrom = t.from.size();
                     break;
                 }
-            if (rest.substr(0, 11) == "<wordgroup>" || rest.substr(0, 12) == "</wordgroup>")
+            if (to == PIECE::kWordGroup || to == PIECE::kWordGroupEnd)
                 bFirstWord = true;
         }
         if (nFrom == 0) {
@@ -157,20 +135,20 @@ void PutWordGroups(std::string_view s, CRecordSink& out)
             continue;
         }
         PutSafeHtml(s.substr(nRun, i - nRun), out);
-        out.Put(to);
+        out.Add(to, nValue);
         i = nRun = i + nFrom;
     }
     PutSafeHtml(s.substr(nRun), out);
-    out.Put("<p/>");
+    out.Add(PIECE::kWordGroupsEnd);
 }
 
-void PutResources(std::string_view s, CRecordSink& out)
+void PutResources(std::string_view s, CRecordPieces& out)
 {
     if (s.empty())
         return;
-    out.Put("<p>");
+    out.Add(PIECE::kFieldParagraph);
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < s.size() && !out.Full()) {
         const std::string_view rest = s.substr(i);
         const bool bImg = rest.substr(0, 4) == "img:";
         if (!bImg && rest.substr(0, 4) != "snd:") {
@@ -180,18 +158,14 @@ void PutResources(std::string_view s, CRecordSink& out)
         size_t nEnd = s.find('\n', i + 4);
         if (nEnd == std::string_view::npos)
             nEnd = s.size();
-        const std::string_view name = s.substr(i + 4, nEnd - i - 4);
-        if (bImg)
-            PutPicture(name, out);
-        else
-            PutSound(name, out);
+        PutResource(s.substr(i + 4, nEnd - i - 4), bImg, out);
         i = nEnd + 1;
     }
-    out.Put("</p>");
+    out.Add(PIECE::kFieldParagraphEnd);
 }
 
 // Converts the field of type at nPos; returns the bytes it takes.
-size_t ConvertField(char type, const char* p, size_t nPos, size_t nSize, CRecordSink& out)
+size_t ConvertField(char type, const char* p, size_t nPos, size_t nSize, CRecordPieces& out)
 {
     const size_t nLeft = nSize - nPos;
     if (type >= 'A' && type <= 'Z') {
@@ -210,9 +184,9 @@ size_t ConvertField(char type, const char* p, size_t nPos, size_t nSize, CRecord
     case 'm': PutPlain(text, out); break;
     case 't':
         if (!text.empty()) {
-            out.Put("/");
+            out.Add(PIECE::kFieldPhonetic);
             PutSafeHtml(text, out);
-            out.Put("/");
+            out.Add(PIECE::kFieldPhoneticEnd);
         }
         break;
     case 'x': PutXdxf(text, out); break;
@@ -226,11 +200,10 @@ size_t ConvertField(char type, const char* p, size_t nPos, size_t nSize, CRecord
 
 }  // namespace
 
-size_t ConvertStarDictRecord(const char* pData, size_t nSize, std::string_view types, char* szOut, size_t nCap)
+void ConvertStarDictRecord(const char* pData, size_t nSize, std::string_view types, CRecordPieces& out)
 {
-    CRecordSink out(szOut, nCap);
     if (!pData)
-        return 0;
+        return;
     size_t nPos = 0;
     while (nPos < nSize && !out.Full()) {
         if (!types.empty()) {
@@ -242,5 +215,4 @@ size_t ConvertStarDictRecord(const char* pData, size_t nSize, std::string_view t
                 nPos += ConvertField(type, pData, nPos, nSize, out);
         }
     }
-    return out.Length();
 }

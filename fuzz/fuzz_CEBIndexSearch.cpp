@@ -1,7 +1,8 @@
 // fuzz_CEBIndexSearch.cpp -- arbitrary bytes as the pages of a book's index
 // area, walked and scanned by every search of the reader: word (forward and
 // exact), end-word, keyword, cross and single-area searches, then the same
-// pages read as text (scan), as a menu and as a complex-search definition.
+// pages read as text (scan), as a menu, as the book's headword list and as
+// a complex-search definition.
 // Input: byte 0 the area (bits 0-3 pick the id from kIds, bit 4 an EB
 // book, bit 5 loose matching, bit 6 inflection retries, bit 7 word mode),
 // bytes 1-3 the area's style bytes, byte 4 the query length (bits 0-4) and
@@ -121,6 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Deliver(r, 0);
     r.Index().ParseMenu(2, nQuery * 2);
     Deliver(r, 0);
+    // The same pages as the book's headword list.
+    r.Index().ClearHits();
+    size_t nHeads = 0;
+    const int nListed = r.Index().ForEachHeadword([&](std::u16string_view h, const ADDRPTR&, const ADDRPTR&) {
+        if (h.empty())
+            std::abort();
+        ++nHeads;
+        return 1;
+    }, 4096);
+    if (nListed < 0 || nHeads > size_t(nListed) || nListed > 4096)
+        std::abort();
     int nRecords = r.Index().SelectComplexGroup(0);
     if (nRecords < 0 || nRecords != r.Areas().GetComplexCount())
         std::abort();

@@ -4,13 +4,17 @@
 // (u16 little-endian; a missing length takes the rest). The dictionary is
 // opened twice (from the given offset file or walking the index, then from
 // the offset file the first open left), searched exactly, by prefix and in
-// full text, and every hit's entry text is converted.
+// full text, and every hit's entry text is converted into pieces and
+// written by the page builder, whole and cut to rooms of a few sizes (each
+// cut must be a head of the whole).
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "FuzzTempFile.h"
 #include "formats/CStarDict.h"
+#include "html/CEntryHtml.h"
 
 namespace {
 
@@ -33,6 +37,18 @@ std::string_view Part(const uint8_t*& p, size_t& n)
     return s;
 }
 
+void WritePage(CRecordPieces& pieces)
+{
+    CEntryHtml whole(1 << 22);
+    whole.PutUtf8Cut(pieces.Pieces(), 0, size_t(1) << 22);
+    for (size_t nBytes : {size_t(0), size_t(7), size_t(64), size_t(1000)}) {
+        CEntryHtml page(1 << 22);
+        page.PutUtf8Cut(pieces.Pieces(), 0, nBytes);
+        if (whole.Text().compare(0, page.Text().size(), page.Text()) != 0)
+            std::abort();
+    }
+}
+
 void Exercise(CStarDict& dict)
 {
     static char out[8192];
@@ -45,9 +61,13 @@ void Exercise(CStarDict& dict)
         for (const STARDICT_HIT& hit : dict.GetHits()) {
             std::string_view head;
             const char* pData = nullptr;
-            if (dict.GetText(hit, &head, &pData))
-                dict.ConvertRecord(pData, hit.nDataSize, out, sizeof out);
-            dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+            CRecordPieces pieces;
+            if (dict.GetText(hit, &head, &pData)) {
+                dict.ConvertRecord(pData, hit.nDataSize, pieces);
+                WritePage(pieces);
+            }
+            pieces.Clear();
+            dict.GetTextAt(hit.nDataOffset, hit.nDataSize, pieces);
             dict.GetWord(hit.nIdxOffset);
         }
     }

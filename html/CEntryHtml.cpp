@@ -5,9 +5,11 @@
 // "i1"/"i2" indent classes. Web addresses stay text.
 #include "html/CEntryHtml.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
+#include "html/FieldHtml.h"
 #include "reader/TaggedText.h"
 #include "text/HtmlEscape.h"
 #include "text/PathText.h"
@@ -130,9 +132,6 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
     case PIECE::kHtml:
         AppendSafeMarkupHtml(out, piece.text);
         break;
-    case PIECE::kMarkup:
-        out += piece.text;
-        break;
     case PIECE::kRowLink:
         PutAscii(out, "<A href=\"$row(");
         PutNumber(out, piece.nValue);
@@ -177,9 +176,9 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         PutAscii(out, "</a>");
         break;
     case PIECE::kHtmlRecord:
-        PutAscii(out, "<p></p><div>");
+        PutAscii(out, piece.nValue == kRecordText ? "<p></p><div><pre>" : "<p></p><div>");
         out += piece.text;
-        PutAscii(out, "</div>\n");
+        PutAscii(out, piece.nValue == kRecordText ? "</pre></div>\n" : "</div>\n");
         break;
     case PIECE::kCardStyle:
         if (const STYLE_MARKUP* p = Style(piece.nValue))
@@ -221,6 +220,28 @@ void AppendPieceHtml(std::u16string& out, const ENTRY_PIECE& piece)
         AppendHtmlEscaped(out, piece.text);
         PutAscii(out, "</a>");
         break;
+    case PIECE::kHtmlTag:
+    case PIECE::kHtmlRun:
+    case PIECE::kFieldParagraph:
+    case PIECE::kFieldParagraphEnd:
+    case PIECE::kFieldText:
+    case PIECE::kFieldPhonetic:
+    case PIECE::kFieldPhoneticEnd:
+    case PIECE::kFieldPicture:
+    case PIECE::kFieldSound:
+    case PIECE::kWordGroup:
+    case PIECE::kWordGroupEnd:
+    case PIECE::kWord:
+    case PIECE::kWordEnd:
+    case PIECE::kWordType:
+    case PIECE::kWordTypeEnd:
+    case PIECE::kWordGloss:
+    case PIECE::kWordGlossEnd:
+    case PIECE::kWordGroupsEnd: {
+        CUtf8Room room(out);
+        PutFieldPiece(room, piece);
+        break;
+    }
     }
 }
 
@@ -235,6 +256,9 @@ ENTRY_SINK CEntryHtml::Sink()
     sink.pfnPut = &CEntryHtml::PutThunk;
     sink.pfnPutCut = [](void* p, std::span<const ENTRY_PIECE> pieces) {
         return static_cast<CEntryHtml*>(p)->PutCut(pieces);
+    };
+    sink.pfnPutUtf8Cut = [](void* p, std::span<const ENTRY_PIECE> pieces, size_t nWhole, size_t nBytes) {
+        return static_cast<CEntryHtml*>(p)->PutUtf8Cut(pieces, nWhole, nBytes);
     };
     sink.pfnWritten = [](const void* p) { return static_cast<const CEntryHtml*>(p)->m_text.size(); };
     sink.pfnMeasureUtf8 = [](const void*, std::span<const ENTRY_PIECE> pieces) {
@@ -275,6 +299,36 @@ int CEntryHtml::PutCut(std::span<const ENTRY_PIECE> pieces)
     if (m_unit.empty())
         return 0;
     m_text += Utf16Head(m_unit, m_nCapacity - 1 - m_text.size());
+    return 1;
+}
+
+int CEntryHtml::PutUtf8Cut(std::span<const ENTRY_PIECE> pieces, size_t nWhole, size_t nBytes)
+{
+    if (m_text.size() >= m_nCapacity)
+        return 0;
+    m_unit.clear();
+    nWhole = std::min(nWhole, pieces.size());
+    for (const ENTRY_PIECE& piece : pieces.first(nWhole))
+        AppendPieceHtml(m_unit, piece);
+    const size_t nWholeBytes = Utf8Length(m_unit);
+    if (nWholeBytes > nBytes)
+        return 0;
+    CUtf8Room room(m_unit, nBytes - nWholeBytes);
+    std::u16string html;
+    for (const ENTRY_PIECE& piece : pieces.subspan(nWhole)) {
+        if (room.Full())
+            break;
+        if (IsFieldPiece(piece.kind)) {
+            PutFieldPiece(room, piece);
+        } else {
+            html.clear();
+            AppendPieceHtml(html, piece);
+            room.PutWhole(html);
+        }
+    }
+    if (m_unit.size() >= m_nCapacity - m_text.size())
+        return 0;
+    m_text += m_unit;
     return 1;
 }
 

@@ -11,7 +11,6 @@
 //                        or around text with quotes escaped too (kHeadQuoted)
 //          pronunciation "/<span class="pho">" plain "</span>/"
 //          HTML          the fragment's markup, CR and LF dropped
-//          markup        as it stands
 //          row link      "<A href="$row(N)">" plain "</A>"
 //          row id        "<span class="row" data-row="N"></span>"
 //          break         CR "<BR>";   line end  CR
@@ -20,6 +19,9 @@
 //          layout text   & < > " as references, CR dropped, LF "<br>"
 //          word link     "<a href="#WORD">" layout text "</a>", the word's UTF-8
 //                        percent-encoded but for unreserved ASCII
+//          HTML record   "<p></p><div>" as it stands "</div>" LF; a record of text
+//                        "<p></p><div><pre>" as it stands "</pre></div>" LF
+//          record fields     see FieldHtml.h (also the cut of PutUtf8Cut)
 #pragma once
 #include <cstddef>
 #include <span>
@@ -42,6 +44,11 @@ public:
     // Writes as much of the unit as fits (never half a surrogate pair): 1,
     // or 0 when there was no room or nothing to write.
     int PutCut(std::span<const ENTRY_PIECE> pieces);
+    // Writes the unit cut to nBytes of UTF-8 (ENTRY_SINK::pfnPutUtf8Cut):
+    // the first nWhole pieces whole, the rest part by part (FieldHtml.h),
+    // a piece of another kind one part. 1, or 0 when the whole pieces take
+    // more than nBytes or the unit does not fit the page.
+    int PutUtf8Cut(std::span<const ENTRY_PIECE> pieces, size_t nWhole, size_t nBytes);
     // The page so far.
     const std::u16string& Text() const { return m_text; }
     // Copies the page into pOut of nCap units with a terminating 0; the

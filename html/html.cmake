@@ -15,5 +15,6 @@ qx_subsystem(html DEPENDS search SOURCES
 qx_subsystem(html SOURCES
   html/FormatTextHtml.cpp
   html/CEntryHtml.cpp
+  html/FieldHtml.cpp
   html/DslCardHtml.cpp
 )

@@ -8,8 +8,11 @@
 // condition numbers (mode 0 appends, modes 1 and 2 raise or lower the
 // marks), and ends with DeliverHits. Stop may be called from any thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include "reader/CAreaList.h"
 #include "reader/CEBComplexDef.h"
@@ -52,6 +55,15 @@ public:
         m_cacheFolder = folder;
         m_fts.SetCacheFolder(folder);
     }
+    const std::filesystem::path& GetCacheFolder() const { return m_cacheFolder; }
+    // The keys of the book's word indexes as text its exact word search
+    // finds again (reader/BookHeadwords.cpp), in index order, repeated
+    // keys included, each with its entry's text and heading addresses
+    // (page 0: a group key of the keyword indexes, whose members follow
+    // without keys); at most nMax. fn returning 0 ends the walk. The
+    // number given, or -1 when the stop flag ended the walk.
+    using HEADWORD_FN = std::function<int(std::u16string_view, const ADDRPTR& text, const ADDRPTR& head)>;
+    int ForEachHeadword(const HEADWORD_FN& fn, size_t nMax);
     int SearchArea(const AREA_INFO& area, const char* szQuery, int cond);
     int ParseMenu(uint32_t nPage, int nOffset);
     int SelectComplexGroup(int nGroup) { return m_complex.SelectComplexGroup(nGroup); }

@@ -340,3 +340,70 @@ int CEBLeafScan::ScanPage(const uint8_t* p, int nFamily, int bExact, int cond, i
     }
     return 0;
 }
+
+int CEBLeafScan::ForEachKey(const AREA_INFO& area, const KEY_FN& fn, size_t nMax)
+{
+    const uint32_t nLast = LastPage(area);
+    const int nFamily = Family(area.id);
+    size_t nGiven = 0;
+    for (uint32_t page = area.firstPage; page <= nLast && page != 0; ++page) {
+        if (m_pHits->IsStopped())
+            return -1;
+        if (!m_pBook->Cursor().SetPage(page))
+            break;
+        ++m_nPagesRead;
+        const uint8_t* p = m_pBook->Cursor().GetBlock();
+        if (!IsLeafKind(p[0]))
+            continue;
+        const bool bGrouped = (p[0] & kGroupedBit) != 0;
+        const int L = p[1];
+        const int n = p[2] << 8 | p[3];
+        PAGE_READER r{p, kPageHeader};
+        bool bEnd = false;
+        for (int e = 0; e < n && !r.bBad; ++e) {
+            const uint8_t type = bGrouped ? r.Byte() : kTypePlain;
+            const uint8_t* k = nullptr;
+            int nKey = 0;
+            ADDRPTR text, head;
+            bool bGive = true;
+            if (type == kTypePlain || (type == kTypeMember && nFamily <= 2)) {
+                k = type == kTypePlain ? r.Key(L ? L : r.Byte(), L != 0, nKey) : r.Key(r.Byte(), false, nKey);
+                bGive = r.Address(text, bEnd);
+                if (nFamily == 1)
+                    head = text;
+                else
+                    bGive = r.Address(head, bEnd) && bGive;
+            } else if (type == kTypeHeader) {
+                int nLength = r.Byte();
+                r.Word();
+                if (nFamily >= 3)
+                    r.Word();
+                k = r.Key(nLength, false, nKey);
+                if (nFamily == 3)
+                    r.Address(head, bEnd);
+                // Members of families 1 and 2 carry their own keys; those
+                // of 3 and 4 none, so their group gives its key, without a
+                // place.
+                bGive = nFamily >= 3;
+                head = ADDRPTR();
+            } else if (type == kTypeMember) {
+                r.Address(text, bEnd);
+                if (nFamily == 4)
+                    r.Address(head, bEnd);
+                bGive = false;
+            } else {
+                return int(nGiven);
+            }
+            if (r.bBad)
+                break;
+            if (bGive && k && nKey > 0) {
+                if (nGiven >= nMax || !fn(k, nKey, text, head))
+                    return int(nGiven);
+                ++nGiven;
+            }
+        }
+        if (bEnd || r.bBad)
+            break;
+    }
+    return int(nGiven);
+}

@@ -6,7 +6,9 @@
 // both outlive it. Its key buffers (the reversed end-word keys among them)
 // belong to the object. One thread at a time, like its reader.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "common/SharedTypes.h"
 #include "reader/CAreaList.h"
@@ -37,6 +39,17 @@ public:
     // matched (AddHit calls that succeeded).
     int ScanLeaves(const AREA_INFO& area, uint32_t nLeaf, const EB_KEY& folded, int bExact,
                    int cond, int mode);
+
+    // Every key of the area's leaf pages in their order, as stored (padding
+    // dropped), with the entry's text and heading addresses: plain entries
+    // and group members with keys of their own; a group whose members
+    // carry no key (families 3 and 4) gives its group key once, with no
+    // addresses (page 0). Pages that are not leaves are passed over; an end
+    // marker or an entry of an unknown type ends the walk. fn returning 0
+    // ends it too. Returns the keys given, at most nMax, or -1 when the
+    // stop flag was set.
+    using KEY_FN = std::function<int(const uint8_t* pKey, int nKey, const ADDRPTR& text, const ADDRPTR& head)>;
+    int ForEachKey(const AREA_INFO& area, const KEY_FN& fn, size_t nMax);
 
     // Grouped entries compared by the normalised key only (profile SEION).
     void SetLooseMatch(int n) { m_bLoose = n ? 1 : 0; }

@@ -11,6 +11,7 @@
 #include "reader/CEBReader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -76,6 +77,8 @@ CEBReader::~CEBReader()
 
 int CEBReader::OpenBook(const std::filesystem::path& path, uint32_t nIndexPage, int nMode)
 {
+    ++m_nOpened;
+    m_nOpenedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     m_szPath = path;
     m_nIndexPage = nIndexPage;
     m_nMode = nMode;

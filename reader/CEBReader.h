@@ -62,6 +62,11 @@ public:
     void SetIndexStyle(const uint8_t first[3], const uint8_t second[3]);
     void ApplyIndexStyle();
 
+    // Counts the openings of this reader, and when the last one was (a
+    // steady-clock tick): what tells a cache that a book is the one it
+    // saw, without looking at the file.
+    uint64_t GetOpenCount() const { return m_nOpened; }
+    int64_t GetOpenTime() const { return m_nOpenedAt; }
     int GetType() const { return m_state.nType; }
     int IsOpened() const { return m_state.bOpened; }
     const std::filesystem::path& GetPath() const { return m_szPath; }
@@ -109,6 +114,8 @@ private:
     std::filesystem::path m_szPath;
     BOOK_STATE m_state;   // type, opened, EBG, S-EBXA, fonts
     uint32_t m_nIndexPage = 1;
+    uint64_t m_nOpened = 0;
+    int64_t m_nOpenedAt = 0;
     int m_nMode = 0;
     std::unique_ptr<CBookFile> m_pBookFile;
     std::unique_ptr<CZio> m_pZio;

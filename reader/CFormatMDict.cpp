@@ -209,6 +209,11 @@ int CFormatMDict::Deliver(const std::string& text, char16_t* pBuffer, int nCapac
     return CopyUtf16(Utf8ToUtf16(s), pBuffer, nCapacity);
 }
 
+int CFormatMDict::RecordKind() const
+{
+    return m_pBook && m_pBook->IsTextFormat() ? kRecordText : 0;
+}
+
 int CFormatMDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,
                                 int bOneEntry, int bHead)
 {
@@ -237,7 +242,7 @@ int CFormatMDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_S
             word = Utf8ToUtf16(head);
             pieces[nPieces++] = {PIECE::kHead, kHeadText, word, {}};
         }
-        pieces[nPieces++] = {PIECE::kHtmlRecord, 0, {}, {}};
+        pieces[nPieces++] = {PIECE::kHtmlRecord, RecordKind(), {}, {}};
         const std::span<const ENTRY_PIECE> unit(pieces, nPieces);
         const size_t nFrame = sink.MeasureUtf8(unit);
         const size_t nRoom = nCap - 1 - nUsed;
@@ -264,13 +269,19 @@ int CFormatMDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_S
 
 int CFormatMDict::GetEntriesAt(uint32_t nPage, int, const ENTRY_SINK& sink, int nCapacity)
 {
-    constexpr size_t kFrame = 19;   // the bytes of a record's frame, and one for the end
+    if (!IsOpen())
+        return 0;
+    ENTRY_PIECE piece{PIECE::kHtmlRecord, RecordKind(), {}, {}};
+    // The bytes of the record's frame; the record takes at most the rest
+    // but one, for the page's end.
+    const size_t nFrame = sink.MeasureUtf8({&piece, 1});
     std::string body;
-    if (!IsOpen() || nCapacity <= int(kFrame) || !m_pBook->GetRecordHtml(nPage, size_t(nCapacity) - kFrame, &body))
+    if (nCapacity <= 0 || size_t(nCapacity) <= nFrame ||
+        !m_pBook->GetRecordHtml(nPage, size_t(nCapacity) - nFrame, &body))
         return 0;
     PointResources(&body);
     const std::u16string html = Utf8ToUtf16(body);
-    const ENTRY_PIECE piece{PIECE::kHtmlRecord, 0, html, {}};
+    piece.text = html;
     return sink.PutCut({&piece, 1});
 }
 

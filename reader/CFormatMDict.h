@@ -102,6 +102,9 @@ private:
     // Writes the resources html refers to into the resource folder and
     // points the references at them (nothing while no folder is set).
     void PointResources(std::string* pHtml);
+    // The nValue of this dictionary's record pieces (kRecordText for the
+    // Text format).
+    int RecordKind() const;
 
     std::unique_ptr<CMDictBook> m_pBook;   // owned; null while closed
     std::vector<MDictHit> m_hits;          // hits of the last search, not yet delivered

@@ -9,7 +9,7 @@
 // The entries of hit k are those from k on that share its dictionary and
 // headword (one headword with several records): each goes to the page
 // builder as one unit, its headword (escaped with quotes) and the record's
-// HTML, which the record conversion writes to the room the unit leaves.
+// pieces, cut by the page builder to the room the page has left.
 #include "reader/CFormatStarDict.h"
 
 #include <algorithm>
@@ -226,23 +226,16 @@ int CFormatStarDict::PutEntry(const STAR_HIT& r, int bHead, const ENTRY_SINK& si
     const char* pData = m_pDict->ReadData(r.dataOffset, r.dataSize);
     if (!pData)
         return 0;
-    // UTF-8 never takes fewer bytes than UTF-16 takes units, so the units
-    // left are enough bytes for the converted record.
+    // The unit's HTML takes at most as many UTF-8 bytes as the page has
+    // units left: UTF-8 never takes fewer bytes than UTF-16 takes units,
+    // so what is written fits.
     const size_t nRoom = nCapacity - 1 - nWritten;
-    const std::u16string head = bHead ? Utf8ToUtf16(word) : std::u16string();
-    std::vector<ENTRY_PIECE> pieces;
-    size_t nHeadBytes = 0;
-    if (bHead) {
-        pieces.push_back({PIECE::kHead, kHeadQuoted, head, {}});
-        nHeadBytes = sink.MeasureUtf8(pieces);
-        if (nHeadBytes > nRoom)
-            return 0;
-    }
-    std::vector<char> record(nRoom - nHeadBytes + 1, 0);
-    const size_t nRecord = m_pDict->ConvertRecord(pData, r.dataSize, record.data(), record.size());
-    const std::u16string html = Utf8ToUtf16(std::string_view(record.data(), std::min(nRecord, record.size() - 1)));
-    pieces.push_back({PIECE::kMarkup, 0, html, {}});
-    return sink.Put(pieces);
+    CRecordPieces pieces;
+    pieces.SetLimit(nRoom);
+    if (bHead)
+        pieces.Add(PIECE::kHead, kHeadQuoted, word);
+    m_pDict->ConvertRecord(pData, r.dataSize, pieces);
+    return sink.PutUtf8Cut(pieces.Pieces(), bHead ? 1 : 0, nRoom);
 }
 
 int CFormatStarDict::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_SINK& sink, int nCapacity,

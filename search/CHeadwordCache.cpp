@@ -1,5 +1,6 @@
-// CHeadwordCache.cpp -- keyed by type, path, folding levels, file size and
-// modification time, so a changed file gets a new index.
+// CHeadwordCache.cpp -- keyed by type, path (a book's with its subbook's
+// index page), folding levels, file size and modification time, so a
+// changed file gets a new index.
 #include "search/CHeadwordCache.h"
 
 #include <chrono>
@@ -8,7 +9,9 @@
 #include <sys/stat.h>
 
 #include "match/CHeadwordIndex.h"
+#include "reader/CEBReader.h"
 #include "reader/COtherFormats.h"
+#include "search/CBookPlaces.h"
 #include "storage/DerivedFile.h"
 
 namespace {
@@ -78,6 +81,13 @@ std::filesystem::path CHeadwordCache::DiskPath(const std::filesystem::path& path
     return p;
 }
 
+std::filesystem::path CHeadwordCache::PlacesPath(const std::filesystem::path& name)
+{
+    std::filesystem::path p = name;
+    p += ".qxplace";
+    return p;
+}
+
 std::filesystem::path CHeadwordCache::SuggestPath(const std::filesystem::path& path, int nFold)
 {
     std::filesystem::path p = path;
@@ -88,46 +98,122 @@ std::filesystem::path CHeadwordCache::SuggestPath(const std::filesystem::path& p
 CHeadwordCache::CHeadwordCache() = default;
 CHeadwordCache::~CHeadwordCache() = default;
 
+// A dictionary's headwords, the state of its files and where its index
+// files go. An index given to one opening (owner, count, time) is given
+// again to it without looking at the files.
+struct CHeadwordCache::SOURCE
+{
+    const void* pOwner = nullptr;
+    uint64_t nOpened = 0;
+    int64_t nOpenedAt = 0;
+    int nType = 0;
+    int nFold = 0;
+    std::filesystem::path path;       // the file the index is made from
+    std::filesystem::path name;       // what the index files are named after
+    int bOneFile = 0;                 // the stamp is that of the file alone
+    std::filesystem::path cacheFolder;
+    std::function<int(const std::function<int(std::u16string_view)>&)> forEach;
+    std::function<int(const CHeadwordIndex&)> probe;   // whether the reader folds ASCII case
+    std::shared_ptr<CBookPlaces> pPlaces;              // books: filled by forEach
+    std::shared_ptr<const CBookPlaces>* pPlacesOut = nullptr;
+};
+
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats, int nFold)
 {
     if (!formats.IsOpen())
         return nullptr;
+    SOURCE src;
+    src.pOwner = &formats;
+    src.nOpened = formats.GetOpenCount();
+    src.nOpenedAt = formats.GetOpenTime();
+    src.nType = formats.GetType();
+    src.nFold = nFold;
+    src.path = formats.GetPath();
+    src.name = src.path;
+    src.cacheFolder = formats.GetCacheFolder();
+    src.forEach = [&formats](const std::function<int(std::u16string_view)>& fn) {
+        return formats.ForEachHeadword(fn);
+    };
+    src.probe = [&formats](const CHeadwordIndex& index) { return ProbeAsciiCase(formats, index); };
+    return GetFrom(src);
+}
+
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader, int nFold,
+                                                              std::shared_ptr<const CBookPlaces>* pPlaces)
+{
+    if (pPlaces)
+        pPlaces->reset();
+    if (!reader.IsOpened() || !IsBookType(reader.GetType()))
+        return nullptr;
+    SOURCE src;
+    src.pOwner = &reader;
+    src.nType = reader.GetType();
+    src.nFold = nFold;
+    src.path = reader.GetPath();
+    src.name = src.path;
+    src.name += ".i" + std::to_string(reader.GetIndexPage());
+    src.nOpened = reader.GetOpenCount();
+    src.nOpenedAt = reader.GetOpenTime();
+    src.bOneFile = 1;
+    src.cacheFolder = reader.Index().GetCacheFolder();
+    src.pPlaces = std::make_shared<CBookPlaces>();
+    src.pPlacesOut = pPlaces;
+    CBookPlaces* pFill = src.pPlaces.get();
+    src.forEach = [&reader, pFill](const std::function<int(std::u16string_view)>& fn) {
+        return reader.Index().ForEachHeadword(
+            [&](std::u16string_view h, const ADDRPTR& text, const ADDRPTR& head) {
+                pFill->Add(h, text, head);
+                return fn(h);
+            },
+            kMaxBookHeadwords);
+    };
+    return GetFrom(src);
+}
+
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
+{
+    const int nFold = src.nFold;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
-        if (it->pFormats == &formats && it->nOpened == formats.GetOpenCount() &&
-            it->nOpenedAt == formats.GetOpenTime() && it->nFold == nFold) {
+        if (it->pOwner == src.pOwner && it->nOpened == src.nOpened &&
+            it->nOpenedAt == src.nOpenedAt && it->nFold == nFold) {
             m_slots.splice(m_slots.begin(), m_slots, it);
+            if (src.pPlacesOut)
+                *src.pPlacesOut = m_slots.front().pPlaces;
             return m_slots.front().pIndex;
         }
     }
-    const std::filesystem::path& path = formats.GetPath();
-    const std::string stamp = Stamp(path);
-    std::string key = std::to_string(formats.GetType()) + "|" + std::to_string(nFold) + "|" + path.string() +
+    const std::filesystem::path& path = src.path;
+    const std::string stamp = src.bOneFile ? FileStamp(path) : Stamp(path);
+    std::string key = std::to_string(src.nType) + "|" + std::to_string(nFold) + "|" + src.name.string() +
                       "|" + stamp;
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (it->key == key) {
-            it->pFormats = &formats;
-            it->nOpened = formats.GetOpenCount();
-            it->nOpenedAt = formats.GetOpenTime();
+            it->pOwner = src.pOwner;
+            it->nOpened = src.nOpened;
+            it->nOpenedAt = src.nOpenedAt;
             m_slots.splice(m_slots.begin(), m_slots, it);
+            if (src.pPlacesOut)
+                *src.pPlacesOut = m_slots.front().pPlaces;
             return m_slots.front().pIndex;
         }
     }
     auto pIndex = std::make_shared<CHeadwordIndex>(nFold);
+    std::shared_ptr<const CBookPlaces> places;   // a book's, when its index is built here
     // The suggestion index waits for a search that finds nothing.
     // Read from beside the dictionary or from the cache folder, whichever
     // holds it: trying both costs two failed opens at most, where asking
     // whether the folder takes files would write into it.
-    const std::filesystem::path beside = DiskPath(path, nFold);
-    const std::filesystem::path cached = CachedFileOf(beside, path, formats.GetCacheFolder());
+    const std::filesystem::path beside = DiskPath(src.name, nFold);
+    const std::filesystem::path cached = CachedFileOf(beside, path, src.cacheFolder);
     // The suggestion index lies where the folded index does, under the
     // same rules, and is read or built on a search that finds nothing.
-    const std::filesystem::path besideSuggest = SuggestPath(path, nFold);
-    const std::filesystem::path cachedSuggest = CachedFileOf(besideSuggest, path, formats.GetCacheFolder());
+    const std::filesystem::path besideSuggest = SuggestPath(src.name, nFold);
+    const std::filesystem::path cachedSuggest = CachedFileOf(besideSuggest, path, src.cacheFolder);
     std::vector<std::filesystem::path> read{besideSuggest};
     if (!cachedSuggest.empty())
         read.push_back(cachedSuggest);
     const std::filesystem::path source = path;
-    const std::filesystem::path cacheFolder = formats.GetCacheFolder();
+    const std::filesystem::path cacheFolder = src.cacheFolder;
     auto write = [pRaw = pIndex.get(), besideSuggest, cachedSuggest, source, cacheFolder]() {
         const std::filesystem::path file = pRaw->Count() >= kDiskMinimum
                                                ? DerivedFileOf(besideSuggest, source, cacheFolder)
@@ -135,42 +221,61 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
         return !file.empty() && MakeFolderOf(file) ? file : std::filesystem::path();
     };
     pIndex->SetSuggestionFiles(std::move(read), write, stamp);
+    // A book's places lie where its index does, one file for every level.
+    const std::filesystem::path besidePlaces = src.pPlaces ? PlacesPath(src.name) : std::filesystem::path();
+    const std::filesystem::path cachedPlaces =
+        src.pPlaces ? CachedFileOf(besidePlaces, path, src.cacheFolder) : std::filesystem::path();
     if (pIndex->Load(beside, stamp, 0) || (!cached.empty() && pIndex->Load(cached, stamp, 0))) {
         ++m_nLoaded;
+        if (src.pPlaces && (src.pPlaces->Load(besidePlaces, stamp) ||
+                            (!cachedPlaces.empty() && src.pPlaces->Load(cachedPlaces, stamp))))
+            places = src.pPlaces;
     } else {
         // A file whose headwords cannot all be read gets no index: a part of
         // them would look like the whole.
-        if (formats.ForEachHeadword([&](std::u16string_view head) {
+        if (src.forEach([&](std::u16string_view head) {
                 pIndex->Add(head);
                 return 1;
             }) < 0)
             return nullptr;
         pIndex->Finish(0);
         ++m_nBuilt;
+        if (src.pPlaces) {
+            src.pPlaces->Finish();
+            places = src.pPlaces;
+        }
         // A large index is kept beside the dictionary where it can be; a
         // small one only in the cache folder, so a lookup over many small
         // dictionaries maps their indexes instead of folding them again,
         // and nothing is written beside them.
         const std::filesystem::path file = pIndex->Count() >= kDiskMinimum
-                                               ? DerivedFileOf(beside, path, formats.GetCacheFolder())
+                                               ? DerivedFileOf(beside, path, src.cacheFolder)
                                                : cached;
         if (!file.empty() && MakeFolderOf(file))
             pIndex->Save(file, stamp);
+        const std::filesystem::path placesFile =
+            !places ? std::filesystem::path()
+                    : pIndex->Count() >= kDiskMinimum ? DerivedFileOf(besidePlaces, path, src.cacheFolder) : cachedPlaces;
+        if (!placesFile.empty() && MakeFolderOf(placesFile))
+            places->Save(placesFile, stamp);
     }
     if (pIndex->Count() == 0)
         return nullptr;
-    pIndex->SetReaderFoldsAsciiCase(ProbeAsciiCase(formats, *pIndex));
+    pIndex->SetReaderFoldsAsciiCase(src.probe ? src.probe(*pIndex) : 0);
     // A changed file replaces its old index.
     std::string prefix = key.substr(0, key.rfind('|') + 1);
     m_slots.remove_if([&](const SLOT& s) { return s.key.compare(0, prefix.size(), prefix) == 0; });
     SLOT slot;
-    slot.pFormats = &formats;
-    slot.nOpened = formats.GetOpenCount();
-    slot.nOpenedAt = formats.GetOpenTime();
+    slot.pOwner = src.pOwner;
+    slot.nOpened = src.nOpened;
+    slot.nOpenedAt = src.nOpenedAt;
     slot.nFold = nFold;
     slot.key = key;
     slot.pIndex = pIndex;
-    slot.nBytes = pIndex->MemoryBytes();
+    slot.pPlaces = places;
+    slot.nBytes = pIndex->MemoryBytes() + (places ? places->MemoryBytes() : 0);
+    if (src.pPlacesOut)
+        *src.pPlacesOut = places;
     m_slots.push_front(std::move(slot));
     size_t nTotal = 0;
     size_t nKept = 0;

@@ -1,5 +1,6 @@
 // CHeadwordCache.h -- the folded headword indexes of the dictionaries a
-// search has met, built on first use from the dictionary's headwords and
+// search has met, built on first use from the dictionary's headwords (a
+// book's: the keys of its word indexes, with the entries under each) and
 // kept while the file is unchanged (same size and modification time).
 // Bounded: at most kMaxIndexes indexes and kMaxBytes bytes; the one used
 // longest ago goes first. The count bound is above the dictionaries of a
@@ -16,6 +17,8 @@
 #include <memory>
 #include <string>
 
+class CBookPlaces;
+class CEBReader;
 class CHeadwordIndex;
 class COtherFormats;
 
@@ -38,6 +41,16 @@ public:
     // suggestion index made on first use); null when nothing is open or it
     // has no headwords.
     std::shared_ptr<const CHeadwordIndex> Get(COtherFormats& formats, int nFold);
+    // The same for the book open in reader, from the keys of its word
+    // indexes, at most kMaxBookHeadwords. Its files are named after the
+    // text file and the subbook's index page ("HONMON.i1.f7.qxfold"). Null
+    // also when a stop ended the walk (nothing is kept then). *pPlaces
+    // (when given) gets the entries under each headword, kept with the
+    // index and in a file beside it (PlacesPath); null when the index was
+    // read from its file and the places file was not there.
+    std::shared_ptr<const CHeadwordIndex> GetBook(CEBReader& reader, int nFold,
+                                                  std::shared_ptr<const CBookPlaces>* pPlaces = nullptr);
+    static constexpr size_t kMaxBookHeadwords = 4000000;
     // How many indexes were built (not found in the cache) so far, and how
     // many were read from their files.
     int BuildCount() const { return m_nBuilt; }
@@ -46,16 +59,24 @@ public:
     static std::filesystem::path DiskPath(const std::filesystem::path& path, int nFold);
     // The name of its suggestion index file beside it.
     static std::filesystem::path SuggestPath(const std::filesystem::path& path, int nFold);
+    // The name of a book's places file beside the files named after name
+    // (the text file and index page: "HONMON.i1.qxplace").
+    static std::filesystem::path PlacesPath(const std::filesystem::path& name);
 
 private:
+    // Where a dictionary's headwords come from (CHeadwordCache.cpp).
+    struct SOURCE;
+    std::shared_ptr<const CHeadwordIndex> GetFrom(const SOURCE& src);
+
     struct SLOT
     {
-        const COtherFormats* pFormats = nullptr;   // the opening it was last given to
+        const void* pOwner = nullptr;   // the opening it was last given to
         uint64_t nOpened = 0;
         int64_t nOpenedAt = 0;
         int nFold = 0;
         std::string key;
         std::shared_ptr<const CHeadwordIndex> pIndex;
+        std::shared_ptr<const CBookPlaces> pPlaces;   // books: where the headwords lead
         size_t nBytes = 0;
     };
     std::list<SLOT> m_slots;    // the most recently used first

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +24,8 @@
 class CEBGroup;
 class COtherFormats;
 class CHeadwordCache;
+class CHeadwordIndex;
+class CBookPlaces;
 class CHunspellStems;
 class CMatchPattern;
 class CEBXOpt;
@@ -135,6 +138,25 @@ private:
     // is searched, their match kinds beside them.
     void SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle);
     void MatchBook(CEBGroup* pGroup, int i, int bSingle);
+    // A book beyond its own search (search/CSearchBook.cpp): its headword
+    // list (null when it has none or a stop ended the walk; bInSearch: a
+    // search is running and may have been stopped), one headword searched
+    // exactly with its new hits appended (at most nRoom when > 0), the
+    // deinflected forms of the query, and patterns and fuzzy search.
+    std::shared_ptr<const CHeadwordIndex> BookHeadwords(CEBReader* pReader, int nFold, int bInSearch);
+    int DeliverBookWord(CEBReader* pReader, int i, const std::u16string& word, int nKind, const std::string& rule,
+                        int nRoom);
+    void DeliverBookWords(CEBReader* pReader, int i, const std::vector<std::u16string_view>& heads, int nKind,
+                          const std::string& rule, int nFirst);
+    void DeinflectBook(CEBReader* pReader, int i, const std::u16string& query, int nFirst);
+    void MatchBookPattern(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
+    // The entries under headword h from the book's places, appended as
+    // DeliverBookWord would; -1 when the places do not know h.
+    int DeliverBookPlaces(int i, std::u16string_view h, int nKind, const std::string& rule, int nRoom);
+    // Marks the hits from nFrom on as delivered.
+    void NoteBookHits(int nFrom);
+    // The most hits one dictionary gives (0: no limit).
+    int BookLimit() const;
     void MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
     // Runs an exact search for one headword and appends its new hits.
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
@@ -161,6 +183,7 @@ private:
     std::vector<std::u16string> m_suggestions;
     std::string m_sMatchError;
     std::unique_ptr<CHeadwordCache> m_pHeadwords;
+    std::shared_ptr<const CBookPlaces> m_pBookPlaces;   // where the last book's headwords lead (may be null)
     std::vector<std::unique_ptr<CHunspellStems>> m_hunspell;   // loaded on first use
     int m_bHunspellLoaded = 0;
     std::u16string m_hunspellWord;                             // the last word asked

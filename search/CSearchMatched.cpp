@@ -2,8 +2,9 @@
 // searched and delivers its hits at once, so hits stay in group order with
 // their match kinds beside them:
 // - books run their own index search with the query folded at the levels
-//   their key rules do not cover (width, accents); patterns and
-//   suggestions need a headword list, which books do not give;
+//   their key rules do not cover (width, accents), then the deinflected
+//   forms; patterns and suggestions search the headwords of their word
+//   indexes (search/CSearchBook.cpp);
 // - the other formats run the reader's own search first (exact hits), then
 //   an exact search for each headword that the folded index finds equal
 //   (or, for a forward search, starting with) the folded query, then for
@@ -114,7 +115,9 @@ void CSearch::SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle)
         DICT_ENTRY* pEntry = OpenDict(pGroup, i);
         if (!pEntry)
             continue;
-        if (IsBookType(pEntry->nType))
+        if (IsBookType(pEntry->nType) && m_match.nPattern != kPatternNone)
+            MatchBookPattern(pGroup, i, pPattern);
+        else if (IsBookType(pEntry->nType))
             MatchBook(pGroup, i, bSingle);
         else
             MatchOther(pGroup, i, pPattern);
@@ -122,7 +125,10 @@ void CSearch::SearchMatched(CEBGroup* pGroup, int dictno, int bAll, int bSingle)
             break;
     }
     m_aMatch.resize(size_t(pItemList->GetCount()));
-    if (pItemList->GetCount() == 0 && m_match.nSuggest > 0 && m_match.nPattern == kPatternNone)
+    // A stopped search looks for no suggestions (a book would list its
+    // headwords first).
+    if (pItemList->GetCount() == 0 && m_match.nSuggest > 0 && m_match.nPattern == kPatternNone &&
+        pOpt->bSearching.load())
         m_suggestions = Suggest(pGroup, dictno, szQuery, bAll, size_t(m_match.nSuggest));
 }
 
@@ -146,6 +152,11 @@ void CSearch::MatchBook(CEBGroup* pGroup, int i, int bSingle)
     HIT_MATCH m;
     m.nKind = q == szQuery ? kMatchExact : kMatchFolded;
     m_aMatch.resize(size_t(pItemList->GetCount()), m);
+    m_seen.clear();
+    NoteBookHits(nOld);
+    const int nMethod = pOpt->nSearchMethod;
+    if (m_match.bDeinflect && (nMethod == kSearchForward || nMethod == kSearchExact))
+        DeinflectBook(pEntry->pReader.get(), i, q, nOld);
 }
 
 int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
@@ -310,9 +321,10 @@ std::vector<std::u16string> CSearch::Suggest(CEBGroup* pGroup, int dictno, const
     const int nEnd = bAll ? pGroup->GetCount() : dictno + 1;
     for (int i = nFirst; i < nEnd; ++i) {
         DICT_ENTRY* pEntry = OpenDict(pGroup, i);
-        if (!pEntry || IsBookType(pEntry->nType))
+        if (!pEntry)
             continue;
-        auto pIndex = m_pHeadwords->Get(pEntry->pReader->Formats(), nFold);
+        auto pIndex = IsBookType(pEntry->nType) ? BookHeadwords(pEntry->pReader.get(), nFold, 0)
+                                                : m_pHeadwords->Get(pEntry->pReader->Formats(), nFold);
         if (!pIndex || !pIndex->Suggestions())
             continue;
         for (const SUGGESTION& s : pIndex->Suggestions()->Suggest(query, 4 * nMax)) {

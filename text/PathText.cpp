@@ -44,12 +44,47 @@ std::string Utf16ToUtf8(std::u16string_view s)
 std::u16string Utf8ToUtf16(std::string_view s)
 {
     std::u16string out;
-    out.reserve(s.size());
+    AppendUtf8ToUtf16(out, s);
+    return out;
+}
+
+size_t Utf8Length(std::u16string_view s)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            n += 1;
+        } else if (c < 0x800) {
+            n += 2;
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            n += 4;
+            ++i;
+        } else {
+            n += 3;   // a lone surrogate becomes U+FFFD, also 3 bytes
+        }
+    }
+    return n;
+}
+
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view s)
+{
+    // Each byte gives at most one unit (a 4-byte sequence two), so the text
+    // is written into room for s.size() units and cut to what it took.
+    const size_t nStart = out.size();
+    out.resize(nStart + s.size());
+    char16_t* const pBegin = out.data() + nStart;
+    char16_t* p = pBegin;
     size_t i = 0;
     while (i < s.size()) {
         uint8_t b = uint8_t(s[i]);
-        size_t nLen = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        char32_t c = nLen == 1 ? b : nLen == 2 ? (b & 0x1F) : nLen == 3 ? (b & 0x0F) : (b & 0x07);
+        if (b < 0x80) {
+            *p++ = char16_t(b);
+            ++i;
+            continue;
+        }
+        size_t nLen = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        char32_t c = nLen == 2 ? (b & 0x1F) : nLen == 3 ? (b & 0x0F) : (b & 0x07);
         bool bOk = nLen != 0 && i + nLen <= s.size();
         for (size_t k = 1; bOk && k < nLen; ++k) {
             uint8_t t = uint8_t(s[i + k]);
@@ -60,19 +95,19 @@ std::u16string Utf8ToUtf16(std::string_view s)
         if (bOk && (c < kMin[nLen] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
             bOk = false;
         if (!bOk) {
-            out += char16_t(kReplacement);
+            *p++ = char16_t(kReplacement);
             ++i;
             continue;
         }
         if (c >= 0x10000) {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            *p++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            *p++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out += char16_t(c);
+            *p++ = char16_t(c);
         }
         i += nLen;
     }
-    return out;
+    out.resize(nStart + size_t(p - pBegin));
 }
 
 std::filesystem::path ToFsPath(const std::u16string& s)
@@ -107,8 +142,10 @@ bool IsValidUtf16(std::u16string_view s)
 
 void AppendAscii(std::u16string& out, std::string_view s)
 {
-    for (char c : s)
-        out += char16_t(uint8_t(c));
+    const size_t n = out.size();
+    out.resize(n + s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        out[n + i] = char16_t(uint8_t(s[i]));
 }
 
 std::u16string AsciiToUtf16(std::string_view s)

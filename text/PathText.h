@@ -13,8 +13,12 @@
 // UTF-8 -> UTF-16; each byte that does not start a valid sequence (cut off,
 // overlong, surrogate, past U+10FFFF, stray continuation) becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view s);
+// The same, appended to out.
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view s);
 // UTF-16 -> UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view s);
+// The bytes Utf16ToUtf8(s) takes.
+size_t Utf8Length(std::u16string_view s);
 // Appends code point c (at most U+10FFFF) to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 // Bytes as UTF-16 units of the same value: ASCII markup and numbers put

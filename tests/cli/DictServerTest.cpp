@@ -258,7 +258,14 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
         {"match first database with a match", "MATCH ! prefix AS", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match full text, a scan of the text", "MATCH TREES fulltext SH", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"match nothing", "MATCH * prefix ZZZ", "552 no match\n"},
-        {"a dictionary without the search", "MATCH TREES suffix ASH", "552 no match\n"},
+        // A book without an end-word index: the glob over its headwords stands in.
+        {"a dictionary without the search", "MATCH TREES suffix ASH", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
+        {"a dictionary without the search, nothing", "MATCH TREES suffix PPL", "552 no match\n"},
+        // Books' headwords through the pattern strategies.
+        {"match regular expression in books", "MATCH * re ^A.*E$",
+         "152 2 matches found\nFRUITS \"{APPLE}\"\nTREES \"{APPLE}\"\n.\n250 ok\n"},
+        {"match substring in a book", "MATCH FRUITS substring RIC", "152 1 match found\nFRUITS \"{APRICOT}\"\n.\n250 ok\n"},
+        {"match one edit away in a book", "MATCH TREES lev ASK", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"define", "DEFINE TREES ASH",
          "150 1 definition retrieved\n151 \"{ASH}\" TREES \"TREES\"\n## {ASH}\n\n{ASH TEXT}\n.\n250 ok\n"},
         {"define in all databases", "DEFINE * apple",

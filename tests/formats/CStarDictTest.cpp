@@ -15,6 +15,7 @@
 
 #include "formats/CStarDict.h"
 #include "formats/StarDictBuilder.h"
+#include "formats/StarDictTestHtml.h"
 #include "storage/DictzipWriter.h"
 #include "support/Fixtures.h"
 #include "support/ReadOnlyFolder.h"
@@ -133,12 +134,10 @@ TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
         d.dict.Search(c.szQuery, c.nMethod, 0, nullptr);
         EXPECT_EQ(Words(d.dict), c.expect) << c.szName;
     }
-    char out[256];
     ASSERT_EQ(d.dict.Search("hue", kSearchExact, 0, nullptr), 1);
     const STARDICT_HIT hit = d.dict.GetHits()[0];
     EXPECT_EQ(d.dict.GetHeadword(hit), "tint");
-    d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
-    EXPECT_STREQ(out, "<p>t</p>");
+    EXPECT_EQ(qxtest::StarDictRecordHtml(d.dict, hit), "<p>t</p>");
 }
 
 // 100 words over four pages of the offset file.
@@ -311,10 +310,10 @@ TEST(CStarDict, StorageVariantsReadTheSameRecords)
         Dict d(MixedCaseEntries(), c.opt);
         EXPECT_EQ(d.dict.DataKind(), c.nDataKind) << c.szName;
         ASSERT_EQ(d.dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
-        char out[128];
+        std::string out;
         const STARDICT_HIT hit = d.dict.GetHits()[0];
-        EXPECT_GT(d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), 0u) << c.szName;
-        EXPECT_STREQ(out, "<p>five</p>") << c.szName;
+        EXPECT_GT(qxtest::StarDictRecordHtml(d.dict, hit.nDataOffset, hit.nDataSize, out), 0u) << c.szName;
+        EXPECT_EQ(out, "<p>five</p>") << c.szName;
     }
 }
 
@@ -368,9 +367,9 @@ TEST(CStarDict, ReadsAndHeadwordsOfHits)
     const STARDICT_HIT hit = d.dict.GetHits()[0];
     EXPECT_EQ(d.dict.GetWord(hit.nIdxOffset), "b");
     EXPECT_TRUE(d.dict.GetWord(hit.nIdxOffset + 1).empty()) << "not the start of an entry";
-    char out[64];
-    EXPECT_GT(d.dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), 0u);
-    EXPECT_STREQ(out, "<p>bee</p>");
+    std::string out;
+    EXPECT_GT(qxtest::StarDictRecordHtml(d.dict, hit.nDataOffset, hit.nDataSize, out), 0u);
+    EXPECT_EQ(out, "<p>bee</p>");
     STARDICT_HIT other = hit;
     other.nInstance += 1000;
     EXPECT_TRUE(d.dict.GetHeadword(other).empty()) << "a hit of another dictionary";
@@ -454,11 +453,9 @@ TEST(CStarDict, IndexOfTheWrongSizeIsReportedAndTheRestServed)
             }
             EXPECT_EQ(dict.Search("abe", kSearchExact, 0, nullptr), 1) << c.szName;
             EXPECT_EQ(dict.Search("\xC3\xA1" "bc", kSearchExact, 0, nullptr), c.bLastFound ? 1 : 0) << c.szName;
-            char out[256];
             dict.Search("abe", kSearchExact, 0, nullptr);
             const STARDICT_HIT hit = dict.GetHits()[0];
-            EXPECT_STREQ((dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out), out), "<p>five</p>")
-                << c.szName;
+            EXPECT_EQ(qxtest::StarDictRecordHtml(dict, hit), "<p>five</p>") << c.szName;
         }
     }
 }
@@ -506,9 +503,9 @@ TEST(CStarDict, DamagedDictzipDataSpoilsOnlyItsChunks)
         int nFirstFailed = -1;
         for (int i = 0; i < 600; ++i) {
             ASSERT_EQ(dict.Search("w" + std::to_string(1000 + i), kSearchExact, 0, nullptr), 1) << c.szName;
-            char out[256];
+            std::string out;
             const STARDICT_HIT& hit = dict.GetHits()[0];
-            const size_t n = dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
+            const size_t n = qxtest::StarDictRecordHtml(dict, hit.nDataOffset, hit.nDataSize, out);
             const std::string want = "<p>" + std::to_string(1000 + i) + std::string(30, 'x') + "</p>";
             if (n > 0 && out == want) {
                 ++nRead;
@@ -615,9 +612,9 @@ TEST(CStarDict, DamagedFiles)
         dict.Search("abe", kSearchExact, 0, nullptr);
         if (dict.GetHitCount() == 0)
             continue;
-        char out[256];
+        std::string out;
         const STARDICT_HIT hit = dict.GetHits()[0];
-        EXPECT_EQ(dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out) > 0, c.bRecord) << c.szName;
+        EXPECT_EQ(qxtest::StarDictRecordHtml(dict, hit.nDataOffset, hit.nDataSize, out) > 0, c.bRecord) << c.szName;
         EXPECT_EQ(dict.FullTextSearch("e", 0, nullptr, nullptr, nullptr, nullptr) >= 0, true) << c.szName;
     }
 }

@@ -57,7 +57,7 @@ TEST(MDictText, FormatText)
 {
     const FormatCase kCases[] = {
         {"plain text copied", "", "Html", "a <b>b</b>", "a <b>b</b>"},
-        {"text format in pre", "", "Text", "line", "<pre>line</pre>"},
+        {"text format as it stands (the page builder frames it)", "", "Text", "line", "line"},
         {"style switches", "1&#10;<i>&#10;</i>&#10;2&#10;<b>&#10;</b>", "Html", "`1`x`2`y", "<i>x</i><b>y</b>"},
         {"style without closing backtick", "1&#10;[&#10;]", "Html", "`1x", "[x]"},
         {"unknown style ends the one before", "1&#10;[&#10;]", "Html", "`1`x`9`y", "[x]y"},
@@ -82,14 +82,14 @@ TEST(MDictText, FormatTextStaysWithinTheCapacity)
 {
     const CMDictHeader h = HeaderOf("<Dictionary Format=\"Text\"/>");
     const std::string text(100, 'x');
-    for (size_t nCap : {0, 1, 5, 6, 50, 111, 112}) {
+    for (size_t nCap : {0, 1, 5, 6, 50, 100, 101}) {
         std::string out;
         MDictFormatText(h, text.data(), text.size(), nCap, &out);
         EXPECT_LT(out.size(), nCap == 0 ? 1 : nCap) << nCap;
     }
     std::string out;
-    MDictFormatText(h, text.data(), text.size(), 112, &out);
-    EXPECT_EQ(out, "<pre>" + text + "</pre>");
+    MDictFormatText(h, text.data(), text.size(), 101, &out);
+    EXPECT_EQ(out, text);
 }
 
 TEST(MDictText, KingsoftTable)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/CStarDict.h"
+#include "formats/StarDictTestHtml.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -68,7 +69,7 @@ const Fixture kFixtures[] = {
 TEST(StarDictFixtures, EveryHeadwordAndSynonymIsFoundWithItsRecord)
 {
     QX_REQUIRE_FIXTURE("stardict");
-    std::vector<char> out(1 << 20);
+    std::string out;
     for (const Fixture& f : kFixtures) {
         if (!std::filesystem::exists(qxtest::FixturePath(f.szFolder)))
             continue;
@@ -89,7 +90,7 @@ TEST(StarDictFixtures, EveryHeadwordAndSynonymIsFoundWithItsRecord)
             }
             EXPECT_TRUE(bFound) << f.szFolder << ": " << e.word;
             const STARDICT_HIT first = dict.GetHits()[0];
-            const size_t n = dict.GetTextAt(first.nDataOffset, first.nDataSize, out.data(), out.size());
+            const size_t n = qxtest::StarDictRecordHtml(dict, first.nDataOffset, first.nDataSize, out);
             EXPECT_GT(n, 0u) << f.szFolder << ": " << e.word << " shows no record";
         }
         const std::filesystem::path syn = folder / (std::filesystem::path(f.szIfo).stem().string() + ".syn");
@@ -119,7 +120,7 @@ TEST(StarDictFixtures, DictzipCopyReadsAsThePlainOne)
     ASSERT_EQ(dz.Open(dzDir / "latin-francais.ifo"), 1);
     EXPECT_EQ(dz.DataKind(), kDzChunked);
     ASSERT_EQ(plain.EntryCount(), dz.EntryCount());
-    std::vector<char> a(1 << 16), b(1 << 16);
+    std::string a, b;
     for (uint32_t i = 0; i < plain.EntryCount(); ++i) {
         STARDICT_ENTRY ea, eb;
         plain.GetEntry(i, &ea);
@@ -131,9 +132,9 @@ TEST(StarDictFixtures, DictzipCopyReadsAsThePlainOne)
         const char* pb = dz.ReadData(eb.nDataOffset, eb.nDataSize);
         ASSERT_NE(pb, nullptr) << ea.word;
         ASSERT_EQ(ra, std::string(pb, eb.nDataSize)) << ea.word;
-        plain.GetTextAt(ea.nDataOffset, ea.nDataSize, a.data(), a.size());
-        dz.GetTextAt(eb.nDataOffset, eb.nDataSize, b.data(), b.size());
-        ASSERT_STREQ(a.data(), b.data()) << ea.word;
+        qxtest::StarDictRecordHtml(plain, ea.nDataOffset, ea.nDataSize, a);
+        qxtest::StarDictRecordHtml(dz, eb.nDataOffset, eb.nDataSize, b);
+        ASSERT_EQ(a, b) << ea.word;
     }
     // Accented headwords: an exact search folds ASCII letters only.
     EXPECT_EQ(plain.Search("ABACUS", kSearchExact, 0, nullptr), dz.Search("abacus", kSearchExact, 0, nullptr));
@@ -147,10 +148,8 @@ TEST(StarDictFixtures, MixedTypesConvertEachField)
     CStarDict dict;
     ASSERT_EQ(dict.Open(folder / "stardict-mixed-types-1.ifo"), 1);
     ASSERT_EQ(dict.Search("Entry 1: mixed of 3 types", kSearchExact, 0, nullptr), 1);
-    char out[2048];
     const STARDICT_HIT hit = dict.GetHits()[0];
-    dict.GetTextAt(hit.nDataOffset, hit.nDataSize, out, sizeof out);
-    EXPECT_STREQ(out,
+    EXPECT_EQ(qxtest::StarDictRecordHtml(dict, hit),
                  "HTML text: <b>bold</b>, <i>italic</i>"
                  "<p>Plain text: line 1<br/>Plain text: line 2</p>"
                  "<p><k>XDXF text</k>\n<abr>expression</abr>\n<dtrn>modelado <abr>m</abr> 3-D</dtrn></p>");

@@ -2,12 +2,12 @@
 # builder, and the real dictionaries of the fixtures folder.
 add_library(qx_stardict_builder STATIC tests/formats/StarDictBuilder.cpp tests/storage/DictzipWriter.cpp)
 target_link_libraries(qx_stardict_builder PUBLIC qx_test_support ZLIB::ZLIB)
-qx_add_test(StarDictRecordTest SOURCES tests/formats/StarDictRecordTest.cpp USES formats storage text)
+qx_add_test(StarDictRecordTest SOURCES tests/formats/StarDictRecordTest.cpp USES html)
 qx_add_test(CStarDictIfoTest SOURCES tests/formats/CStarDictIfoTest.cpp USES formats storage text)
 qx_add_test(CStarDictTest SOURCES tests/formats/CStarDictTest.cpp
-  USES formats storage text LIBS qx_stardict_builder)
+  USES html LIBS qx_stardict_builder)
 qx_add_test(StarDictFixturesTest SOURCES tests/formats/StarDictFixturesTest.cpp
-  USES formats storage text)
+  USES html)
 
 # Writes the fuzz seeds under tests/data/stardict and tests/data/dictzip (run by hand).
 add_executable(stardict_make_corpus tests/formats/StarDictCorpusMain.cpp)

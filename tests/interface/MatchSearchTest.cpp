@@ -330,8 +330,8 @@ TEST(MatchSearch, WithoutOptionsTheAnswersStayAsTheyWere)
 }
 
 // A book keeps its own key rules (case and width are its own) and gets the
-// query with accents and width folded; patterns need a headword list, which
-// a book does not give.
+// query with accents and width folded; patterns search the headwords of its
+// word index (MatchBookTest.cpp).
 TEST(MatchSearch, BooksGetTheFoldedQuery)
 {
     qxtest::CTempDir tmp;
@@ -364,7 +364,7 @@ TEST(MatchSearch, BooksGetTheFoldedQuery)
         }
     }
     d.SetFoldLevels(F_CASE);
-    EXPECT_EQ(d.SearchGlob(u"app*"), 0);
+    EXPECT_EQ(d.SearchGlob(u"app*"), 1);
     EXPECT_TRUE(d.GetMatchError().empty());
     d.FinalizeDictionary();
 }

@@ -2,3 +2,5 @@
 # on every format of the other kinds.
 qx_add_test(MatchSearchTest SOURCES tests/interface/MatchSearchTest.cpp tests/support/StarDictBuilder.cpp
   tests/support/MDictBuilder.cpp tests/formats/PDicBuilder.cpp tests/search/SearchTestBook.cpp USES interface)
+# The same through books, whose headwords come from their word indexes.
+qx_add_test(MatchBookTest SOURCES tests/interface/MatchBookTest.cpp tests/search/SearchTestBook.cpp USES interface)

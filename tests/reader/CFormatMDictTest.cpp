@@ -226,6 +226,44 @@ TEST(CFormatMDictTest, EntriesOfOneHeadwordFitThePage)
     }
 }
 
+// Records of a dictionary of the Text format are framed as preformatted by
+// the page builder; a record cut to the page keeps its whole frame.
+TEST(CFormatMDictTest, TextFormatRecordsArePreformatted)
+{
+    qxtest::CTempDir dir;
+    MDictBuildOptions opt;
+    opt.sExtraAttributes = "Format=\"Text\"";
+    const fs::path mdx = dir.Path() / "text.mdx";
+    qxtest::WriteFileBytes(mdx, qxtest::BuildMDict({{"line", "a  b\r\nc"}}, opt));
+    CFormatMDict m;
+    ASSERT_EQ(m.Open(mdx), 1);
+    CItemList list;
+    m.WordSearch(u"line", kSearchExact, 0);
+    m.DeliverHits(&list);
+    struct Case
+    {
+        int nCap, bHead;
+        const char16_t* page;
+    };
+    const Case kCases[] = {
+        {4096, 1, u"<b><span class=\"head\">line</span></b><p></p><div><pre>a  b\r\nc</pre></div>\n"},
+        {38, 0, u"<p></p><div><pre>a  b\r\nc</pre></div>\n"},
+        {35, 0, u"<p></p><div><pre>a  b</pre></div>\n"},
+        {31, 0, u"<p></p><div><pre></pre></div>\n"},
+        {30, 0, u""},
+    };
+    for (const Case& c : kCases) {
+        std::vector<char16_t> buf(size_t(c.nCap) + 1, u'x');
+        HitPage(m, list, 0, buf, c.nCap, 0, c.bHead);
+        EXPECT_EQ(Text(buf), c.page) << c.nCap;
+    }
+    std::vector<char16_t> buf(4096, u'x');
+    ASSERT_GT(PageAt(m, CFormatMDict::HostPage(list, 0), buf, 4096), 0);
+    EXPECT_EQ(Text(buf), u"<p></p><div><pre>a  b\r\nc</pre></div>\n");
+    ASSERT_GT(PageAt(m, CFormatMDict::HostPage(list, 0), buf, 35), 0);
+    EXPECT_EQ(Text(buf), u"<p></p><div><pre>a  b</pre></div>\n");
+}
+
 TEST(CFormatMDictTest, SideRecordsOfAnotherInstanceAreNotRead)
 {
     MDictFiles f;

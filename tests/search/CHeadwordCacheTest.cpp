@@ -14,7 +14,10 @@
 
 #include "match/CHeadwordIndex.h"
 #include "match/MatchFold.h"
+#include "reader/CEBReader.h"
 #include "reader/COtherFormats.h"
+#include "search/CBookPlaces.h"
+#include "tests/reader/IndexTestBook.h"
 #include "support/Fixtures.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/StarDictBuilder.h"
@@ -172,6 +175,153 @@ TEST(CHeadwordCache, ReadOnlyFolderUsesTheCacheFolder)
 }  // namespace
 
 namespace {
+
+// A book's headwords come from its word index: listed once with the
+// entries under each, the list kept in the cache folder (a small book)
+// under the text file's name and read back by the next engine; a stop
+// during the walk keeps nothing; a changed book gets a new list.
+TEST(CHeadwordCache, BookHeadwordsFromTheWordIndex)
+{
+    indextest::CIndexBook book;
+    qxtest::CIndexBuilder ix(0x91);
+    ix.EntriesPerLeaf(20).EntriesPerNode(8);
+    indextest::AddWords(ix, 300);
+    qxtest::AddIndexArea(book.File(), ix, 0, indextest::kWordStyle);
+    ASSERT_TRUE(book.Open());
+    CEBReader& r = book.Reader();
+    const auto cacheFolder = book.Dir().Path() / "cache";
+    r.Index().SetCacheFolder(cacheFolder);
+    {
+        CHeadwordCache cache;
+        r.Index().Stop();
+        EXPECT_EQ(cache.GetBook(r, kFoldDefault), nullptr) << "stopped: nothing listed";
+        EXPECT_EQ(cache.BuildCount(), 0);
+        r.Index().ClearHits();
+        std::shared_ptr<const CBookPlaces> places;
+        auto a = cache.GetBook(r, kFoldDefault, &places);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Count(), 300u);
+        EXPECT_EQ(a->Find(u"W0123", 0, 0).size(), 1u);
+        // Where each headword leads, from the same walk.
+        ASSERT_NE(places, nullptr);
+        EXPECT_EQ(places->Count(), 300u);
+        auto at = places->Find(u"w0123");
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0].text, indextest::Ptr(indextest::TextOf(123)));
+        EXPECT_EQ(at[0].head, indextest::Ptr(indextest::HeadOf(123)));
+        EXPECT_TRUE(places->Find(u"W0123").empty()) << "places are found by the headword as listed";
+        std::shared_ptr<const CBookPlaces> again;
+        EXPECT_EQ(cache.GetBook(r, kFoldDefault, &again), a);
+        EXPECT_EQ(again, places);
+        EXPECT_EQ(cache.BuildCount(), 1);
+    }
+    bool bCached = false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
+        bCached = bCached || e.path().string().ends_with("HONMON.i1.f" + std::to_string(kFoldDefault) + ".qxfold");
+    EXPECT_TRUE(bCached);
+    bool bPlacesKept = false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
+        bPlacesKept = bPlacesKept || e.path().string().ends_with("HONMON.i1.qxplace");
+    EXPECT_TRUE(bPlacesKept);
+    {
+        // Read from the files: no walk; the places come from theirs.
+        CHeadwordCache cache;
+        std::shared_ptr<const CBookPlaces> places;
+        ASSERT_NE(cache.GetBook(r, kFoldDefault, &places), nullptr);
+        EXPECT_EQ(cache.LoadCount(), 1);
+        EXPECT_EQ(cache.BuildCount(), 0);
+        ASSERT_NE(places, nullptr);
+        EXPECT_EQ(places->Count(), 300u);
+        auto at = places->Find(u"w0299");
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0].text, indextest::Ptr(indextest::TextOf(299)));
+        EXPECT_EQ(at[0].head, indextest::Ptr(indextest::HeadOf(299)));
+    }
+    {
+        // Without the places file the index still serves; the search then
+        // looks each headword up.
+        std::vector<std::filesystem::path> placesFiles;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(cacheFolder, ec))
+            if (e.path().string().ends_with(".qxplace"))
+                placesFiles.push_back(e.path());
+        for (const auto& f : placesFiles)
+            std::filesystem::remove(f, ec);
+        CHeadwordCache cache;
+        std::shared_ptr<const CBookPlaces> places;
+        ASSERT_NE(cache.GetBook(r, kFoldDefault, &places), nullptr);
+        EXPECT_EQ(cache.LoadCount(), 1);
+        EXPECT_EQ(places, nullptr);
+    }
+    // The book changes: a new list.
+    indextest::CIndexBook other;
+    qxtest::CIndexBuilder ix2(0x91);
+    indextest::AddWords(ix2, 20);
+    qxtest::AddIndexArea(other.File(), ix2, 0, indextest::kWordStyle);
+    ASSERT_TRUE(other.Open());
+    const auto path = r.GetPath();
+    r.Close();
+    std::filesystem::copy_file(other.Reader().GetPath(), path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    ASSERT_EQ(r.OpenBook(path, 1, 0), 1);
+    r.Index().SetCacheFolder(cacheFolder);
+    CHeadwordCache cache;
+    auto b = cache.GetBook(r, kFoldDefault);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Count(), 20u);
+    EXPECT_EQ(cache.BuildCount(), 1);
+    // Not a book: no list.
+    CEBReader none;
+    EXPECT_EQ(cache.GetBook(none, kFoldDefault), nullptr);
+}
+
+// A large book keeps its list and places beside its text file where that
+// folder takes files, else in the cache folder; the next engine reads them
+// from whichever holds them.
+TEST(CHeadwordCache, LargeBooksKeepTheirListBesideOrInTheCacheFolder)
+{
+    for (bool bReadOnly : {false, true}) {
+        SCOPED_TRACE(bReadOnly ? "read-only folder" : "folder takes files");
+        indextest::CIndexBook book;
+        qxtest::CIndexBuilder ix(0x91);
+        indextest::AddWords(ix, int(CHeadwordCache::kDiskMinimum));
+        qxtest::AddIndexArea(book.File(), ix, 0, indextest::kWordStyle);
+        ASSERT_TRUE(book.Open());
+        CEBReader& r = book.Reader();
+        const auto cacheFolder = book.Dir().Path() / "cache";
+        r.Index().SetCacheFolder(cacheFolder);
+        const auto dataFolder = r.GetPath().parent_path();
+        std::unique_ptr<qxtest::CReadOnlyFolder> ro;
+        if (bReadOnly) {
+            ro = std::make_unique<qxtest::CReadOnlyFolder>(dataFolder);
+            if (!ro->Holds())
+                GTEST_SKIP() << "this file system cannot refuse new files";
+        }
+        {
+            CHeadwordCache cache;
+            ASSERT_NE(cache.GetBook(r, kFoldDefault), nullptr);
+            EXPECT_EQ(cache.BuildCount(), 1);
+        }
+        auto named = [](const std::filesystem::path& folder, const char* szEnd) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
+                if (e.path().string().ends_with(szEnd))
+                    return true;
+            return false;
+        };
+        const std::string fold = ".i1.f" + std::to_string(kFoldDefault) + ".qxfold";
+        EXPECT_EQ(named(dataFolder, fold.c_str()), !bReadOnly);
+        EXPECT_EQ(named(dataFolder, ".i1.qxplace"), !bReadOnly);
+        EXPECT_EQ(named(cacheFolder, fold.c_str()), bReadOnly);
+        EXPECT_EQ(named(cacheFolder, ".i1.qxplace"), bReadOnly);
+        CHeadwordCache cache;
+        std::shared_ptr<const CBookPlaces> places;
+        ASSERT_NE(cache.GetBook(r, kFoldDefault, &places), nullptr);
+        EXPECT_EQ(cache.LoadCount(), 1);
+        ASSERT_NE(places, nullptr);
+        EXPECT_EQ(places->Find(u"w0007").size(), 1u);
+    }
+}
 
 // A group of many dictionaries, every one searched in turn (a search of all
 // dictionaries), builds each index once: the cache holds a large group's.

@@ -29,6 +29,24 @@ TEST(PathTextTest, PlatformPathToUtf16)
         EXPECT_EQ(ToU16Path(std::filesystem::path(c.bytes)), c.expect) << c.szName;
 }
 
+// Appending converts as a whole conversion would, after what is there, and
+// the UTF-8 length of UTF-16 text is that of its conversion back (a lone
+// surrogate as U+FFFD, a pair as one character of 4 bytes).
+TEST(PathTextTest, AppendedUtf8AndUtf8Length)
+{
+    for (const ToU16Case& c : kToU16Cases) {
+        std::u16string out = u"x\u00E9";
+        AppendUtf8ToUtf16(out, c.bytes);
+        EXPECT_EQ(out, u"x\u00E9" + c.expect) << c.szName;
+        EXPECT_EQ(Utf8Length(c.expect), Utf16ToUtf8(c.expect).size()) << c.szName;
+    }
+    const std::u16string kTexts[] = {u"", u"a", u"\u07FF\u0800", u"\U0001F600", std::u16string(1, u'\xD800'),
+                                     std::u16string(1, u'\xDC00') + u"\xD83D" + u"a",
+                                     std::u16string(1, u'\xD83D')};
+    for (const std::u16string& text : kTexts)
+        EXPECT_EQ(Utf8Length(text), Utf16ToUtf8(text).size()) << Utf16ToUtf8(text);
+}
+
 struct ToFsCase
 {
     const char* szName;
