@@ -34,12 +34,18 @@ bool FileStamp(const std::filesystem::path& path, std::string& out)
     return true;
 }
 
+std::string FileStamp(const std::filesystem::path& path)
+{
+    std::string s;
+    FileStamp(path, s);
+    return s;
+}
+
 // The state of the dictionary's files: the file opened, and for a StarDict
 // .ifo the index files beside it, which hold the headwords.
 std::string Stamp(const std::filesystem::path& path)
 {
-    std::string s;
-    FileStamp(path, s);
+    std::string s = FileStamp(path);
     for (const char* ext : {".idx", ".idx.gz", ".syn"}) {
         std::filesystem::path p = path;
         p.replace_extension(ext);
