@@ -33,10 +33,11 @@ namespace {
 
 using REGISTER_COMMANDS = void (*)(CCommandTable&);
 
-// Which command file registers each command name. A run registers only the
-// file of the command it was given (the table is the start-up's largest
-// cost); a word that is none of these (an option, --help, a mistyped
-// command) gets every file, so help and messages see the whole table.
+// Which function registers each command name. A run registers only the
+// command it was given (search and show alone, the other files' commands
+// by file: the table is the start-up's largest cost); a word that is none
+// of these (an option, --help, a mistyped command) gets every file, so help
+// and messages see the whole table.
 struct COMMAND_FILE
 {
     const char* szName;
@@ -44,8 +45,8 @@ struct COMMAND_FILE
 };
 
 constexpr COMMAND_FILE kCommandFiles[] = {
-    {"list", AddListCommands},       {"text", AddListCommands},        {"search", AddSearchCommands},
-    {"show", AddSearchCommands},     {"zinfo", AddZipCommands},        {"zcheck", AddZipCommands},
+    {"list", AddListCommands},       {"text", AddListCommands},        {"search", AddSearchCommand},
+    {"show", AddShowCommand},        {"zinfo", AddZipCommands},        {"zcheck", AddZipCommands},
     {"compress", AddZipCommands},    {"uncompress", AddZipCommands},   {"serve", AddServerCommands},
     {"dictd", AddServerCommands},    {"userdict", AddUserDictCommands}, {"dsl", AddDslCommands},
     {"fts", AddFtsCommands},         {"info", AddInfoCommands},        {"hexdump", AddInfoCommands},
