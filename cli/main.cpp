@@ -59,6 +59,40 @@ constexpr REGISTER_COMMANDS kAllFiles[] = {
     AddUserDictCommands, AddDslCommands, AddFtsCommands, AddInfoCommands, AddReplCommands,
 };
 
+// Whether szFirst names a command of kCommandFiles: the run then needs no
+// other command of the table.
+bool NamesOneCommand(const char* szFirst)
+{
+    for (const COMMAND_FILE& f : kCommandFiles)
+        if (szFirst != nullptr && std::strcmp(szFirst, f.szName) == 0)
+            return true;
+    return false;
+}
+
+// "quillex version" and "quillex help", as before the options existed.
+void AddVersionAndHelp(CLI::App& app, CCommandTable& table)
+{
+    table.Add("version", "print the version", []() -> int {
+        std::printf("quillex %s\n", Quillex::VersionString());
+        return kExitOk;
+    });
+    auto topic = std::make_shared<std::string>();
+    table.Add("help", "print this help, or the help of COMMAND", [&app, topic]() -> int {
+        // app.help() would give the help of the command chosen: this one.
+        if (topic->empty()) {
+            std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
+                       stdout);
+            return kExitOk;
+        }
+        std::vector<CLI::App*> found =
+            app.get_subcommands([&topic](CLI::App* pCommand) { return pCommand->get_name() == *topic; });
+        if (found.empty())
+            return UsageError("unknown command '" + *topic + "'");
+        std::fputs(found[0]->help(app.get_name()).c_str(), stdout);
+        return kExitOk;
+    }).add_option("COMMAND", *topic, "a command");
+}
+
 void AddCommandsFor(CCommandTable& table, const char* szFirst)
 {
     if (szFirst != nullptr && std::strcmp(szFirst, "--version") == 0)
@@ -101,26 +135,8 @@ int main(int argc, char** argv)
     app.footer("Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.\n"
                "quillex COMMAND --help shows the options of a command.");
     CCommandTable table(app);
-    // "quillex version" and "quillex help", as before the options existed.
-    table.Add("version", "print the version", []() -> int {
-        std::printf("quillex %s\n", Quillex::VersionString());
-        return kExitOk;
-    });
-    auto topic = std::make_shared<std::string>();
-    table.Add("help", "print this help, or the help of COMMAND", [&app, topic]() -> int {
-        // app.help() would give the help of the command chosen: this one.
-        if (topic->empty()) {
-            std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
-                       stdout);
-            return kExitOk;
-        }
-        std::vector<CLI::App*> found =
-            app.get_subcommands([&topic](CLI::App* pCommand) { return pCommand->get_name() == *topic; });
-        if (found.empty())
-            return UsageError("unknown command '" + *topic + "'");
-        std::fputs(found[0]->help(app.get_name()).c_str(), stdout);
-        return kExitOk;
-    }).add_option("COMMAND", *topic, "a command");
+    if (!NamesOneCommand(argc > 1 ? argv[1] : nullptr))
+        AddVersionAndHelp(app, table);
     AddCommandsFor(table, argc > 1 ? argv[1] : nullptr);
     // The build writes the manual page and the completion script with these.
     if (argc == 2 && std::strcmp(argv[1], "--manual-page") == 0) {
