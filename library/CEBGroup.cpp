@@ -215,8 +215,11 @@ void CEBGroup::ScanFolder(const std::filesystem::path& folder, int depth)
     std::vector<fs::directory_entry> items;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         items.push_back(*it);
-    std::sort(items.begin(), items.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    // By name: the paths share the folder, so their spellings compare as
+    // the paths do, without splitting them into components.
+    std::sort(items.begin(), items.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        return a.path().native() < b.path().native();
+    });
     for (const fs::directory_entry& item : items) {
         std::error_code ecItem;
         if (IsUtf8Path(item.path()) && FindFormatOfFile(item.path()) && item.is_regular_file(ecItem))
