@@ -186,6 +186,15 @@ uint32_t CStarDictWordList::PeekNext(uint32_t nOffset, uint32_t* pnKey) const
 {
     if (nOffset > m_nSafe)
         return kNowhere;
+    if (m_nPeekFd < 0) {
+        // In the bytes: a NUL lies at or before m_nSafe.
+        const uint8_t* p = m_p + nOffset;
+        if (pnKey)
+            *pnKey = PageKey(p, m_nSafe + 1 - nOffset);
+        const auto* pNul = static_cast<const uint8_t*>(std::memchr(p, 0, m_nSafe + 1 - nOffset));
+        const size_t nNext = nOffset + size_t(pNul - p) + 1 + m_nTail;
+        return nNext <= m_nSafe ? uint32_t(nNext) : kNowhere;
+    }
     uint8_t buf[kPeekWord];
     size_t nAt = nOffset;
     for (;;) {   // a NUL lies at or before m_nSafe
