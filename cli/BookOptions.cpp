@@ -51,12 +51,10 @@ void AddBookOptions(CLI::App& cmd, BOOK_OPTIONS& books)
         ->check(NotEmpty("--dict needs a value"));
 }
 
-int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSource)
+int CheckBookOptions(const BOOK_OPTIONS& books)
 {
     if (books.dicts.size() > kMaxDictFolders)
         return UsageError("at most two --dicts folders");
-    if (bNeedSource && books.group.empty() && books.dicts.empty() && books.dictFiles.empty())
-        return UsageError(std::string(szCmd) + " needs --group or --dicts (or --dict FILE)");
     return kExitOk;
 }
 
@@ -162,12 +160,12 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
     for (const std::string& dir : books.dicts) {
         if (!fs::is_directory(dir, ec)) {
             std::fprintf(stderr, "quillex: %s: no such folder\n", dir.c_str());
-            return 0;
+            return -1;
         }
     }
     if (!books.group.empty() && books.dicts.empty() && !fs::is_regular_file(books.group, ec)) {
         std::fprintf(stderr, "quillex: %s: no such group file\n", books.group.c_str());
-        return 0;
+        return -1;
     }
     BOOK_OPTIONS o = books;
     // Nothing names the dictionaries: the data folder's group file if there
@@ -183,7 +181,7 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
             const fs::path temp = FallbackDataFolder();
             if (temp.empty()) {
                 std::fprintf(stderr, "quillex: no data folder: give --data or set HOME\n");
-                return 0;
+                return -1;
             }
             std::fprintf(stderr, "quillex: warning: %s; the state of this run goes to %s\n",
                          data.empty() ? "neither XDG_DATA_HOME nor HOME is set"
@@ -195,7 +193,7 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
     fs::create_directories(o.data, ec);
     if (ec) {
         std::fprintf(stderr, "quillex: %s: cannot create the data folder\n", o.data.c_str());
-        return 0;
+        return -1;
     }
     if (bDefaults) {
         for (const fs::path& folder : DictionaryFolders())
@@ -211,15 +209,18 @@ int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Qu
             o.group = (fs::path(kNoFolder) / kDefaultGroup).string();
         } else if (scratch.Path().empty()) {
             std::fprintf(stderr, "quillex: cannot create a temporary folder\n");
-            return 0;
+            return -1;
         } else {
             // A server keeps the group for its run, edits included.
             o.group = (scratch.Path() / kDefaultGroup).string();
         }
     }
     int n = OpenGroup(o, scratch, d);
-    if (bDefaults && n > 0)
+    if (bDefaults && n > 0) {
         n = ApplyConfiguration(d, ToolConfig());
+        if (n == 0)
+            std::fprintf(stderr, "quillex: no dictionaries found (the configuration disables every one)\n");
+    }
     if (n > 0)
         IndexDslSourcesFirst(d);
     if (pFolders) {

@@ -24,9 +24,8 @@ struct BOOK_OPTIONS
 
 void AddBookOptions(CLI::App& cmd, BOOK_OPTIONS& books);
 
-// kExitOk, or UsageError() for more than two --dicts folders, or, with
-// bNeedSource, when nothing names dictionaries (szCmd names the command).
-int CheckBookOptions(const BOOK_OPTIONS& books, const char* szCmd, bool bNeedSource);
+// kExitOk, or UsageError() for more than two --dicts folders.
+int CheckBookOptions(const BOOK_OPTIONS& books);
 
 // True when no option names the dictionaries or the data folder: the run
 // uses the default places (OpenSearchGroup).
@@ -50,8 +49,10 @@ struct BOOK_FOLDERS
 // missing) and the group file (--group; a scan of --dicts or --dict files
 // without --group is never written over the data folder's group file: for
 // a one-off search it stays in memory, for a server (pFolders given) it is
-// kept in the scratch folder for the run). The number of dictionaries, 0 or
-// less on failure (with a message).
+// kept in the scratch folder for the run). The number of dictionaries (0:
+// the group opened without any, after "no dictionaries found"), -1 when it
+// could not be opened (a folder or group file missing, no data folder;
+// with a message).
 int OpenSearchGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d,
                     BOOK_FOLDERS* pFolders = nullptr);
 

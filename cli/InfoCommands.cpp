@@ -78,7 +78,7 @@ std::u16string Query(const INFO_OPTIONS& opt, Quillex::Dictionary& d, int nDict,
 int RunInfo(const INFO_OPTIONS& opt)
 {
     const bool bSearchGroup = !NamesDictionaries(opt.books);
-    if (int status = CheckBookOptions(opt.books, opt.szCmd, false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     const bool bBlock = opt.kind == INFO_KIND::HexDump;
     const std::vector<std::string>& a = opt.operands;

@@ -34,7 +34,7 @@ struct TEXT_OPTIONS
 int RunList(const BOOK_OPTIONS& books)
 {
     const bool bSearchGroup = !NamesDictionaries(books);
-    if (int status = CheckBookOptions(books, "list", false); status != kExitOk)
+    if (int status = CheckBookOptions(books); status != kExitOk)
         return status;
     CScratchFolder scratch;
     Quillex::Dictionary d;
@@ -56,7 +56,7 @@ int RunList(const BOOK_OPTIONS& books)
 int RunText(const TEXT_OPTIONS& opt)
 {
     const bool bSearchGroup = !NamesDictionaries(opt.books);
-    if (int status = CheckBookOptions(opt.books, "text", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     const std::vector<std::string>& a = opt.operands;
     unsigned nDict = 0, nPage = 0, nOffs = 0;

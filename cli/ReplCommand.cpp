@@ -124,7 +124,7 @@ bool RunCommand(const std::string& line, Quillex::Dictionary& d, LOOKUP_SETTINGS
 
 int RunRepl(const REPL_OPTIONS& opt)
 {
-    if (int status = CheckBookOptions(opt.books, "repl", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     LOOKUP_SETTINGS s;
     const std::string method = opt.method.empty() ? ToolConfig().Method() : opt.method;

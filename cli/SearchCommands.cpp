@@ -267,7 +267,7 @@ int RunSearch(const SEARCH_OPTIONS& opt)
 {
     if (opt.bWithText)
         return RunPage(opt, "search");
-    if (int status = CheckBookOptions(opt.books, "search", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     if (Query(opt).empty())
         return UsageError("search needs a QUERY");
@@ -331,7 +331,7 @@ int RunSearch(const SEARCH_OPTIONS& opt)
 // --with-text): as text or HTML on standard output, or as JSON.
 int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
 {
-    if (int status = CheckBookOptions(opt.books, szCmd, false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     if (Query(opt).empty())
         return UsageError(std::string(szCmd) + " needs a QUERY");
@@ -351,7 +351,7 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
     }
     for (const std::string& line : SearchMessages(r, req))
         std::fprintf(stderr, "quillex: %s\n", line.c_str());
-    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits);
+    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits, d.GetFoldLevels());
     const std::vector<std::string> names = DictionaryShortNames(d);
     if (opt.bJson) {
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"words", PageJson(d, r.hits, words, names)}};
@@ -389,7 +389,7 @@ int RunShow(const SEARCH_OPTIONS& opt)
         return RunPage(opt, "show");
     if (opt.bJson)
         return UsageError("show --json shows the page of a word: not with --hit or --addr");
-    if (int status = CheckBookOptions(opt.books, "show", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     ADDRESS addr;
     bool bAddr = !opt.addr.empty();
@@ -551,7 +551,7 @@ int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SET
         std::fprintf(err, "%s\n", line.c_str());
     if (s.nDict >= 0)
         std::erase_if(r.hits, [&s](const HIT_RECORD& h) { return h.nDict != s.nDict; });
-    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits);
+    const std::vector<WORD_HEADWORD> words = GroupHits(r.hits, d.GetFoldLevels());
     PAGE_STYLE style;
     style.bColor = s.bColor;
     PrintPage(out, d, r.hits, words, DictionaryShortNames(d), style);

@@ -28,14 +28,16 @@ namespace {
 
 int RunServe(const SERVER_OPTIONS& opt)
 {
-    if (int status = CheckBookOptions(opt.books, "serve", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
     CEngineSet::PrepareProcess();
     CScratchFolder scratch;
     Quillex::Dictionary d;
     BOOK_FOLDERS folders;
     const int nDicts = OpenSearchGroup(opt.books, scratch, d, &folders);
-    if (nDicts < 0) {
+    if (nDicts < 0 || (nDicts == 0 && !opt.bAllowEmpty)) {
+        if (nDicts == 0)
+            std::fprintf(stderr, "quillex: --allow-empty starts the viewer without dictionaries\n");
         d.FinalizeDictionary();
         return kExitFailed;
     }
@@ -82,5 +84,5 @@ void AddServeCommand(CCommandTable& table)
 {
     auto serve = std::make_shared<SERVER_OPTIONS>();
     CLI::App& s = table.Add("serve", kServeHelp, [serve] { return RunServe(*serve); });
-    AddServerOptions(s, *serve, 8080);
+    AddServeOptions(s, *serve);
 }

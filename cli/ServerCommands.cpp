@@ -80,7 +80,7 @@ int RunDictd(DICTD_OPTIONS opt)
     DICTD_CONF conf;
     if (!opt.conf.empty() && !ReadConf(opt.conf, opt, conf))
         return kExitFailed;
-    if (int status = CheckBookOptions(opt.server.books, "dictd", false); status != kExitOk)
+    if (int status = CheckBookOptions(opt.server.books); status != kExitOk)
         return status;
     FILE* pLog = stderr;
     if (!opt.log.empty() && !(pLog = std::fopen(opt.log.c_str(), "a"))) {
@@ -92,7 +92,9 @@ int RunDictd(DICTD_OPTIONS opt)
     CScratchFolder scratch;
     Quillex::Dictionary d;
     BOOK_FOLDERS folders;
-    if (OpenSearchGroup(opt.server.books, scratch, d, &folders) < 0) {
+    // No dictionaries is a failure (the message said so): a DICT server
+    // cannot gain any while it runs.
+    if (OpenSearchGroup(opt.server.books, scratch, d, &folders) <= 0) {
         d.FinalizeDictionary();
         return kExitFailed;
     }
@@ -156,7 +158,7 @@ void AddServerCommands(CCommandTable& table)
     // bad one is reported without starting it.
     auto serve = std::make_shared<SERVER_OPTIONS>();
     CLI::App& s = table.Add("serve", kServeHelp, [&table, serve] { return ExecServeTool(table.Arguments()); });
-    AddServerOptions(s, *serve, 8080);
+    AddServeOptions(s, *serve);
 
     auto dictd = std::make_shared<DICTD_OPTIONS>();
     CLI::App& c = table.Add("dictd", "serve the group's dictionaries over the DICT protocol (RFC 2229)",

@@ -17,6 +17,14 @@ void AddServerOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort)
         ->check(NumberFromOne(64, "--engines takes a number from 1 to 64"));
 }
 
+void AddServeOptions(CLI::App& cmd, SERVER_OPTIONS& opt)
+{
+    AddServerOptions(cmd, opt, 8080);
+    cmd.add_flag("--allow-empty", opt.bAllowEmpty,
+                 "start even when no dictionary is found (add them in the viewer's list)")
+        ->disable_flag_override();
+}
+
 std::string HostPort(const std::string& address, int nPort)
 {
     const bool bV6 = address.find(':') != std::string::npos;

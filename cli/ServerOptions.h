@@ -16,6 +16,7 @@ struct SERVER_OPTIONS
     std::string listen = "127.0.0.1";
     unsigned nIdle = 600;     // dictd --timeout
     unsigned nEngines = 0;    // --engines (0: one per core, at most 16)
+    bool bAllowEmpty = false; // serve --allow-empty: start with no dictionaries
 };
 
 inline constexpr const char* kServeHelp = "the web viewer: read the group's dictionaries in a browser";
@@ -23,6 +24,12 @@ inline constexpr const char* kServeHelp = "the web viewer: read the group's dict
 // Adds the book options, --port (default nDefaultPort), --listen and
 // --engines.
 void AddServerOptions(CLI::App& cmd, SERVER_OPTIONS& opt, unsigned nDefaultPort);
+
+// The options of `quillex serve`: the servers' own and --allow-empty (a
+// viewer may start with no dictionaries, since its list can be edited
+// while it runs; without it, a group with none is a failure, as it is for
+// dictd, which has no way to gain any).
+void AddServeOptions(CLI::App& cmd, SERVER_OPTIONS& opt);
 
 // "127.0.0.1:8080" or "[::1]:8080".
 std::string HostPort(const std::string& address, int nPort);

@@ -26,12 +26,13 @@ std::string ShortName(const std::vector<std::string>& names, int nDict)
 
 }  // namespace
 
-std::vector<WORD_HEADWORD> GroupHits(const std::vector<HIT_RECORD>& hits)
+std::vector<WORD_HEADWORD> GroupHits(const std::vector<HIT_RECORD>& hits, int nFoldLevels)
 {
     CWordPage page;
+    page.Clear(nFoldLevels);
     for (size_t i = 0; i < hits.size(); ++i) {
         const HIT_RECORD& h = hits[i];
-        page.Add(int(i), h.nDict, HtmlToText(Utf16ToUtf8(h.title), false), h.nPage, h.nOffs);
+        page.Add(int(i), h.nDict, HtmlToText(Utf16ToUtf8(h.title), false), h.nPage, h.nOffs, h.nMatch);
     }
     return page.Headwords();
 }
@@ -61,11 +62,12 @@ void PrintPage(std::FILE* out, Quillex::Dictionary& d, const std::vector<HIT_REC
             if (!bFirst)
                 std::fputc('\n', out);
             bFirst = false;
-            // "-- gcide: GNU Collaborative International Dictionary -- apple"
+            // "-- gcide: GNU Collaborative International Dictionary -- Apple": the
+            // article's own spelling of the word
             const std::string name = Utf16ToUtf8(d.GetDictionaryName(a.nDict));
             std::fprintf(out, "%s-- %s: %s --%s %s%s%s\n", style.bColor ? kHeaderOn : "",
                          ShortName(shortNames, a.nDict).c_str(), name.c_str(), style.bColor ? kOff : "",
-                         style.bColor ? kWordOn : "", w.heading.c_str(), style.bColor ? kOff : "");
+                         style.bColor ? kWordOn : "", a.heading.c_str(), style.bColor ? kOff : "");
             for (size_t k = 0; k < a.hits.size(); ++k) {
                 const std::string html = Utf16ToUtf8(hits[size_t(a.hits[k].nHit)].html);
                 if (k > 0)
@@ -98,6 +100,7 @@ nlohmann::ordered_json PageJson(Quillex::Dictionary& d, const std::vector<HIT_RE
             articles.push_back({{"dict", a.nDict},
                                 {"dictName", Utf16ToUtf8(d.GetDictionaryName(a.nDict))},
                                 {"shortName", ShortName(shortNames, a.nDict)},
+                                {"heading", a.heading},
                                 {"entries", std::move(entries)}});
         }
         list.push_back({{"heading", w.heading}, {"articles", std::move(articles)}});

@@ -1,14 +1,17 @@
 // ShowPage.h -- the page of `quillex show WORD` and `search --with-text`
 // (and of the interactive mode):
-// every article the search found, one per headword and dictionary (the
-// grouping of CWordPage: headwords in the order their first hit comes,
-// dictionaries in group order, the entries of one dictionary with one
-// headword merged in hit order), each under a header naming the dictionary.
+// every article the search found, grouped as CWordPage groups the hits:
+// one word for the headwords equal under the search's folding, the words
+// in the order their first hit comes, a word's articles by dictionary in
+// group order, one article per spelling of the word in a dictionary with
+// its entries merged in hit order. Each article comes under a header
+// naming the dictionary and the article's spelling.
 // As text (colour on a terminal) or as HTML, and as JSON of the same shape:
 //   {"query": Q, "words": [{"heading": H, "articles": [{"dict": N,
-//    "dictName": NAME, "shortName": S, "entries": [{"page", "offset",
-//    "text", "html"[, "match"][, "rule"]}...]}...]}...]}
-// ("match": how the hit matched, "rule": the rule of a deinflected hit).
+//    "dictName": NAME, "shortName": S, "heading": SPELLING, "entries":
+//    [{"page", "offset", "text", "html"[, "match"][, "rule"]}...]}...]}...]}
+// (H: the headword of the word's first hit; "match": how the hit matched,
+// "rule": the rule of a deinflected hit).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -23,9 +26,10 @@ namespace Quillex {
 class Dictionary;
 }
 
-// The headwords of hits, grouped as CWordPage groups a hit list; each
-// WORD_HIT's nHit is the hit's index in hits.
-std::vector<WORD_HEADWORD> GroupHits(const std::vector<HIT_RECORD>& hits);
+// The words of hits, grouped as CWordPage groups a hit list at the
+// FoldLevel bits nFoldLevels (those the search ran with); each WORD_HIT's
+// nHit is the hit's index in hits.
+std::vector<WORD_HEADWORD> GroupHits(const std::vector<HIT_RECORD>& hits, int nFoldLevels);
 
 // The name of a hit's match kind ("exact", "folded", "deinflected",
 // "pattern", "suggested"), or nullptr.

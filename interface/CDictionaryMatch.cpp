@@ -5,6 +5,7 @@
 
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
+#include "match/MatchFold.h"
 #include "quillex/Dictionary.h"
 #include "search/CSearch.h"
 #include "text/PathText.h"
@@ -59,6 +60,12 @@ int Dictionary::SetFoldLevels(int levels)
 int Dictionary::GetFoldLevels()
 {
     return pDictionary && pDictionary->GetSearch() ? pDictionary->GetSearch()->GetMatchOptions().nFold : 0;
+}
+
+std::u16string Dictionary::FoldText(const std::u16string& text, int levels)
+{
+    levels &= FoldCase | FoldWidth | FoldKana | FoldAccents;
+    return levels == 0 ? text : ::FoldText(text, levels);
 }
 
 bool Dictionary::SetDeinflect(bool on)

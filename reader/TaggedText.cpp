@@ -321,9 +321,4 @@ int SubEnd(TAGGED_OUT16& out) { return AppendAscii(out, kSubEnd); }
 int Sup(TAGGED_OUT16& out) { return AppendAscii(out, kSup); }
 int SupEnd(TAGGED_OUT16& out) { return AppendAscii(out, kSupEnd); }
 
-int RowId(TAGGED_OUT16& out, int id)
-{
-    return AppendFormat16(out, "<ID id=\"%d\">  </ID>", id);
-}
-
 }  // namespace tagged

@@ -236,7 +236,5 @@ int Sub(TAGGED_OUT16& out);
 int SubEnd(TAGGED_OUT16& out);
 int Sup(TAGGED_OUT16& out);
 int SupEnd(TAGGED_OUT16& out);
-// "<ID id=\"%d\">  </ID>": the row number of a user-dictionary entry.
-int RowId(TAGGED_OUT16& out, int id);
 
 }  // namespace tagged

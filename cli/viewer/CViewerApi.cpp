@@ -175,6 +175,7 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
     const int nRead = std::min(nHits, nList);
     int nListed = 0;
     CWordPage words;
+    words.Clear(d.GetFoldLevels());   // the headwords compared as the search folded them
     std::vector<std::string> names(size_t(std::max(d.GetDictionaryCount(), 0)));
     for (int i = 0; i < nRead; ++i, ++nListed) {
         if (d.SelectItem(i) < 0)
@@ -185,20 +186,21 @@ json CViewerApi::Search(const std::string& query, int nMethod, bool bAll, int nD
         const std::string heading = Trim(HtmlToText(Utf16ToUtf8(d.GetTitle()), false));
         const unsigned nPage = d.GetPage();
         const int nOffs = d.GetOffs();
-        words.Add(i, n, heading, nPage, nOffs);
+        const int nMatch = d.GetHitMatch(i);
+        words.Add(i, n, heading, nPage, nOffs, nMatch);
         hits.push_back({{"hit", i},
                         {"dict", n},
                         {"dictName", n >= 0 && size_t(n) < names.size() ? names[size_t(n)] : std::string()},
                         {"heading", heading},
                         {"page", nPage},
                         {"offset", nOffs},
-                        {"match", MatchName(d.GetHitMatch(i))}});
+                        {"match", MatchName(nMatch)}});
     }
     json headwords = json::array();
     for (const WORD_HEADWORD& w : words.Headwords())
         headwords.push_back({{"heading", w.heading},
                              {"hit", w.articles.front().hits.front().nHit},
-                             {"dicts", w.articles.size()},
+                             {"dicts", w.nDicts},
                              {"hits", w.nHits}});
     json suggestions = json::array();
     for (const std::u16string& s : d.GetSuggestions())
@@ -237,7 +239,9 @@ json CViewerApi::Word(const std::string& query, int nMethod, bool bAll, int nDic
                 html = LocalUrls(Utf16ToUtf8(d.GetText()));
             entries.push_back({{"hit", h.nHit}, {"page", h.nPage}, {"offset", h.nOffs}, {"html", html}});
         }
-        groups.push_back({{"dict", a.nDict}, {"dictName", Utf16ToUtf8(d.GetDictionaryName(a.nDict))},
+        groups.push_back({{"dict", a.nDict},
+                          {"dictName", Utf16ToUtf8(d.GetDictionaryName(a.nDict))},
+                          {"heading", a.heading},
                           {"entries", entries}});
     }
     // The first entry of the page is the one the next and previous entry

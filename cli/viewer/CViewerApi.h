@@ -54,14 +54,18 @@ public:
     // the query as a glob, a regular expression or by edit distance (an
     // invalid pattern: 400 with the reason); "truncated" tells that the hit
     // limit cut the search.
-    // Besides the hits, the answer lists each headword of the hits listed
-    // once: {"heading", "hit" (its first hit), "dicts" (dictionaries that
-    // have it), "hits"}; "listed" is the number of hits read.
+    // Besides the hits, the answer lists each word of the hits listed once
+    // (the headwords equal under the search's folding, as the tool's page
+    // groups them): {"heading" (its first hit's headword), "hit" (its first
+    // hit), "dicts" (dictionaries that have it), "hits"}; "listed" is the
+    // number of hits read.
     nlohmann::json Search(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
                           bool bIncremental, int* pnStatus, bool bAccents = false, int nPattern = 0);
-    // One page for the headword `word` among the hits of that search: its
-    // articles from every dictionary searched, in group order, each
-    // {"dict", "dictName", "entries": [{"hit", "page", "offset", "html"}]}.
+    // One page for the word `word` (a headword, compared as the search
+    // folds) among the hits of that search: its articles from every
+    // dictionary searched, in group order (one per spelling in a
+    // dictionary), each {"dict", "dictName", "heading" (the spelling),
+    // "entries": [{"hit", "page", "offset", "html"}]}.
     // The first entry becomes the current one (next, previous entry).
     nlohmann::json Word(const std::string& query, int nMethod, bool bAll, int nDict, int nMax,
                         const std::string& word, int* pnStatus, bool bAccents = false, int nPattern = 0);

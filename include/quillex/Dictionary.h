@@ -122,6 +122,11 @@ public:
     // levels before.
     int SetFoldLevels(int levels);
     int GetFoldLevels();
+    // text folded at the FoldLevel bits levels, as searches compare it: two
+    // headwords a search at those levels takes as one fold to the same text
+    // ("Übung" and "ÜBUNG" at FoldCase). text itself when levels is 0.
+    // Needs no engine.
+    static std::u16string FoldText(const std::u16string& text, int levels);
     // Deinflected forms (食べました -> 食べる, apples -> apple) found after the
     // exact hits. Returns the setting before.
     bool SetDeinflect(bool on);

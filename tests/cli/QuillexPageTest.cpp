@@ -3,8 +3,12 @@
 // dictionary in group order, the repeated headwords of one dictionary
 // merged into one article with their entries in order, and a book whose
 // index holds several entries for one key (and two keys for one entry,
-// which the article shows once). Over a book built here with two subbooks,
-// a StarDict and a user dictionary that each hold one headword twice.
+// which the article shows once); headwords that differ only in case are one
+// word when the search folds case (the dictionaries still in group order,
+// each with its own spelling), two words with --no-fold. Over a book built
+// here with two subbooks, a StarDict and a user dictionary that each hold
+// one headword twice, a StarDict that spells it "Apple" and one that holds
+// both spellings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,9 +93,11 @@ std::string CheckText(const std::string& out, const std::vector<ARTICLE>& want)
 }
 
 // The same for the page's JSON: the words in order of their first
-// article, each word's articles in group order (rising numbers), each
-// article with exactly its entries, in order.
-std::string CheckJson(const std::string& out, const std::string& query, const std::vector<ARTICLE>& want)
+// article (their titles those of words, unless it is empty), each word's
+// articles in group order (rising numbers), each article with its own
+// spelling and exactly its entries, in order.
+std::string CheckJson(const std::string& out, const std::string& query, const std::vector<ARTICLE>& want,
+                      const std::vector<std::string>& words)
 {
     const nlohmann::json j = nlohmann::json::parse(out, nullptr, false);
     if (j.is_discarded() || !j["words"].is_array())
@@ -99,13 +105,17 @@ std::string CheckJson(const std::string& out, const std::string& query, const st
     if (j["query"] != query)
         return "query";
     std::vector<ARTICLE> got;
+    std::vector<std::string> titles;
     for (const nlohmann::json& w : j["words"]) {
         int nLast = -1;
+        titles.push_back(w.value("heading", ""));
         for (const nlohmann::json& a : w["articles"]) {
-            if (a.value("dict", -1) <= nLast)
+            // Several spellings of the word in one dictionary are articles
+            // next to each other.
+            if (a.value("dict", -1) < nLast)
                 return "the articles of '" + w.value("heading", "") + "' are not in group order";
             nLast = a.value("dict", -1);
-            ARTICLE art{a.value("shortName", ""), a.value("dictName", ""), w.value("heading", ""), {}};
+            ARTICLE art{a.value("shortName", ""), a.value("dictName", ""), a.value("heading", ""), {}};
             for (const nlohmann::json& e : a["entries"]) {
                 if (e.value("html", "").empty())
                     return "an entry without HTML";
@@ -113,6 +123,12 @@ std::string CheckJson(const std::string& out, const std::string& query, const st
             }
             got.push_back(art);
         }
+    }
+    if (!words.empty() && titles != words) {
+        std::string list;
+        for (const std::string& t : titles)
+            list += " '" + t + "'";
+        return "words:" + list;
     }
     if (got.size() != want.size())
         return std::to_string(got.size()) + " articles";
@@ -159,6 +175,14 @@ protected:
                                            opt)
                          .empty());
 
+        // Caps spells the word "Apple"; Both holds both spellings.
+        opt.szBookName = "Caps";
+        ASSERT_FALSE(qxtest::WriteStarDict(m_dicts / "caps", "caps", {{"Apple", "caps apple"}}, opt).empty());
+        opt.szBookName = "Both";
+        ASSERT_FALSE(qxtest::WriteStarDict(m_tmp.Path() / "both", "both",
+                                           {{"apple", "both lower apple"}, {"Apple", "both upper apple"}}, opt)
+                         .empty());
+
         m_ebd = (m_tmp.Path() / "mine.EBD").string();
         ASSERT_EQ(RunTool({"userdict", "create", "--title", "Mine", m_ebd}, m_tmp.Path()).nStatus, 0);
         for (const char* szMeaning : {"my apple one", "my apple two", "my apple three"})
@@ -183,6 +207,7 @@ struct PageCase
     std::vector<std::string> args;
     std::string query;
     std::vector<ARTICLE> articles;
+    std::vector<std::string> words = {};   // the words' titles in --json, when given
 };
 
 TEST_F(QuillexPage, ArticlesMergePerDictionaryInGroupOrder)
@@ -194,6 +219,11 @@ TEST_F(QuillexPage, ArticlesMergePerDictionaryInGroupOrder)
     const ARTICLE trees{"TREES", "TREES", "ＡＰＰＬＥ", {"ＴＲＥＥ"}};
     const ARTICLE orchard{"orchard", "Orchard", "apple", {"orchard apple one", "orchard apple two"}};
     const ARTICLE mine{"mine", "Mine [User]", "apple", {"my apple one", "my apple two", "my apple three"}};
+    const std::string capsIfo = (m_dicts / "caps" / "caps.ifo").string();
+    const std::string bothIfo = (m_tmp.Path() / "both" / "both.ifo").string();
+    const ARTICLE caps{"caps", "Caps", "Apple", {"caps apple"}};
+    const ARTICLE bothUpper{"both", "Both", "Apple", {"both upper apple"}};
+    const ARTICLE bothLower{"both", "Both", "apple", {"both lower apple"}};
     const PageCase cases[] = {
         {"a book with two entries for one key, and a key that leads to one of them again",
          {"--dict", book, "--method", "exact", "apple"}, "apple", {fruits, trees}},
@@ -207,7 +237,16 @@ TEST_F(QuillexPage, ArticlesMergePerDictionaryInGroupOrder)
         {"another order of the group", {"--dict", m_ebd, "--dict", sd, "--dict", book, "--method", "exact",
          "apple"}, "apple", {mine, orchard, fruits, trees}},
         {"a folder scanned: books first, then the other formats", {"--dicts", m_dicts.string(), "--dict", m_ebd,
-         "--method", "exact", "apple"}, "apple", {fruits, trees, orchard, mine}},
+         "--method", "exact", "apple"}, "apple", {fruits, trees, caps, orchard, mine}, {"ＡＰＰＬＥ"}},
+        {"\"Apple\" between two dictionaries of \"apple\": one word, in group order",
+         {"--dict", sd, "--dict", capsIfo, "--dict", m_ebd, "--method", "exact", "apple"}, "apple",
+         {orchard, caps, mine}, {"apple"}},
+        {"the word's title is its first hit's spelling", {"--dict", capsIfo, "--dict", sd, "--method", "exact",
+         "apple"}, "apple", {caps, orchard}, {"Apple"}},
+        {"without folding, \"Apple\" is a word of its own", {"--dict", sd, "--dict", capsIfo, "--dict", m_ebd,
+         "--no-fold", "--method", "exact", "apple"}, "apple", {orchard, mine, caps}, {"apple", "Apple"}},
+        {"a dictionary with both spellings: an article for each", {"--dict", sd, "--dict", bothIfo, "--method",
+         "exact", "apple"}, "apple", {orchard, bothUpper, bothLower}, {"apple"}},
     };
     const std::vector<std::vector<std::string>> commands = {{"show"}, {"search", "--with-text"}};
     for (const PageCase& c : cases) {
@@ -220,7 +259,7 @@ TEST_F(QuillexPage, ArticlesMergePerDictionaryInGroupOrder)
             args.insert(args.begin(), "--json");
             const RunResult json = Run(command, args);
             EXPECT_EQ(json.nStatus, 0) << json.err;
-            EXPECT_EQ(CheckJson(json.out, c.query, c.articles), "") << json.out;
+            EXPECT_EQ(CheckJson(json.out, c.query, c.articles, c.words), "") << json.out;
         }
     }
 }

@@ -165,7 +165,9 @@ TEST(QuillexSearch, TextOfHitsAndShow)
     EXPECT_EQ(word.value("heading", ""), "That") << r.out;
     ASSERT_TRUE(word["articles"].is_array() && word["articles"].size() == 1u) << r.out;
     const nlohmann::ordered_json& article = word["articles"][0];
-    EXPECT_EQ(KeysOf(article), "dict dictName shortName entries");
+    // The article's "heading": the dictionary's spelling of the word.
+    EXPECT_EQ(KeysOf(article), "dict dictName shortName heading entries");
+    EXPECT_EQ(article.value("heading", ""), "That") << r.out;
     EXPECT_EQ(article.value("dict", -1), hits["hits"][0].value("dict", -2)) << r.out;
     ASSERT_TRUE(article["entries"].is_array() && article["entries"].size() == 1u) << r.out;
     const nlohmann::ordered_json& entry = article["entries"][0];

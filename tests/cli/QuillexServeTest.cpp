@@ -2,8 +2,9 @@
 // quillex-serve, which answers over HTTP; hostile Range headers get 416 and
 // the server stays up (an exception inside the HTTP library must reach its
 // own handler, which needs one C++ runtime in the program); bad options are
-// refused by the tool before anything starts; a tool without quillex-serve
-// says so.
+// refused by the tool before anything starts; a group without dictionaries
+// stops serve and dictd (unless an empty viewer is asked for); a tool
+// without quillex-serve says so.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -111,6 +112,59 @@ TEST_F(QuillexServe, BadOptionsAreRefusedBeforeTheServerStarts)
     const qxtest::RunResult help = RunTool({"serve", "--help"}, m_scratch);
     EXPECT_EQ(help.nStatus, 0);
     EXPECT_NE(help.out.find("--listen"), std::string::npos) << help.out;
+}
+
+// Both servers fail, as search does, when the group has no dictionaries:
+// a missing file or folder, an empty folder. An empty viewer starts only
+// when asked for (its list can be edited while it runs); dictd has no such
+// option.
+TEST_F(QuillexServe, NoDictionariesIsAFailureUnlessAnEmptyViewerIsAskedFor)
+{
+    const fs::path empty = m_scratch / "empty";
+    fs::create_directories(empty);
+    const std::string missing = (m_scratch / "missing.ifo").string();
+    const std::string good = std::string(QX_GLOSSARY_DIR) + "/stardict/glossary.ifo";
+    const struct
+    {
+        const char* szName;
+        std::string command;
+        std::vector<std::string> args;
+        int nStatus;                     // -1: it serves
+        std::vector<std::string> err;    // in its output
+    } cases[] = {
+        {"serve, a missing file", "serve", {"--dict", missing}, 1,
+         {"no such file: " + missing, "no dictionaries found", "--allow-empty"}},
+        {"dictd, a missing file", "dictd", {"--dict", missing}, 1, {"no such file: " + missing, "no dictionaries found"}},
+        {"serve, an empty folder", "serve", {"--dicts", empty.string()}, 1, {"no dictionaries found"}},
+        {"dictd, an empty folder", "dictd", {"--dicts", empty.string()}, 1, {"no dictionaries found"}},
+        {"serve, a missing folder even with --allow-empty", "serve",
+         {"--allow-empty", "--dicts", (m_scratch / "nothing").string()}, 1, {"no such folder"}},
+        {"dictd has no empty server", "dictd", {"--allow-empty", "--dicts", empty.string()}, 2,
+         {"unknown option '--allow-empty'"}},
+        {"serve, an empty viewer asked for", "serve", {"--allow-empty", "--dicts", empty.string()}, -1,
+         {"serving 0 dictionaries"}},
+        {"serve, one file of two missing: the other served", "serve", {"--dict", missing, "--dict", good}, -1,
+         {"no such file: " + missing, "serving 1 dictionaries"}},
+        {"dictd, one file of two missing: the other served", "dictd", {"--dict", missing, "--dict", good}, -1,
+         {"no such file: " + missing, "serving 1 databases"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data", (m_scratch / "data").string(), "--engines", "1"});
+        qxtest::CToolServer server(c.command, args, m_scratch);
+        const std::string out = server.Output();
+        if (c.nStatus < 0) {
+            ASSERT_GT(server.Port(), 0) << c.szName << "\n" << out;
+            EXPECT_EQ(server.Stop(), 0) << c.szName;
+        } else {
+            EXPECT_EQ(server.Port(), 0) << c.szName << "\n" << out;
+            EXPECT_EQ(server.Stop(), c.nStatus) << c.szName << "\n" << out;
+        }
+        for (const std::string& e : c.err)
+            EXPECT_NE(out.find(e), std::string::npos) << c.szName << ": " << e << "\n" << out;
+        if (c.nStatus >= 0)
+            EXPECT_EQ(out.find("serving"), std::string::npos) << c.szName << "\n" << out;
+    }
 }
 
 TEST_F(QuillexServe, AToolWithoutTheViewerSaysSo)

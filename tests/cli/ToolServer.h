@@ -20,7 +20,8 @@ class CToolServer
 {
 public:
     // `quillex COMMAND --port 0 ARGS...`, its output in scratch/COMMAND.out;
-    // waits up to 10 s for the address line.
+    // waits up to 10 s for the address line, or until the process ends
+    // (Port() 0, Stop() its exit status).
     CToolServer(const std::string& command, const std::vector<std::string>& args,
                 const std::filesystem::path& scratch)
     {
@@ -40,6 +41,8 @@ public:
             const size_t k = out.find("127.0.0.1:");
             if (k != std::string::npos && out.find('\n', k) != std::string::npos)
                 m_nPort = std::atoi(out.c_str() + k + 10);
+            if (m_nPort == 0 && !Alive())
+                break;
         }
     }
     virtual ~CToolServer() { Stop(); }

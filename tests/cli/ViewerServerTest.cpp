@@ -205,6 +205,33 @@ TEST_F(ViewerServerTest, ListsEachHeadwordOnceAndShowsItsPageFromEveryDictionary
     }
 }
 
+TEST_F(ViewerServerTest, HeadwordsThatDifferInCaseAndWidthAreOnePageInGroupOrder)
+{
+    // After the book's FRUITS and TREES (full-width ＡＰＰＬＥ): a StarDict
+    // that spells it "Apple", then one with "apple".
+    const auto caps = qxtest::WriteStarDict(dir.Path() / "caps", "caps", {{"Apple", "caps apple"}});
+    const auto lower = qxtest::WriteStarDict(dir.Path() / "lower", "lower", {{"apple", "lower apple"}});
+    ASSERT_EQ(dict.AddCatalog(caps.u16string()), 1);
+    ASSERT_EQ(dict.AddCatalog(lower.u16string()), 1);
+    auto [status, j] = Get("/api/search?q=apple&method=2&all=1");
+    ASSERT_EQ(status, 200) << j.dump();
+    ASSERT_EQ(j["headwords"].size(), 1u) << j.dump();
+    EXPECT_EQ(j["headwords"][0]["heading"], "ＡＰＰＬＥ");
+    EXPECT_EQ(j["headwords"][0]["dicts"], 4);
+    // Any spelling of the word opens its page.
+    for (const char* szWord : {"ＡＰＰＬＥ", "Apple", "apple"}) {
+        auto [s2, page] = Get("/api/word?q=apple&method=2&all=1&word=" + httplib::detail::encode_query_param(szWord));
+        ASSERT_EQ(s2, 200) << szWord << " " << page.dump();
+        EXPECT_EQ(page["heading"], "ＡＰＰＬＥ");
+        std::vector<std::pair<int, std::string>> groups;
+        for (const json& g : page["groups"])
+            groups.emplace_back(g["dict"].get<int>(), g["heading"].get<std::string>());
+        EXPECT_EQ(groups, (std::vector<std::pair<int, std::string>>{
+                              {0, "ＡＰＰＬＥ"}, {1, "ＡＰＰＬＥ"}, {2, "Apple"}, {3, "apple"}}))
+            << page.dump();
+    }
+}
+
 TEST_F(ViewerServerTest, KeepsSearchesAndFavouritesAndRefusesBadOnes)
 {
     EXPECT_EQ(Post("/api/recent?q=APPLE&method=2&all=1").first, 200);

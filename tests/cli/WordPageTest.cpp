@@ -2,7 +2,9 @@
 // StarDict and MDict dictionaries both have (the same data in two real
 // formats) comes once, with one article per dictionary in group order;
 // identical headwords of one book are merged into one article with their
-// entries in hit order.
+// entries in hit order; headwords equal under the folding (case, width,
+// kana, accents when asked) are one word, a dictionary's spellings of it
+// an article each.
 #include "CWordPage.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,101 @@ TEST(WordPageTest, IdenticalHeadwordsOfOneDictionaryMergeAndOneEntryComesOnce)
     EXPECT_EQ(first.Collect(g.d, 1), 1);
     EXPECT_EQ(first.Headwords()[0].nHits, 1);
     EXPECT_EQ(first.FindHit(1), -1);
+}
+
+// The page as one line: each word "TITLE=" and its articles
+// "DICT:SPELLING[PAGES]", words split by " | ".
+std::string Show(const CWordPage& page)
+{
+    std::string out;
+    for (const WORD_HEADWORD& w : page.Headwords()) {
+        out += (out.empty() ? "" : " | ") + w.heading + "=";
+        for (const WORD_ARTICLE& a : w.articles) {
+            out += " " + std::to_string(a.nDict) + ":" + a.heading + "[";
+            for (const WORD_HIT& h : a.hits)
+                out += (&h == a.hits.data() ? "" : ",") + std::to_string(h.nPage);
+            out += "]";
+        }
+    }
+    return out;
+}
+
+TEST(WordPageTest, HeadwordsEqualUnderTheFoldingMakeOneWordInGroupOrder)
+{
+    using D = Quillex::Dictionary;
+    constexpr int kDefault = D::FoldCase | D::FoldWidth | D::FoldKana;
+    struct HIT
+    {
+        int nDict;
+        const char* szHeading;
+        unsigned nPage;
+        int nMatch = -1;
+    };
+    constexpr int kDeinflected = D::MatchDeinflected;
+    constexpr int kSuggested = D::MatchSuggested;
+    const struct
+    {
+        const char* szName;
+        int nFold;
+        std::vector<HIT> hits;   // in the order of a hit list: by dictionary
+        const char* szPage;
+    } kCases[] = {
+        {"case folded: the dictionaries of both spellings in group order", kDefault,
+         {{0, "apple", 1}, {1, "apple", 2}, {2, "Apple", 3}, {3, "apple", 4}},
+         "apple= 0:apple[1] 1:apple[2] 2:Apple[3] 3:apple[4]"},
+        {"no folding: each spelling a word of its own", 0,
+         {{0, "apple", 1}, {1, "apple", 2}, {2, "Apple", 3}, {3, "apple", 4}},
+         "apple= 0:apple[1] 1:apple[2] 3:apple[4] | Apple= 2:Apple[3]"},
+        {"the title is the first hit's spelling", kDefault, {{0, "Apple", 1}, {1, "APPLE", 2}},
+         "Apple= 0:Apple[1] 1:APPLE[2]"},
+        {"one dictionary with both spellings: an article each, in hit order, entries merged per spelling",
+         kDefault, {{0, "Apple", 1}, {0, "apple", 2}, {0, "Apple", 3}, {1, "apple", 4}},
+         "Apple= 0:Apple[1,3] 0:apple[2] 1:apple[4]"},
+        {"an entry that two spellings lead to comes once", kDefault,
+         {{0, "apple", 1}, {0, "Apple", 1}, {0, "APPLE", 5}}, "apple= 0:apple[1] 0:APPLE[5]"},
+        {"width and kana: full-width Latin and katakana", kDefault,
+         {{0, "ＡＰＰＬＥ", 1}, {1, "apple", 2}, {2, "りんご", 3}, {3, "リンゴ", 4}},
+         "ＡＰＰＬＥ= 0:ＡＰＰＬＥ[1] 1:apple[2] | りんご= 2:りんご[3] 3:リンゴ[4]"},
+        {"accents stay apart unless folded", kDefault, {{0, "école", 1}, {1, "ecole", 2}},
+         "école= 0:école[1] | ecole= 1:ecole[2]"},
+        {"accents folded", kDefault | D::FoldAccents, {{0, "école", 1}, {1, "ecole", 2}},
+         "école= 0:école[1] 1:ecole[2]"},
+        {"a word whose first hit comes later keeps its place after the others", kDefault,
+         {{0, "apples", 1}, {0, "apple", 2}, {1, "Apples", 3}, {1, "apple", 4}},
+         "apples= 0:apples[1] 1:Apples[3] | apple= 0:apple[2] 1:apple[4]"},
+        {"a deinflected word of an earlier dictionary comes after the exact word of a later one", kDefault,
+         {{0, "apple", 1, kDeinflected}, {1, "apples", 2, D::MatchExact}, {2, "Apples", 3, D::MatchFolded}},
+         "apples= 1:apples[2] 2:Apples[3] | apple= 0:apple[1]"},
+        {"suggestions last, deinflected before them, first-hit order within each", kDefault,
+         {{0, "aple", 1, kSuggested}, {0, "apple", 2, kDeinflected}, {1, "ample", 3, kSuggested},
+          {1, "apples", 4, D::MatchExact}},
+         "apples= 1:apples[4] | apple= 0:apple[2] | aple= 0:aple[1] | ample= 1:ample[3]"},
+        {"a word is ranked by its best hit", kDefault,
+         {{0, "apple", 1, kDeinflected}, {1, "ample", 2, D::MatchExact}, {2, "apple", 3, D::MatchExact}},
+         "apple= 0:apple[1] 2:apple[3] | ample= 1:ample[2]"},
+    };
+    for (const auto& c : kCases) {
+        CWordPage page;
+        page.Clear(c.nFold);
+        for (size_t i = 0; i < c.hits.size(); ++i)
+            page.Add(int(i), c.hits[i].nDict, c.hits[i].szHeading, c.hits[i].nPage, 0, c.hits[i].nMatch);
+        EXPECT_EQ(Show(page), c.szPage) << c.szName;
+        // Every spelling of a word finds it; every hit belongs to its word.
+        for (size_t i = 0; i < c.hits.size(); ++i) {
+            const int k = page.Find(c.hits[i].szHeading);
+            ASSERT_GE(k, 0) << c.szName << ": " << c.hits[i].szHeading;
+            EXPECT_EQ(page.FindHit(int(i)), k) << c.szName;
+        }
+    }
+    // Clear starts over at new levels.
+    CWordPage page;
+    page.Clear(kDefault);
+    page.Add(0, 0, "Apple", 1, 0);
+    page.Clear(0);
+    page.Add(0, 0, "Apple", 1, 0);
+    EXPECT_EQ(page.Find("apple"), -1);
+    EXPECT_EQ(page.Find(" Apple "), 0);
+    EXPECT_EQ(page.Headwords()[0].nDicts, 1);
 }
 
 TEST(WordPageTest, HeadwordsCompareWithBlanksTrimmedAndRunsMadeOne)

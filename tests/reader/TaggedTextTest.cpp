@@ -175,7 +175,6 @@ const Write16Case kWrite16Cases[] = {
     {"red becomes blue green red", [](TAGGED_OUT16& o) { return tagged::Col(o, 0xFF, 0, 0); }, u"<COL=0000FF>"},
     {"no colour", [](TAGGED_OUT16& o) { return tagged::Col(o, 0, 0, 0); }, u"<COL=000000>"},
     {"strike-through", [](TAGGED_OUT16& o) { return tagged::Strike(o) + tagged::StrikeEnd(o); }, u"<S></S>", false},
-    {"row number", [](TAGGED_OUT16& o) { return tagged::RowId(o, 42); }, u"<ID id=\"42\">  </ID>"},
 };
 
 TEST(TaggedText16, WritesEachPieceAsSpelled)

@@ -266,6 +266,9 @@ async function openWord(word, opts = {}) {
     name.className = 'dict-name';
     name.textContent = g.dictName;
     summary.append(name);
+    // A dictionary's spelling of the word when it is not the page's title
+    // ("Apple" on the page of "apple").
+    if (g.heading && g.heading !== r.heading) summary.append(' \u2014 ' + g.heading);
     if (g.entries.length > 1) summary.append(' (' + g.entries.length + ')');
     details.append(summary);
     g.entries.forEach((e, k) => {
