@@ -69,6 +69,11 @@ def main():
                 for name in os.listdir(os.path.join(glossary, part)):
                     if name.endswith((".mdx", ".mdd", ".dsl")):
                         shutil.copy(os.path.join(glossary, part, name), os.path.join(dicts, part))
+        # The tool runs from a copy, as an installed one does: the file the
+        # linker has just written starts measurably slower from the page
+        # cache than a copy of it (its page faults cost more).
+        shutil.copy(tool, os.path.join(work, "quillex"))
+        tool = os.path.join(work, "quillex")
         env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_CACHE_HOME=os.path.join(work, "cache"))
         os.makedirs(env["HOME"])
         out = subprocess.run([tool, "list", "--dicts", dicts], capture_output=True, text=True, env=env).stdout
