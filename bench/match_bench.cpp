@@ -1,18 +1,21 @@
 // match_bench.cpp -- the matching layer on GCIDE as StarDict (about 177,000
 // headwords, made by the target stardict_bench_data) and on 3 million
-// generated headwords, each figure against a reference measured in the
-// same run:
-// - exact lookup with Unicode folding (the reader's own search, then the
-//   folded index and an exact search for each headword found that the
-//   reader's search did not give) against the reader's own ASCII-folded
-//   exact search;
+// generated headwords (in memory, and as the StarDict of
+// bench/make_big_stardict.py with other letters than ASCII, made by the
+// target match_bench_data), each figure against a reference measured in
+// the same run:
+// - exact lookup with Unicode folding (the folded index's records of the
+//   query's key, then the entries at their places) against the reader's
+//   own ASCII-folded exact search;
 // - "did you mean" for a one-edit typo (time per query);
 // - a glob with a literal prefix against a prefix search of that prefix;
 // - building the folded and suggestion index: time, size, memory;
-// - through the public class on a copy of GCIDE: exact SearchWord with case
-//   folding against the same without, and the folded index's first use
-//   (built, written beside the copy) against its next (read back).
-// Usage: match_bench [path of the .ifo] [generated headwords]
+// - through the public class on a copy of GCIDE and of the generated
+//   StarDict, with ASCII queries and with queries of other letters: exact
+//   SearchWord with case folding against the same without, and the folded
+//   index's first use (built, written beside the copy) against its next
+//   (read back).
+// Usage: match_bench [GCIDE .ifo] [generated headwords] [generated .ifo]
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -121,20 +124,38 @@ double SuggestTime(const CHeadwordIndex& idx, const std::vector<std::u16string>&
     return Seconds(t0, Clock::now()) / double(typos.size());
 }
 
-// The public class on a copy of the dictionary in a temporary folder.
-void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q16, const char* szWhat)
+// A set of queries for the public class, and beside each the word whose
+// ASCII-folded lookup finds the same entries (the headword it folds to; a
+// query that folds to none, itself).
+struct QUERY_SET
+{
+    const char* szName;
+    std::vector<std::u16string> queries;
+    std::vector<std::u16string> same;
+};
+
+// The public class on a copy of the dictionary in a temporary folder: for
+// each set of queries, exact SearchWord with Unicode case folding against
+// the same queries without match options (the reader's ASCII-folded
+// search, the reference of the target), and against the lookups without
+// match options that find the same entries, in turns so that all see the
+// same machine; then the folded index's first use (built and written
+// beside the copy) against its next (read back).
+void EngineLookups(const std::string& ifo, const char* szDict, const std::vector<QUERY_SET>& sets)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path source = ifo;
     const fs::path tmp = fs::temp_directory_path(ec) / ("qx_match_bench_" + std::to_string(::getpid()));
     fs::create_directories(tmp / "data", ec);
-    for (const char* ext : {".ifo", ".idx", ".dict.dz", ".dict"}) {
+    for (const char* ext : {".ifo", ".idx", ".dict.dz", ".dict", ".syn"}) {
         const fs::path f = source.parent_path() / (source.stem().string() + ext);
         if (fs::exists(f))
             fs::copy_file(f, tmp / f.filename(), ec);
     }
     double dFirst[2] = {0, 0};
+    std::printf("\n%-52s %10s %10s %8s\n", (std::string("exact SearchWord, public class, ") + szDict).c_str(),
+                "us each", "hits", "ratio");
     for (int round = 0; round < 2; ++round) {
         Quillex::Dictionary d;
         d.InitializeDictionary();
@@ -150,16 +171,22 @@ void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q1
         auto t0 = Clock::now();
         d.SearchWord(u"warm up");
         dFirst[round] = Seconds(t0, Clock::now());
-        if (round == 1 && !q16.empty()) {
-            // Turns of each kind, so that both see the same machine.
-            double dOff = 0, dOn = 0;
-            size_t nOff = 0, nOn = 0;
+        for (const QUERY_SET& set : sets) {
+            const std::vector<std::u16string>& q16 = set.queries;
+            if (round == 0 || q16.empty())
+                continue;
+            double dOff = 0, dOn = 0, dSame = 0;
+            size_t nOff = 0, nOn = 0, nSame = 0;
             for (int turn = 0; turn < 4; ++turn) {
                 d.SetFoldLevels(0);
                 t0 = Clock::now();
                 for (const auto& q : q16)
                     nOff += size_t(d.SearchWord(q));
                 dOff += Seconds(t0, Clock::now());
+                t0 = Clock::now();
+                for (const auto& q : set.same)
+                    nSame += size_t(d.SearchWord(q));
+                dSame += Seconds(t0, Clock::now());
                 d.SetFoldLevels(Quillex::Dictionary::FoldCase);
                 t0 = Clock::now();
                 for (const auto& q : q16)
@@ -167,17 +194,93 @@ void EngineLookups(const std::string& ifo, const std::vector<std::u16string>& q1
                 dOn += Seconds(t0, Clock::now());
             }
             const double n = 4.0 * double(q16.size());
-            std::printf("\n%-52s %10s %10s %8s\n", szWhat, "us each", "hits", "ratio");
-            std::printf("%-52s %10.3f %10zu %8s\n", "ASCII-folded (no match options, reference)", dOff / n * 1e6, nOff,
-                        "1.00");
-            std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "Unicode case folding on", dOn / n * 1e6, nOn,
-                        dOn / dOff, dOn / dOff <= 1.5 ? "met" : "NOT met");
+            std::printf("%zu %s\n", q16.size(), set.szName);
+            std::printf("  %-50s %10.3f %10zu %8s\n", "no match options: ASCII-folded (reference)", dOff / n * 1e6,
+                        nOff / 4, "1.00");
+            std::printf("  %-50s %10.3f %10zu %8.2f\n", "no match options, the words of the same entries",
+                        dSame / n * 1e6, nSame / 4, dSame / dOff);
+            std::printf("  %-50s %10.3f %10zu %8.2f   target <= 1.5: %s   (%.2f of the same entries' lookups)\n",
+                        "Unicode case folding on", dOn / n * 1e6, nOn / 4, dOn / dOff,
+                        dOn / dOff <= 1.5 ? "met" : "NOT met", dOn / dSame);
         }
         d.FinalizeDictionary();
     }
     std::printf("%-52s %10.1f ms\n", "folded index, first use (built and written)", dFirst[0] * 1e3);
     std::printf("%-52s %10.1f ms\n", "folded index, next engine (read from its file)", dFirst[1] * 1e3);
     fs::remove_all(tmp, ec);
+}
+
+std::u16string Upper(const std::u16string& w)
+{
+    std::u16string up(w.size() * 3 + 4, u'\0');
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = u_strToUpper(reinterpret_cast<UChar*>(up.data()), int32_t(up.size()),
+                             reinterpret_cast<const UChar*>(w.data()), int32_t(w.size()), "", &err);
+    if (U_FAILURE(err))
+        return std::u16string();
+    up.resize(size_t(n));
+    return up;
+}
+
+// Queries of the headwords of the dictionary at ifo for the public class:
+// ASCII headwords with their case changed at random, and ones with other
+// letters than ASCII: headwords that have such letters, upper-cased by
+// ICU; where a dictionary has too few of them (GCIDE's are ASCII), ASCII
+// headwords upper-cased with an S or a K written as the long s or the
+// Kelvin sign (which fold to s and k), and as many with an É for an E,
+// which fold to no headword.
+void PublicClassLookups(const std::string& ifo, const char* szDict, size_t nQueries)
+{
+    CStarDict dict;
+    if (dict.Open(ifo) != 1) {
+        std::fprintf(stderr, "cannot open %s\n", ifo.c_str());
+        return;
+    }
+    std::vector<std::u16string> words;
+    STARDICT_ENTRY e;
+    for (uint32_t i = 0; i < dict.EntryCount(); ++i)
+        if (dict.GetEntry(i, &e))
+            words.push_back(Utf8ToUtf16(e.word));
+    dict.Close();
+    if (words.empty())
+        return;
+    std::mt19937 rng(3);
+    QUERY_SET ascii{"ASCII queries, case changed at random", {}, {}};
+    QUERY_SET other{"queries with other letters than ASCII", {}, {}};
+    auto add = [](QUERY_SET& set, const std::u16string& q, const std::u16string& w) {
+        set.queries.push_back(q);
+        set.same.push_back(FoldText(q, kFoldCase) == FoldText(w, kFoldCase) ? w : q);
+    };
+    for (size_t i = 0; ascii.queries.size() < nQueries && i < 20 * nQueries; ++i) {
+        const std::u16string& w = words[rng() % words.size()];
+        if (std::any_of(w.begin(), w.end(), [](char16_t c) { return c >= 0x80; }))
+            continue;
+        std::u16string q = w;
+        for (char16_t& c : q)
+            if (c >= u'a' && c <= u'z' && rng() % 2)
+                c = char16_t(c - 32);
+        add(ascii, q, w);
+    }
+    for (size_t i = 0; i < words.size() && other.queries.size() < nQueries; ++i) {
+        const std::u16string& w = words[(i * 7919) % words.size()];
+        if (std::any_of(w.begin(), w.end(), [](char16_t c) { return c >= 0x80; }))
+            if (std::u16string up = Upper(w); !up.empty())
+                add(other, up, w);
+    }
+    for (size_t i = 0; other.queries.size() < nQueries && i < 20 * nQueries; ++i) {
+        const std::u16string& w = words[rng() % words.size()];
+        std::u16string up = Upper(w);
+        const size_t s = up.find_first_of(u"SK");
+        const size_t k = up.find(u'E');
+        if (s != std::u16string::npos && i % 2 == 0) {
+            up[s] = up[s] == u'S' ? u'\u017F' : u'\u212A';
+            add(other, up, w);
+        } else if (k != std::u16string::npos && i % 2 == 1) {
+            up[k] = u'\u00C9';
+            add(other, up, w);
+        }
+    }
+    EngineLookups(ifo, szDict, {ascii, other});
 }
 
 std::vector<std::u16string> Generated(size_t n)
@@ -204,6 +307,7 @@ int main(int argc, char** argv)
 {
     const std::string ifo = argc > 1 ? argv[1] : QX_BENCH_GCIDE_IFO;
     const size_t nGenerated = argc > 2 ? std::stoul(argv[2]) : 3000000;
+    const std::string big = argc > 3 ? argv[3] : QX_BENCH_BIG_IFO;
     CStarDict dict;
     if (dict.Open(ifo) != 1) {
         std::fprintf(stderr, "cannot open %s (build the target stardict_bench_data first)\n", ifo.c_str());
@@ -240,18 +344,24 @@ int main(int argc, char** argv)
     for (const auto& q : q8)
         nRef += size_t(dict.Search(q, kSearchExact, 50, nullptr));
     const double dRef = Seconds(t0, Clock::now()) / double(q8.size());
-    // As the engine does it: the reader's own search first, then an exact
-    // search for each headword of the folded index that it did not find.
+    // As the engine does it: the records of the query's folded key with
+    // their places, then for each headword the entries at those places.
+    CHeadwordIndex placedIndex(kFoldDefault);
+    for (uint32_t i = 0; i < dict.EntryCount(); ++i)
+        if (dict.GetEntry(i, &e))
+            placedIndex.Add(Utf8ToUtf16(e.word), CStarDict::Place(i, e.nIdxOffset));
+    placedIndex.Finish(0);
     t0 = Clock::now();
-    std::vector<std::u16string> covered;
+    PLACED_HEADWORDS placed;
+    std::vector<uint64_t> places;
     for (size_t i = 0; i < q16.size(); ++i) {
-        covered.clear();
-        nFolded += size_t(dict.Search(q8[i], kSearchExact, 50, nullptr));
-        for (const STARDICT_HIT& hit : dict.GetHits())
-            covered.push_back(Utf8ToUtf16(dict.GetHeadword(hit)));
-        for (const auto& h : pGcide->Find(q16[i], 0, 50))
-            if (std::find(covered.begin(), covered.end(), h) == covered.end())
-                nFolded += size_t(dict.Search(Utf16ToUtf8(h), kSearchExact, 50, nullptr));
+        if (!placedIndex.FindPlaced(q16[i], 256, placed))
+            continue;
+        places.clear();
+        for (const PLACED_HEADWORD& p : placed)
+            places.push_back(p.nPlace);
+        for (const auto& h : CHeadwordIndex::Distinct(placed, 50))
+            nFolded += size_t(dict.SearchAt(Utf16ToUtf8(h), places.data(), places.size(), 50, nullptr));
     }
     const double dFolded = Seconds(t0, Clock::now()) / double(q16.size());
     t0 = Clock::now();
@@ -263,27 +373,11 @@ int main(int argc, char** argv)
     std::printf("%-52s %10.3f %10zu %8s\n", "ASCII-folded: CStarDict::Search (reference)", dRef * 1e6, nRef, "1.00");
     std::printf("%-52s %10.3f %10zu %8.2f\n", "Unicode-folded index alone", dIndexOnly * 1e6, nIndexOnly,
                 dIndexOnly / dRef);
-    std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "reader's search + folded index, both every time",
+    std::printf("%-52s %10.3f %10zu %8.2f   target <= 1.5: %s\n", "folded index, then the entries at its places",
                 dFolded * 1e6, nFolded, dFolded / dRef, dFolded / dRef <= 1.5 ? "met" : "NOT met");
 
-    EngineLookups(ifo, q16, "exact SearchWord, public class, ASCII queries");
-    // Headwords with other letters than ASCII, upper-cased by ICU.
-    std::vector<std::u16string> qOther;
-    for (size_t i = 0; i < words.size() && qOther.size() < 20000; ++i) {
-        const std::u16string& w = words[(i * 7919) % words.size()];
-        if (std::none_of(w.begin(), w.end(), [](char16_t c) { return c >= 0x80; }))
-            continue;
-        std::u16string up(w.size() * 3 + 4, u'\0');
-        UErrorCode err = U_ZERO_ERROR;
-        int32_t n = u_strToUpper(reinterpret_cast<UChar*>(up.data()), int32_t(up.size()),
-                                 reinterpret_cast<const UChar*>(w.data()), int32_t(w.size()), "", &err);
-        if (U_SUCCESS(err)) {
-            up.resize(size_t(n));
-            qOther.push_back(up);
-        }
-    }
-    std::printf("(%zu queries with other letters than ASCII)\n", qOther.size());
-    EngineLookups(ifo, qOther, "exact SearchWord, public class, other letters");
+    PublicClassLookups(ifo, "GCIDE", 20000);
+    PublicClassLookups(big, "3M generated", 20000);
 
     // Glob with a literal prefix against the prefix search.
     std::vector<std::string> prefixes;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string.h>
 #include <strings.h>
 #include <vector>
@@ -256,7 +257,6 @@ int CStarDict::Search(std::string_view query, int nMethod, int nMax, int* pbLimi
     STARDICT_CURSOR c;
     bool bMainLeft = words.At(words.LowerBound(query, bExact), &c) == 1 &&
                      CStarDictWordList::CompareWord(c.pWord, query, bExact) == 0;
-    const size_t nTailOffset = m_ifo.nIdxOffsetBits == 64 ? 8 : 4;
     size_t s = 0;
     for (;;) {
         const bool bMain = bMainLeft && (s == viaSyn.size() || c.nIndex <= viaSyn[s]);
@@ -270,15 +270,58 @@ int CStarDict::Search(std::string_view query, int nMethod, int nMax, int* pbLimi
         if (bMain) {
             if (s < viaSyn.size() && viaSyn[s] == c.nIndex)
                 ++s;
-            const uint8_t* t = c.pWord + c.nLen + 1;
-            if (m_hits.capacity() == 0)
-                m_hits.reserve(1024);
-            m_hits.push_back(STARDICT_HIT{m_nInstance, c.nIndex, c.nOffset, uint32_t(ReadBE(t + nTailOffset, 4)),
-                                          ReadBE(t, nTailOffset)});
+            AddHitAt(c);
             bMainLeft = words.Next(&c) == 1 && CStarDictWordList::CompareWord(c.pWord, query, bExact) == 0;
         } else {
             AddHit(viaSyn[s++]);
         }
+    }
+    return int(m_hits.size());
+}
+
+void CStarDict::AddHitAt(const STARDICT_CURSOR& c)
+{
+    const size_t nTailOffset = m_ifo.nIdxOffsetBits == 64 ? 8 : 4;
+    const uint8_t* t = c.pWord + c.nLen + 1;
+    if (m_hits.capacity() == 0)
+        m_hits.reserve(1024);
+    m_hits.push_back(
+        STARDICT_HIT{m_nInstance, c.nIndex, c.nOffset, uint32_t(ReadBE(t + nTailOffset, 4)), ReadBE(t, nTailOffset)});
+}
+
+int CStarDict::SearchAt(std::string_view query, const uint64_t* pPlaces, size_t nPlaces, int nMax, int* pbLimit)
+{
+    if (m_bHaveSyn || (!pPlaces && nPlaces > 0))
+        return Search(query, kSearchExact, nMax, pbLimit);
+    ClearHits();
+    query = UpToNul(query);
+    if (!m_bOpened)
+        return 0;
+    // In index order, as the search gives them: the entry number leads.
+    // A word has a place or two: those sort on the stack.
+    uint64_t few[8];
+    std::vector<uint64_t> many;
+    uint64_t* pAt = few;
+    if (nPlaces > std::size(few)) {
+        many.assign(pPlaces, pPlaces + nPlaces);
+        pAt = many.data();
+    } else {
+        std::copy(pPlaces, pPlaces + nPlaces, few);
+    }
+    std::sort(pAt, pAt + nPlaces);
+    const size_t nAt = size_t(std::unique(pAt, pAt + nPlaces) - pAt);
+    const CStarDictWordList& words = m_index.Words();
+    STARDICT_CURSOR c;
+    for (uint64_t place : std::span<const uint64_t>(pAt, nAt)) {
+        if (!words.AtPlace(uint32_t(place >> 32), uint32_t(place), &c) ||
+            CStarDictWordList::CompareWord(c.pWord, query, true) != 0)
+            continue;
+        if (nMax > 0 && m_hits.size() >= size_t(nMax)) {
+            if (pbLimit)
+                *pbLimit = 1;
+            break;
+        }
+        AddHitAt(c);
     }
     return int(m_hits.size());
 }

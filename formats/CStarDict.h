@@ -75,6 +75,18 @@ public:
     // hits, and *pbLimit (when given) is set to 1 when more would match.
     // Replaces the hits; returns their count.
     int Search(std::string_view query, int nMethod, int nMax, int* pbLimit);
+    // The place of entry i that starts at byte nIdxOffset of the index, as
+    // SearchAt reads it: both in one number.
+    static uint64_t Place(uint32_t i, uint32_t nIdxOffset) { return uint64_t(i) << 32 | nIdxOffset; }
+    // The exact Search of query over the entries at pPlaces alone (any
+    // order, repeats allowed; a place that names no entry, or whose offset
+    // lies outside its entry's page, is passed over), for a caller that
+    // kept where the headwords equal to the query may lie: the hits of
+    // Search(query, kSearchExact, nMax, pbLimit) when the places hold every
+    // entry whose headword equals the query, ASCII case folded, and the
+    // index is in order. A wrong offset inside the right page reads a wrong
+    // word, never outside the index. With synonyms, the search itself.
+    int SearchAt(std::string_view query, const uint64_t* pPlaces, size_t nPlaces, int nMax, int* pbLimit);
     // Records whose raw bytes contain the query (bytewise, case kept), in
     // index order. Stops at nMax hits (nMax > 0; *pbLimit set) or when *pStop
     // becomes non-zero (*pbLimit set). pfnProgress, when given, is called
@@ -139,6 +151,8 @@ public:
 
 private:
     void AddHit(uint32_t nEntry);
+    // The hit of the entry under a cursor.
+    void AddHitAt(const STARDICT_CURSOR& c);
     // Opens a plain data file that Open left for the first read.
     void OpenData();
     void Warn(const std::string& line);

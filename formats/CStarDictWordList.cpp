@@ -403,6 +403,20 @@ int CStarDictWordList::At(uint32_t i, STARDICT_CURSOR* pCursor) const
     return 1;
 }
 
+int CStarDictWordList::AtPlace(uint32_t i, uint32_t nOffset, STARDICT_CURSOR* pCursor) const
+{
+    if (i >= m_nCount || nOffset > m_nSafe)
+        return 0;
+    const uint32_t nPage = i / kPage;
+    if (nOffset < m_pPages[nPage] || (nPage + 1 < PageCount() && nOffset >= m_pPages[nPage + 1]))
+        return 0;
+    pCursor->nIndex = i;
+    pCursor->nOffset = nOffset;
+    pCursor->pWord = WordAt(nOffset);
+    pCursor->nLen = LenAt(m_p, m_n, nOffset);
+    return 1;
+}
+
 int CStarDictWordList::Next(STARDICT_CURSOR* pCursor) const
 {
     if (pCursor->nIndex + 1 >= m_nCount)

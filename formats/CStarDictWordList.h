@@ -89,6 +89,11 @@ public:
 
     // *pCursor at entry i: 1, or 0 when i names none.
     int At(uint32_t i, STARDICT_CURSOR* pCursor) const;
+    // *pCursor at entry i that starts at byte nOffset, as a caller kept
+    // them, without the walk from its page's start: 1, or 0 when i names no
+    // entry or nOffset lies outside its page (a wrong offset inside the
+    // page gives the word there, inside the bytes).
+    int AtPlace(uint32_t i, uint32_t nOffset, STARDICT_CURSOR* pCursor) const;
     // *pCursor at the next entry: 1, or 0 after the last (cursor unchanged).
     int Next(STARDICT_CURSOR* pCursor) const;
     // Compare for the entry under a cursor.

@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (p.Compile(CMatchPattern::kGlob, u"*", kFoldDefault))
         index.Match(p, 0, nullptr);
     index.FindStem("a", 0);
+    PLACED_HEADWORDS placed;
+    index.FindPlaced(u"ab", 64, placed);
+    index.MayHaveOtherTextFor(u"strasse");
+    index.Find(u"zzz", 0, 0);
     if (index.Suggestions())
         index.Suggestions()->Suggest(u"abc");
     return 0;

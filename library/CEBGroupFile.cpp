@@ -15,6 +15,7 @@
 #include "library/DictEntry.h"
 #include "text/PathText.h"
 #include "library/TextLines.h"
+#include "storage/CFileLock.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"
 
@@ -109,8 +110,9 @@ int CEBGroup::Save()
     std::error_code ec;
     if (target.parent_path().lexically_normal() == ToFsPath(m_szFolder).lexically_normal().parent_path())
         fs::create_directories(target.parent_path(), ec);
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(getpid());
+    // A name of this writer's own: engines of one process may save one
+    // group file at once.
+    const fs::path temp = UniqueTempName(fs::path(target) += ".tmp");
     if (!WriteFileDurably(temp, target, text)) {
         ::unlink(temp.c_str());
         return 1;

@@ -3,9 +3,14 @@
 // are neighbours and duplicates of one headword sit together. Pools are
 // addressed with 32-bit offsets: a dictionary whose pools would pass 4 GiB
 // keeps the headwords added before that.
+// After Finish the key pool holds the keys in the records' order, each
+// ended by a 0xFF byte (which UTF-8 never holds), so the keys of
+// neighbouring records lie together; a lookup finds its page of records
+// through the page keys (match/HeadwordIndexPages.cpp).
 #include "match/CHeadwordIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "match/CMatchPattern.h"
@@ -16,21 +21,28 @@
 CHeadwordIndex::CHeadwordIndex(int nFoldLevels) : m_nFold(nFoldLevels) {}
 CHeadwordIndex::~CHeadwordIndex() = default;
 
-void CHeadwordIndex::Add(std::u16string_view headword)
+void CHeadwordIndex::Add(std::u16string_view headword, uint64_t nPlace)
 {
     if (headword.empty() || headword.size() > kMaxHeadword)
         return;
     std::string key = Utf16ToUtf8(FoldText(headword, m_nFold));
     constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
-    if (key.size() > 0xFFFF || m_keyPool.size() + key.size() > kLimit ||
-        m_headPool.size() + headword.size() > kLimit)
+    if (key.size() > 0xFFFF || m_keyPool.size() + key.size() + 1 > kLimit ||
+        m_headPool.size() + headword.size() > kLimit) {
+        m_bUnplaced = 1;    // a headword the lookups by place would miss
         return;
+    }
     KEY k;
     k.nKey = uint32_t(m_keyPool.size());
     k.nKeyLen = uint16_t(key.size());
     k.nHead = uint32_t(m_headPool.size());
     k.nHeadLen = uint16_t(headword.size());
+    k.nPlaceLow = uint32_t(nPlace);
+    k.nPlaceHigh = uint32_t(nPlace >> 32);
+    if (nPlace == kNoPlace)
+        m_bUnplaced = 1;
     m_keyPool += key;
+    m_keyPool += '\xFF';
     m_headPool += headword;
     m_keys.push_back(k);
     if (!m_bAsciiFromOther && std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
@@ -46,6 +58,37 @@ void CHeadwordIndex::Bind()
     m_nKeys = m_keys.size();
     m_keyView = m_keyPool;
     m_headView = m_headPool;
+    m_nFences = FenceCount(m_nKeys);
+    m_fences.resize(2 * m_nFences);
+    for (size_t i = 0; i < m_nFences; ++i) {
+        const KEY& k = m_keys[i * kFencePage];
+        m_fences[i] = Prefix4(KeyOf(k));
+        m_fences[m_nFences + i] = k.nKey;
+    }
+    m_pFenceKeys = m_fences.data();
+    m_pFenceAt = m_fences.data() + m_nFences;
+    m_otherHashes.clear();
+    for (size_t i = 0; i < m_nKeys; ++i) {
+        const std::string_view key = KeyOf(m_keys[i]);
+        const std::u16string_view head = HeadOf(m_keys[i]);
+        if (std::all_of(key.begin(), key.end(), [](char c) { return (c & 0x80) == 0; }) &&
+            std::any_of(head.begin(), head.end(), [](char16_t c) { return c >= 0x80; }))
+            m_otherHashes.push_back(KeyHash(key));
+    }
+    std::sort(m_otherHashes.begin(), m_otherHashes.end());
+    m_otherHashes.erase(std::unique(m_otherHashes.begin(), m_otherHashes.end()), m_otherHashes.end());
+    // As the file holds them: two 32-bit halves each, low first.
+    m_fences.reserve(m_fences.size() + 2 * m_otherHashes.size());
+    const size_t nAt = m_fences.size();
+    for (uint64_t h : m_otherHashes) {
+        m_fences.push_back(uint32_t(h));
+        m_fences.push_back(uint32_t(h >> 32));
+    }
+    m_pFenceKeys = m_fences.data();
+    m_pFenceAt = m_fences.data() + m_nFences;
+    m_pOtherHashes = m_fences.data() + nAt;
+    m_nOtherHashes = m_otherHashes.size();
+    m_otherHashes.clear();
 }
 
 void CHeadwordIndex::Finish(int bSuggest)
@@ -58,13 +101,8 @@ void CHeadwordIndex::Finish(int bSuggest)
         uint32_t nKey;
     };
     std::vector<ORDER> order(m_keys.size());
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-        std::string_view k = KeyOf(m_pKeys[i]);
-        uint64_t n = 0;
-        for (size_t b = 0; b < 8; ++b)
-            n = n << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0);
-        order[i] = {n, uint32_t(i)};
-    }
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        order[i] = {Prefix8(KeyOf(m_pKeys[i])), uint32_t(i)};
     std::sort(order.begin(), order.end(), [&](const ORDER& a, const ORDER& b) {
         if (a.nHead != b.nHead)
             return a.nHead < b.nHead;
@@ -74,9 +112,17 @@ void CHeadwordIndex::Finish(int bSuggest)
         return c != 0 ? c < 0 : (HeadOf(x) != HeadOf(y) ? HeadOf(x) < HeadOf(y) : a.nKey < b.nKey);
     });
     std::vector<KEY> sorted(m_keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
+    std::string pool;
+    pool.reserve(m_keyPool.size());
+    for (size_t i = 0; i < order.size(); ++i) {
         sorted[i] = m_keys[order[i].nKey];
+        const std::string_view key = KeyOf(sorted[i]);
+        sorted[i].nKey = uint32_t(pool.size());
+        pool += key;
+        pool += '\xFF';
+    }
     m_keys = std::move(sorted);
+    m_keyPool = std::move(pool);
     Bind();
     m_pSuggest.reset();
     if (bSuggest)
@@ -128,20 +174,11 @@ void CHeadwordIndex::BuildSuggestions() const
 size_t CHeadwordIndex::MemoryBytes() const
 {
     std::lock_guard<std::mutex> lock(m_suggestLock);
-    return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) + m_nImage +
+    return m_keyPool.capacity() + m_headPool.capacity() * sizeof(char16_t) + m_keys.capacity() * sizeof(KEY) +
+           m_fences.capacity() * sizeof(uint32_t) + m_nImage +
            (m_pSuggest ? m_pSuggest->MemoryBytes() : 0);
 }
 
-std::pair<size_t, size_t> CHeadwordIndex::Range(std::string_view prefix) const
-{
-    const KEY* pEnd = m_pKeys + m_nKeys;
-    const KEY* lo = std::lower_bound(m_pKeys, pEnd, prefix,
-                                     [&](const KEY& k, std::string_view p) { return KeyOf(k) < p; });
-    // The keys that start with the prefix follow each other from lo.
-    const KEY* hi = std::partition_point(lo, pEnd,
-                                         [&](const KEY& k) { return KeyOf(k).substr(0, prefix.size()) == prefix; });
-    return {size_t(lo - m_pKeys), size_t(hi - m_pKeys)};
-}
 
 void CHeadwordIndex::AddUnique(HEADWORDS& out, std::u16string_view head)
 {
@@ -149,28 +186,66 @@ void CHeadwordIndex::AddUnique(HEADWORDS& out, std::u16string_view head)
         out.emplace_back(head);
 }
 
-HEADWORDS CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nMax,
-                                                 int* pbMore) const
+namespace {
+
+// The distinct headwords of n records in folded order (duplicates of one
+// headword are neighbours), at most nMax (0: no limit).
+template <class HEAD>
+HEADWORDS DistinctHeads(size_t n, HEAD head, size_t nMax, int* pbMore)
 {
     HEADWORDS out;
     if (pbMore)
         *pbMore = 0;
-    std::string q = Utf16ToUtf8(FoldText(query, m_nFold));
-    if (q.empty())
-        return out;
-    auto [lo, hi] = Range(q);
-    out.reserve(std::min(hi - lo, nMax ? nMax + 1 : hi - lo));
-    for (size_t i = lo; i < hi; ++i) {
-        if (!bPrefix && KeyOf(m_pKeys[i]).size() != q.size())
-            continue;
-        if (nMax && out.size() >= nMax && out.back() != HeadOf(m_pKeys[i])) {
+    out.reserve(std::min(n, nMax ? nMax + 1 : n));
+    for (size_t i = 0; i < n; ++i) {
+        const std::u16string_view h = head(i);
+        if (nMax && out.size() >= nMax && out.back() != h) {
             if (pbMore)
                 *pbMore = 1;
             break;
         }
-        AddUnique(out, HeadOf(m_pKeys[i]));
+        if (out.empty() || out.back() != h)
+            out.emplace_back(h);
     }
     return out;
+}
+
+}  // namespace
+
+HEADWORDS CHeadwordIndex::Find(std::u16string_view query, int bPrefix, size_t nMax,
+                                                 int* pbMore) const
+{
+    if (pbMore)
+        *pbMore = 0;
+    std::string q = Utf16ToUtf8(FoldText(query, m_nFold));
+    if (q.empty())
+        return HEADWORDS();
+    const std::pair<size_t, size_t> range = Range(q, !bPrefix);
+    const size_t lo = range.first;
+    return DistinctHeads(range.second - lo, [&](size_t i) { return HeadOf(m_pKeys[lo + i]); }, nMax, pbMore);
+}
+
+int CHeadwordIndex::FindPlaced(std::u16string_view query, size_t nMax, PLACED_HEADWORDS& out) const
+{
+    out.clear();
+    // A longer headword is not indexed: its entries would be missed.
+    if (query.size() > kMaxHeadword)
+        return 0;
+    std::string q = Utf16ToUtf8(FoldText(query, m_nFold));
+    if (q.empty())
+        return 1;
+    auto [lo, hi] = Range(q, 1);
+    if (hi - lo > nMax)
+        return 0;
+    out.reserve(hi - lo);
+    for (size_t i = lo; i < hi; ++i)
+        out.push_back({HeadOf(m_pKeys[i]), m_pKeys[i].Place()});
+    return 1;
+}
+
+HEADWORDS CHeadwordIndex::Distinct(const PLACED_HEADWORDS& placed, size_t nMax, int* pbMore)
+{
+    return DistinctHeads(placed.size(), [&](size_t i) { return placed[i].head; }, nMax, pbMore);
 }
 
 HEADWORDS CHeadwordIndex::Match(const CMatchPattern& pattern, size_t nMax,

@@ -25,18 +25,41 @@ class CMatchPattern;
 // Headwords of an index: views into its pool, valid while the index lives.
 using HEADWORDS = std::vector<std::u16string_view>;
 
+// A headword of an index with the place its dictionary gave for its entry
+// (CHeadwordIndex::kNoPlace when it gave none).
+struct PLACED_HEADWORD
+{
+    std::u16string_view head;
+    uint64_t nPlace;
+};
+using PLACED_HEADWORDS = std::vector<PLACED_HEADWORD>;
+
 class CHeadwordIndex
 {
 public:
     // Headwords longer than this (UTF-16 units) are not indexed.
     static constexpr size_t kMaxHeadword = 1024;
+    // The place of a headword whose dictionary gives none.
+    static constexpr uint64_t kNoPlace = UINT64_MAX;
+    // Bytes of one key record in memory and in the file.
+    static constexpr size_t kRecordBytes = 20;
+    // Records per page: the first 4 bytes of the key of every page's first
+    // record, kept together (small enough to stay in a cache), and where
+    // that key lies in the pool find the page of a key, whose keys are then
+    // walked in the pool.
+    static constexpr size_t kFencePage = 32;
+    // The fences of nKeys records.
+    static constexpr size_t FenceCount(size_t nKeys) { return (nKeys + kFencePage - 1) / kFencePage; }
 
     explicit CHeadwordIndex(int nFoldLevels);
     virtual ~CHeadwordIndex();
     CHeadwordIndex(const CHeadwordIndex&) = delete;
     CHeadwordIndex& operator=(const CHeadwordIndex&) = delete;
 
-    void Add(std::u16string_view headword);
+    // nPlace: where the dictionary keeps the headword's entry, in its own
+    // terms (a StarDict's entry number and offset), handed back by
+    // FindPlaced.
+    void Add(std::u16string_view headword, uint64_t nPlace = kNoPlace);
     // Sorts the keys; with bSuggest also builds the suggestion index (else
     // the first call of Suggestions does).
     void Finish(int bSuggest);
@@ -46,6 +69,20 @@ public:
     // nMax (0: no limit); *pbMore is set when more were left.
     HEADWORDS Find(std::u16string_view query, int bPrefix, size_t nMax,
                                      int* pbMore = nullptr) const;
+    // Every record whose folded key equals the folded query (one per
+    // headword added, duplicates kept) with its place, in folded order:
+    // the headwords as Find gives them, each followed by its duplicates in
+    // the order they were added. 1; 0 and nothing when there are more than
+    // nMax such records or the query is longer than kMaxHeadword (its
+    // equals would not be indexed).
+    int FindPlaced(std::u16string_view query, size_t nMax, PLACED_HEADWORDS& out) const;
+    // The distinct headwords of such records as Find gives them: at most
+    // nMax (0: no limit), *pbMore set when more were left.
+    static HEADWORDS Distinct(const PLACED_HEADWORDS& placed, size_t nMax, int* pbMore = nullptr);
+    // 1 when every headword came with a place and was indexed (those
+    // longer than kMaxHeadword aside), and there is one: the records of a
+    // key then hold every headword that folds to it.
+    int HasPlaces() const { return m_nKeys > 0 && !m_bUnplaced; }
     // Headwords the pattern matches, in folded order; the scan ends early
     // when *pGoOn (may be null) reads 0, as a search's running flag does
     // when the search is stopped.
@@ -84,6 +121,12 @@ public:
     // ASCII key (full-width letters, the Kelvin sign): an ASCII query may
     // then find more than a search that folds ASCII case alone.
     int HasAsciiKeysOfOtherText() const { return m_bAsciiFromOther; }
+    // 0 when no headword with other characters than ASCII folds to the
+    // key of the ASCII query (checked against a short list of the hashes of
+    // such keys: 1 may be a hash's coincidence); 1 otherwise.
+    int MayHaveOtherTextFor(std::u16string_view asciiQuery) const;
+    // The hash of such a key (FNV-1a, 64 bits).
+    static uint64_t KeyHash(std::string_view key);
     // What the dictionary's own search does, as its owner found out: 1 when
     // its exact and prefix searches fold ASCII case.
     void SetReaderFoldsAsciiCase(int b) { m_bReaderFoldsAscii = b; }
@@ -99,8 +142,11 @@ private:
         uint32_t nHead;     // headword offset in m_headPool (UTF-16 units)
         uint16_t nKeyLen;
         uint16_t nHeadLen;
+        uint32_t nPlaceLow;     // the dictionary's place of the entry (kNoPlace: none),
+        uint32_t nPlaceHigh;    // in two halves that keep the record's alignment at 4
+        uint64_t Place() const { return uint64_t(nPlaceHigh) << 32 | nPlaceLow; }
     };
-    static_assert(sizeof(KEY) == 12, "key records are stored as they lie in memory");
+    static_assert(sizeof(KEY) == kRecordBytes, "key records are stored as they lie in memory");
     // A record of a loaded file is not checked at load: one that runs
     // outside its pool gives the part inside it (empty when it starts past
     // the end).
@@ -115,8 +161,19 @@ private:
     void Bind();
     // Takes a whole file image (mapping or buffer) that p keeps alive.
     int Take(std::shared_ptr<const char> p, size_t nSize, const std::string& stamp, int bSuggest);
-    // The range of keys that start with prefix.
-    std::pair<size_t, size_t> Range(std::string_view prefix) const;
+    // The range of keys that start with prefix; with bEqual, of the keys
+    // that equal it.
+    std::pair<size_t, size_t> Range(std::string_view prefix, int bEqual = 0) const;
+    // The first key not below q.
+    size_t LowerBound(std::string_view q) const;
+    // The order of the key that starts at byte nAt of the pool (ended by
+    // 0xFF or the pool's end) against q: < 0, 0, > 0; *pnEnd (when given)
+    // the offset after its 0xFF.
+    int CompareInPool(size_t nAt, std::string_view q, size_t* pnEnd = nullptr) const;
+    // The first 8 (4) bytes of a key (fewer: the rest 0), big-endian: in
+    // the order of the keys, never above a greater key's.
+    static uint64_t Prefix8(std::string_view key);
+    static uint32_t Prefix4(std::string_view key) { return uint32_t(Prefix8(key) >> 32); }
     // Appends the headword of key i unless it equals the last appended.
     static void AddUnique(HEADWORDS& out, std::u16string_view head);
     void BuildSuggestions() const;
@@ -126,12 +183,21 @@ private:
     std::string m_keyPool;
     std::u16string m_headPool;
     std::vector<KEY> m_keys;
+    std::vector<uint32_t> m_fences;      // FenceCount keys (Prefix4), then as many pool offsets
+    std::vector<uint64_t> m_otherHashes;
     // ... or read from a file image that m_pImage keeps alive; the views
     // below point into one or the other.
     std::shared_ptr<const char> m_pImage;
     size_t m_nImage = 0;
     const KEY* m_pKeys = nullptr;
     size_t m_nKeys = 0;
+    const uint32_t* m_pFenceKeys = nullptr;   // Prefix4 of each page's first key
+    const uint32_t* m_pFenceAt = nullptr;     // its offset in the key pool
+    size_t m_nFences = 0;
+    // KeyHash of each ASCII key that a headword of other text folds to,
+    // sorted: m_nOtherHashes values of 8 bytes, low half first.
+    const uint32_t* m_pOtherHashes = nullptr;
+    size_t m_nOtherHashes = 0;
     std::string_view m_keyView;
     std::u16string_view m_headView;
     mutable std::mutex m_suggestLock;                  // guards the building of m_pSuggest
@@ -140,5 +206,6 @@ private:
     std::function<std::filesystem::path()> m_suggestWrite;
     std::string m_suggestStamp;
     int m_bAsciiFromOther = 0;
+    int m_bUnplaced = 0;        // some headword came without a place
     int m_bReaderFoldsAscii = 0;
 };

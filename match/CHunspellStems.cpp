@@ -4,6 +4,8 @@
 #include "match/CHunspellStems.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include "match/CHunspellAffix.h"
 #include "text/PathText.h"
 
 namespace {
@@ -86,6 +89,75 @@ uintmax_t CHunspellStems::DictionaryBytes() const
     std::error_code ec;
     const uintmax_t n = std::filesystem::file_size(m_folder / (m_sLang + ".dic"), ec);
     return ec ? 0 : n;
+}
+
+namespace {
+
+// 1 when a dictionary file holds a morphological field (two lower-case
+// letters and a colon after a blank, as "st:" or "po:"), whose stems the
+// affix rules alone do not tell; also when it cannot be read.
+int HasMorphology(const std::filesystem::path& dic)
+{
+    std::ifstream f(dic, std::ios::binary);
+    if (!f)
+        return 1;
+    // Blocks of the file after the last 3 bytes of the one before, so a
+    // field that a block's end splits is seen; colons are rare, so the
+    // scan goes from one to the next.
+    std::vector<char> buf(3 + (size_t(1) << 20), ' ');
+    while (f.read(buf.data() + 3, std::streamsize(buf.size() - 3)) || f.gcount() > 0) {
+        const size_t n = 3 + size_t(f.gcount());
+        const char* p = buf.data() + 3;
+        const char* pEnd = buf.data() + n;
+        while ((p = static_cast<const char*>(std::memchr(p, ':', size_t(pEnd - p)))) != nullptr) {
+            if ((p[-3] == ' ' || p[-3] == '\t') && p[-2] >= 'a' && p[-2] <= 'z' && p[-1] >= 'a' && p[-1] <= 'z')
+                return 1;
+            ++p;
+        }
+        std::memmove(buf.data(), buf.data() + n - 3, 3);
+    }
+    return 0;
+}
+
+}  // namespace
+
+const CHunspellAffix* CHunspellStems::Affixes()
+{
+    if (!m_bAffixRead) {
+        m_bAffixRead = 1;
+        std::error_code ec;
+        const std::filesystem::path aff = m_folder / (m_sLang + ".aff");
+        const std::filesystem::path dic = m_folder / (m_sLang + ".dic");
+        auto p = std::make_unique<CHunspellAffix>();
+        if (m_sLang.find('/') == std::string::npos && std::filesystem::is_regular_file(dic, ec) &&
+            p->ParseFile(aff.string()))
+            m_pAffix = std::move(p);
+    }
+    return m_pAffix.get();
+}
+
+int CHunspellStems::MayHaveStemIn(const std::u16string& word, int bFoldsCase,
+                                  const std::function<int(const std::u16string&)>& isHeadword)
+{
+    if (word.empty() || word.size() > 64)
+        return 0;   // Stems gives none
+    std::error_code ec;
+    if (m_sLang.find('/') != std::string::npos ||
+        !std::filesystem::is_regular_file(m_folder / (m_sLang + ".dic"), ec) ||
+        !std::filesystem::is_regular_file(m_folder / (m_sLang + ".aff"), ec))
+        return 0;   // no dictionary: no stems
+    const CHunspellAffix* pAffix = Affixes();
+    std::vector<std::u16string> forms;
+    if (!pAffix || !pAffix->Candidates(word, bFoldsCase ? 0 : 1, forms))
+        return 1;
+    for (const std::u16string& s : forms)
+        if (s != word && isHeadword(s))
+            return 1;
+    // Only now the dictionary is looked through (once), for stems its
+    // morphology would give.
+    if (m_nDicMorphology < 0)
+        m_nDicMorphology = HasMorphology(m_folder / (m_sLang + ".dic"));
+    return m_nDicMorphology;
 }
 
 CHunspellStems::~CHunspellStems()

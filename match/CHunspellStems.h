@@ -5,11 +5,14 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct Hunhandle;
+class CHunspellAffix;
 
 class CHunspellStems
 {
@@ -26,6 +29,17 @@ public:
     int IsAvailable();
     // The stems Hunspell gives for the word (UTF-16), without the word itself.
     std::vector<std::u16string> Stems(const std::u16string& word);
+    // 0 when no stem Hunspell could give for word is one that isHeadword
+    // takes, decided from the affix file alone (the dictionary stays
+    // unloaded): isHeadword is asked for each form the affix rules may
+    // leave (CHunspellAffix::Candidates; its case variants too unless the
+    // caller's headwords fold case, bFoldsCase). 1 when one may be, or when
+    // the files cannot tell (an affix file it cannot follow, a dictionary
+    // with morphology): only loading can. 0 for a missing dictionary.
+    int MayHaveStemIn(const std::u16string& word, int bFoldsCase,
+                      const std::function<int(const std::u16string&)>& isHeadword);
+    // 1 once the dictionary has been loaded (for tests and benchmarks).
+    int IsLoaded() const { return m_pHandle != nullptr; }
 
     const std::string& Language() const { return m_sLang; }
     // The size of the dictionary's .dic file (0 when missing), without
@@ -42,8 +56,14 @@ public:
     static std::vector<std::string> Installed(const std::filesystem::path& folder = "/usr/share/hunspell");
 
 private:
+    // The affix file read on first use; null when it was not understood.
+    const CHunspellAffix* Affixes();
+
     std::string m_sLang;
     std::filesystem::path m_folder;
+    std::unique_ptr<CHunspellAffix> m_pAffix;
+    int m_bAffixRead = 0;
+    int m_nDicMorphology = -1;   // the .dic has morphological fields (-1: not looked)
     Hunhandle* m_pHandle = nullptr;
     int m_bTried = 0;
     int m_bLatin1 = 0;       // the dictionary's text is ISO 8859-1, not UTF-8

@@ -6,14 +6,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <system_error>
+#include <thread>
+
+namespace {
+
+// path + a name no other writer uses at the same time: engines of one
+// process on several threads may write the same index at once, so the
+// process id alone is not enough.
+std::filesystem::path TempName(const std::filesystem::path& path)
+{
+    static std::atomic<unsigned> s_nNext{0};
+    char szTail[64];
+    std::snprintf(szTail, sizeof szTail, ".tmp%ld-%zx-%u", long(::getpid()),
+                  std::hash<std::thread::id>{}(std::this_thread::get_id()), s_nNext.fetch_add(1));
+    std::filesystem::path tmp = path;
+    tmp += szTail;
+    return tmp;
+}
+
+}  // namespace
 
 int WriteIndexFile(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
+    const std::filesystem::path tmp = TempName(path);
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         if (!f)

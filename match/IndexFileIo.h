@@ -6,6 +6,7 @@
 // memory copied to memory aligned as a mapping is.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,3 +21,31 @@ std::shared_ptr<const char> MapIndexFile(const std::filesystem::path& path, size
 
 // A copy of bytes in memory aligned for any record type.
 std::shared_ptr<const char> CopyIndexImage(const std::string& bytes);
+
+// The files' integers, little-endian, and their padding to 4 bytes.
+inline void PutIndex32(std::string& out, uint32_t n)
+{
+    for (int i = 0; i < 4; ++i)
+        out += char((n >> (8 * i)) & 0xFF);
+}
+
+inline void PutIndex16(std::string& out, uint16_t n)
+{
+    out += char(n & 0xFF);
+    out += char(n >> 8);
+}
+
+inline uint32_t GetIndex32(const char* p)
+{
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return n;
+}
+
+inline uint16_t GetIndex16(const char* p)
+{
+    return uint16_t(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+}
+
+inline size_t AlignIndex4(size_t n) { return (n + 3) & ~size_t(3); }

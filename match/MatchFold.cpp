@@ -132,6 +132,25 @@ std::u16string FoldText(std::u16string_view text, int nLevels)
     return s;
 }
 
+int FoldsAsciiCaseVariantsAlike(std::u16string_view text, int nLevels)
+{
+    if (!(nLevels & kFoldCase))
+        return 0;
+    // Without normalisation every step maps each character alone.
+    if (!(nLevels & kFoldWidth) || IsAscii(text))
+        return 1;
+    const UNormalizer2* pNfkc = Instance("nfkc", UNORM2_COMPOSE);
+    if (!pNfkc)
+        return 0;
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (!unorm2_hasBoundaryBefore(pNfkc, c))
+            return 0;
+    }
+    return 1;
+}
+
 std::string FoldUtf8(std::string_view text, int nLevels)
 {
     bool bAscii = true;

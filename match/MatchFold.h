@@ -32,6 +32,13 @@ std::u16string FoldText(std::u16string_view text, int nLevels);
 // The same for UTF-8 text; the result is UTF-8.
 std::string FoldUtf8(std::string_view text, int nLevels);
 
+// 1 when every text that differs from text in the case of ASCII letters
+// alone has the folded form of text at nLevels: the levels fold case, and
+// where they normalise (width), no character of text can join the one
+// before it (a combining mark after a letter composes with one case and
+// not the other where only one precomposed letter exists).
+int FoldsAsciiCaseVariantsAlike(std::u16string_view text, int nLevels);
+
 // Parses a comma-separated list of level names ("case,width,kana,accents";
 // "none" or an empty list is no level). -1 for an unknown name.
 int ParseFoldLevels(std::string_view list);

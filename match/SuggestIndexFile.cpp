@@ -39,22 +39,6 @@ constexpr size_t kFixedHead = 16;    // magic, levels, stamp length
 constexpr size_t kCounts = 24;
 constexpr size_t kWord = 16;
 
-void Put32(std::string& out, uint32_t n)
-{
-    for (int i = 0; i < 4; ++i)
-        out += char((n >> (8 * i)) & 0xFF);
-}
-
-uint32_t Get32(const char* p)
-{
-    uint32_t n = 0;
-    for (int i = 0; i < 4; ++i)
-        n |= uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
-    return n;
-}
-
-size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
-
 }  // namespace
 
 int CSuggestIndex::Save(const std::filesystem::path& path, const std::string& stamp) const
@@ -66,16 +50,16 @@ int CSuggestIndex::Save(const std::filesystem::path& path, const std::string& st
     if (!m_bFinished || m_nStart < 2 || m_pImage || stamp.size() > 0xFFFF)
         return 0;
     std::string out(kMagic, sizeof(kMagic));
-    Put32(out, uint32_t(m_nFold));
-    Put32(out, uint32_t(stamp.size()));
+    PutIndex32(out, uint32_t(m_nFold));
+    PutIndex32(out, uint32_t(stamp.size()));
     out += stamp;
-    out.resize(Align4(out.size()), '\0');
-    Put32(out, uint32_t(m_nWords));
-    Put32(out, uint32_t(m_nShift));
-    Put32(out, uint32_t(m_nStart));
-    Put32(out, uint32_t(m_nIds));
-    Put32(out, uint32_t(m_foldedView.size()));
-    Put32(out, uint32_t(m_shownView.size()));
+    out.resize(AlignIndex4(out.size()), '\0');
+    PutIndex32(out, uint32_t(m_nWords));
+    PutIndex32(out, uint32_t(m_nShift));
+    PutIndex32(out, uint32_t(m_nStart));
+    PutIndex32(out, uint32_t(m_nIds));
+    PutIndex32(out, uint32_t(m_foldedView.size()));
+    PutIndex32(out, uint32_t(m_shownView.size()));
     out.append(reinterpret_cast<const char*>(m_pWords), m_nWords * kWord);
     out.append(reinterpret_cast<const char*>(m_pStart), m_nStart * 4);
     out.append(reinterpret_cast<const char*>(m_pIds), m_nIds * 4);
@@ -105,20 +89,20 @@ int CSuggestIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const 
     const char* p = pImage.get();
     if (nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
         return 0;
-    const uint32_t nFold = Get32(p + 8);
-    const uint32_t nStamp = Get32(p + 12);
+    const uint32_t nFold = GetIndex32(p + 8);
+    const uint32_t nStamp = GetIndex32(p + 12);
     if (int(nFold) != m_nFold || nStamp != stamp.size() || nSize - kFixedHead < nStamp ||
         std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
         return 0;
-    size_t at = Align4(kFixedHead + nStamp);
+    size_t at = AlignIndex4(kFixedHead + nStamp);
     if (nSize < at || nSize - at < kCounts)
         return 0;
-    const uint32_t nWords = Get32(p + at);
-    const uint32_t nShift = Get32(p + at + 4);
-    const uint32_t nStart = Get32(p + at + 8);
-    const uint32_t nIds = Get32(p + at + 12);
-    const uint32_t nFolded = Get32(p + at + 16);
-    const uint32_t nShown = Get32(p + at + 20);
+    const uint32_t nWords = GetIndex32(p + at);
+    const uint32_t nShift = GetIndex32(p + at + 4);
+    const uint32_t nStart = GetIndex32(p + at + 8);
+    const uint32_t nIds = GetIndex32(p + at + 12);
+    const uint32_t nFolded = GetIndex32(p + at + 16);
+    const uint32_t nShown = GetIndex32(p + at + 20);
     at += kCounts;
     if (nShift < 4 || nShift > 22 || nStart != (uint32_t(1) << (32 - nShift)) + 1)
         return 0;

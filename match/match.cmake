@@ -14,9 +14,11 @@ qx_subsystem(match DEPENDS text
   match/DeinflectJa.cpp
   match/DeinflectEn.cpp
   match/CHunspellStems.cpp
+  match/CHunspellAffix.cpp
   match/CSuggestIndex.cpp
   match/SuggestIndexFile.cpp
   match/CHeadwordIndex.cpp
+  match/HeadwordIndexPages.cpp
   match/HeadwordIndexFile.cpp
   match/IndexFileIo.cpp
 )

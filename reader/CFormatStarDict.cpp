@@ -167,6 +167,26 @@ int CFormatStarDict::WordSearch(const char16_t* szQuery, int nMethod, int nLimit
     return std::max(0, n);
 }
 
+int CFormatStarDict::WordSearchAt(const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces, int nLimit)
+{
+    m_bTruncated = 0;
+    if (!m_pDict || !szWord)
+        return 0;
+    std::string q = Utf16ToUtf8(szWord);
+    int bLimit = 0;
+    // A word cut to the query's most bytes is searched as WordSearch cuts it.
+    const size_t nHead = Utf8Head(q, kQueryBytes);
+    int n = 0;
+    if (nHead < q.size()) {
+        q.resize(nHead);
+        n = m_pDict->Search(q, kSearchExact, nLimit, &bLimit);
+    } else {
+        n = m_pDict->SearchAt(q, pPlaces, nPlaces, nLimit, &bLimit);
+    }
+    m_bTruncated = bLimit ? 1 : 0;
+    return std::max(0, n);
+}
+
 int CFormatStarDict::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                                     const std::atomic<int>& stop)
 {

@@ -57,6 +57,10 @@ public:
     int IsOpen() const;
 
     int WordSearch(const char16_t* szQuery, int nMethod, int nLimit);
+    // The exact search of szWord over the entries at pPlaces alone
+    // (CStarDict::SearchAt): the hits of WordSearch when the places hold
+    // every entry whose headword may equal the word.
+    int WordSearchAt(const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces, int nLimit);
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                        const std::atomic<int>& stop);
     int IsTruncated() const;
@@ -73,9 +77,10 @@ public:
     int GetInformation(char16_t* pBuffer, int nCapacity);
     int GetCopyright(char16_t* pBuffer, int nCapacity);
     int GetMenu(char16_t* pBuffer, int nCapacity);
-    // Calls fn with every headword (UTF-16) in the file's order until fn
-    // returns 0; the number given. 0 when nothing is open.
-    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
+    // Calls fn with every headword (UTF-16) and its place (CStarDict::Place:
+    // entry number and byte offset in the index) in the file's order until
+    // fn returns 0; the number given. 0 when nothing is open.
+    int ForEachHeadword(const std::function<int(std::u16string_view, uint64_t)>& fn);
     int HaveSearchMethod(int nMethod) const;
     // What the open dictionary lacks or has damaged (a short index, a data
     // file that is not gzip, a damaged chunk), each line led by the index

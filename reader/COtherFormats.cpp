@@ -90,7 +90,7 @@ void COtherFormats::Close()
     m_path.clear();
 }
 
-int COtherFormats::ForEachHeadword(const std::function<int(std::u16string_view)>& fn)
+int COtherFormats::ForEachHeadword(const std::function<int(std::u16string_view, uint64_t)>& fn)
 {
     if (!Part() || !m_pRow->ops.pfnForEachHeadword)
         return 0;
@@ -109,6 +109,20 @@ int COtherFormats::WordSearch(const char16_t* szQuery, int nMethod, int nLimit)
     if (nLimit < 1)
         nLimit = 0;
     return m_pRow->ops.pfnWordSearch(m_pPart, szQuery, nMethod, nLimit);
+}
+
+int COtherFormats::WordSearchAt(const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces, int nLimit)
+{
+    if (!szWord || !Part())
+        return 0;
+    if (!m_pRow->ops.pfnWordSearchAt || (!pPlaces && nPlaces > 0))
+        return WordSearch(szWord, kSearchExact, nLimit);
+    return m_pRow->ops.pfnWordSearchAt(m_pPart, szWord, pPlaces, nPlaces, nLimit < 1 ? 0 : nLimit);
+}
+
+int COtherFormats::SearchesAtPlaces() const
+{
+    return Part() && m_pRow->ops.pfnWordSearchAt ? 1 : 0;
 }
 
 int COtherFormats::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext,

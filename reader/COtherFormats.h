@@ -53,11 +53,12 @@ public:
     // told apart.
     uint64_t GetOpenCount() const { return m_nOpened; }
     int64_t GetOpenTime() const { return m_nOpenedAt; }
-    // Calls fn with every headword of the open dictionary (UTF-16) until fn
-    // returns 0; the number given, 0 when nothing is open, -1 when the
+    // Calls fn with every headword of the open dictionary (UTF-16) and the
+    // place of its entry (kNoHeadwordPlace when the format gives none) until
+    // fn returns 0; the number given, 0 when nothing is open, -1 when the
     // file could not be read to its end (Problem() says why). A user
     // dictionary's pending hits are cleared: call it before a search.
-    int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
+    int ForEachHeadword(const std::function<int(std::u16string_view, uint64_t)>& fn);
 
     // Searches of the open dictionary. The query is UTF-16 (the part hands
     // it on in its format's code); nMethod a search method; nLimit the most
@@ -65,6 +66,14 @@ public:
     // failure. The full-text search reports progress through pfnProgress and
     // ends early when Stop is called.
     int WordSearch(const char16_t* szQuery, int nMethod, int nLimit);
+    // The exact search of szWord (WordSearch with kSearchExact: the same
+    // hits), reading only the entries at the places ForEachHeadword gave,
+    // where the format can: the caller gives every place whose headword
+    // may equal the word (equal after full case folding). The others
+    // search as WordSearch does.
+    int WordSearchAt(const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces, int nLimit);
+    // 1 when the open format gives places and reads them in WordSearchAt.
+    int SearchesAtPlaces() const;
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit);
     // 1 when the last search stopped at its limit with more hits left.
     int IsTruncated() const;

@@ -15,7 +15,7 @@
 #include "text/PathText.h"
 #include "userdict/CSQLIO.h"
 
-int CFormatStarDict::ForEachHeadword(const std::function<int(std::u16string_view)>& fn)
+int CFormatStarDict::ForEachHeadword(const std::function<int(std::u16string_view, uint64_t)>& fn)
 {
     if (!m_pDict)
         return 0;
@@ -25,7 +25,7 @@ int CFormatStarDict::ForEachHeadword(const std::function<int(std::u16string_view
         if (!m_pDict->GetEntry(i, &e))
             continue;
         ++n;
-        if (!fn(Utf8ToUtf16(e.word)))
+        if (!fn(Utf8ToUtf16(e.word), CStarDict::Place(i, e.nIdxOffset)))
             break;
     }
     return n;

@@ -104,9 +104,19 @@ FORMAT_OPS MakeOps()
         ops.pfnGetPlainTextAt = [](void* p, uint32_t nPage, char16_t* b, int n) {
             return static_cast<PART*>(p)->GetPlainTextAt(nPage, b, n);
         };
-    if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view) { return 0; }); })
-        ops.pfnForEachHeadword = [](void* p, const std::function<int(std::u16string_view)>& fn) {
+    using PLACED_FN = std::function<int(std::u16string_view, uint64_t)>;
+    if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view, uint64_t) { return 0; }); })
+        ops.pfnForEachHeadword = [](void* p, const PLACED_FN& fn) {
             return static_cast<PART*>(p)->ForEachHeadword(fn);
+        };
+    else if constexpr (requires(PART& part) { part.ForEachHeadword([](std::u16string_view) { return 0; }); })
+        ops.pfnForEachHeadword = [](void* p, const PLACED_FN& fn) {
+            return static_cast<PART*>(p)->ForEachHeadword(
+                [&](std::u16string_view head) { return fn(head, kNoHeadwordPlace); });
+        };
+    if constexpr (requires(PART& part, const uint64_t* pPlaces) { part.WordSearchAt(u"", pPlaces, size_t(0), 0); })
+        ops.pfnWordSearchAt = [](void* p, const char16_t* szWord, const uint64_t* pPlaces, size_t n, int nLimit) {
+            return static_cast<PART*>(p)->WordSearchAt(szWord, pPlaces, n, nLimit);
         };
     return ops;
 }

@@ -32,6 +32,9 @@ inline constexpr int kDictTypeStarDict = 6;
 inline constexpr int kDictTypeMDict = 7;
 inline constexpr int kDictTypeDictd = 8;     // dictd database (.index with .dict or .dict.dz)
 
+// The place of a headword whose format gives none (pfnForEachHeadword).
+inline constexpr uint64_t kNoHeadwordPlace = UINT64_MAX;
+
 // How the engine object shows the text of a hit of the format.
 enum : int
 {
@@ -85,8 +88,18 @@ struct FORMAT_OPS
     // The entry at an address as plain text, for formats whose entries are
     // plain text as stored (the raw text the host may ask for).
     int (*pfnGetPlainTextAt)(void* pPart, uint32_t nPage, char16_t* pBuffer, int nCapacity);
-    // Every headword in the file's order, until fn returns 0.
-    int (*pfnForEachHeadword)(void* pPart, const std::function<int(std::u16string_view)>& fn);
+    // Every headword in the file's order with the place of its entry (a
+    // number of the format's own; kNoHeadwordPlace from a part that gives
+    // none), until fn returns 0.
+    int (*pfnForEachHeadword)(void* pPart, const std::function<int(std::u16string_view, uint64_t)>& fn);
+    // An exact search of szWord that reads only the entries at the places
+    // given (those pfnForEachHeadword gave), for a caller that gives every
+    // place whose headword may equal the word: the hits of pfnWordSearch
+    // with kSearchExact, in its order, without its search. A part that
+    // cannot answer so (synonyms, a word it would cut) searches as
+    // pfnWordSearch does.
+    int (*pfnWordSearchAt)(void* pPart, const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces,
+                           int nLimit);
     // Why the last search failed (the file cannot be read there); empty when
     // it did not.
     std::string (*pfnProblem)(const void* pPart);

@@ -29,22 +29,6 @@ constexpr size_t kFixedHead = 12;    // magic, stamp length
 constexpr size_t kCounts = 8;
 constexpr size_t kRecord = 20;
 
-void Put32(std::string& out, uint32_t n)
-{
-    for (int i = 0; i < 4; ++i)
-        out += char((n >> (8 * i)) & 0xFF);
-}
-
-uint32_t Get32(const char* p)
-{
-    uint32_t n = 0;
-    for (int i = 0; i < 4; ++i)
-        n |= uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
-    return n;
-}
-
-size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
-
 }  // namespace
 
 int CBookPlaces::Save(const std::filesystem::path& path, const std::string& stamp) const
@@ -54,11 +38,11 @@ int CBookPlaces::Save(const std::filesystem::path& path, const std::string& stam
     if (m_pImage || stamp.size() > 0xFFFF || m_poolView.size() > 0xFFFFFFFFu || m_nRecords > 0xFFFFFFFFu)
         return 0;
     std::string out(kMagic, sizeof(kMagic));
-    Put32(out, uint32_t(stamp.size()));
+    PutIndex32(out, uint32_t(stamp.size()));
     out += stamp;
-    out.resize(Align4(out.size()), '\0');
-    Put32(out, uint32_t(m_nRecords));
-    Put32(out, uint32_t(m_poolView.size()));
+    out.resize(AlignIndex4(out.size()), '\0');
+    PutIndex32(out, uint32_t(m_nRecords));
+    PutIndex32(out, uint32_t(m_poolView.size()));
     out.append(reinterpret_cast<const char*>(m_pRecords), m_nRecords * kRecord);
     out.append(reinterpret_cast<const char*>(m_poolView.data()), m_poolView.size() * 2);
     return WriteIndexFile(path, out);
@@ -85,14 +69,14 @@ int CBookPlaces::Take(std::shared_ptr<const char> pImage, size_t nSize, const st
     const char* p = pImage.get();
     if (!p || nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
         return 0;
-    const uint32_t nStamp = Get32(p + 8);
+    const uint32_t nStamp = GetIndex32(p + 8);
     if (nStamp != stamp.size() || nSize - kFixedHead < nStamp || std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
         return 0;
-    size_t at = Align4(kFixedHead + nStamp);
+    size_t at = AlignIndex4(kFixedHead + nStamp);
     if (nSize < at || nSize - at < kCounts)
         return 0;
-    const uint32_t nRecords = Get32(p + at);
-    const uint32_t nPool = Get32(p + at + 4);
+    const uint32_t nRecords = GetIndex32(p + at);
+    const uint32_t nPool = GetIndex32(p + at + 4);
     at += kCounts;
     if (uint64_t(nSize - at) != uint64_t(nRecords) * kRecord + uint64_t(nPool) * 2)
         return 0;

@@ -16,6 +16,8 @@
 
 namespace {
 
+static_assert(CHeadwordIndex::kNoPlace == kNoHeadwordPlace, "a headword without a place has none in the index");
+
 // "SIZE:TIME" of the file (a size of 0 for one that is not a regular file;
 // the time as the file clock counts it, 0 when the file cannot be asked),
 // from one look at it; false when it cannot be asked.
@@ -118,16 +120,34 @@ struct CHeadwordCache::SOURCE
     std::filesystem::path name;       // what the index files are named after
     int bOneFile = 0;                 // the stamp is that of the file alone
     std::filesystem::path cacheFolder;
-    std::function<int(const std::function<int(std::u16string_view)>&)> forEach;
+    // Every headword with its place (CHeadwordIndex::kNoPlace for none).
+    std::function<int(const std::function<int(std::u16string_view, uint64_t)>&)> forEach;
     std::function<int(const CHeadwordIndex&)> probe;   // whether the reader folds ASCII case
     std::shared_ptr<CBookPlaces> pPlaces;              // books: filled by forEach
     std::shared_ptr<const CBookPlaces>* pPlacesOut = nullptr;
 };
 
+std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Given(const void* pOwner, uint64_t nOpened, int64_t nOpenedAt,
+                                                            int nFold, std::shared_ptr<const CBookPlaces>* pPlaces)
+{
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        if (it->pOwner == pOwner && it->nOpened == nOpened && it->nOpenedAt == nOpenedAt && it->nFold == nFold) {
+            m_slots.splice(m_slots.begin(), m_slots, it);
+            if (pPlaces)
+                *pPlaces = m_slots.front().pPlaces;
+            return m_slots.front().pIndex;
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats, int nFold)
 {
     if (!formats.IsOpen())
         return nullptr;
+    // The index given to this opening before: found without a look at the files.
+    if (auto p = Given(&formats, formats.GetOpenCount(), formats.GetOpenTime(), nFold, nullptr))
+        return p;
     SOURCE src;
     src.pOwner = &formats;
     src.nOpened = formats.GetOpenCount();
@@ -137,7 +157,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::Get(COtherFormats& formats
     src.path = formats.GetPath();
     src.name = src.path;
     src.cacheFolder = formats.GetCacheFolder();
-    src.forEach = [&formats](const std::function<int(std::u16string_view)>& fn) {
+    src.forEach = [&formats](const std::function<int(std::u16string_view, uint64_t)>& fn) {
         return formats.ForEachHeadword(fn);
     };
     src.probe = [&formats](const CHeadwordIndex& index) { return ProbeAsciiCase(formats, index); };
@@ -151,6 +171,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader,
         pPlaces->reset();
     if (!reader.IsOpened() || !IsBookType(reader.GetType()))
         return nullptr;
+    if (auto p = Given(&reader, reader.GetOpenCount(), reader.GetOpenTime(), nFold, pPlaces))
+        return p;
     SOURCE src;
     src.pOwner = &reader;
     src.nType = reader.GetType();
@@ -165,11 +187,11 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader,
     src.pPlaces = std::make_shared<CBookPlaces>();
     src.pPlacesOut = pPlaces;
     CBookPlaces* pFill = src.pPlaces.get();
-    src.forEach = [&reader, pFill](const std::function<int(std::u16string_view)>& fn) {
+    src.forEach = [&reader, pFill](const std::function<int(std::u16string_view, uint64_t)>& fn) {
         return reader.Index().ForEachHeadword(
             [&](std::u16string_view h, const ADDRPTR& text, const ADDRPTR& head) {
                 pFill->Add(h, text, head);
-                return fn(h);
+                return fn(h, CHeadwordIndex::kNoPlace);
             },
             kMaxBookHeadwords);
     };
@@ -179,15 +201,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetBook(CEBReader& reader,
 std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
 {
     const int nFold = src.nFold;
-    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
-        if (it->pOwner == src.pOwner && it->nOpened == src.nOpened &&
-            it->nOpenedAt == src.nOpenedAt && it->nFold == nFold) {
-            m_slots.splice(m_slots.begin(), m_slots, it);
-            if (src.pPlacesOut)
-                *src.pPlacesOut = m_slots.front().pPlaces;
-            return m_slots.front().pIndex;
-        }
-    }
+    if (auto p = Given(src.pOwner, src.nOpened, src.nOpenedAt, nFold, src.pPlacesOut))
+        return p;
     const std::filesystem::path& path = src.path;
     const std::string stamp = src.bOneFile ? FileStamp(path) : Stamp(path);
     std::string key = std::to_string(src.nType) + "|" + std::to_string(nFold) + "|" + src.name.string() +
@@ -239,8 +254,8 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
     } else {
         // A file whose headwords cannot all be read gets no index: a part of
         // them would look like the whole.
-        if (src.forEach([&](std::u16string_view head) {
-                pIndex->Add(head);
+        if (src.forEach([&](std::u16string_view head, uint64_t nPlace) {
+                pIndex->Add(head, nPlace);
                 return 1;
             }) < 0)
             return nullptr;

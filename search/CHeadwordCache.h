@@ -67,6 +67,10 @@ private:
     // Where a dictionary's headwords come from (CHeadwordCache.cpp).
     struct SOURCE;
     std::shared_ptr<const CHeadwordIndex> GetFrom(const SOURCE& src);
+    // The index last given to that opening at nFold levels (and its book
+    // places into *pPlaces when given); null when there is none.
+    std::shared_ptr<const CHeadwordIndex> Given(const void* pOwner, uint64_t nOpened, int64_t nOpenedAt, int nFold,
+                                                std::shared_ptr<const CBookPlaces>* pPlaces);
 
     struct SLOT
     {

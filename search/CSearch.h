@@ -27,6 +27,7 @@ class CHeadwordCache;
 class CHeadwordIndex;
 class CBookPlaces;
 class CHunspellStems;
+class CHeadwordIndex;
 class CMatchPattern;
 class CEBXOpt;
 class CEBReader;
@@ -158,11 +159,16 @@ private:
     // The most hits one dictionary gives (0: no limit).
     int BookLimit() const;
     void MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern);
-    // Runs an exact search for one headword and appends its new hits.
+    // Runs an exact search for one headword and appends its new hits; with
+    // pPlaces (an exact search only), reads only the entries at those
+    // places, which hold every entry whose headword may equal it.
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
-                        const std::string& rule, int nLimit);
-    // The Hunspell stems of word in every installed language.
-    std::vector<std::u16string> HunspellStems(const std::u16string& word);
+                        const std::string& rule, int nLimit, const std::vector<uint64_t>* pPlaces = nullptr);
+    // The Hunspell stems of word in every installed language, for a search
+    // over pIndex (may be null: any headwords); none, without loading a
+    // dictionary, when the affix rules of no language the word may be of
+    // leave a headword of pIndex.
+    std::vector<std::u16string> HunspellStems(const std::u16string& word, const CHeadwordIndex* pIndex);
 
     std::unique_ptr<CItemList> pItemList;
     CEBXOpt* pOpt;                          // borrowed: the engine's options
@@ -185,7 +191,8 @@ private:
     std::unique_ptr<CHeadwordCache> m_pHeadwords;
     std::shared_ptr<const CBookPlaces> m_pBookPlaces;   // where the last book's headwords lead (may be null)
     std::vector<std::unique_ptr<CHunspellStems>> m_hunspell;   // loaded on first use
-    int m_bHunspellLoaded = 0;
+    int m_bHunspellLoaded = 0;                                 // m_hunspell made
+    int m_bHunspellStemmed = 0;                                // m_hunspellWord asked
     std::u16string m_hunspellWord;                             // the last word asked
     std::vector<std::u16string> m_hunspellStems;               // and its stems
     // Identity of each hit delivered in the running matched search (per

@@ -179,7 +179,7 @@ void CSearch::DeinflectBook(CEBReader* pReader, int i, const std::u16string& que
     }
     if (pItemList->GetCount() > nExact)
         return;
-    for (const std::u16string& s : HunspellStems(query)) {
+    for (const std::u16string& s : HunspellStems(query, nullptr)) {
         if (full())
             return;
         DeliverBookWord(pReader, i, s, kMatchDeinflected, "hunspell stem", nLimit - (pItemList->GetCount() - nFirst));

@@ -10,6 +10,12 @@
 //   (or, for a forward search, starting with) the folded query, then for
 //   the headwords of the query's deinflected forms; or, for a pattern or a
 //   fuzzy search, for each headword the pattern or the suggestions give.
+//   Where the format gives each headword's place and the index keeps it,
+//   an exact search of a word reads only the entries at the places of the
+//   index's records of the word's folded key: every entry the reader's
+//   search of the word finds lies there (its search folds ASCII case at
+//   most, and the word's ASCII case variants fold alike), so the hits are
+//   the same without the reader's search.
 // A headword's entries come once, however many routes reach it; each
 // dictionary keeps to the hit limit.
 #include <algorithm>
@@ -28,8 +34,13 @@
 #include "search/CHeadwordCache.h"
 #include "search/CSearch.h"
 #include "search/CSearchWordList.h"
+#include "text/AsciiCase.h"
 
 namespace {
+
+// The most records of one folded key whose places are read (more: each
+// headword is searched).
+constexpr size_t kMostPlaces = 256;
 
 DICT_ENTRY* OpenDict(CEBGroup* pGroup, int n)
 {
@@ -62,12 +73,8 @@ const HIT_MATCH* CSearch::GetHitMatch(int i) const
     return size_t(i) < m_aMatch.size() ? &m_aMatch[size_t(i)] : &kExact;
 }
 
-std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word)
+std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, const CHeadwordIndex* pIndex)
 {
-    // A search asks once for each dictionary it searches: the last word's
-    // stems are kept.
-    if (m_bHunspellLoaded && word == m_hunspellWord)
-        return m_hunspellStems;
     if (!m_bHunspellLoaded) {
         m_bHunspellLoaded = 1;
         // Made now, each loaded when first asked (tens of milliseconds and
@@ -78,6 +85,19 @@ std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word)
             return a->DictionaryBytes() < b->DictionaryBytes();
         });
     }
+    // Stems reach hits only as headwords of this index: when no language's
+    // affix rules leave one, no stem can, whichever language's stems come
+    // first below, and no dictionary is loaded (a typo made of letters).
+    const int bFoldsCase = pIndex && (pIndex->FoldLevels() & kFoldCase) ? 1 : 0;
+    auto isHeadword = [&](const std::u16string& s) { return pIndex->Find(s, 0, 1).empty() ? 0 : 1; };
+    if (pIndex && std::none_of(m_hunspell.begin(), m_hunspell.end(), [&](const auto& p) {
+            return CHunspellStems::MayBeWordOf(p->Language(), word) && p->MayHaveStemIn(word, bFoldsCase, isHeadword);
+        }))
+        return std::vector<std::u16string>();
+    // A search asks once for each dictionary it searches: the last word's
+    // stems are kept.
+    if (m_bHunspellStemmed && word == m_hunspellWord)
+        return m_hunspellStems;
     // Only the languages the word may be written in, and only until one
     // knows the word.
     std::vector<std::u16string> out;
@@ -88,6 +108,7 @@ std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word)
         if (!out.empty())
             break;
     }
+    m_bHunspellStemmed = 1;
     m_hunspellWord = word;
     m_hunspellStems = out;
     return out;
@@ -160,12 +181,15 @@ void CSearch::MatchBook(CEBGroup* pGroup, int i, int bSingle)
 }
 
 int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
-                             const std::string& rule, int nLimit)
+                             const std::string& rule, int nLimit, const std::vector<uint64_t>* pPlaces)
 {
     COtherFormats& formats = pReader->Formats();
     if (!formats.KeepsTextRange())
         pReader->Decoder().ClearTextRange();
-    if (formats.WordSearch(headword.c_str(), nMethod, nLimit) < 0)
+    const int nFound = pPlaces && nMethod == kSearchExact
+                           ? formats.WordSearchAt(headword.c_str(), pPlaces->data(), pPlaces->size(), nLimit)
+                           : formats.WordSearch(headword.c_str(), nMethod, nLimit);
+    if (nFound < 0)
         NoteProblem(formats);
     if (formats.IsTruncated())
         bTruncated = 1;
@@ -247,6 +271,26 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     const int nFirst = pItemList->GetCount();
     auto room = [&]() { return nLimit == 0 ? 0 : std::max(0, nLimit - (pItemList->GetCount() - nFirst)); };
     auto full = [&]() { return (nLimit > 0 && room() == 0) || !pOpt->bSearching.load(); };
+    // The places of the records of one folded key, when the format reads
+    // places and the index keeps them (else empty: each headword is searched).
+    const bool bPlaces = pIndex && pIndex->HasPlaces() && formats.SearchesAtPlaces() &&
+                         (pIndex->FoldLevels() & kFoldCase);
+    std::vector<uint64_t> places;
+    PLACED_HEADWORDS placed;
+    int bPlaced = 0;    // places holds every entry of the last word's key (none, too)
+    // The headwords that fold as word does (as Find gives them), with
+    // places filled where they can be used.
+    auto find = [&](const std::u16string& word, int* pbMore) {
+        places.clear();
+        placed.clear();
+        bPlaced = bPlaces && pIndex->FindPlaced(word, kMostPlaces, placed);
+        if (bPlaced) {
+            for (const PLACED_HEADWORD& p : placed)
+                places.push_back(p.nPlace);
+            return CHeadwordIndex::Distinct(placed, size_t(nLimit), pbMore);
+        }
+        return pIndex->Find(word, 0, size_t(nLimit), pbMore);
+    };
     auto deliverAll = [&](const auto& heads, int nKind, const std::string& rule) {
         for (const auto& view : heads) {
             const std::u16string h(view);
@@ -256,7 +300,8 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
                 bTruncated = 1;
                 return;
             }
-            DeliverHeadword(pReader, i, h, kSearchExact, nKind, rule, room());
+            const bool bAt = bPlaced && FoldsAsciiCaseVariantsAlike(h, pIndex->FoldLevels());
+            DeliverHeadword(pReader, i, h, kSearchExact, nKind, rule, room(), bAt ? &places : nullptr);
         }
     };
     int bMore = 0;
@@ -273,30 +318,52 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
             deliverAll(heads, kMatchSuggested, std::string());
         }
     } else {
-        DeliverHeadword(pReader, i, szQuery, nMethod, kMatchExact, std::string(), nLimit);
-        m_bQuerySearched = 1;
         // An ASCII query that the reader's search folded as the index would
         // has nothing more to find there.
         const bool bAsciiQuery = std::all_of(szQuery.begin(), szQuery.end(), [](char16_t c) { return c < 0x80; });
-        const bool bReaderDidIt = bAsciiQuery && (m_match.nFold & kFoldCase) && pIndex && pIndex->ReaderFoldsAsciiCase() &&
-                                  !pIndex->HasAsciiKeysOfOtherText();
-        if (pIndex && m_match.nFold && !bReaderDidIt) {
-            auto heads = pIndex->Find(szQuery, nMethod == kSearchForward, size_t(nLimit), &bMore);
+        // (For an exact search: unless a headword of other text folds to the
+        // query's key, as "Straße" to "strasse".)
+        const bool bReaderDidIt =
+            bAsciiQuery && (m_match.nFold & kFoldCase) && pIndex && pIndex->ReaderFoldsAsciiCase() &&
+            (!pIndex->HasAsciiKeysOfOtherText() || (nMethod == kSearchExact && !pIndex->MayHaveOtherTextFor(szQuery)));
+        const bool bFolded = pIndex && m_match.nFold && !bReaderDidIt;
+        // The query's own entries: from the places of its folded key when
+        // the index is read anyway, else the reader's search.
+        HEADWORDS heads;
+        int bHeadsMore = 0;
+        if (bFolded && nMethod == kSearchExact)
+            heads = find(szQuery, &bHeadsMore);
+        const bool bAt = bPlaced && FoldsAsciiCaseVariantsAlike(szQuery, pIndex->FoldLevels());
+        // The reader's search of the query finds no more than the places'
+        // headwords that equal it but for ASCII case: none (no record of
+        // the key at all, too), nothing to read.
+        if (!bAt || std::any_of(placed.begin(), placed.end(), [&](const PLACED_HEADWORD& p) {
+                return EqualsNoCaseAscii<char16_t>(p.head, szQuery);
+            }))
+            DeliverHeadword(pReader, i, szQuery, nMethod, kMatchExact, std::string(), nLimit, bAt ? &places : nullptr);
+        else if (!formats.KeepsTextRange())
+            pReader->Decoder().ClearTextRange();
+        m_bQuerySearched = 1;
+        if (bFolded) {
+            if (nMethod != kSearchExact)
+                heads = pIndex->Find(szQuery, 1, size_t(nLimit), &bHeadsMore);
+            bMore = bHeadsMore;
             deliverAll(heads, kMatchFolded, std::string());
         }
         if (pIndex && m_match.bDeinflect) {
             for (const DEINFLECTION& d : Deinflect(szQuery)) {
                 if (full())
                     break;
-                auto heads = d.bStem ? pIndex->FindStem(std::string(d.word.begin(), d.word.end()), size_t(nLimit)) : pIndex->Find(d.word, 0, size_t(nLimit));
+                bPlaced = 0;
+                auto heads = d.bStem ? pIndex->FindStem(std::string(d.word.begin(), d.word.end()), size_t(nLimit)) : find(d.word, nullptr);
                 deliverAll(heads, kMatchDeinflected, d.rule);
             }
             // Hunspell (slow to load) only where our own rules found nothing.
             const bool bFound = pItemList->GetCount() > nFirst;
-            for (const std::u16string& s : bFound ? std::vector<std::u16string>() : HunspellStems(szQuery)) {
+            for (const std::u16string& s : bFound ? std::vector<std::u16string>() : HunspellStems(szQuery, pIndex.get())) {
                 if (full())
                     break;
-                deliverAll(pIndex->Find(s, 0, size_t(nLimit)), kMatchDeinflected, "hunspell stem");
+                deliverAll(find(s, nullptr), kMatchDeinflected, "hunspell stem");
             }
         }
     }

@@ -140,6 +140,74 @@ TEST(CStarDict, SynonymsFindTheirHeadwordOnce)
     EXPECT_EQ(qxtest::StarDictRecordHtml(d.dict, hit), "<p>t</p>");
 }
 
+// The search at kept places gives what the search gives when the places
+// hold every entry of the word (more places, repeats and any order do not
+// matter); places that name no entry, or whose offset lies outside the
+// entry's page, are passed over; with synonyms the search itself runs.
+TEST(CStarDict, SearchAtPlacesGivesTheSearchsHits)
+{
+    std::vector<StarDictEntry> entries = MixedCaseEntries();
+    for (int i = 0; i < 70; ++i)
+        entries.push_back({"w" + std::to_string(1000 + i), "mword\0"s});
+    entries.push_back({"W1033", "mcaps\0"s});
+    Dict d(entries);
+    std::vector<uint64_t> every;
+    for (uint32_t i = 0; i < d.dict.EntryCount(); ++i) {
+        STARDICT_ENTRY e;
+        ASSERT_EQ(d.dict.GetEntry(i, &e), 1);
+        every.push_back(CStarDict::Place(i, e.nIdxOffset));
+    }
+    std::vector<uint64_t> backwards(every.rbegin(), every.rend());
+    backwards.insert(backwards.end(), every.begin(), every.begin() + 5);
+    struct Case
+    {
+        const char* szName;
+        std::string query;
+        int nMax;
+    };
+    const Case kCases[] = {
+        {"one spelling", "abe", 0},       {"both spellings", "abd", 0},   {"capitals", "ABD", 0},
+        {"limit of one of two", "abd", 1}, {"no such word", "abx", 0},     {"across a page", "w1033", 0},
+        {"non-ASCII", "\xC3\xA1" "bc", 0}, {"a prefix is not enough", "w10", 0},
+    };
+    for (const Case& c : kCases) {
+        int bWant = 0;
+        d.dict.Search(c.query, kSearchExact, c.nMax, &bWant);
+        const std::vector<std::string> want = Words(d.dict);
+        const std::vector<STARDICT_HIT> wantHits = d.dict.GetHits();
+        for (const auto* places : {&every, &backwards}) {
+            int bGot = 0;
+            d.dict.SearchAt(c.query, places->data(), places->size(), c.nMax, &bGot);
+            EXPECT_EQ(Words(d.dict), want) << c.szName;
+            EXPECT_EQ(bGot, bWant) << c.szName;
+            ASSERT_EQ(d.dict.GetHits().size(), wantHits.size()) << c.szName;
+            for (size_t k = 0; k < wantHits.size(); ++k) {
+                EXPECT_EQ(d.dict.GetHits()[k].nEntry, wantHits[k].nEntry) << c.szName;
+                EXPECT_EQ(d.dict.GetHits()[k].nDataOffset, wantHits[k].nDataOffset) << c.szName;
+                EXPECT_EQ(d.dict.GetHits()[k].nDataSize, wantHits[k].nDataSize) << c.szName;
+            }
+        }
+    }
+    // Places that name nothing of the dictionary.
+    STARDICT_ENTRY abe, far;
+    ASSERT_EQ(d.dict.GetEntry(0, &abe), 1);
+    ASSERT_EQ(d.dict.GetEntry(70, &far), 1);
+    const uint64_t kBad[] = {
+        CStarDict::Place(d.dict.EntryCount(), abe.nIdxOffset),    // past the last entry
+        CStarDict::Place(70, abe.nIdxOffset),                     // offset in another page
+        CStarDict::Place(0, 0xFFFFFFF0u),                         // offset past the index
+        CStarDict::Place(0, far.nIdxOffset),
+    };
+    EXPECT_EQ(d.dict.SearchAt(std::string(abe.word), kBad, std::size(kBad), 0, nullptr), 0);
+    EXPECT_EQ(d.dict.SearchAt("abe", nullptr, 0, 0, nullptr), 0);
+
+    StarDictOptions opt;
+    opt.synonyms = {{"colour", "color"}};
+    Dict syn({{"color", "mc\0"s}, {"tint", "mt\0"s}}, opt);
+    EXPECT_EQ(syn.dict.SearchAt("colour", nullptr, 0, 0, nullptr), 1) << "synonyms: the search itself";
+    EXPECT_EQ(Words(syn.dict), std::vector<std::string>{"color"});
+}
+
 // 100 words over four pages of the offset file.
 std::vector<StarDictEntry> PagedEntries()
 {

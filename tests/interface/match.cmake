@@ -4,3 +4,6 @@ qx_add_test(MatchSearchTest SOURCES tests/interface/MatchSearchTest.cpp tests/su
   tests/support/MDictBuilder.cpp tests/formats/PDicBuilder.cpp tests/search/SearchTestBook.cpp USES interface)
 # The same through books, whose headwords come from their word indexes.
 qx_add_test(MatchBookTest SOURCES tests/interface/MatchBookTest.cpp tests/search/SearchTestBook.cpp USES interface)
+# Folded lookups through the places the folded index keeps against the
+# dictionary searched again for each headword.
+qx_add_test(MatchPlacesTest SOURCES tests/interface/MatchPlacesTest.cpp tests/support/StarDictBuilder.cpp USES interface)

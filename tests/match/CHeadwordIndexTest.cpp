@@ -4,6 +4,8 @@
 #include "match/CHeadwordIndex.h"
 
 #include <fstream>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "match/CMatchPattern.h"
 #include "match/MatchFold.h"
 #include "support/Fixtures.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -50,6 +53,133 @@ TEST(CHeadwordIndex, FindEqualAndPrefix)
     int bMore = 0;
     EXPECT_EQ(idx.Find(u"appl", 1, 2, &bMore).size(), 2u);
     EXPECT_EQ(bMore, 1);
+}
+
+// Many headwords over many pages: every lookup of a headword (as written,
+// in capitals, as a prefix) finds what a scan of every headword finds,
+// built and read back from its file; FindPlaced gives each record's place.
+TEST(CHeadwordIndex, LookupsOverManyPagesAgreeWithAScan)
+{
+    std::mt19937 rng(5);
+    const char16_t* letters = u"abcdeéüßKk\u017F";
+    std::vector<std::u16string> words;
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string w;
+        for (size_t n = 1 + rng() % 6; n > 0; --n)
+            w += letters[rng() % 12];
+        words.push_back(w);
+    }
+    CHeadwordIndex built(kFoldDefault);
+    for (size_t i = 0; i < words.size(); ++i)
+        built.Add(words[i], 1000 + i);
+    built.Finish(0);
+    ASSERT_TRUE(built.HasPlaces());
+    qxtest::CTempDir tmp;
+    ASSERT_EQ(built.Save(tmp.Path() / "x.qxfold", "1:1"), 1);
+    CHeadwordIndex loaded(kFoldDefault);
+    ASSERT_EQ(loaded.Load(tmp.Path() / "x.qxfold", "1:1", 0), 1);
+    ASSERT_TRUE(loaded.HasPlaces());
+    std::vector<std::u16string> folded;
+    for (const auto& w : words)
+        folded.push_back(FoldText(w, kFoldDefault));
+    auto scan = [&](const std::u16string& q, int bPrefix) {
+        const std::u16string f = FoldText(q, kFoldDefault);
+        std::set<std::u16string> out;
+        for (size_t i = 0; i < words.size(); ++i)
+            if (bPrefix ? folded[i].compare(0, f.size(), f) == 0 : folded[i] == f)
+                out.insert(words[i]);
+        return out;
+    };
+    std::vector<std::u16string> queries(words.begin(), words.begin() + 400);
+    for (int i = 0; i < 100; ++i)
+        queries.push_back(std::u16string(1, letters[i % 12]) + letters[(i / 12) % 12] + u"zz");  // misses
+    for (const CHeadwordIndex* p : {&built, &loaded}) {
+        for (const std::u16string& q : queries) {
+            for (int bPrefix : {0, 1}) {
+                const HEADWORDS found = p->Find(q, bPrefix, 0);
+                EXPECT_EQ(std::set<std::u16string>(found.begin(), found.end()), scan(q, bPrefix))
+                    << Utf16ToUtf8(q) << " prefix " << bPrefix;
+            }
+            PLACED_HEADWORDS placed;
+            ASSERT_EQ(p->FindPlaced(q, 0xFFFF, placed), 1);
+            std::multiset<uint64_t> want;
+            const std::u16string f = FoldText(q, kFoldDefault);
+            for (size_t i = 0; i < words.size(); ++i)
+                if (folded[i] == f)
+                    want.insert(1000 + i);
+            std::multiset<uint64_t> got;
+            for (const PLACED_HEADWORD& h : placed) {
+                got.insert(h.nPlace);
+                EXPECT_EQ(FoldText(h.head, kFoldDefault), f);
+            }
+            EXPECT_EQ(got, want) << Utf16ToUtf8(q);
+            EXPECT_EQ(Copy(CHeadwordIndex::Distinct(placed, 0)), Copy(p->Find(q, 0, 0))) << Utf16ToUtf8(q);
+        }
+    }
+}
+
+// Places: refused past the record limit or for a query longer than any
+// headword indexed; an index with a headword without a place has none.
+TEST(CHeadwordIndex, PlacesAndTheirLimits)
+{
+    CHeadwordIndex idx(kFoldDefault);
+    for (const char16_t* w : {u"Übung", u"übung", u"UBUNG", u"apple"})
+        idx.Add(w, 7);
+    idx.Finish(0);
+    PLACED_HEADWORDS placed;
+    EXPECT_EQ(idx.FindPlaced(u"ÜBUNG", 2, placed), 1);
+    EXPECT_EQ(placed.size(), 2u);
+    EXPECT_EQ(idx.FindPlaced(u"ÜBUNG", 1, placed), 0) << "more records than asked for";
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(idx.FindPlaced(std::u16string(CHeadwordIndex::kMaxHeadword + 1, u'a'), 9, placed), 0);
+    EXPECT_EQ(idx.FindPlaced(u"pear", 9, placed), 1);
+    EXPECT_TRUE(placed.empty());
+    EXPECT_TRUE(idx.HasPlaces());
+    int bMore = 0;
+    ASSERT_EQ(idx.FindPlaced(u"übung", 9, placed), 1);
+    EXPECT_EQ(CHeadwordIndex::Distinct(placed, 1, &bMore).size(), 1u);
+    EXPECT_EQ(bMore, 1);
+
+    CHeadwordIndex some(kFoldDefault);
+    some.Add(u"apple", 1);
+    some.Add(u"pear");
+    some.Finish(0);
+    EXPECT_FALSE(some.HasPlaces());
+    qxtest::CTempDir tmp;
+    ASSERT_EQ(some.Save(tmp.Path() / "x.qxfold", "1:1"), 1);
+    CHeadwordIndex back(kFoldDefault);
+    ASSERT_EQ(back.Load(tmp.Path() / "x.qxfold", "1:1", 0), 1);
+    EXPECT_FALSE(back.HasPlaces()) << "kept in the file";
+    EXPECT_FALSE(CHeadwordIndex(kFoldDefault).HasPlaces()) << "empty";
+}
+
+// Which ASCII keys a headword of other text folds to: an ASCII query of
+// another key needs no lookup beyond the reader's own, built and read back.
+TEST(CHeadwordIndex, AsciiKeysOfOtherText)
+{
+    CHeadwordIndex idx(kFoldDefault);
+    for (const char16_t* w : {u"Straße", u"strasse", u"\u212Aelvin", u"ＺＩＮＥ", u"apple", u"Übung"})
+        idx.Add(w, 1);
+    idx.Finish(0);
+    qxtest::CTempDir tmp;
+    ASSERT_EQ(idx.Save(tmp.Path() / "x.qxfold", "1:1"), 1);
+    CHeadwordIndex back(kFoldDefault);
+    ASSERT_EQ(back.Load(tmp.Path() / "x.qxfold", "1:1", 0), 1);
+    struct { const char16_t* q; int bMay; } cases[] = {
+        {u"STRASSE", 1}, {u"strasse", 1}, {u"kelvin", 1}, {u"Zine", 1},
+        {u"apple", 0},   {u"strass", 0},  {u"ubung", 0},  {u"pear", 0},
+    };
+    for (const CHeadwordIndex* p : {&idx, &back}) {
+        EXPECT_TRUE(p->HasAsciiKeysOfOtherText());
+        for (const auto& c : cases)
+            EXPECT_EQ(p->MayHaveOtherTextFor(c.q), c.bMay) << Utf16ToUtf8(c.q);
+    }
+    CHeadwordIndex plain(kFoldDefault);
+    plain.Add(u"apple");
+    plain.Add(u"Übung");
+    plain.Finish(0);
+    EXPECT_FALSE(plain.HasAsciiKeysOfOtherText());
+    EXPECT_EQ(plain.MayHaveOtherTextFor(u"apple"), 0);
 }
 
 TEST(CHeadwordIndex, PatternsAndStems)
@@ -98,6 +228,7 @@ TEST(CHeadwordIndex, FileRoundTripAndRefusals)
         {"empty", ""},
         {"cut", bytes.substr(0, bytes.size() - 1)},
         {"magic", "QXFOLD01" + bytes.substr(8)},
+        {"the layout without places", "QXFOLD02" + bytes.substr(8)},
         {"longer", bytes + "x"},
     };
     for (const auto& b : bad) {
@@ -124,7 +255,7 @@ TEST(CHeadwordIndex, RecordsOutsideTheirPoolsAreCutWhenRead)
     // Byte offsets inside a record: key offset 0, headword offset 4, key
     // length 8, headword length 10 (little-endian).
     const size_t nRecords = CHeadwordIndex::RecordsOffset(5);
-    const size_t nLast = nRecords + 12 * (idx.Count() - 1);
+    const size_t nLast = nRecords + CHeadwordIndex::kRecordBytes * (idx.Count() - 1);
     struct { const char* szName; size_t nAt; char c; } cases[] = {
         {"key offset past the key pool", nRecords + 3, char(0x7F)},
         {"headword offset past the headword pool", nRecords + 7, char(0x7F)},

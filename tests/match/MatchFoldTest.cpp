@@ -98,3 +98,28 @@ TEST(MatchFold, LevelNames)
 }
 
 }  // namespace
+
+// Whether every spelling of a text that differs in the case of ASCII
+// letters alone folds as the text does, checked against the fold of such a
+// spelling; a combining mark after a letter may compose with one case and
+// not the other when the levels normalise.
+TEST(MatchFold, AsciiCaseVariantsFoldAlike)
+{
+    struct { const char16_t* text; const char16_t* variant; int nLevels; int bAlike; } cases[] = {
+        {u"apple", u"APPLE", kFoldCase, 1},
+        {u"Übung", u"ÜBUNG", kFoldDefault, 1},
+        {u"\u017Ftar", u"\u017FTAR", kFoldDefault, 1},     // long s
+        {u"e\u0301cole", u"E\u0301COLE", kFoldCase, 1},     // no normalising: letter by letter
+        {u"w\u030A", u"W\u030A", kFoldDefault, 0},          // ẘ has no capital
+        {u"e\u0301cole", u"E\u0301COLE", kFoldDefault, 0},
+        {u"apple", u"APPLE", kFoldWidth, 0},                // case not folded
+        {u"", u"", kFoldDefault, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FoldsAsciiCaseVariantsAlike(c.text, c.nLevels), c.bAlike) << (&c - cases);
+        if (c.bAlike)
+            EXPECT_EQ(FoldText(c.text, c.nLevels), FoldText(c.variant, c.nLevels)) << (&c - cases);
+    }
+    // Where it says 0 for normalising levels, the spellings may fold apart.
+    EXPECT_NE(FoldText(u"w\u030A", kFoldDefault), FoldText(u"W\u030A", kFoldWidth));
+}
