@@ -586,6 +586,12 @@ int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SET
 
 void AddSearchCommands(CCommandTable& table)
 {
+    AddSearchCommand(table);
+    AddShowCommand(table);
+}
+
+void AddSearchCommand(CCommandTable& table)
+{
     auto search = std::make_shared<SEARCH_OPTIONS>();
     CLI::App& cSearch = table.Add("search", "search the dictionaries: dictionary, address, heading, name of each hit",
                                   [search] { return RunSearch(*search); });
@@ -597,7 +603,10 @@ void AddSearchCommands(CCommandTable& table)
         ->disable_flag_override();
     AddColorOption(cSearch, *search);
     cSearch.add_option("QUERY", search->words, "words searched for");
+}
 
+void AddShowCommand(CCommandTable& table)
+{
     auto show = std::make_shared<SEARCH_OPTIONS>();
     CLI::App& cShow = table.Add("show", "every article for the word, grouped by dictionary; or one hit, or the entry at an address",
                                 [show] { return RunShow(*show); });

@@ -181,6 +181,15 @@ TEST_F(QuillexMessages, AHomeThatCannotBeWrittenDoesNotStopALookup)
         EXPECT_NE(r.out.find("abacus"), std::string::npos) << c.szName;
         EXPECT_NE(r.err.find("quillex: warning: "), std::string::npos) << c.szName << "\n" << r.err;
         EXPECT_NE(r.err.find(c.szWarning), std::string::npos) << c.szName << "\n" << r.err;
+        // The temporary folder goes with the run, though the tool's exit
+        // skips the static objects.
+        const std::string said = "the state of this run goes to ";
+        const size_t nAt = r.err.find(said);
+        ASSERT_NE(nAt, std::string::npos) << c.szName << "\n" << r.err;
+        const size_t nFrom = nAt + said.size();
+        const fs::path temp = r.err.substr(nFrom, r.err.find('\n', nFrom) - nFrom);
+        EXPECT_FALSE(temp.empty()) << c.szName;
+        EXPECT_FALSE(fs::exists(temp)) << c.szName << ": " << temp;
     }
 }
 
