@@ -141,10 +141,17 @@ int CHunspellStems::MayHaveStemIn(const std::u16string& word, int bFoldsCase,
 {
     if (word.empty() || word.size() > 64)
         return 0;   // Stems gives none
-    std::error_code ec;
-    if (m_sLang.find('/') != std::string::npos ||
-        !std::filesystem::is_regular_file(m_folder / (m_sLang + ".dic"), ec) ||
-        !std::filesystem::is_regular_file(m_folder / (m_sLang + ".aff"), ec))
+    // Asked for every dictionary a search goes through: the files are
+    // looked at once.
+    if (m_nFiles < 0) {
+        std::error_code ec;
+        m_nFiles = m_sLang.find('/') == std::string::npos &&
+                           std::filesystem::is_regular_file(m_folder / (m_sLang + ".dic"), ec) &&
+                           std::filesystem::is_regular_file(m_folder / (m_sLang + ".aff"), ec)
+                       ? 1
+                       : 0;
+    }
+    if (!m_nFiles)
         return 0;   // no dictionary: no stems
     const CHunspellAffix* pAffix = Affixes();
     std::vector<std::u16string> forms;

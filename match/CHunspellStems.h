@@ -63,6 +63,7 @@ private:
     std::filesystem::path m_folder;
     std::unique_ptr<CHunspellAffix> m_pAffix;
     int m_bAffixRead = 0;
+    int m_nFiles = -1;           // the .dic and .aff are there (-1: not looked)
     int m_nDicMorphology = -1;   // the .dic has morphological fields (-1: not looked)
     Hunhandle* m_pHandle = nullptr;
     int m_bTried = 0;
