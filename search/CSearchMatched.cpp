@@ -19,7 +19,6 @@
 // A headword's entries come once, however many routes reach it; each
 // dictionary keeps to the hit limit.
 #include <algorithm>
-#include <map>
 
 #include "library/CEBGroup.h"
 #include "library/CEBXOpt.h"
@@ -370,46 +369,4 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
     if (bMore)
         bTruncated = 1;
     pRunning.store(nullptr);
-}
-
-std::vector<std::u16string> CSearch::Suggest(CEBGroup* pGroup, int dictno, const std::u16string& query, int bAll,
-                                             size_t nMax)
-{
-    std::vector<std::u16string> out;
-    if (!pGroup || query.empty() || nMax == 0)
-        return out;
-    if (!m_pHeadwords)
-        m_pHeadwords = std::make_unique<CHeadwordCache>();
-    // By folded word: the least distance, and the counts summed over the group.
-    struct BEST { std::u16string word; int d; uint32_t n; };
-    std::map<std::u16string, BEST> best;
-    const int nFold = m_match.nFold ? m_match.nFold : kFoldDefault;
-    const int nFirst = bAll ? 0 : dictno;
-    const int nEnd = bAll ? pGroup->GetCount() : dictno + 1;
-    for (int i = nFirst; i < nEnd; ++i) {
-        DICT_ENTRY* pEntry = OpenDict(pGroup, i);
-        if (!pEntry)
-            continue;
-        auto pIndex = IsBookType(pEntry->nType) ? BookHeadwords(pEntry->pReader.get(), nFold, 0)
-                                                : m_pHeadwords->Get(pEntry->pReader->Formats(), nFold);
-        if (!pIndex || !pIndex->Suggestions())
-            continue;
-        for (const SUGGESTION& s : pIndex->Suggestions()->Suggest(query, 4 * nMax)) {
-            std::u16string f = FoldText(s.word, nFold);
-            auto [it, bNew] = best.emplace(f, BEST{s.word, s.nDistance, s.nCount});
-            if (!bNew) {
-                it->second.n += s.nCount;
-                it->second.d = std::min(it->second.d, s.nDistance);
-            }
-        }
-    }
-    std::vector<BEST> all;
-    for (auto& [f, b] : best)
-        all.push_back(b);
-    std::stable_sort(all.begin(), all.end(), [](const BEST& a, const BEST& b) {
-        return a.d != b.d ? a.d < b.d : a.n > b.n;
-    });
-    for (size_t k = 0; k < all.size() && out.size() < nMax; ++k)
-        out.push_back(all[k].word);
-    return out;
 }

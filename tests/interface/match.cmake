@@ -7,3 +7,6 @@ qx_add_test(MatchBookTest SOURCES tests/interface/MatchBookTest.cpp tests/search
 # Folded lookups through the places the folded index keeps against the
 # dictionary searched again for each headword.
 qx_add_test(MatchPlacesTest SOURCES tests/interface/MatchPlacesTest.cpp tests/support/StarDictBuilder.cpp USES interface)
+# Suggestions over a group of many dictionaries.
+qx_add_test(MatchSuggestGroupTest SOURCES tests/interface/MatchSuggestGroupTest.cpp tests/support/StarDictBuilder.cpp
+  USES interface)
