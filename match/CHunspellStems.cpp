@@ -104,7 +104,9 @@ int HasMorphology(const std::filesystem::path& dic)
     // Blocks of the file after the last 3 bytes of the one before, so a
     // field that a block's end splits is seen; colons are rare, so the
     // scan goes from one to the next.
-    std::vector<char> buf(3 + (size_t(1) << 20), ' ');
+    // (Blocks of 64 KiB: a larger buffer costs more to clear and fault in
+    // than the reads it saves.)
+    std::vector<char> buf(3 + (size_t(1) << 16), ' ');
     while (f.read(buf.data() + 3, std::streamsize(buf.size() - 3)) || f.gcount() > 0) {
         const size_t n = 3 + size_t(f.gcount());
         const char* p = buf.data() + 3;
