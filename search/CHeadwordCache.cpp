@@ -229,7 +229,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
     // The suggestion index lies where the folded index does, under the
     // same rules, and is read or built on a search that finds nothing.
     const std::filesystem::path besideSuggest = SuggestPath(src.name, nFold);
-    const std::filesystem::path cachedSuggest = CachedFileOf(besideSuggest, path, src.cacheFolder);
+    const std::filesystem::path cachedSuggest = CachedSiblingOf(cached, besideSuggest);
     std::vector<std::filesystem::path> read{besideSuggest};
     if (!cachedSuggest.empty())
         read.push_back(cachedSuggest);
@@ -245,7 +245,7 @@ std::shared_ptr<const CHeadwordIndex> CHeadwordCache::GetFrom(const SOURCE& src)
     // A book's places lie where its index does, one file for every level.
     const std::filesystem::path besidePlaces = src.pPlaces ? PlacesPath(src.name) : std::filesystem::path();
     const std::filesystem::path cachedPlaces =
-        src.pPlaces ? CachedFileOf(besidePlaces, path, src.cacheFolder) : std::filesystem::path();
+        src.pPlaces ? CachedSiblingOf(cached, besidePlaces) : std::filesystem::path();
     if (pIndex->Load(beside, stamp, 0) || (!cached.empty() && pIndex->Load(cached, stamp, 0))) {
         ++m_nLoaded;
         if (src.pPlaces && (src.pPlaces->Load(besidePlaces, stamp) ||

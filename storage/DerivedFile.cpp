@@ -88,6 +88,16 @@ fs::path CachedFileOf(const fs::path& beside, const fs::path& source, const fs::
     return root / (std::string(szKey) + "-" + beside.filename().string());
 }
 
+fs::path CachedSiblingOf(const fs::path& cached, const fs::path& beside)
+{
+    // The name is the key (hex digits), '-' and the name beside.
+    const std::string name = cached.filename().string();
+    const size_t nDash = name.find('-');
+    if (cached.empty() || nDash == std::string::npos)
+        return {};
+    return cached.parent_path() / (name.substr(0, nDash + 1) + beside.filename().string());
+}
+
 fs::path DerivedFileOf(const fs::path& beside, const fs::path& source, const fs::path& configured,
                        bool bForceCache)
 {

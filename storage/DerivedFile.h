@@ -28,6 +28,11 @@ std::filesystem::path CacheFolderOf(const std::filesystem::path& configured);
 std::filesystem::path CachedFileOf(const std::filesystem::path& beside, const std::filesystem::path& source,
                                    const std::filesystem::path& configured);
 
+// What CachedFileOf gives for another file beside of the same source,
+// made from its answer cached for that source without looking at the
+// source again; empty when cached is.
+std::filesystem::path CachedSiblingOf(const std::filesystem::path& cached, const std::filesystem::path& beside);
+
 // Where the derived file beside of source is read and written: beside when
 // its folder takes files, or when it exists there and is not older than the
 // source; else CachedFileOf (which may be empty: nowhere). With bForceCache,

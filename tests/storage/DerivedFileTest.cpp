@@ -39,6 +39,11 @@ TEST(DerivedFile, BesideWhereTheFolderTakesFilesElseInTheCache)
     EXPECT_EQ(cache, forced.parent_path());
     EXPECT_TRUE(forced.filename().string().ends_with("-a.idx.ebi")) << forced;
     EXPECT_EQ(forced, CachedFileOf(src.string() + ".ebi", src, cache));
+    // Another file of the same source, from that answer alone.
+    for (const char* szOther : {"a.idx.f7.qxsugg", "x-y.z"})
+        EXPECT_EQ(CachedFileOf(src.parent_path() / szOther, src, cache),
+                  CachedSiblingOf(forced, src.parent_path() / szOther)) << szOther;
+    EXPECT_TRUE(CachedSiblingOf(fs::path(), src).empty());
 
     CReadOnlyFolder ro(src.parent_path());
     if (!ro.Holds())
