@@ -156,10 +156,20 @@ int CHunspellStems::MayHaveStemIn(const std::u16string& word, int bFoldsCase,
     if (!m_nFiles)
         return 0;   // no dictionary: no stems
     const CHunspellAffix* pAffix = Affixes();
-    std::vector<std::u16string> forms;
-    if (!pAffix || !pAffix->Candidates(word, bFoldsCase ? 0 : 1, forms))
+    if (!pAffix)
         return 1;
-    for (const std::u16string& s : forms)
+    // A search asks for the same word in every dictionary it goes through:
+    // the last word's forms are kept.
+    if (!m_bFormsMade || m_formsWord != word || m_nFormsFold != bFoldsCase) {
+        m_formsWord = word;
+        m_nFormsFold = bFoldsCase;
+        m_forms.clear();
+        m_bFormsUsable = pAffix->Candidates(word, bFoldsCase ? 0 : 1, m_forms) ? 1 : 0;
+        m_bFormsMade = 1;
+    }
+    if (!m_bFormsUsable)
+        return 1;
+    for (const std::u16string& s : m_forms)
         if (s != word && isHeadword(s))
             return 1;
     // Only now the dictionary is looked through (once), for stems its

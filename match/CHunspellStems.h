@@ -63,6 +63,13 @@ private:
     std::filesystem::path m_folder;
     std::unique_ptr<CHunspellAffix> m_pAffix;
     int m_bAffixRead = 0;
+    // MayHaveStemIn's last word, its case flag and the forms the affix
+    // rules leave of it (usable: Candidates could tell).
+    std::u16string m_formsWord;
+    int m_nFormsFold = 0;
+    int m_bFormsMade = 0;
+    int m_bFormsUsable = 0;
+    std::vector<std::u16string> m_forms;
     int m_nFiles = -1;           // the .dic and .aff are there (-1: not looked)
     int m_nDicMorphology = -1;   // the .dic has morphological fields (-1: not looked)
     Hunhandle* m_pHandle = nullptr;
