@@ -10,6 +10,7 @@
 // the readers' stop flags are atomic). Nothing else may be called meanwhile.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -164,6 +165,12 @@ private:
     // places, which hold every entry whose headword may equal it.
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
                         const std::string& rule, int nLimit, const std::vector<uint64_t>* pPlaces = nullptr);
+    // Of the n hits appended from nOld, keeps those not delivered before
+    // (identity gives what tells them apart, remembered in m_seen), in their
+    // order, at most nRoom when > 0 (one more sets bTruncated), as
+    // dictionary i's with the match kind and rule: the count kept.
+    int KeepNewHits(int nOld, int n, int i, int nRoom, int nKind, const std::string& rule,
+                    const std::function<uint64_t(const HIT_ITEM&)>& identity);
     // The Hunspell stems of word in every installed language, for a search
     // over pIndex (may be null: any headwords); none, without loading a
     // dictionary, when the affix rules of no language the word may be of

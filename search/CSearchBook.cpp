@@ -86,24 +86,7 @@ int CSearch::DeliverBookWord(CEBReader* pReader, int i, const std::u16string& wo
     pRunning.store(nullptr);
     const int nOld = pItemList->GetCount();
     const int n = index.DeliverHits(pItemList.get(), nOld, 0);
-    HIT_ITEM* pHits = pItemList->GetHits();
-    int nKept = nOld;
-    for (int k = nOld; k < nOld + std::max(n, 0); ++k) {
-        if (!m_seen.insert(BookIdentity(pHits[k])).second)
-            continue;
-        if (nRoom > 0 && nKept - nOld >= nRoom) {
-            bTruncated = 1;
-            break;
-        }
-        pHits[k].dictNo = uint16_t(i);
-        pHits[nKept++] = pHits[k];
-    }
-    pItemList->SetCount(nKept);
-    HIT_MATCH m;
-    m.nKind = nKind;
-    m.rule = rule;
-    m_aMatch.resize(size_t(nKept), m);
-    return nKept - nOld;
+    return KeepNewHits(nOld, n, i, nRoom, nKind, rule, BookIdentity);
 }
 
 int CSearch::DeliverBookPlaces(int i, std::u16string_view h, int nKind, const std::string& rule, int nRoom)

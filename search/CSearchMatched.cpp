@@ -197,14 +197,27 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
     const int n = formats.DeliverHits(pItemList.get());
     if (n <= 0)
         return 0;
-    // Keep the hits not delivered before, in their order.
+    const FORMAT_ROW* pRow = formats.GetRow();
+    const int nKept = KeepNewHits(nOld, n, i, 0, nKind, rule,
+                                  [&](const HIT_ITEM& hit) { return Identity(*pItemList, pRow, hit); });
+    const HIT_ITEM* pHits = pItemList->GetHits();
+    for (int k = nOld; k < nOld + nKept; ++k)
+        m_uncounted.push_back(pHits[k].head.page);
+    return nKept;
+}
+
+int CSearch::KeepNewHits(int nOld, int n, int i, int nRoom, int nKind, const std::string& rule,
+                         const std::function<uint64_t(const HIT_ITEM&)>& identity)
+{
     HIT_ITEM* pHits = pItemList->GetHits();
     int nKept = nOld;
-    for (int k = nOld; k < nOld + n; ++k) {
-        uint64_t id = Identity(*pItemList, formats.GetRow(), pHits[k]);
-        if (!m_seen.insert(id).second)
+    for (int k = nOld; k < nOld + std::max(n, 0); ++k) {
+        if (!m_seen.insert(identity(pHits[k])).second)
             continue;
-        m_uncounted.push_back(pHits[k].head.page);
+        if (nRoom > 0 && nKept - nOld >= nRoom) {
+            bTruncated = 1;
+            break;
+        }
         pHits[k].dictNo = uint16_t(i);
         pHits[nKept++] = pHits[k];
     }
@@ -287,6 +300,7 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
         if (bPlaced) {
             for (const PLACED_HEADWORD& p : placed)
                 places.push_back(p.nPlace);
+            formats.PrefetchPlaces(places.data(), places.size());
             return CHeadwordIndex::Distinct(placed, size_t(nLimit), pbMore);
         }
         return pIndex->Find(word, 0, size_t(nLimit), pbMore);
