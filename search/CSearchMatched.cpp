@@ -73,7 +73,21 @@ const HIT_MATCH* CSearch::GetHitMatch(int i) const
     return size_t(i) < m_aMatch.size() ? &m_aMatch[size_t(i)] : &kExact;
 }
 
+int CSearch::HunspellLoadCount() const
+{
+    return int(std::count_if(m_hunspell.begin(), m_hunspell.end(), [](const auto& p) { return p->IsLoaded(); }));
+}
+
 std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, const CHeadwordIndex* pIndex)
+{
+    if (!pIndex)
+        return HunspellStems(word, 0, nullptr);
+    return HunspellStems(word, pIndex->FoldLevels() & kFoldCase ? 1 : 0,
+                         [&](const std::u16string& s) { return pIndex->Find(s, 0, 1).empty() ? 0 : 1; });
+}
+
+std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, int bFoldsCase,
+                                                   const std::function<int(const std::u16string&)>& isHeadword)
 {
     if (!m_bHunspellLoaded) {
         m_bHunspellLoaded = 1;
@@ -85,12 +99,10 @@ std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, c
             return a->DictionaryBytes() < b->DictionaryBytes();
         });
     }
-    // Stems reach hits only as headwords of this index: when no language's
-    // affix rules leave one, no stem can, whichever language's stems come
-    // first below, and no dictionary is loaded (a typo made of letters).
-    const int bFoldsCase = pIndex && (pIndex->FoldLevels() & kFoldCase) ? 1 : 0;
-    auto isHeadword = [&](const std::u16string& s) { return pIndex->Find(s, 0, 1).empty() ? 0 : 1; };
-    if (pIndex && std::none_of(m_hunspell.begin(), m_hunspell.end(), [&](const auto& p) {
+    // Stems reach hits only as headwords: when no language's affix rules
+    // leave one, no stem can, whichever language's stems come first below,
+    // and no dictionary is loaded (a typo made of letters).
+    if (isHeadword && std::none_of(m_hunspell.begin(), m_hunspell.end(), [&](const auto& p) {
             return CHunspellStems::MayBeWordOf(p->Language(), word) && p->MayHaveStemIn(word, bFoldsCase, isHeadword);
         }))
         return std::vector<std::u16string>();
