@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # list_vs_sdcv.py -- whole-process figures over about a hundred
 # dictionaries: `quillex list` against `sdcv -l`, and `quillex search --all`
-# against `sdcv -n -e`, in the same run. The dictionaries are made by
+# against `sdcv -n -e` (a word found in every dictionary and one found in
+# none, each with and without --no-deinflect), in the same run. The dictionaries are made by
 # make_many_stardicts.py (100 StarDicts of 300 to 300,000 headwords, every
 # third with a .syn) plus the sample glossary's MDict and DSL files. Each
 # command runs once first (offset files and indexes are written then, and
@@ -68,6 +69,11 @@ def main():
                 for name in os.listdir(os.path.join(glossary, part)):
                     if name.endswith((".mdx", ".mdd", ".dsl")):
                         shutil.copy(os.path.join(glossary, part, name), os.path.join(dicts, part))
+        # The tool runs from a copy, as an installed one does: the file the
+        # linker has just written starts measurably slower from the page
+        # cache than a copy of it (its page faults cost more).
+        shutil.copy(tool, os.path.join(work, "quillex"))
+        tool = os.path.join(work, "quillex")
         env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_CACHE_HOME=os.path.join(work, "cache"))
         os.makedirs(env["HOME"])
         out = subprocess.run([tool, "list", "--dicts", dicts], capture_output=True, text=True, env=env).stdout
@@ -80,12 +86,20 @@ def main():
         print("%-44s %10.2f %10.1f" % ("sdcv -l (reference)", s * 1e3, ms / 1024))
         rows.append("list: time %.2fx sdcv (target at most 2x): %s; memory %.2fx (target at most 4x): %s"
                     % (q / s, "met" if q <= 2 * s else "NOT met", mq / ms, "met" if mq <= 4 * ms else "NOT met"))
-        q, s, mq, ms = pair([tool, "search", "--dicts", dicts, "--all", "--method", "exact", "apple"],
-                            ["sdcv", "-n", "-e", "--data-dir", dicts, "apple"], env, max(5, runs // 3))
-        print("%-44s %10.2f %10.1f" % ("quillex search --all --method exact apple", q * 1e3, mq / 1024))
-        print("%-44s %10.2f %10.1f" % ("sdcv -n -e apple (reference)", s * 1e3, ms / 1024))
-        rows.append("search --all: %.2fx faster than sdcv (target at least 10x): %s"
-                    % (s / q, "met" if s >= 10 * q else "NOT met"))
+        # search --all with a word every dictionary holds and with one none
+        # holds (for which the matching layer also looks for suggestions),
+        # each with the matching layer's deinflection and without it (the
+        # cost of opening and searching the dictionaries alone).
+        for word, what in (("apple", "found"), ("qqqzzxq", "found nowhere")):
+            s = None
+            for extra in ([], ["--no-deinflect"]):
+                cmd = [tool, "search", "--dicts", dicts, "--all", "--method", "exact"] + extra + [word]
+                q, s1, mq, ms = pair(cmd, ["sdcv", "-n", "-e", "--data-dir", dicts, word], env, max(5, runs // 3))
+                label = "quillex search --all --method exact %s%s" % ("".join(x + " " for x in extra), word)
+                print("%-44s %10.2f %10.1f" % (label[:44], q * 1e3, mq / 1024))
+                print("%-44s %10.2f %10.1f" % ("sdcv -n -e %s (reference)" % word, s1 * 1e3, ms / 1024))
+                rows.append("search --all, a word %s%s: %.2fx faster than sdcv (target at least 10x): %s"
+                            % (what, ", --no-deinflect" if extra else "", s1 / q, "met" if s1 >= 10 * q else "NOT met"))
         for r in rows:
             print(r)
     finally:

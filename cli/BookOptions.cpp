@@ -140,10 +140,14 @@ bool Writable(const fs::path& folder)
 }
 
 // The data folder of a run whose default one cannot be written (no HOME, a
-// read-only home): a temporary folder, removed at exit.
+// read-only home): a temporary folder, removed at exit (by EndProcess, or
+// with the static objects).
+CScratchFolder* g_pFallback = nullptr;
+
 fs::path FallbackDataFolder()
 {
     static CScratchFolder fallback;
+    g_pFallback = &fallback;
     return fallback.Path();
 }
 
@@ -240,9 +244,13 @@ int OpenNumberedGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, 
     return NamesDictionaries(books) ? OpenGroup(books, scratch, d) : OpenSearchGroup(books, scratch, d);
 }
 
+void RemoveFallbackDataFolder()
+{
+    if (g_pFallback)
+        g_pFallback->Remove();
+}
+
 void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup)
 {
-    if (bScratchGroup)
-        d.ClearGroup();
-    d.FinalizeDictionary();
+    d.FinalizeForExit(!bScratchGroup);
 }

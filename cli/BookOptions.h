@@ -68,7 +68,14 @@ bool NamesDictionaries(const BOOK_OPTIONS& books);
 // failure. Close it with CloseGroup(d, !NamesDictionaries(books)).
 int OpenNumberedGroup(const BOOK_OPTIONS& books, const CScratchFolder& scratch, Quillex::Dictionary& d);
 
-// Ends the engine. A group kept in the scratch folder (bScratchGroup) goes
-// with the folder at the end of the run, so it is dropped without writing
-// its group file.
+// Ends the engine at the end of a command: the tool's process ends next, so
+// what the engine must write is written (the group file when it changed)
+// and its memory, mappings and files are left to the exit. A group kept in
+// the scratch folder (bScratchGroup) goes with the folder at the end of the
+// run, so it is dropped without writing its group file.
 void CloseGroup(Quillex::Dictionary& d, bool bScratchGroup);
+
+// Removes the temporary data folder a run without a writable home made (see
+// OpenSearchGroup); nothing when there is none. For an exit that skips the
+// static objects.
+void RemoveFallbackDataFolder();

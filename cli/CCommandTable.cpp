@@ -5,7 +5,9 @@
 // options while parsing and are checked afterwards, which lets the message
 // name the command. Words after "--" are given to the command's operands
 // after the parse. Each error is followed by the help of the command (or of
-// the tool) on standard error, exit status 2.
+// the tool) on standard error, exit status 2. A word in brackets ("[ab]",
+// a pattern) is taken whole: CLI11 would read it as a list of values and
+// split it at its commas.
 #include "CCommandTable.h"
 
 #include <algorithm>
@@ -56,11 +58,54 @@ std::string HelpOf(const CLI::App& cmd)
     return cmd.help(path);
 }
 
+// Appended to a word in brackets before the parse, so that CLI11 does not
+// take it for a list of values; taken off again afterwards.
+constexpr char kWholeMark = '\x1f';
+
+bool InBrackets(const std::string& s)
+{
+    return s.size() >= 2 && s.front() == '[' && s.back() == ']';
+}
+
+std::string Unmarked(std::string s)
+{
+    s.erase(std::remove(s.begin(), s.end(), kWholeMark), s.end());
+    return s;
+}
+
+// Gives o the words as they stand (its list option off, so that words in
+// brackets stay whole) and stores them in its variable.
+void GiveWhole(CLI::Option& o, const std::vector<std::string>& words)
+{
+    const bool bList = o.get_allow_extra_args();
+    o.allow_extra_args(false);
+    for (const std::string& w : words)
+        o.add_result(w);
+    o.allow_extra_args(bList);
+}
+
+// Takes the marks off the words o was given, and stores them again.
+void TakeMarksOff(CLI::Option& o)
+{
+    std::vector<std::string> words = o.results();
+    bool bMarked = false;
+    for (std::string& w : words)
+        if (!w.empty() && w.back() == kWholeMark) {
+            w.pop_back();
+            bMarked = true;
+        }
+    if (!bMarked)
+        return;
+    o.clear();
+    GiveWhole(o, words);
+    o.run_callback();
+}
+
 }  // namespace
 
 int CCommandTable::BadArguments(const CLI::App& where, const std::string& message) const
 {
-    std::fprintf(stderr, "quillex: %s\n%s", message.c_str(), HelpOf(where).c_str());
+    std::fprintf(stderr, "quillex: %s\n%s", Unmarked(message).c_str(), HelpOf(where).c_str());
     return kExitUsage;
 }
 
@@ -105,6 +150,8 @@ int CCommandTable::Run(int argc, const char* const* argv)
             break;
         }
         args.push_back(argv[i]);
+        if (InBrackets(args.back()))
+            args.back() += kWholeMark;
     }
     // Operands given after "--" may be required ones: they are checked
     // once those words are given to them.
@@ -142,10 +189,19 @@ int CCommandTable::Run(int argc, const char* const* argv)
             pCommand = &c;
     if (!pCommand)
         return BadArguments(m_app, "no command given");
+    for (CLI::App* p = pCommand->pApp; p; p = p->get_parent())
+        for (CLI::Option* o : p->get_options())
+            try {
+                TakeMarksOff(*o);
+            } catch (const CLI::ParseError& e) {
+                return BadArguments(*pCommand->pApp, Message(e, std::string()));
+            }
     // Left over: unknown options, and operands of a command that takes none.
     CLI::App& cmd = *pCommand->pApp;
-    const std::string& name = cmd.get_name();
     std::vector<std::string> left = cmd.remaining();
+    for (std::string& extra : left)
+        extra = Unmarked(extra);
+    const std::string& name = cmd.get_name();
     for (const std::string& extra : left) {
         if (extra.size() > 1 && extra[0] == '-')
             return BadArguments(cmd, "unknown option '" + extra.substr(0, extra.find('=')) + "' for " + name);
@@ -164,12 +220,13 @@ int CCommandTable::Run(int argc, const char* const* argv)
         const size_t nRoom = size_t(std::max(pOperand->get_items_expected_max(), 1));
         if (!bLast && nHave >= nRoom)
             continue;
-        bool bAdded = false;
+        std::vector<std::string> words;
         while (nNext < trailing.size() && (bLast || nHave < nRoom)) {
-            pOperand->add_result(trailing[nNext++]);
+            words.push_back(trailing[nNext++]);
             ++nHave;
-            bAdded = true;
         }
+        const bool bAdded = !words.empty();
+        GiveWhole(*pOperand, words);
         if (!bAdded)
             continue;
         try {

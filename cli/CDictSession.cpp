@@ -13,13 +13,15 @@
 //   HELP                     113 help text follows + body; 250
 //   QUIT                     221 bye
 // Database "*" means all of them, "!" the first one that has a match.
-// Errors: 500 unknown command, 501 bad parameters, 502 not implemented,
+// Errors: 500 unknown command, 501 bad parameters (also a regular
+// expression of re or regexp that does not compile), 502 not implemented,
 // 550 invalid database, 551 invalid strategy, 552 no match, 554 no
 // databases, 555 no strategies.
 #include "CDictSession.h"
 
 #include <chrono>
 #include <cstdio>
+#include <regex.h>
 #include <vector>
 
 #include "CDictBackend.h"
@@ -67,6 +69,21 @@ const char kNoDatabase[] = "550 invalid database, use \"SHOW DB\" for list of da
 const char kNoMatch[] = "552 no match\r\n";
 const char kBadParameters[] = "501 syntax error, illegal parameters\r\n";
 const char kOk[] = "250 ok\r\n";
+const char kBadPattern[] = "501 syntax error, illegal parameters (invalid regular expression)\r\n";
+
+// Whether word is a pattern strategy's regular expression that POSIX
+// compiles (extended for re, basic for regexp); true for other strategies.
+bool IsValidPattern(const DICT_STRATEGY& strategy, const std::string& word)
+{
+    const std::string name = strategy.szName;
+    if (name != "re" && name != "regexp")
+        return true;
+    regex_t re;
+    if (regcomp(&re, word.c_str(), (name == "re" ? REG_EXTENDED : 0) | REG_NOSUB) != 0)
+        return false;
+    regfree(&re);
+    return true;
+}
 
 }  // namespace
 
@@ -124,7 +141,9 @@ std::string CDictSession::Answer(const std::string& line)
     if (m_pStats)
         ++m_pStats->nCommands;
     std::vector<std::string> words;
-    if (!SplitDictCommand(line, words))
+    // A NUL is no text: the engine would read the word up to it, an empty
+    // one, and match every headword.
+    if (line.find('\0') != std::string::npos || !SplitDictCommand(line, words))
         return kBadParameters;
     if (words.empty())
         return "500 syntax error, command not recognized\r\n";
@@ -213,6 +232,8 @@ std::string CDictSession::Match(const std::string& db, const std::string& strate
     const DICT_STRATEGY* pStrategy = CDictBackend::FindStrategy(strategy);
     if (!pStrategy)
         return "551 invalid strategy, use \"SHOW STRAT\" for a list of strategies\r\n";
+    if (!IsValidPattern(*pStrategy, word))
+        return kBadPattern;
     std::string lines;
     size_t nFound = 0;
     for (int k : order) {

@@ -23,7 +23,13 @@ CScratchFolder::CScratchFolder(bool bMake)
 
 CScratchFolder::~CScratchFolder()
 {
+    Remove();
+}
+
+void CScratchFolder::Remove()
+{
     std::error_code ec;
     if (!m_path.empty())
         fs::remove_all(m_path, ec);
+    m_path.clear();
 }

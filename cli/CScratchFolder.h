@@ -10,6 +10,8 @@ public:
     explicit CScratchFolder(bool bMake = true);
     virtual ~CScratchFolder();
     const std::filesystem::path& Path() const { return m_path; }
+    // Removes the folder now (the destructor then has nothing to do).
+    void Remove();
 
 private:
     std::filesystem::path m_path;

@@ -9,6 +9,8 @@ class CCommandTable;
 
 void AddListCommands(CCommandTable& table);     // list, text (ListCommands.cpp)
 void AddSearchCommands(CCommandTable& table);   // search, show (SearchCommands.cpp)
+void AddSearchCommand(CCommandTable& table);    // search alone
+void AddShowCommand(CCommandTable& table);      // show alone
 void AddDslCommands(CCommandTable& table);      // dsl index (DslCommands.cpp)
 void AddZipCommands(CCommandTable& table);      // zinfo, zcheck, compress, uncompress (ZipCommands.cpp)
 void AddServerCommands(CCommandTable& table);   // serve, dictd (ServerCommands.cpp)

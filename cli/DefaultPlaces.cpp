@@ -86,16 +86,25 @@ int Find(Quillex::Dictionary& d, const std::string& name)
 
 int ApplyConfiguration(Quillex::Dictionary& d, const CConfigFile& config)
 {
+    // A name that stands for no dictionary is said: a misspelt one would
+    // otherwise change nothing without a word.
+    const auto unknown = [](const char* szKey, const std::string& name) {
+        std::fprintf(stderr, "quillex: configuration: %s names no dictionary here: '%s'\n", szKey, name.c_str());
+    };
     for (const std::string& name : config.Disabled()) {
         const int i = Find(d, name);
         if (i >= 0)
             d.DelDictionary(i);
+        else
+            unknown("disable", name);
     }
     // The last named goes to the front first, so the first named ends first.
     for (auto it = config.Order().rbegin(); it != config.Order().rend(); ++it) {
         const int i = Find(d, *it);
         if (i > 0)
             d.MoveDictionary(i, 0);
+        else if (i < 0)
+            unknown("order", *it);
     }
     return d.GetDictionaryCount();
 }

@@ -58,7 +58,10 @@ std::string PathKey(const fs::path& source)
 // Indexes source with an engine of its own; 0 on success.
 int Index(const fs::path& source)
 {
-    std::fprintf(stderr, "quillex: %s: indexing (first use, or the source changed)\n", source.c_str());
+    // The messages name the user's file, not the link to it in the cache.
+    std::error_code ec;
+    const fs::path shown = fs::is_symlink(source, ec) ? fs::read_symlink(source, ec) : source;
+    std::fprintf(stderr, "quillex: %s: indexing (first use, or the source changed)\n", shown.c_str());
     Quillex::Dictionary indexer;
     indexer.InitializeDictionary();
     // A bar shows the indexing on a terminal.
@@ -66,13 +69,13 @@ int Index(const fs::path& source)
     indexer.FinalizeDictionary();
     if (nResult == -2)
         std::fprintf(stderr, "quillex: %s: another program is indexing it; try again when it is done\n",
-                     source.c_str());
+                     shown.c_str());
     else if (nResult != 0 && !CanMakeFilesIn(source.parent_path()))
         std::fprintf(stderr,
                      "quillex: %s: cannot be indexed: neither its folder nor the cache folder can be written\n",
-                     source.c_str());
+                     shown.c_str());
     else if (nResult != 0)
-        std::fprintf(stderr, "quillex: %s: indexing failed\n", source.c_str());
+        std::fprintf(stderr, "quillex: %s: indexing failed\n", shown.c_str());
     return nResult;
 }
 

@@ -47,7 +47,9 @@ int RunList(const BOOK_OPTIONS& books)
         std::printf("%d\t%s\t%s\t%s\t%s\n", i, DictionaryKind(d, i).c_str(), names[size_t(i)].c_str(),
                     Utf16ToUtf8(d.GetDictionaryName(i)).c_str(), Utf16ToUtf8(path).c_str());
     }
-    CloseGroup(d, bSearchGroup);
+    // A group file in the temporary data folder would go with it: it is
+    // not written.
+    CloseGroup(d, bSearchGroup || (books.group.empty() && books.data.empty()));
     return n > 0 ? kExitOk : kExitFailed;
 }
 

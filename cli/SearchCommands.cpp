@@ -159,6 +159,23 @@ std::string Query(const SEARCH_OPTIONS& opt)
     return query;
 }
 
+// The message for a query that is not there: none given, or only bytes that
+// are not UTF-8 (each would be searched for as U+FFFD). Empty when there is
+// a query.
+std::string MissingQuery(const SEARCH_OPTIONS& opt, const std::string& cmd)
+{
+    const std::string query = Query(opt);
+    if (query.empty())
+        return cmd + " needs a QUERY";
+    // The engine reads a query up to a NUL (a line of the repl may hold one).
+    if (query.find('\0') != std::string::npos)
+        return "the QUERY holds a NUL character";
+    const std::u16string text = Utf8ToUtf16(query);
+    if (Utf16ToUtf8(text) != query && text.find_first_not_of(u'\uFFFD') == std::u16string::npos)
+        return "the QUERY is not UTF-8 text";
+    return "";
+}
+
 // Runs the query with the search options; the number of hits, -1 for an
 // invalid pattern (after the message). bKeepLimit: the hit limit is already
 // set (RunSearchRequest sets it), --max is not applied here.
@@ -269,8 +286,8 @@ int RunSearch(const SEARCH_OPTIONS& opt)
         return RunPage(opt, "search");
     if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
-    if (Query(opt).empty())
-        return UsageError("search needs a QUERY");
+    if (std::string missing = MissingQuery(opt, "search"); !missing.empty())
+        return UsageError(missing);
     if (FoldLevels(opt) < 0)
         return UsageError("--fold takes case, width, kana and accents, comma-separated");
     CScratchFolder scratch(false);
@@ -333,8 +350,8 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
 {
     if (int status = CheckBookOptions(opt.books); status != kExitOk)
         return status;
-    if (Query(opt).empty())
-        return UsageError(std::string(szCmd) + " needs a QUERY");
+    if (std::string missing = MissingQuery(opt, szCmd); !missing.empty())
+        return UsageError(missing);
     CScratchFolder scratch(false);
     Quillex::Dictionary d;
     if (OpenSearchGroup(opt.books, scratch, d) <= 0) {
@@ -397,8 +414,8 @@ int RunShow(const SEARCH_OPTIONS& opt)
         return UsageError("show --addr takes no QUERY");
     if (bAddr && !ParseAddress(opt.addr, addr))
         return UsageError("--addr needs DICT:PAGE[:OFFSET]: numbers as search gives them");
-    if (!bAddr && Query(opt).empty())
-        return UsageError("show needs a QUERY");
+    if (std::string missing = MissingQuery(opt, "show"); !bAddr && !missing.empty())
+        return UsageError(missing);
     CScratchFolder scratch(false);
     Quillex::Dictionary d;
     int nDicts = OpenSearchGroup(opt.books, scratch, d);
@@ -541,16 +558,22 @@ int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SET
     opt.words = {word};
     opt.nMethod = s.nMethod;
     opt.fold = s.fold;
+    if (const std::string missing = MissingQuery(opt, "a word"); !missing.empty()) {
+        std::fprintf(err, "%s\n", missing.c_str());
+        return 0;
+    }
     SEARCH_OPTIONS run;
-    SEARCH_REQUEST req = Request(opt, true, &run);
+    // One dictionary chosen: only it is searched, so that the suggestions
+    // and the messages are its own.
+    if (s.nDict >= 0)
+        d.SelectDictionary(s.nDict);
+    SEARCH_REQUEST req = Request(opt, s.nDict < 0, &run);
     req.bWithText = true;
     SEARCH_RESULT r = RunSearchRequest(d, req);
     if (r.bInvalid)
         return -1;
     for (const std::string& line : SearchMessages(r, req))
         std::fprintf(err, "%s\n", line.c_str());
-    if (s.nDict >= 0)
-        std::erase_if(r.hits, [&s](const HIT_RECORD& h) { return h.nDict != s.nDict; });
     const std::vector<WORD_HEADWORD> words = GroupHits(r.hits, d.GetFoldLevels());
     PAGE_STYLE style;
     style.bColor = s.bColor;
@@ -563,6 +586,12 @@ int LookUpWord(Quillex::Dictionary& d, const std::string& word, const LOOKUP_SET
 
 void AddSearchCommands(CCommandTable& table)
 {
+    AddSearchCommand(table);
+    AddShowCommand(table);
+}
+
+void AddSearchCommand(CCommandTable& table)
+{
     auto search = std::make_shared<SEARCH_OPTIONS>();
     CLI::App& cSearch = table.Add("search", "search the dictionaries: dictionary, address, heading, name of each hit",
                                   [search] { return RunSearch(*search); });
@@ -574,7 +603,10 @@ void AddSearchCommands(CCommandTable& table)
         ->disable_flag_override();
     AddColorOption(cSearch, *search);
     cSearch.add_option("QUERY", search->words, "words searched for");
+}
 
+void AddShowCommand(CCommandTable& table)
+{
     auto show = std::make_shared<SEARCH_OPTIONS>();
     CLI::App& cShow = table.Add("show", "every article for the word, grouped by dictionary; or one hit, or the entry at an address",
                                 [show] { return RunShow(*show); });

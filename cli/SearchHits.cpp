@@ -45,8 +45,10 @@ std::map<int, int> CountByDictionary(Quillex::Dictionary& d, int nHits)
 SEARCH_RESULT RunSearchRequest(Quillex::Dictionary& d, const SEARCH_REQUEST& req)
 {
     SEARCH_RESULT r;
-    const int nDicts = req.bAll ? d.GetDictionaryCount() : std::min(1, d.GetDictionaryCount());
-    for (int i = 0; i < nDicts; ++i) {
+    // Without bAll the engine searches its current dictionary.
+    const int nFirst = req.bAll ? 0 : std::max(d.GetCurrentDictionaryNumber(), 0);
+    const int nEnd = req.bAll ? d.GetDictionaryCount() : std::min(nFirst + 1, d.GetDictionaryCount());
+    for (int i = nFirst; i < nEnd; ++i) {
         // A full-text search scans the text where there is no index: every
         // dictionary has one.
         if (req.nOfferedMethod == kFullTextMethod || d.HaveSearchMethod(i, req.nOfferedMethod))

@@ -13,6 +13,7 @@
 //
 // Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "BookOptions.h"
 #include "CCommandTable.h"
 #include "CliArgs.h"
 #include "Commands.h"
@@ -31,10 +33,11 @@ namespace {
 
 using REGISTER_COMMANDS = void (*)(CCommandTable&);
 
-// Which command file registers each command name. A run registers only the
-// file of the command it was given (the table is the start-up's largest
-// cost); a word that is none of these (an option, --help, a mistyped
-// command) gets every file, so help and messages see the whole table.
+// Which function registers each command name. A run registers only the
+// command it was given (search and show alone, the other files' commands
+// by file: the table is the start-up's largest cost); a word that is none
+// of these (an option, --help, a mistyped command) gets every file, so help
+// and messages see the whole table.
 struct COMMAND_FILE
 {
     const char* szName;
@@ -42,8 +45,8 @@ struct COMMAND_FILE
 };
 
 constexpr COMMAND_FILE kCommandFiles[] = {
-    {"list", AddListCommands},       {"text", AddListCommands},        {"search", AddSearchCommands},
-    {"show", AddSearchCommands},     {"zinfo", AddZipCommands},        {"zcheck", AddZipCommands},
+    {"list", AddListCommands},       {"text", AddListCommands},        {"search", AddSearchCommand},
+    {"show", AddShowCommand},        {"zinfo", AddZipCommands},        {"zcheck", AddZipCommands},
     {"compress", AddZipCommands},    {"uncompress", AddZipCommands},   {"serve", AddServerCommands},
     {"dictd", AddServerCommands},    {"userdict", AddUserDictCommands}, {"dsl", AddDslCommands},
     {"fts", AddFtsCommands},         {"info", AddInfoCommands},        {"hexdump", AddInfoCommands},
@@ -55,6 +58,40 @@ constexpr REGISTER_COMMANDS kAllFiles[] = {
     AddListCommands, AddSearchCommands, AddZipCommands, AddServerCommands,
     AddUserDictCommands, AddDslCommands, AddFtsCommands, AddInfoCommands, AddReplCommands,
 };
+
+// Whether szFirst names a command of kCommandFiles: the run then needs no
+// other command of the table.
+bool NamesOneCommand(const char* szFirst)
+{
+    for (const COMMAND_FILE& f : kCommandFiles)
+        if (szFirst != nullptr && std::strcmp(szFirst, f.szName) == 0)
+            return true;
+    return false;
+}
+
+// "quillex version" and "quillex help", as before the options existed.
+void AddVersionAndHelp(CLI::App& app, CCommandTable& table)
+{
+    table.Add("version", "print the version", []() -> int {
+        std::printf("quillex %s\n", Quillex::VersionString());
+        return kExitOk;
+    });
+    auto topic = std::make_shared<std::string>();
+    table.Add("help", "print this help, or the help of COMMAND", [&app, topic]() -> int {
+        // app.help() would give the help of the command chosen: this one.
+        if (topic->empty()) {
+            std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
+                       stdout);
+            return kExitOk;
+        }
+        std::vector<CLI::App*> found =
+            app.get_subcommands([&topic](CLI::App* pCommand) { return pCommand->get_name() == *topic; });
+        if (found.empty())
+            return UsageError("unknown command '" + *topic + "'");
+        std::fputs(found[0]->help(app.get_name()).c_str(), stdout);
+        return kExitOk;
+    }).add_option("COMMAND", *topic, "a command");
+}
 
 void AddCommandsFor(CCommandTable& table, const char* szFirst)
 {
@@ -98,26 +135,8 @@ int main(int argc, char** argv)
     app.footer("Exit status: 0 success, 1 nothing found or a failure, 2 bad arguments.\n"
                "quillex COMMAND --help shows the options of a command.");
     CCommandTable table(app);
-    // "quillex version" and "quillex help", as before the options existed.
-    table.Add("version", "print the version", []() -> int {
-        std::printf("quillex %s\n", Quillex::VersionString());
-        return kExitOk;
-    });
-    auto topic = std::make_shared<std::string>();
-    table.Add("help", "print this help, or the help of COMMAND", [&app, topic]() -> int {
-        // app.help() would give the help of the command chosen: this one.
-        if (topic->empty()) {
-            std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
-                       stdout);
-            return kExitOk;
-        }
-        std::vector<CLI::App*> found =
-            app.get_subcommands([&topic](CLI::App* pCommand) { return pCommand->get_name() == *topic; });
-        if (found.empty())
-            return UsageError("unknown command '" + *topic + "'");
-        std::fputs(found[0]->help(app.get_name()).c_str(), stdout);
-        return kExitOk;
-    }).add_option("COMMAND", *topic, "a command");
+    if (!NamesOneCommand(argc > 1 ? argv[1] : nullptr))
+        AddVersionAndHelp(app, table);
     AddCommandsFor(table, argc > 1 ? argv[1] : nullptr);
     // The build writes the manual page and the completion script with these.
     if (argc == 2 && std::strcmp(argv[1], "--manual-page") == 0) {
@@ -128,5 +147,16 @@ int main(int argc, char** argv)
         std::fputs(BashCompletion(app).c_str(), stdout);
         return kExitOk;
     }
-    return table.Run(argc, argv);
+    const int status = table.Run(argc, argv);
+    // The command has run: what it wrote is flushed and its temporary
+    // folder removed; the table, the options and the libraries' static
+    // objects are left to the exit instead of being destroyed one by one.
+    // (Built with the address sanitizer they are destroyed, so that its
+    // leak check runs.)
+#if !defined(__SANITIZE_ADDRESS__)
+    RemoveFallbackDataFolder();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+    return status;
 }

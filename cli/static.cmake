@@ -69,3 +69,10 @@ endif()
 if(QX_LIBEDIT AND NOT qx_all_static)
   target_link_libraries(quillex_cli PRIVATE ${QX_LIBEDIT})
 endif()
+# The functions a one-shot command runs, placed together (CMakeLists.txt).
+if(QX_STARTUP_ORDER)
+  set(qx_startup_order ${CMAKE_CURRENT_SOURCE_DIR}/cli/startup.order)
+  target_link_options(quillex_cli PRIVATE -fuse-ld=lld -Wl,--symbol-ordering-file=${qx_startup_order}
+                      -Wl,--no-warn-symbol-ordering)
+  set_property(TARGET quillex_cli APPEND PROPERTY LINK_DEPENDS ${qx_startup_order})
+endif()

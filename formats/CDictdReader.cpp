@@ -104,14 +104,21 @@ std::string CDictdReader::Headword(uint32_t n) const
     return n < m_index.Count() ? ToUtf8(m_index.Word(n)) : std::string();
 }
 
-std::string CDictdReader::Body(uint32_t n) const
+std::string CDictdReader::Body(uint32_t n, bool* pbRead) const
 {
+    if (pbRead)
+        *pbRead = false;
     if (n >= m_index.Count() || !m_bHaveData)
         return std::string();
     const DICTD_ENTRY& e = m_index.At(n);
     std::string bytes(e.nSize, '\0');
-    if (e.nSize > 0 && !m_data.Read(e.nOffset, e.nSize, reinterpret_cast<uint8_t*>(bytes.data())))
+    if (e.nSize > 0 && !m_data.Read(e.nOffset, e.nSize, reinterpret_cast<uint8_t*>(bytes.data()))) {
+        if (m_sDamage.empty())
+            m_sDamage = m_data.Message();
         return std::string();
+    }
+    if (pbRead)
+        *pbRead = true;
     return ToUtf8(bytes);
 }
 

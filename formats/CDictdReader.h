@@ -65,9 +65,12 @@ public:
     std::string DumpInfo() const;
 
     // Headword and body of entry n (index order); empty when n names none
-    // or its body cannot be read.
+    // or its body cannot be read (then *pbRead, when given, is false).
     std::string Headword(uint32_t n) const;
-    std::string Body(uint32_t n) const;
+    std::string Body(uint32_t n, bool* pbRead = nullptr) const;
+    // The first failed read of the data file ("damaged at byte N"): the
+    // entries there are gone while the others still read. Empty when none.
+    const std::string& DataDamage() const { return m_sDamage; }
 
     // Headword search: kSearchExact (equal under the database's rules),
     // kSearchForward (the headword begins with the query), kSearchBackward
@@ -102,6 +105,7 @@ private:
     std::filesystem::path m_indexPath, m_dataPath;
     CMappedFile m_indexFile;
     mutable CDictzip m_data;       // reads fill its chunk cache
+    mutable std::string m_sDamage; // DataDamage()
     bool m_bHaveData = false;
     CDictdIndex m_index;
     std::vector<std::string> m_messages;

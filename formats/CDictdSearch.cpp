@@ -48,6 +48,10 @@ int CDictdReader::Search(std::string_view query, int nMethod, int nMax, int* pbL
     const DICTD_KEY_RULES& rules = m_index.Rules();
     const size_t nCount = m_index.Count();
     if (nMethod == kSearchExact || nMethod == kSearchForward) {
+        // A query with no character the keys keep ("...", a symbol) is
+        // no word: as a prefix it would match every headword.
+        if (DictdKey(q, rules).empty())
+            return 0;
         for (size_t i = m_index.LowerBound(q); i < nCount; ++i) {
             const std::string_view w = m_index.Word(i);
             const bool bMatch = nMethod == kSearchExact ? CompareDictdKeys(w, q, rules) == 0

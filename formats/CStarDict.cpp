@@ -35,16 +35,21 @@ std::atomic<uint32_t> g_nNextInstance{0};
 
 // The companion files of one .ifo: folder/name when it exists, else the
 // entry of the folder matching name without case (the folder is listed once,
-// at the first name that is not there as named), else folder/name.
+// at the first name that is not there as named), else folder/name;
+// *pbFound (when given) says whether it was there.
 class CCompanions
 {
 public:
     explicit CCompanions(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-    std::filesystem::path Find(const std::string& name)
+    std::filesystem::path Find(const std::string& name, bool* pbFound = nullptr)
     {
         std::error_code ec;
         std::filesystem::path exact = m_folder / name;
+        bool bFound = true;
+        if (!pbFound)
+            pbFound = &bFound;
+        *pbFound = true;
         if (std::filesystem::exists(exact, ec))
             return exact;
         if (!m_bListed) {
@@ -55,6 +60,7 @@ public:
         for (const std::string& entry : m_names)
             if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.c_str(), name.size()) == 0)
                 return m_folder / entry;
+        *pbFound = false;
         return exact;
     }
 
@@ -90,14 +96,15 @@ int CStarDict::Init(const std::filesystem::path& ifoPath)
     const std::filesystem::path folder = ifoPath.parent_path().empty() ? "." : ifoPath.parent_path();
     const std::string base = ifoPath.stem().string();
     CCompanions companions(folder);
-    m_idxPath = companions.Find(base + ".idx");
-    m_idxGzPath = companions.Find(base + ".idx.gz");
+    m_idxPath = companions.Find(base + ".idx", &m_bIdxFound);
+    // The gzipped index is read only when there is no plain one.
+    m_idxGzPath = m_bIdxFound ? folder / (base + ".idx.gz") : companions.Find(base + ".idx.gz");
     m_ebiPath = m_idxPath;
     m_ebiPath += ".ebi";
-    m_synPath = companions.Find(base + ".syn");
-    m_dataPath = companions.Find(base + ".dict");
-    std::error_code ec;
-    if (!std::filesystem::exists(m_dataPath, ec))
+    m_synPath = companions.Find(base + ".syn", &m_bSynFound);
+    bool bDict = false;
+    m_dataPath = companions.Find(base + ".dict", &bDict);
+    if (!bDict)
         m_dataPath = companions.Find(base + ".dict.dz");
     m_bOpened = true;
     return 1;
@@ -108,11 +115,15 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     if (!Init(ifoPath))
         return 0;
     // The offset file goes beside the index, or to the cache folder when
-    // that folder takes no files (the listing's Init does not ask).
+    // that folder takes no files (the listing's Init does not ask). The
+    // folder beside is there: only the cache folder may need making.
     std::error_code ec;
-    const std::filesystem::path& indexFile = std::filesystem::exists(m_idxPath, ec) ? m_idxPath : m_idxGzPath;
+    const std::filesystem::path& indexFile = m_bIdxFound ? m_idxPath : m_idxGzPath;
+    const auto placed = [](const std::filesystem::path& derived, const std::filesystem::path& source) {
+        return !derived.empty() && (derived.parent_path() == source.parent_path() || MakeFolderOf(derived));
+    };
     m_ebiPath = DerivedFileOf(m_ebiPath, indexFile, m_cacheFolder);
-    if (m_ebiPath.empty() || !MakeFolderOf(m_ebiPath))
+    if (!placed(m_ebiPath, indexFile))
         m_ebiPath = std::filesystem::path(m_idxPath) += ".ebi";
     if (!m_index.Load(m_idxPath, m_idxGzPath, m_ebiPath, m_ifo.nWordCount, m_ifo.nIdxFileSize,
                       m_ifo.nIdxOffsetBits)) {
@@ -123,9 +134,9 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     // The .syn's page table is kept like the index's, beside it or in the
     // cache folder.
     std::filesystem::path synEbi;
-    if (std::filesystem::exists(m_synPath, ec)) {
+    if (m_bSynFound) {
         synEbi = DerivedFileOf(std::filesystem::path(m_synPath) += ".ebi", m_synPath, m_cacheFolder);
-        if (!synEbi.empty() && !MakeFolderOf(synEbi))
+        if (!placed(synEbi, m_synPath))
             synEbi.clear();
     }
     m_bHaveSyn = !synEbi.empty() ? m_syn.Load(m_synPath, m_index.Count(), synEbi) == 1
@@ -134,7 +145,10 @@ int CStarDict::Open(const std::filesystem::path& ifoPath)
     // as text.
     const std::string name = m_dataPath.filename().string();
     const bool bDz = name.size() > 3 && name.compare(name.size() - 3, 3, ".dz") == 0;
-    if (!m_data.Open(m_dataPath, bDz ? 0 : 1) && bDz && std::filesystem::exists(m_dataPath, ec))
+    // A plain .dict has nothing to say at the open: it is opened at the
+    // first read of a record (a lookup that shows no text never opens it).
+    m_bDataPending = !bDz;
+    if (bDz && !m_data.Open(m_dataPath, 0) && std::filesystem::exists(m_dataPath, ec))
         Warn(name + ": not a gzip file (damaged at byte 0); the entries cannot be read");
     else if (m_data.Truncated())
         Warn(name + ": truncated; the entries past byte " + std::to_string(m_data.Header().nFileSize) +
@@ -148,6 +162,7 @@ void CStarDict::Close()
     m_index.Close();
     m_syn.Close();
     m_data.Close();
+    m_bDataPending = false;
     m_bHaveSyn = false;
     m_bOpened = false;
     m_nCurrent = -1;
@@ -367,8 +382,23 @@ std::string_view CStarDict::GetHeadword(const STARDICT_HIT& hit) const
     return e.word;
 }
 
+void CStarDict::OpenData()
+{
+    if (m_bDataPending) {
+        m_bDataPending = false;
+        m_data.Open(m_dataPath, 1);
+    }
+}
+
+int CStarDict::DataKind()
+{
+    OpenData();
+    return m_data.Kind();
+}
+
 const char* CStarDict::ReadData(uint64_t nOffset, uint32_t nSize)
 {
+    OpenData();
     if (!m_bOpened || m_data.Kind() == kDzNone)
         return nullptr;
     const uint64_t nAll = m_data.Size();

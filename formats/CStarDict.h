@@ -150,12 +150,15 @@ public:
     const std::filesystem::path& DataPath() const { return m_dataPath; }
     const CStarDictIndex& Index() const { return m_index; }
     const CStarDictSyn& Synonyms() const { return m_syn; }
-    int DataKind() const { return m_data.Kind(); }
+    // The kind of the data file (storage/CDictzip.h), opening it first.
+    int DataKind();
 
 private:
     void AddHit(uint32_t nEntry);
     // The hit of the entry under a cursor.
     void AddHitAt(const STARDICT_CURSOR& c);
+    // Opens a plain data file that Open left for the first read.
+    void OpenData();
     void Warn(const std::string& line);
 
     uint32_t m_nInstance = 0;
@@ -164,6 +167,9 @@ private:
     CStarDictSyn m_syn;
     CDictzip m_data;
     bool m_bHaveSyn = false;
+    bool m_bDataPending = false;   // a plain .dict not opened yet (OpenData)
+    bool m_bIdxFound = false;      // Init found the .idx (else the .idx.gz is read)
+    bool m_bSynFound = false;      // Init found a .syn
     bool m_bOpened = false;
     int64_t m_nCurrent = -1;       // entry FindNext continues from
     std::vector<char> m_buffer;    // read buffer, size + 1 of the last read

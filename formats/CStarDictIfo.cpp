@@ -33,16 +33,18 @@ uint32_t ParseNumber(std::string_view s)
     return uint32_t(n);
 }
 
-// A line without its line end; false at the end of the file.
+// A line without its line end; false at the end of the file. The file is
+// this reader's own (no other thread reads it): its bytes are taken
+// without the stream's lock.
 bool ReadLine(std::FILE* f, std::string& line)
 {
     line.clear();
     int c;
-    while ((c = std::fgetc(f)) != EOF) {
+    while ((c = getc_unlocked(f)) != EOF) {
         if (c == '\n')
             return true;
         if (c == '\r') {
-            const int d = std::fgetc(f);
+            const int d = getc_unlocked(f);
             if (d != '\n' && d != EOF)
                 std::ungetc(d, f);
             return true;

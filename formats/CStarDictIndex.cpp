@@ -38,6 +38,9 @@
 namespace {
 
 constexpr size_t kEbiHead = 16;
+// Indexes up to this size have their offset files checked through the
+// mapping rather than read through a descriptor.
+constexpr size_t kPeekThroughFile = 256 * 1024;
 constexpr char kEbiMagic[4] = {'Q', 'X', 'S', 'P'};
 
 uint32_t LE32(const uint8_t* p)
@@ -71,14 +74,15 @@ int CStarDictIndex::Load(const std::filesystem::path& idxPath, const std::filesy
     if (nWordCount == 0 || nIdxFileSize == 0)
         return 0;
     m_nTail = nOffsetBits == 64 ? 12 : 8;
-    std::error_code ec;
-    const bool bPlain = std::filesystem::exists(idxPath, ec);
+    // The plain index when there is one; the gzipped one only when not.
+    const bool bPlain = m_map.Open(idxPath) == 1;
     if (bPlain) {
-        if (!m_map.Open(idxPath))
-            return 0;
         m_p = m_map.Data();
         m_n = m_map.Size();
     } else {
+        std::error_code ec;
+        if (std::filesystem::exists(idxPath, ec))
+            return 0;   // there, but empty or unreadable
         if (!InflateGzipFile(idxGzPath, kGzipWholeLimit, m_inflated))
             return 0;
         m_p = m_inflated.data();
@@ -149,15 +153,22 @@ int CStarDictIndex::LoadOffsetFile(const std::filesystem::path& ebiPath, const s
     // only on little-endian hosts; elsewhere the index is walked.
     if constexpr (std::endian::native != std::endian::little)
         return 0;
-    // An offset file older than the index it describes is not trusted.
-    struct stat src{};
-    struct stat ebi{};
-    if (::stat(sourcePath.c_str(), &src) != 0 || ::stat(ebiPath.c_str(), &ebi) != 0 ||
-        ebi.st_mtim.tv_sec < src.st_mtim.tv_sec ||
-        (ebi.st_mtim.tv_sec == src.st_mtim.tv_sec && ebi.st_mtim.tv_nsec < src.st_mtim.tv_nsec) ||
-        uint64_t(ebi.st_size) < kEbiHead)
+    // An offset file older than the index it describes is not trusted. A
+    // mapped index's time is the one its mapping saw.
+    struct timespec src{};
+    if (m_map.Data()) {
+        src = m_map.ModTime();
+    } else {
+        struct stat st{};
+        if (::stat(sourcePath.c_str(), &st) != 0)
+            return 0;
+        src = st.st_mtim;
+    }
+    if (!m_ebiMap.Open(ebiPath))
         return 0;
-    if (!m_ebiMap.Open(ebiPath) || m_ebiMap.Size() < kEbiHead)
+    const struct timespec& ebi = m_ebiMap.ModTime();
+    if (ebi.tv_sec < src.tv_sec || (ebi.tv_sec == src.tv_sec && ebi.tv_nsec < src.tv_nsec) ||
+        m_ebiMap.Size() < kEbiHead)
         return Refuse();
     const uint8_t* h = m_ebiMap.Data();
     const uint32_t nCount = LE32(h + 8);
@@ -166,8 +177,12 @@ int CStarDictIndex::LoadOffsetFile(const std::filesystem::path& ebiPath, const s
         nCount > nWordCount || LE32(h + 12) != m_n || m_ebiMap.Size() != kEbiHead + nPages * 8)
         return Refuse();
     const auto* pPages = reinterpret_cast<const uint32_t*>(h + kEbiHead);
-    // The checks read the index through a descriptor when there is a file.
-    const int fd = m_inflated.empty() ? ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    // The checks read a large index through a descriptor, leaving its
+    // mapping untouched; a small one through the mapping, which a few
+    // faults bring in whole (fewer than the reads would be, and the lookup
+    // that follows reads there anyway).
+    const bool bPeekFile = m_inflated.empty() && m_n > kPeekThroughFile;
+    const int fd = bPeekFile ? ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     m_bFromEbi = m_list.Adopt(m_p, m_n, m_nTail, pPages, pPages + nPages, nCount, fd) == 1;
     if (fd >= 0)
         ::close(fd);

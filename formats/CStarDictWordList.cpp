@@ -144,27 +144,27 @@ uint32_t CStarDictWordList::Build(const uint8_t* p, size_t n, size_t nTail, uint
     return Count();
 }
 
-bool CStarDictWordList::Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const
+const uint8_t* CStarDictWordList::PeekAt(size_t nOffset, size_t nLen, uint8_t* pScratch) const
 {
     if (nOffset > m_n || m_n - nOffset < nLen)
-        return false;
-    if (m_nPeekFd < 0) {
-        std::memcpy(pOut, m_p + nOffset, nLen);
-        return true;
-    }
+        return nullptr;
+    if (m_nPeekFd < 0)
+        return m_p + nOffset;
     PEEK_WINDOW* w = m_pWindow;
     if (w && nLen <= sizeof w->buf) {
         if (nOffset < w->nAt || nOffset + nLen > w->nAt + w->nLen) {
+            // As much as the walk is expected to need (a page's span), at
+            // least what is asked for.
+            const size_t nWant = std::min({sizeof w->buf, m_n - nOffset, std::max(nLen, m_nPeekSpan)});
             w->nAt = nOffset;
             w->nLen = 0;
-            if (!ReadAt(nOffset, std::min(sizeof w->buf, m_n - nOffset), w->buf))
-                return false;
-            w->nLen = std::min(sizeof w->buf, m_n - nOffset);
+            if (!ReadAt(nOffset, nWant, w->buf))
+                return nullptr;
+            w->nLen = nWant;
         }
-        std::memcpy(pOut, w->buf + (nOffset - w->nAt), nLen);
-        return true;
+        return w->buf + (nOffset - w->nAt);
     }
-    return ReadAt(nOffset, nLen, pOut);
+    return ReadAt(nOffset, nLen, pScratch) ? pScratch : nullptr;
 }
 
 bool CStarDictWordList::ReadAt(size_t nOffset, size_t nLen, uint8_t* pOut) const
@@ -186,17 +186,27 @@ uint32_t CStarDictWordList::PeekNext(uint32_t nOffset, uint32_t* pnKey) const
 {
     if (nOffset > m_nSafe)
         return kNowhere;
-    uint8_t buf[512];
+    if (m_nPeekFd < 0) {
+        // In the bytes: a NUL lies at or before m_nSafe.
+        const uint8_t* p = m_p + nOffset;
+        if (pnKey)
+            *pnKey = PageKey(p, m_nSafe + 1 - nOffset);
+        const auto* pNul = static_cast<const uint8_t*>(std::memchr(p, 0, m_nSafe + 1 - nOffset));
+        const size_t nNext = nOffset + size_t(pNul - p) + 1 + m_nTail;
+        return nNext <= m_nSafe ? uint32_t(nNext) : kNowhere;
+    }
+    uint8_t buf[kPeekWord];
     size_t nAt = nOffset;
     for (;;) {   // a NUL lies at or before m_nSafe
         const size_t nLen = std::min(sizeof buf, m_nSafe + 1 - nAt);
-        if (!Peek(nAt, nLen, buf))
+        const uint8_t* p = PeekAt(nAt, nLen, buf);
+        if (!p)
             return kNowhere;
         if (pnKey && nAt == nOffset)
-            *pnKey = PageKey(buf, nLen);
-        const void* pNul = std::memchr(buf, 0, nLen);
+            *pnKey = PageKey(p, nLen);
+        const void* pNul = std::memchr(p, 0, nLen);
         if (pNul) {
-            const size_t nNext = nAt + size_t(static_cast<const uint8_t*>(pNul) - buf) + 1 + m_nTail;
+            const size_t nNext = nAt + size_t(static_cast<const uint8_t*>(pNul) - p) + 1 + m_nTail;
             return nNext <= m_nSafe ? uint32_t(nNext) : kNowhere;
         }
         nAt += nLen;
@@ -218,6 +228,7 @@ int CStarDictWordList::Adopt(const uint8_t* p, size_t n, size_t nTail, const uin
         pWindow = std::make_unique<PEEK_WINDOW>();
         m_pWindow = pWindow.get();
     }
+    m_nPeekSpan = kPeekSpan;
     const int bOk = CheckAdopted(pPages, pKeys, nCount);
     m_nPeekFd = -1;
     m_pWindow = nullptr;
@@ -232,18 +243,16 @@ int CStarDictWordList::CheckAdopted(const uint32_t* pPages, const uint32_t* pKey
 {
     // The last NUL that a whole tail follows: every word starting at or
     // before it ends at or before it (at its own first NUL).
-    uint8_t buf[4096];
+    uint8_t buf[kPeekWord];
     size_t nEnd = m_n - m_nTail;   // bytes before it are looked at
     size_t nSafe = SIZE_MAX;
     while (nEnd > 0 && nSafe == SIZE_MAX) {
         const size_t nLen = std::min(sizeof buf, nEnd);
-        if (!Peek(nEnd - nLen, nLen, buf))
+        const uint8_t* p = PeekAt(nEnd - nLen, nLen, buf);
+        if (!p)
             return 0;
-        for (size_t i = nLen; i-- > 0;)
-            if (buf[i] == 0) {
-                nSafe = nEnd - nLen + i;
-                break;
-            }
+        if (const void* pNul = memrchr(p, 0, nLen))
+            nSafe = nEnd - nLen + size_t(static_cast<const uint8_t*>(pNul) - p);
         nEnd -= nLen;
     }
     if (nSafe == SIZE_MAX)
@@ -255,6 +264,8 @@ int CStarDictWordList::CheckAdopted(const uint32_t* pPages, const uint32_t* pKey
     const uint32_t nPages = PageCount();
     const size_t nStep = std::max<size_t>(1, nPages / kAdoptSamples);
     for (size_t k = 0; k + 1 < nPages; k += nStep) {
+        // The page's entries, and the word read after its last one.
+        m_nPeekSpan = pPages[k + 1] > pPages[k] ? size_t(pPages[k + 1] - pPages[k]) + kPeekWord : 0;
         uint32_t nKey = 0;
         uint32_t nAt = PeekNext(pPages[k], &nKey);
         for (uint32_t e = 1; e < kPage && nAt != kNowhere; ++e)
@@ -264,6 +275,7 @@ int CStarDictWordList::CheckAdopted(const uint32_t* pPages, const uint32_t* pKey
     }
     // The count: the last page's entries are all there, and no complete
     // entry follows the last one.
+    m_nPeekSpan = kPeekSpan;
     uint32_t nKey = 0;
     uint32_t nAt = pPages[nPages - 1];
     for (uint32_t e = (nPages - 1) * kPage; e + 1 < nCount && nAt != kNowhere; ++e)

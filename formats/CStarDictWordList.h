@@ -114,7 +114,9 @@ private:
     uint32_t NextAt(uint32_t nOffset) const;
     int CompareAt(uint32_t nOffset, std::string_view query, bool bExact) const;
     int CheckAdopted(const uint32_t* pPages, const uint32_t* pKeys, uint32_t nCount);
-    bool Peek(size_t nOffset, size_t nLen, uint8_t* pOut) const;
+    // nLen bytes at nOffset: in the bytes, in the window, or read into
+    // pScratch (nLen bytes); null when they cannot be read.
+    const uint8_t* PeekAt(size_t nOffset, size_t nLen, uint8_t* pScratch) const;
     bool ReadAt(size_t nOffset, size_t nLen, uint8_t* pOut) const;   // from m_nPeekFd
     uint32_t PeekNext(uint32_t nOffset, uint32_t* pnKey) const;
 
@@ -137,6 +139,11 @@ private:
         uint8_t buf[8192];
     };
     PEEK_WINDOW* m_pWindow = nullptr;     // during Adopt only
+    // Bytes PeekNext reads of a word at a time; bytes a refill of the
+    // window reads (at least what is asked for, at most the window).
+    static constexpr size_t kPeekWord = 512;
+    static constexpr size_t kPeekSpan = sizeof(PEEK_WINDOW::buf);
+    size_t m_nPeekSpan = kPeekSpan;
     static constexpr uint32_t kUnknown = UINT32_MAX;
     // The cursor: entry m_nAt starts at m_nAtOffset; its word is m_nAtLen
     // bytes long (kUnknown until asked).

@@ -110,12 +110,13 @@ void CDictionary::InitializeDictionary()
     // A second initialisation starts afresh, saving the group first.
     if (pGroup)
         FinalizeDictionary();
-    pGaijiMap.reset();   // its table sink points into the page builder made below
+    pGaijiMap.reset();   // its table sink points into the page builder
+    gaijiFolder.clear();
     pGroup = std::make_unique<CEBGroup>();
     pGroup->SetCacheFolder(cacheFolder);
     pOpt = std::make_unique<CEBXOpt>();
     pColorTbl = std::make_unique<CColorTbl>();
-    pWebkit = std::make_unique<CWebkit>(pOpt.get());
+    pWebkit.reset();   // made at the first page (Webkit())
     pSearch = std::make_unique<CSearch>(pOpt.get());
     pProfile.reset();
 
@@ -160,10 +161,18 @@ void CDictionary::FinalizeDictionary()
     pOpt.reset();
     pColorTbl.reset();
     pGaijiMap.reset();
+    gaijiFolder.clear();
     pProfile.reset();
     SQLClose();
     nTextLen = 0;
     nMaxTextBuf = 0;
+}
+
+void CDictionary::SaveForExit(bool bKeepGroup)
+{
+    if (bKeepGroup && pGroup && pGroup->IsModified())
+        pGroup->Save();
+    SQLClose();
 }
 
 int CDictionary::GetMaxTextBufSize() { return nMaxTextBuf; }
@@ -188,13 +197,11 @@ int CDictionary::SetDataPath(const char16_t* path)
     if (pOpt->szDataPath.empty())
         return 0;
     CreateFolder(JoinPath(pOpt->szDataPath, u"files"));
-    // A data folder that names no file (a lone surrogate) gets no map.
-    if (!pGaijiMap && pWebkit && IsValidUtf16(pOpt->szDataPath)) {
-        CWebkit* pPages = pWebkit.get();   // the map writes into its GB 2312 table
-        pGaijiMap = std::make_unique<CGaijiMap>(ToFsPath(pOpt->szDataPath), [pPages](int nRow, int nCell, uint32_t nValue) {
-            pPages->Gb2312Table().Set(nRow, nCell, nValue);
-        });
-    }
+    // The gaiji map comes from the first data folder given; a data folder
+    // that names no file (a lone surrogate) gets no map. It is read when a
+    // book or a page needs it (GaijiMap()).
+    if (!pGaijiMap && gaijiFolder.empty() && IsValidUtf16(pOpt->szDataPath))
+        gaijiFolder = ToFsPath(pOpt->szDataPath);
     if (!pProfile)
         pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
     if (pColorTbl)
@@ -227,8 +234,8 @@ void CDictionary::ReloadProfile()
         pProfile = std::make_unique<CEBDictProf>(pOpt->szDataPath);
     }
     ApplyProfiles();
-    if (pGaijiMap && pGroup)
-        pGroup->LookUpGaijiRecords(pGaijiMap.get());
+    if (CGaijiMap* pMap = GroupGaijiMap())
+        pGroup->LookUpGaijiRecords(pMap);
 }
 
 void CDictionary::ApplyProfiles()
@@ -268,13 +275,13 @@ int CDictionary::SelectGroup(const char16_t* grpName, bool bFindGroup)
         ScanDictionaryFolders();
     pOpt->nCurDict = 0;
     ApplyProfiles();
-    if (pGaijiMap) {
-        pGaijiMap->AllowCombining(1);
-        if (MergeBookMaps(*pGroup, *pGaijiMap))
-            pGaijiMap->SaveDB();
+    if (CGaijiMap* pMap = GroupGaijiMap()) {
+        pMap->AllowCombining(1);
+        if (MergeBookMaps(*pGroup, *pMap))
+            pMap->SaveDB();
         // Looked up after the merges, so that a book's own map, merged for
         // the first time, is found at once.
-        pGroup->LookUpGaijiRecords(pGaijiMap.get());
+        pGroup->LookUpGaijiRecords(pMap);
     }
     pGroup->Save();
     return pGroup->GetCount();
@@ -290,8 +297,8 @@ int CDictionary::ReloadGroup(const char16_t* grpName)
     ScanDictionaryFolders();
     pOpt->nCurDict = 0;
     ApplyProfiles();
-    if (pGaijiMap)
-        pGroup->LookUpGaijiRecords(pGaijiMap.get());
+    if (CGaijiMap* pMap = GroupGaijiMap())
+        pGroup->LookUpGaijiRecords(pMap);
     pGroup->Save();
     return pGroup->GetCount();
 }
@@ -534,14 +541,48 @@ int CDictionary::SetFontSize(int n) { return pOpt ? (pOpt->nFontSize = n) : n; }
 
 void CDictionary::SetBMPColor(int fgR, int fgG, int fgB, int bgR, int bgG, int bgB)
 {
-    if (pWebkit)
-        pWebkit->SetBMPColor(fgR, fgG, fgB, bgR, bgG, bgB);
+    if (pOpt)
+        Webkit().SetBMPColor(fgR, fgG, fgB, bgR, bgG, bgB);
 }
 
 void CDictionary::ClearGaijiCache()
 {
-    if (!pGaijiMap)
+    CGaijiMap* pMap = GaijiMap();
+    if (!pMap)
         return;
     std::error_code ec;
-    std::filesystem::remove(pGaijiMap->GetDBPath(), ec);
+    std::filesystem::remove(pMap->GetDBPath(), ec);
+}
+
+CWebkit& CDictionary::Webkit()
+{
+    if (!pWebkit)
+        pWebkit = std::make_unique<CWebkit>(pOpt.get());
+    return *pWebkit;
+}
+
+CGaijiMap* CDictionary::GaijiMap()
+{
+    if (!pGaijiMap && !gaijiFolder.empty()) {
+        // The map writes into the page builder's GB 2312 table.
+        pGaijiMap = std::make_unique<CGaijiMap>(gaijiFolder, [this](int nRow, int nCell, uint32_t nValue) {
+            Webkit().Gb2312Table().Set(nRow, nCell, nValue);
+        });
+        gaijiFolder.clear();
+    }
+    return pGaijiMap.get();
+}
+
+CGaijiMap* CDictionary::GroupGaijiMap()
+{
+    if (!pGroup)
+        return nullptr;
+    // Only books use the map: a group without one does not read it.
+    for (int i = 0; i < pGroup->GetCount(); ++i) {
+        DICT_ENTRY* pEntry = nullptr;
+        if (pGroup->PeekEntry(i, pEntry) && pEntry &&
+            (pEntry->nType == kDictTypeEB || pEntry->nType == kDictTypeEPWING))
+            return GaijiMap();
+    }
+    return pGaijiMap.get();
 }

@@ -49,6 +49,10 @@ public:
     // Lifecycle.
     void InitializeDictionary();
     void FinalizeDictionary();
+    // What FinalizeDictionary writes, and nothing freed: the group file when
+    // it changed (bKeepGroup; otherwise its changes are dropped, as after
+    // ClearGroup), the user dictionary closed. For a process that ends next.
+    void SaveForExit(bool bKeepGroup);
     int GetMaxTextBufSize();
 
     // Paths and profiles. Each setter returns 0.
@@ -280,8 +284,17 @@ private:
     // dictionary has no such area.
     const char16_t* AreaPage(int dictno, DICT_ENTRY* pEntry, const uint8_t* pIds, int nIds);
 
+    // The page builder, made at its first use; pOpt must exist.
+    CWebkit& Webkit();
+    // The gaiji map, read from gaijiFolder at its first use; null without
+    // a data folder.
+    CGaijiMap* GaijiMap();
+    // GaijiMap() when the group holds a book, else the map if read already.
+    CGaijiMap* GroupGaijiMap();
+
     std::unique_ptr<CGaijiMap> pGaijiMap;   // from the first SetDataPath; outlives the
                                             // group, whose entries point into it
+    std::filesystem::path gaijiFolder;      // the first data folder, until the map is read
     std::unique_ptr<CEBGroup> pGroup;
     std::filesystem::path cacheFolder;     // SetCacheFolder; empty: the default
     bool bScanned = false;                 // the last SelectGroup scanned the folders

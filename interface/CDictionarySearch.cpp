@@ -139,9 +139,10 @@ const char16_t* CDictionary::GetTitle()
     }
     const AREA_INFO* pArea = reader.FindArea(pHit->head.page, pHit->head.offs);
     ADDRPTR ignored;
-    pWebkit->ConvertToHTML(pGroup.get(), pOpt->nCurDict, pArea ? int(pArea->id) : 0, p,
+    CGaijiMap* pMap = GaijiMap();   // read first: it fills the page builder's table
+    Webkit().ConvertToHTML(pGroup.get(), pOpt->nCurDict, pArea ? int(pArea->id) : 0, p,
                            int(pEnd - p), pText.data(), kTitleChars, &ignored, szQuery.c_str(),
-                           pColorTbl.get(), pGaijiMap.get());
+                           pColorTbl.get(), pMap);
     return pText.data();
 }
 

@@ -100,9 +100,10 @@ int CDictionary::BookHtml(DICT_ENTRY* pEntry, int nDict, ADDRPTR addr, ADDRPTR* 
     int nLen = 0;
     if (nTextLen > 0) {
         const AREA_INFO* pArea = pEntry->pReader->FindArea(addr.page, addr.offs);
-            nLen = pWebkit->ConvertToHTML(pGroup.get(), nDict, pArea ? int(pArea->id) : 0,
+        CGaijiMap* pMap = GaijiMap();   // read first: it fills the page builder's table
+        nLen = Webkit().ConvertToHTML(pGroup.get(), nDict, pArea ? int(pArea->id) : 0,
                                       pRawText.data(), nTextLen, pText.data(), nMaxTextBuf, pLink,
-                                      szQuery.c_str(), pColorTbl.get(), pGaijiMap.get());
+                                      szQuery.c_str(), pColorTbl.get(), pMap);
     }
     if (nLen < 0)
         nLen = 0;
@@ -122,7 +123,7 @@ char16_t* CDictionary::ConvertBookText(DICT_ENTRY* pEntry, bool bMoveToLink)
         nLen = BookHtml(pEntry, pOpt->nCurDict, link, &ignored);
     }
     if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
-        nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+        nLen = Webkit().HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
     nTextLen = nLen;
     return pText.data();
 }
@@ -163,7 +164,7 @@ int CDictionary::OtherText(DICT_ENTRY* pEntry, uint32_t k)
         nLen = formats.GetHitText(*pList, k, pText.data(), nMaxTextBuf, bOneEntry, 1);
     }
     if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
-        nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+        nLen = Webkit().HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
     // A damaged part of the data the entry lies in: said with the search's
     // warnings.
     if (pSearch)

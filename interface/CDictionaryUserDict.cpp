@@ -39,7 +39,7 @@ int CDictionary::UserText(DICT_ENTRY* pEntry, uint32_t k)
     pEntry->pReader->Formats().GetHitEntries(*pList, k, page.Sink(), nCap, bOneEntry, pOpt->bPDicPhonetic);
     int nLen = page.CopyTo(pText.data(), nCap);
     if (nLen > 0 && pOpt->bHighlight && !szQuery.empty())
-        nLen = pWebkit->HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
+        nLen = Webkit().HighlightKeys(pText.data(), nLen, nMaxTextBuf, szQuery.c_str());
     return nLen;
 }
 

@@ -79,6 +79,27 @@ void Dictionary::FinalizeDictionary()
     pDictionary = nullptr;
 }
 
+void Dictionary::FinalizeForExit(bool bKeepGroup)
+{
+    if (!pDictionary)
+        return;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool bFree = true;
+#elif defined(__has_feature)
+    constexpr bool bFree = __has_feature(address_sanitizer);
+#else
+    constexpr bool bFree = false;
+#endif
+    if (bFree) {
+        if (!bKeepGroup)
+            pDictionary->ClearGroup();
+        FinalizeDictionary();
+        return;
+    }
+    pDictionary->SaveForExit(bKeepGroup);
+    pDictionary = nullptr;   // the process's exit takes it back
+}
+
 int Dictionary::GetMaxTextBufSize() { return pDictionary ? pDictionary->GetMaxTextBufSize() : 0; }
 
 void Dictionary::Dispose() { Dispose(true); }

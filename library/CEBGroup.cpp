@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <strings.h>
 #include <unistd.h>
 #include "gaiji/CGaijiMap.h"
@@ -17,6 +18,7 @@
 #include "reader/CCatalog.h"
 #include "reader/FormatTable.h"
 #include "storage/FileFind.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 #include "text/JCode.h"
 #include "text/jclib.h"
@@ -92,6 +94,13 @@ int CEBGroup::GetEntry(int n, DICT_ENTRY*& pEntry)
 static std::string FileNameOf(const std::filesystem::path& path)
 {
     return StripCdromSuffix(path.filename().string());
+}
+
+static std::string AsciiLower(std::string s)
+{
+    for (char& c : s)
+        c = ToLowerAscii(c);
+    return s;
 }
 
 static bool EndsWithNoCase(const std::string& s, const char* szSuffix)
@@ -206,12 +215,23 @@ void CEBGroup::ScanFolder(const std::filesystem::path& folder, int depth)
     std::vector<fs::directory_entry> items;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         items.push_back(*it);
-    std::sort(items.begin(), items.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    // By name: the paths share the folder, so their spellings compare as
+    // the paths do, without splitting them into components.
+    std::sort(items.begin(), items.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        return a.path().native() < b.path().native();
+    });
     for (const fs::directory_entry& item : items) {
         std::error_code ecItem;
         if (IsUtf8Path(item.path()) && FindFormatOfFile(item.path()) && item.is_regular_file(ecItem))
             m_scannedFiles.push_back(item.path());
+    }
+    // A StarDict index (NAME.idx beside NAME.ifo) is no S-EBXA index file:
+    // it is not opened as one.
+    std::set<std::string> stardictStems;
+    for (const fs::directory_entry& item : items) {
+        const std::string name = item.path().filename().string();
+        if (EndsWithNoCase(name, ".ifo"))
+            stardictStems.insert(AsciiLower(name.substr(0, name.size() - 4)));
     }
     for (const fs::directory_entry& item : items) {
         std::error_code ecItem;
@@ -221,6 +241,9 @@ void CEBGroup::ScanFolder(const std::filesystem::path& folder, int depth)
             if (depth >= 1)
                 ScanFolder(item.path(), depth - 1);
         } else if (IsScannedCatalog(item.path().filename().string())) {
+            const std::string name = item.path().filename().string();
+            if (EndsWithNoCase(name, ".idx") && stardictStems.count(AsciiLower(name.substr(0, name.size() - 4))))
+                continue;
             AddCatalog(item.path());
         }
     }

@@ -67,6 +67,8 @@ int CAreaList::Add(uint32_t id, uint32_t firstPage, uint32_t pageCount, const ch
 {
     if (m_nAreas >= kMaxAreas)
         return -1;
+    if (!m_areas)
+        m_areas = std::make_unique<AREA_INFO[]>(kMaxAreas);
     AREA_INFO& a = m_areas[m_nAreas];
     a = AREA_INFO();
     a.id = id;
@@ -168,6 +170,8 @@ int CAreaList::AddComplexArea(const AREA_INFO& area)
 {
     if (m_nComplex >= kMaxAreas)
         return -1;
+    if (!m_complex)
+        m_complex = std::make_unique<AREA_INFO[]>(kMaxAreas);
     m_complex[m_nComplex] = area;
     return m_nComplex++;
 }

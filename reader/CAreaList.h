@@ -4,6 +4,7 @@
 // Owns its records. Pointers returned stay valid until the next Clear() or Add().
 #pragma once
 #include <cstdint>
+#include <memory>
 
 // One area of a book: an index-table entry as the reader keeps it.
 struct AREA_INFO
@@ -73,10 +74,13 @@ public:
     const INDEX_STYLE& GetSecondOverride() const { return m_second; }
 
 private:
-    AREA_INFO m_areas[kMaxAreas];
+    // kMaxAreas records each, made at the first Add (a reader of a format
+    // that is not a book never has any): entries from the count on are
+    // never read.
+    std::unique_ptr<AREA_INFO[]> m_areas;
     int m_nAreas = 0;
     uint32_t m_nLastPage = 0;
-    AREA_INFO m_complex[kMaxAreas];
+    std::unique_ptr<AREA_INFO[]> m_complex;
     int m_nComplex = 0;
     int m_groups[kMaxGroups] = {};
     int m_nGroups = 0;

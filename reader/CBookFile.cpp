@@ -106,6 +106,8 @@ int CBookFile::Open(const std::filesystem::path& folder, const std::filesystem::
         }
     }
     m_nBookType = table[kIndexBookType];
+    if (!m_entries)
+        m_entries = std::make_unique<INDEX_ENTRY[]>(kMaxEntries);
     for (int k = 0; k < nCount; ++k) {
         const uint8_t* p = table + kIndexHeaderSize + kIndexEntrySize * k;
         INDEX_ENTRY& e = m_entries[k];
@@ -127,12 +129,14 @@ const uint8_t* CBookFile::ReadBlock(uint32_t nPage)
     if (!m_pZio)
         return nullptr;
     if (m_nCachedPage == int64_t(nPage))
-        return m_cache;
+        return m_cache.get();
     m_nCachedPage = -1;
-    if (m_pZio->zSeek(nPage) != 0 || m_pZio->zRead(m_cache) < 1)
+    if (!m_cache)
+        m_cache = std::make_unique<uint8_t[]>(kBlockSize);
+    if (m_pZio->zSeek(nPage) != 0 || m_pZio->zRead(m_cache.get()) < 1)
         return nullptr;
     m_nCachedPage = nPage;
-    return m_cache;
+    return m_cache.get();
 }
 
 uint32_t CBookFile::GetPageCount() const

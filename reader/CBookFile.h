@@ -74,12 +74,14 @@ private:
     int m_nBlockMode = 0;
     uint8_t m_header[kHeaderSize] = {};
     uint8_t m_displayInfo[kDisplayInfoSize] = {};
-    INDEX_ENTRY m_entries[kMaxEntries];
+    // kMaxEntries entries and a page, made when a book is opened and read
+    // (a reader of a format that is not a book never needs them).
+    std::unique_ptr<INDEX_ENTRY[]> m_entries;
     int m_nEntries = 0;
     int m_nIterator = 0;
     std::filesystem::path m_szFolder;
     std::filesystem::path m_szPath;
     std::unique_ptr<CZio> m_pZio;
     int64_t m_nCachedPage = -1;
-    uint8_t m_cache[kBlockSize] = {};
+    std::unique_ptr<uint8_t[]> m_cache;
 };

@@ -82,8 +82,18 @@ void CCatalog::Reset()
     m_bEBG = 0;
     m_bSingleFile = 0;
     m_szCatalogPath.clear();
-    for (SUBBOOK_INFO& s : m_subbooks)
-        s = SUBBOOK_INFO();
+    m_subbooks.clear();
+}
+
+SUBBOOK_INFO& CCatalog::Record(int i)
+{
+    // Room for every record at once, so that records stay where they are;
+    // made only as they are written.
+    if (m_subbooks.capacity() < size_t(kMaxSubbooks))
+        m_subbooks.reserve(kMaxSubbooks);
+    while (m_subbooks.size() <= size_t(i))
+        m_subbooks.emplace_back();
+    return m_subbooks[size_t(i)];
 }
 
 int CCatalog::ReadCatalog(const std::filesystem::path& root, int bEpwing)
@@ -117,7 +127,7 @@ void CCatalog::ParseCatalog(const uint8_t* pBlock)
         nCount = kEBMaxSubbooks;
     for (int i = 0; i < nCount; ++i) {
         const uint8_t* p = pBlock + kCatalogHeaderSize + kEBRecordSize * i;
-        SUBBOOK_INFO& s = m_subbooks[i];
+        SUBBOOK_INFO& s = Record(i);
         s.bookType = p[kEBBookType];
         s.charCode = 0;
         JisStrToSjis(s.title, reinterpret_cast<const char*>(p + kEBTitle), kEBTitleSize);
@@ -135,7 +145,7 @@ void CCatalog::ParseCatalogs(const uint8_t* pBlock)
         nCount = kEpwMaxSubbooks;
     for (int i = 0; i < nCount; ++i) {
         const uint8_t* p = pBlock + kCatalogHeaderSize + kEpwRecordSize * i;
-        SUBBOOK_INFO& s = m_subbooks[i];
+        SUBBOOK_INFO& s = Record(i);
         s.bookType = p[kEpwBookType];
         s.charCode = p[kEpwCharCode];
         JisStrToSjis(s.title, reinterpret_cast<const char*>(p + kEpwTitle), kEpwTitleSize);
@@ -185,7 +195,7 @@ int CCatalog::ReadSsedInfo(const std::filesystem::path& path)
     m_szRoot = found.parent_path();
     m_szCatalogPath = found;
 
-    SUBBOOK_INFO& s = m_subbooks[0];
+    SUBBOOK_INFO& s = Record(0);
     int nTitle = header[kSsedTitleLength];
     if (nTitle > kSsedTitleMax)
         nTitle = kSsedTitleMax;
@@ -220,7 +230,7 @@ int CCatalog::ReadOtherFormat(int nKind, const std::filesystem::path& path)
         return 0;
     m_nKind = nKind;
     m_bSingleFile = 1;
-    if (!COtherFormats::ReadCatalogRecord(nKind, path, m_subbooks[0]))
+    if (!COtherFormats::ReadCatalogRecord(nKind, path, Record(0)))
         return 0;
     m_szCatalogPath = path;
     m_nCount = 1;
@@ -229,7 +239,7 @@ int CCatalog::ReadOtherFormat(int nKind, const std::filesystem::path& path)
 
 const SUBBOOK_INFO* CCatalog::GetSubbook(int n) const
 {
-    return n >= 0 && n < m_nCount ? &m_subbooks[n] : nullptr;
+    return n >= 0 && n < m_nCount && size_t(n) < m_subbooks.size() ? &m_subbooks[size_t(n)] : nullptr;
 }
 
 const char* CCatalog::GetTitle(int n) const

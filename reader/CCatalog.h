@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 // Gaiji font name slots of SUBBOOK_INFO::fontNames.
@@ -99,6 +100,9 @@ public:
 
 private:
     void Reset();
+    // Record i (i < kMaxSubbooks), made (empty) with those before it when
+    // it is not there yet.
+    SUBBOOK_INFO& Record(int i);
     void ParseCatalog(const uint8_t* pBlock);
     void ParseCatalogs(const uint8_t* pBlock);
 
@@ -109,5 +113,5 @@ private:
     int m_bSingleFile = 0;
     std::filesystem::path m_szCatalogPath;
     int m_nCount = 0;
-    SUBBOOK_INFO m_subbooks[kMaxSubbooks];
+    std::vector<SUBBOOK_INFO> m_subbooks;   // at most kMaxSubbooks, never moved once made
 };

@@ -35,10 +35,9 @@ bool HitLess(const HIT_ITEM& a, const HIT_ITEM& b)
 
 }  // namespace
 
-CEBHitStore::CEBHitStore()
-{
-    m_hits.reserve(kFirstCapacity);
-}
+// The room for the first hits is taken at the first one: the reader of a
+// format that is not a book never adds any.
+CEBHitStore::CEBHitStore() = default;
 
 CEBHitStore::~CEBHitStore() = default;
 
@@ -68,6 +67,8 @@ int CEBHitStore::AddHit(const ADDRPTR& text, const ADDRPTR& head, int cond, int 
         h.valid = 1;
         h.matched = int8_t(cond);
         try {
+            if (m_hits.capacity() == 0)
+                m_hits.reserve(kFirstCapacity);
             m_hits.push_back(h);
         } catch (const std::bad_alloc&) {
             m_bNoMemory = 1;

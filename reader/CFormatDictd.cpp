@@ -197,7 +197,11 @@ int CFormatDictd::GetHitEntries(const CItemList& list, uint32_t k, const ENTRY_S
         }
         if (n < 0)
             continue;
-        if (!PutBody(m_pDb->Body(uint32_t(n)), sink, false))
+        bool bRead = false;
+        const std::string body = m_pDb->Body(uint32_t(n), &bRead);
+        if (!bRead)
+            continue;   // in a damaged part of the data (Warning())
+        if (!PutBody(body, sink, false))
             break;
         ++nEntries;
     }
@@ -208,7 +212,21 @@ int CFormatDictd::GetEntriesAt(uint32_t nPage, int, const ENTRY_SINK& sink, int 
 {
     if (!m_pDb || nPage == 0 || nPage > m_pDb->Count() || nCapacity < 1)
         return 0;
-    return PutBody(m_pDb->Body(nPage - 1), sink, true);
+    bool bRead = false;
+    const std::string body = m_pDb->Body(nPage - 1, &bRead);
+    return bRead ? PutBody(body, sink, true) : 0;
+}
+
+std::string CFormatDictd::Warning() const
+{
+    if (!m_pDb || m_pDb->DataDamage().empty())
+        return std::string();
+    const std::string& damage = m_pDb->DataDamage();
+    const std::string kAt = "damaged at byte ";
+    if (damage.rfind(kAt, 0) == 0)
+        return "damaged: " + m_pDb->DataPath().string() + " at byte " + damage.substr(kAt.size()) +
+               "; showing what could be read";
+    return m_pDb->DataPath().string() + ": " + damage;
 }
 
 int CFormatDictd::GetPlainTextAt(uint32_t nPage, char16_t* pBuffer, int nCapacity)

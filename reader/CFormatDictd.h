@@ -76,6 +76,10 @@ public:
     int ForEachHeadword(const std::function<int(std::u16string_view)>& fn);
     int HaveSearchMethod(int nMethod) const;
     void SetTextOptions(int bPhonetic, int nEntryLimit);
+    // The damaged part of the data file once a read met it ("damaged: FILE
+    // at byte N; showing what could be read"); empty otherwise. The entries
+    // there give no text, the others read.
+    std::string Warning() const;
 
 
 private:

@@ -3,7 +3,10 @@
 // changed file gets a new index.
 #include "search/CHeadwordCache.h"
 
+#include <chrono>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "match/CHeadwordIndex.h"
 #include "reader/CEBReader.h"
@@ -15,13 +18,29 @@ namespace {
 
 static_assert(CHeadwordIndex::kNoPlace == kNoHeadwordPlace, "a headword without a place has none in the index");
 
+// "SIZE:TIME" of the file (a size of 0 for one that is not a regular file;
+// the time as the file clock counts it, 0 when the file cannot be asked),
+// from one look at it; false when it cannot be asked.
+bool FileStamp(const std::filesystem::path& path, std::string& out)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        out = "0:0";
+        return false;
+    }
+    const uintmax_t nSize = S_ISREG(st.st_mode) ? uintmax_t(st.st_size) : 0;
+    const auto sys = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    const long long nTime = static_cast<long long>(std::chrono::file_clock::from_sys(sys).time_since_epoch().count());
+    out = std::to_string(nSize) + ":" + std::to_string(nTime);
+    return true;
+}
+
 std::string FileStamp(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    uintmax_t nSize = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-    auto t = std::filesystem::last_write_time(path, ec);
-    long long nTime = ec ? 0 : static_cast<long long>(t.time_since_epoch().count());
-    return std::to_string(nSize) + ":" + std::to_string(nTime);
+    std::string s;
+    FileStamp(path, s);
+    return s;
 }
 
 // The state of the dictionary's files: the file opened, and for a StarDict
@@ -32,9 +51,9 @@ std::string Stamp(const std::filesystem::path& path)
     for (const char* ext : {".idx", ".idx.gz", ".syn"}) {
         std::filesystem::path p = path;
         p.replace_extension(ext);
-        std::error_code ec;
-        if (p != path && std::filesystem::exists(p, ec))
-            s += std::string(" ") + ext + "=" + FileStamp(p);
+        std::string one;
+        if (p != path && FileStamp(p, one))
+            s += std::string(" ") + ext + "=" + one;
     }
     return s;
 }

@@ -30,6 +30,7 @@ int CMappedFile::Open(const std::filesystem::path& path)
         return 0;
     m_pData = static_cast<const uint8_t*>(p);
     m_nSize = size_t(st.st_size);
+    m_modTime = st.st_mtim;
     return 1;
 }
 
@@ -39,4 +40,5 @@ void CMappedFile::Close()
         ::munmap(const_cast<uint8_t*>(m_pData), m_nSize);
     m_pData = nullptr;
     m_nSize = 0;
+    m_modTime = {};
 }

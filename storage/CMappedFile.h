@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <ctime>
 
 class CMappedFile
 {
@@ -20,8 +21,12 @@ public:
 
     const uint8_t* Data() const { return m_pData; }
     size_t Size() const { return m_nSize; }
+    // The file's modification time when it was mapped (zero while closed):
+    // the caller needs no second look at the file for it.
+    const struct timespec& ModTime() const { return m_modTime; }
 
 private:
     const uint8_t* m_pData = nullptr;
     size_t m_nSize = 0;
+    struct timespec m_modTime{};
 };

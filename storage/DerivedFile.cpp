@@ -26,6 +26,18 @@ uint64_t Fnv1a(uint64_t h, const void* p, size_t n)
     return h;
 }
 
+// Whether path lies below /usr: files the system's packages installed
+// (/usr/share/dictd, /usr/share/stardict/dic), which the package manager
+// owns. Root may write there, but files made from them go to the cache
+// folder, never beside them.
+bool InSystemFolder(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec).lexically_normal();
+    auto it = p.begin();
+    return !ec && it != p.end() && *it == "/" && ++it != p.end() && *it == "usr";
+}
+
 }  // namespace
 
 int FolderTakesFiles(const fs::path& folder)
@@ -79,7 +91,7 @@ fs::path CachedFileOf(const fs::path& beside, const fs::path& source, const fs::
 fs::path DerivedFileOf(const fs::path& beside, const fs::path& source, const fs::path& configured,
                        bool bForceCache)
 {
-    if (!bForceCache) {
+    if (!bForceCache && !InSystemFolder(beside)) {
         // One made beside it already (or shipped with the dictionary) and
         // not older than the source is used without asking the folder.
         struct stat b{};

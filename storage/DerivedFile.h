@@ -30,8 +30,9 @@ std::filesystem::path CachedFileOf(const std::filesystem::path& beside, const st
 
 // Where the derived file beside of source is read and written: beside when
 // its folder takes files, or when it exists there and is not older than the
-// source; else CachedFileOf (which may be empty: nowhere). With bForceCache
-// the folder beside is not used.
+// source; else CachedFileOf (which may be empty: nowhere). With bForceCache,
+// and for files below /usr (installed by the system's packages, which root
+// could write beside), the folder beside is not used.
 std::filesystem::path DerivedFileOf(const std::filesystem::path& beside, const std::filesystem::path& source,
                                     const std::filesystem::path& configured, bool bForceCache = false);
 

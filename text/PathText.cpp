@@ -122,7 +122,12 @@ std::u16string ToU16Path(const std::filesystem::path& p)
 
 bool IsUtf8Path(const std::filesystem::path& p)
 {
-    return Utf16ToUtf8(Utf8ToUtf16(p.native())) == p.native();
+    // ASCII alone is UTF-8 as it stands; anything else must come back
+    // unchanged from UTF-16.
+    const std::string& s = p.native();
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    return Utf16ToUtf8(Utf8ToUtf16(s)) == s;
 }
 
 bool IsValidUtf16(std::u16string_view s)

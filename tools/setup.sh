@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config
   zlib1g-dev libsqlite3-dev libdeflate-dev
   libgtest-dev libbenchmark-dev
   gzip

@@ -32,6 +32,15 @@ public:
     void InitializeDictionary();
     // Writes the group file when it changed, then destroys the engine.
     void FinalizeDictionary();
+    // For a process that ends right after: writes what FinalizeDictionary
+    // writes (the group file when it changed, unless bKeepGroup is false,
+    // which drops the group's changes as ClearGroup does; the user
+    // dictionary closed) and leaves the engine's memory, mappings and open
+    // files to the operating system, which takes them back at the exit
+    // faster than the engine would free them one by one. The object then
+    // has no engine, as after FinalizeDictionary. (Built with the address
+    // sanitizer it finalizes fully, so that leak checks stay meaningful.)
+    void FinalizeForExit(bool bKeepGroup);
     int GetMaxTextBufSize();
     // Release nothing: the engine lives until FinalizeDictionary, the
     // full-text object until fts_finish or fts_close.

@@ -265,6 +265,15 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
         {"match regular expression in books", "MATCH * re ^A.*E$",
          "152 2 matches found\nFRUITS \"{APPLE}\"\nTREES \"{APPLE}\"\n.\n250 ok\n"},
         {"match substring in a book", "MATCH FRUITS substring RIC", "152 1 match found\nFRUITS \"{APRICOT}\"\n.\n250 ok\n"},
+        // A regular expression that does not compile is a bad parameter,
+        // not "no match".
+        {"an unbalanced group in re", "MATCH * re \"(A\"",
+         "501 syntax error, illegal parameters (invalid regular expression)\n"},
+        {"an unbalanced bracket in re", "MATCH FRUITS re [A",
+         "501 syntax error, illegal parameters (invalid regular expression)\n"},
+        {"an unbalanced group in regexp", "MATCH * regexp \"\\\\(A\"",
+         "501 syntax error, illegal parameters (invalid regular expression)\n"},
+        {"a group in regexp is text", "MATCH * regexp (A", "552 no match\n"},
         {"match one edit away in a book", "MATCH TREES lev ASK", "152 1 match found\nTREES \"{ASH}\"\n.\n250 ok\n"},
         {"define", "DEFINE TREES ASH",
          "150 1 definition retrieved\n151 \"{ASH}\" TREES \"TREES\"\n## {ASH}\n\n{ASH TEXT}\n.\n250 ok\n"},
@@ -293,6 +302,10 @@ TEST_F(DictServerTest, CommandsAndTheirAnswers)
     };
     for (const Case& c : kCases)
         EXPECT_EQ(client->Ask(c.szCommand), Wide(c.szAnswer)) << c.szName;
+    // A NUL in a command is a bad parameter, not an empty word that matches
+    // every headword.
+    for (const std::string command : {std::string("MATCH * prefix \"\0A\"", 19), std::string("MATCH * prefix \0", 16)})
+        EXPECT_EQ(client->Ask(command), "501 syntax error, illegal parameters\n") << command.size();
 }
 
 TEST_F(DictServerTest, InformationServerStatusAndHelp)

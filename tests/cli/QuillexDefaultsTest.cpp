@@ -120,6 +120,11 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
          {"Quillex glossary (StarDict)"}, {"Quillex glossary"}, "",
          "config:2: not a setting (key = value): 'nonsense'; line skipped\nquillex: " + (m_home / ".config" /
          "quillex" / "config").string() + ":3: unknown setting 'colour'; line skipped\n"},
+        {"a name in order that stands for no dictionary is said", "order = nosuch, Quillex glossary [User]\n",
+         {"search", "address"}, kAll, {}, "Quillex glossary [User]",
+         "quillex: configuration: order names no dictionary here: 'nosuch'\n"},
+        {"a name in disable that stands for no dictionary is said", "disable = Quillex glosary\n",
+         {"search", "address"}, kAll, {}, "", "quillex: configuration: disable names no dictionary here: 'Quillex glosary'\n"},
         {"--dicts overrides the defaults", "", {"search", "--dicts", other, "address"},
          {"Quillex glossary (StarDict)"}, {"Quillex glossary", "Quillex glossary [User]"}, "", ""},
     };

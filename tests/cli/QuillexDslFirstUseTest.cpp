@@ -89,6 +89,9 @@ TEST(QuillexDslFirstUse, AReadOnlyFolderIndexesIntoTheCache)
             EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << szWhere << "\n" << err;
             EXPECT_NE(out.find("Quillex glossary (DSL)"), std::string::npos) << szWhere << "\n" << out << err;
             EXPECT_EQ(err.find("indexing (first use") != std::string::npos, bIndexes) << szWhere << "\n" << err;
+            // The message names the file on the medium, not its link in the cache.
+            EXPECT_EQ(err.find((folder / "glossary.dsl").string() + ": indexing") != std::string::npos, bIndexes)
+                << szWhere << "\n" << err;
         }
     }
     EXPECT_FALSE(fs::exists(folder / "glossary.dsl.ebd"));

@@ -67,6 +67,10 @@ TEST_F(QuillexMatch, OptionsAndWhatTheyFind)
         {{"--method", "glob", "a?ple"}, 0, "Apple:pattern"},
         {{"--method", "regex", "^re.*ve$"}, 0, "receive:pattern | relieve:pattern"},
         {{"--method", "fuzzy", "recieve"}, 0, "receive:suggested | relieve:suggested"},
+        // A pattern in brackets is one word, commas and all, also after "--".
+        {{"--method", "glob", "[Zz]*[Ee]"}, 0, "ZINE:pattern"},
+        {{"--method", "glob", "--", "[Zz]*[Ee]"}, 0, "ZINE:pattern"},
+        {{"--method", "regex", "[,]"}, 1, ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -103,6 +107,7 @@ TEST_F(QuillexMatch, BadPatternsLimitsAndQueries)
 {
     struct { std::vector<std::string> args; int nStatus; const char* szErr; } cases[] = {
         {{"--method", "glob", "ab[cd"}, 2, "unbalanced ["},
+        {{"--method", "glob", "[]"}, 2, "unbalanced ["},
         {{"--method", "regex", "a(b"}, 2, "invalid pattern"},
         {{"--fold", "case,umlaut", "a"}, 2, "--fold"},
         {{"--method", "glob", "--max", "2", "*"}, 0, "hit limit"},

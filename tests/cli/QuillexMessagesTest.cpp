@@ -181,6 +181,15 @@ TEST_F(QuillexMessages, AHomeThatCannotBeWrittenDoesNotStopALookup)
         EXPECT_NE(r.out.find("abacus"), std::string::npos) << c.szName;
         EXPECT_NE(r.err.find("quillex: warning: "), std::string::npos) << c.szName << "\n" << r.err;
         EXPECT_NE(r.err.find(c.szWarning), std::string::npos) << c.szName << "\n" << r.err;
+        // The temporary folder goes with the run, though the tool's exit
+        // skips the static objects.
+        const std::string said = "the state of this run goes to ";
+        const size_t nAt = r.err.find(said);
+        ASSERT_NE(nAt, std::string::npos) << c.szName << "\n" << r.err;
+        const size_t nFrom = nAt + said.size();
+        const fs::path temp = r.err.substr(nFrom, r.err.find('\n', nFrom) - nFrom);
+        EXPECT_FALSE(temp.empty()) << c.szName;
+        EXPECT_FALSE(fs::exists(temp)) << c.szName << ": " << temp;
     }
 }
 
@@ -298,52 +307,75 @@ std::string FirstHeadword(const std::string& out)
 // A .dict.dz cut short, as a copy broken off mid-way leaves it: the entries
 // before the cut still show; one past it is said to be damaged (the file and
 // the byte), never "no text at that address", and the run fails only when
-// nothing could be shown.
+// nothing could be shown. A StarDict dictionary and a dictd database (where
+// Debian's is installed).
 TEST(QuillexDamagedData, EntriesBeforeTheDamageStillShow)
 {
     QX_REQUIRE_FIXTURE("stardict/latin-francais-dz/latin-francais.ifo");
     qxtest::CTempDir tmp;
+    struct Dict
+    {
+        fs::path dict, dz;
+        const char* szBefore;       // a headword before the cut, a text of its entry
+        const char* szBeforeText;
+        const char* szAfter;        // one past it, a text of its entry
+        const char* szAfterText;
+    };
+    std::vector<Dict> dicts;
     const fs::path ifo = tmp.CopyIn(qxtest::FixturePath("stardict/latin-francais-dz")) / "latin-francais.ifo";
-    const fs::path dz = ifo.parent_path() / "latin-francais.dict.dz";
-    fs::resize_file(dz, fs::file_size(dz) / 2);
+    dicts.push_back({ifo, ifo.parent_path() / "latin-francais.dict.dz", "abacus", "la table de jeu", "zona",
+                     "ceinture"});
+    const fs::path jargon = "/usr/share/dictd/jargon.index";
+    if (fs::exists(jargon) && fs::exists("/usr/share/dictd/jargon.dict.dz")) {
+        fs::create_directories(tmp.Path() / "dictd");
+        fs::copy_file(jargon, tmp.Path() / "dictd" / "jargon.index");
+        fs::copy_file("/usr/share/dictd/jargon.dict.dz", tmp.Path() / "dictd" / "jargon.dict.dz");
+        dicts.push_back({tmp.Path() / "dictd" / "jargon.index", tmp.Path() / "dictd" / "jargon.dict.dz", "hacker",
+                         "makes furniture with an axe", "zorch", "inverse heat sink"});
+    }
     const std::string env = "-u XDG_DATA_HOME HOME=" + ShellQuote((tmp.Path() / "home").string());
-    const std::string damaged = "damaged: " + dz.string() + " at byte ";
     struct Case
     {
         const char* szName;
-        std::vector<std::string> args;   // after "show --dict IFO --method exact"
-        int nStatus;
-        std::string out;                 // in standard output ("" : nothing there)
-        bool bDamaged;                   // the damage said on standard error
+        bool bHit;                       // show --hit 0 (else the page)
+        bool bAfter;                     // the entry past the cut
     };
     const Case kCases[] = {
-        {"an entry before the cut", {"abacus"}, 0, "la table de jeu", false},
-        {"an entry past the cut", {"zona"}, 1, "", true},
-        {"the hit of an entry past the cut", {"--hit", "0", "zona"}, 1, "", true},
-        {"the hit of an entry before the cut", {"--hit", "0", "abacus"}, 0, "la table de jeu", false},
+        {"an entry before the cut", false, false},
+        {"an entry past the cut", false, true},
+        {"the hit of an entry past the cut", true, true},
+        {"the hit of an entry before the cut", true, false},
     };
-    // The page of search --with-text is the page of show.
-    const std::vector<std::vector<std::string>> commands = {{"show"}, {"search", "--with-text"}};
-    for (const std::vector<std::string>& command : commands) {
-        for (const Case& c : kCases) {
-            if (command[0] == "search" && c.args[0] == "--hit")
-                continue;
-            SCOPED_TRACE(command[0]);
-            std::vector<std::string> args = command;
-            args.insert(args.end(), {"--dict", ifo.string(), "--method", "exact"});
-            args.insert(args.end(), c.args.begin(), c.args.end());
-            const RunResult r = RunWithEnv(env, args, tmp.Path());
-            EXPECT_EQ(r.nStatus, c.nStatus) << c.szName << "\n" << r.err;
-            if (c.out.empty()) {
-                EXPECT_EQ(r.out.find("ceinture"), std::string::npos) << c.szName << "\n" << r.out;
-            } else {
-                EXPECT_NE(r.out.find(c.out), std::string::npos) << c.szName << "\n" << r.out;
+    for (const Dict& dict : dicts) {
+        SCOPED_TRACE(dict.dict.string());
+        fs::resize_file(dict.dz, fs::file_size(dict.dz) / 2);
+        const std::string damaged = "damaged: " + dict.dz.string() + " at byte ";
+        // The page of search --with-text is the page of show.
+        const std::vector<std::vector<std::string>> commands = {{"show"}, {"search", "--with-text"}};
+        for (const std::vector<std::string>& command : commands) {
+            for (const Case& c : kCases) {
+                if (command[0] == "search" && c.bHit)
+                    continue;
+                SCOPED_TRACE(command[0]);
+                std::vector<std::string> args = command;
+                args.insert(args.end(), {"--dict", dict.dict.string(), "--method", "exact"});
+                if (c.bHit)
+                    args.insert(args.end(), {"--hit", "0"});
+                args.push_back(c.bAfter ? dict.szAfter : dict.szBefore);
+                const RunResult r = RunWithEnv(env, args, tmp.Path());
+                EXPECT_EQ(r.nStatus, c.bAfter ? 1 : 0) << c.szName << "\n" << r.err;
+                if (c.bAfter) {
+                    EXPECT_EQ(r.out.find(dict.szAfterText), std::string::npos) << c.szName << "\n" << r.out;
+                } else {
+                    EXPECT_NE(r.out.find(dict.szBeforeText), std::string::npos) << c.szName << "\n" << r.out;
+                }
+                EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bAfter) << c.szName << "\n" << r.err;
+                if (c.bAfter) {
+                    EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n"
+                                                                                             << r.err;
+                }
+                EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
             }
-            EXPECT_EQ(r.err.find(damaged) != std::string::npos, c.bDamaged) << c.szName << "\n" << r.err;
-            if (c.bDamaged) {
-                EXPECT_NE(r.err.find("; showing what could be read"), std::string::npos) << c.szName << "\n" << r.err;
-            }
-            EXPECT_EQ(r.err.find("no text at that address"), std::string::npos) << c.szName << "\n" << r.err;
         }
     }
 }

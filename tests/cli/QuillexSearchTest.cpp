@@ -255,6 +255,11 @@ TEST(QuillexSearch, BadArgumentsAndMissingFolders)
         const char* szErr;
     } kCases[] = {
         {"no query", {"search", "--data", data}, 2, "needs a QUERY"},
+        // Bytes that are not UTF-8 are dropped: nothing left is no query
+        // (an empty one would match every headword).
+        {"a query of bytes that are not UTF-8", {"search", "--data", data, "\xC3"}, 2, "not UTF-8 text"},
+        {"the same for show", {"show", "--data", data, "\xFF\xFE"}, 2, "not UTF-8 text"},
+        {"the same for the page", {"search", "--with-text", "--data", data, "\xC3"}, 2, "not UTF-8 text"},
         {"unknown method", {"search", "--method", "sideways", "x"}, 2, "--method must be"},
         {"zero hits limit", {"search", "--max", "0", "x"}, 2, "--max must be"},
         {"an unknown option of show", {"show", "--jsn", "x"}, 2, "unknown option"},

@@ -204,6 +204,26 @@ TEST(CDictdReader, Latin1AndUtf8Databases)
     }
 }
 
+// Without 00-database-allchars the keys keep letters, digits and spaces
+// only: a query of other characters is no word, and finds nothing, not every
+// headword (a stored headword of such characters has an empty key too).
+TEST(CDictdReader, QueriesWithoutKeyCharactersFindNothing)
+{
+    qxtest::CTempDir dir;
+    WriteText(dir.Path() / "t.index", "...\tA\tC\nalpha\tA\tC\nbeta\tA\tC\n");
+    WriteText(dir.Path() / "t.dict", "text\n");
+    CDictdReader db;
+    ASSERT_EQ(db.Open(dir.Path() / "t.index"), 1);
+    struct Case { const char* szQuery; int nMethod; int nHits; };
+    const Case kCases[] = {
+        {"...", kSearchForward, 0}, {"...", kSearchExact, 0}, {"\xE2\x82\xAC", kSearchForward, 0},
+        {"\xEF\xBF\xBD", kSearchExact, 0}, {"?!", kSearchBackward, 0}, {"?!", kSearchMatchSubstring, 0},
+        {"a.", kSearchForward, 1}, {"(beta)", kSearchExact, 1},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(db.Search(c.szQuery, c.nMethod, 0, nullptr), c.nHits) << c.szQuery << " " << c.nMethod;
+}
+
 TEST(CDictdReader, LevenshteinQueriesAreBounded)
 {
     OPEN_INSTALLED(db, "gcide");

@@ -333,10 +333,21 @@ TEST(DictionaryLifecycle, ChangedGroupIsSavedWithoutFinalize)
     {
         const char* szName;
         std::function<void(std::unique_ptr<Dictionary>&)> end;
+        bool bSaved;
     };
     const Case kCases[] = {
-        {"object destroyed", [](std::unique_ptr<Dictionary>& p) { p.reset(); }},
-        {"initialized again", [](std::unique_ptr<Dictionary>& p) { p->InitializeDictionary(); }},
+        {"object destroyed", [](std::unique_ptr<Dictionary>& p) { p.reset(); }, true},
+        {"initialized again", [](std::unique_ptr<Dictionary>& p) { p->InitializeDictionary(); }, true},
+        // The end of a process: the group is written, the engine is gone.
+        {"finalized for the exit",
+         [](std::unique_ptr<Dictionary>& p) {
+             p->FinalizeForExit(true);
+             EXPECT_EQ(p->GetMaxTextBufSize(), 0);
+             EXPECT_EQ(p->GetDictionaryCount(), 0);
+         },
+         true},
+        {"finalized for the exit, the group dropped", [](std::unique_ptr<Dictionary>& p) { p->FinalizeForExit(false); },
+         false},
     };
     for (const Case& c : kCases) {
         qxtest::CTempDir data, books;
@@ -351,6 +362,9 @@ TEST(DictionaryLifecycle, ChangedGroupIsSavedWithoutFinalize)
         std::filesystem::remove(data.Path() / "g.grp");
         p->SetShortName(0, u"AB");
         c.end(p);
+        EXPECT_EQ(std::filesystem::exists(data.Path() / "g.grp"), c.bSaved) << c.szName;
+        if (!c.bSaved)
+            continue;
         Dictionary again;
         again.InitializeDictionary();
         again.SetDataPath(data.Path().u16string());

@@ -64,6 +64,27 @@ TEST(DerivedFile, ABesideFileAlreadyThereIsUsedInAReadOnlyFolderUnlessOlderThanI
     EXPECT_EQ(CachedFileOf(old, src, dir.Path() / "cache"), DerivedFileOf(old, src, dir.Path() / "cache"));
 }
 
+// Dictionaries the system's packages installed below /usr (Debian's dictd
+// databases): their derived files go to the cache, even for root, who could
+// write beside them, and even where one is already beside.
+TEST(DerivedFile, FilesBelowUsrGetTheirsInTheCache)
+{
+    CTempDir dir;
+    const fs::path cache = dir.Path() / "cache";
+    for (const char* szSource : {"/usr/include/stdio.h", "/usr/share/dictd/jargon.index", "/usr/bin/env"}) {
+        const fs::path src = szSource;
+        if (!fs::exists(src))
+            continue;
+        const fs::path beside = src.string() + ".ebi";
+        const fs::path derived = DerivedFileOf(beside, src, cache);
+        EXPECT_EQ(cache, derived.parent_path()) << src;
+        EXPECT_EQ(CachedFileOf(beside, src, cache), derived) << src;
+    }
+    // Elsewhere the folder beside is used as before.
+    const fs::path src = MakeFile(dir.Path() / "usrlocal" / "a.idx", "index");
+    EXPECT_EQ(src.string() + ".ebi", DerivedFileOf(src.string() + ".ebi", src, cache));
+}
+
 TEST(DerivedFile, TheCacheNameFollowsThePathAndIdentityOfTheSource)
 {
     CTempDir dir;
