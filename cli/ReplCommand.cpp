@@ -33,7 +33,7 @@ namespace {
 struct REPL_OPTIONS
 {
     BOOK_OPTIONS books;
-    std::string method;   // --method; empty: the configuration's, else forward
+    std::string method;   // --method; empty: the configuration's, else exact
     std::string fold;     // --fold; empty: the configuration's, else case,width,kana
     bool bNoFold = false;
     std::string color = "auto";
@@ -177,7 +177,7 @@ void AddReplCommands(CCommandTable& table)
                                       "(also quillex alone on a terminal)",
                               [opt] { return RunRepl(*opt); });
     AddBookOptions(cmd, opt->books);
-    cmd.add_option("--method", opt->method, "the search method to start with (as search takes it)")->type_name("M");
+    cmd.add_option("--method", opt->method, "the search method to start with (as search takes it; default exact)")->type_name("M");
     cmd.add_option("--fold", opt->fold, "folding levels to start with: case, width, kana, accents")
         ->type_name("LEVELS");
     cmd.add_flag("--no-fold", opt->bNoFold, "start without folding")->disable_flag_override();

@@ -485,7 +485,7 @@ int RunShow(const SEARCH_OPTIONS& opt)
 }
 
 // --method, --all and --max, and the query: the options search and show share.
-void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
+void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt, const char* szDefault)
 {
     AddBookOptions(cmd, opt.books);
     // The name becomes the method's number before CLI11 reads it as one.
@@ -501,8 +501,7 @@ void AddQueryOptions(CLI::App& cmd, SEARCH_OPTIONS& opt)
                 "--method must be forward, backward, exact, keyword, cross, fulltext, combined, glob, regex or fuzzy");
         },
         "");
-    opt.pMethod = cmd.add_option("--method", opt.nMethod,
-                   "forward (default), backward, exact, keyword, cross, fulltext, combined, glob, regex or fuzzy")
+    opt.pMethod = cmd.add_option("--method", opt.nMethod, szDefault)
         ->type_name("M")
         ->transform(method);
     cmd.add_flag("--all", opt.bAll, "search every dictionary of the group")->disable_flag_override();
@@ -595,7 +594,8 @@ void AddSearchCommand(CCommandTable& table)
     auto search = std::make_shared<SEARCH_OPTIONS>();
     CLI::App& cSearch = table.Add("search", "search the dictionaries: dictionary, address, heading, name of each hit",
                                   [search] { return RunSearch(*search); });
-    AddQueryOptions(cSearch, *search);
+    AddQueryOptions(cSearch, *search,
+                    "forward (default), backward, exact, keyword, cross, fulltext, combined, glob, regex or fuzzy");
     cSearch.add_flag("--json", search->bJson, "hits as one JSON object (with --with-text, the page as show --json gives it)")
         ->disable_flag_override();
     cSearch.add_flag("--with-text", search->bWithText,
@@ -608,9 +608,13 @@ void AddSearchCommand(CCommandTable& table)
 void AddShowCommand(CCommandTable& table)
 {
     auto show = std::make_shared<SEARCH_OPTIONS>();
+    // The page of a word: the word itself unless asked otherwise (and the
+    // deinflected and folded forms the matching layer adds).
+    show->nMethod = 2;
     CLI::App& cShow = table.Add("show", "every article for the word, grouped by dictionary; or one hit, or the entry at an address",
                                 [show] { return RunShow(*show); });
-    AddQueryOptions(cShow, *show);
+    AddQueryOptions(cShow, *show,
+                    "exact (default), forward, backward, keyword, cross, fulltext, combined, glob, regex or fuzzy");
     cShow.add_flag("--html", show->bHtml, "the entries as HTML instead of text")->disable_flag_override();
     cShow.add_flag("--json", show->bJson, "the page as one JSON object")->disable_flag_override();
     AddColorOption(cShow, *show);

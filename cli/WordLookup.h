@@ -12,7 +12,7 @@ class Dictionary;
 
 struct LOOKUP_SETTINGS
 {
-    int nMethod = 0;                       // a number of SearchMethodNumber
+    int nMethod = 2;                       // a number of SearchMethodNumber: exact, as show
     std::string fold = "case,width,kana";  // as --fold takes it; "none" for no folding
     int nDict = -1;                        // one dictionary of the group, -1 all
     bool bColor = false;                   // headers in colour

@@ -326,6 +326,15 @@ int CStarDict::SearchAt(std::string_view query, const uint64_t* pPlaces, size_t 
     return int(m_hits.size());
 }
 
+void CStarDict::PrefetchPlaces(const uint64_t* pPlaces, size_t nPlaces) const
+{
+    if (m_bHaveSyn || !m_bOpened || !pPlaces)
+        return;
+    const CStarDictWordList& words = m_index.Words();
+    for (size_t k = 0; k < nPlaces && k < 8; ++k)
+        words.PrefetchPlace(uint32_t(pPlaces[k] >> 32), uint32_t(pPlaces[k]));
+}
+
 int CStarDict::FullTextSearch(std::string_view query, int nMax, int* pbLimit, const std::atomic<uint16_t>* pStop,
                               EB_PROGRESS pfnProgress, void* pContext)
 {

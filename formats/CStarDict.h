@@ -87,6 +87,10 @@ public:
     // index is in order. A wrong offset inside the right page reads a wrong
     // word, never outside the index. With synonyms, the search itself.
     int SearchAt(std::string_view query, const uint64_t* pPlaces, size_t nPlaces, int nMax, int* pbLimit);
+    // Starts the reads of the index bytes that SearchAt will make at these
+    // places (at most the first few), for a caller with other work to do
+    // first.
+    void PrefetchPlaces(const uint64_t* pPlaces, size_t nPlaces) const;
     // Records whose raw bytes contain the query (bytewise, case kept), in
     // index order. Stops at nMax hits (nMax > 0; *pbLimit set) or when *pStop
     // becomes non-zero (*pbLimit set). pfnProgress, when given, is called

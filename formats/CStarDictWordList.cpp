@@ -417,6 +417,14 @@ int CStarDictWordList::AtPlace(uint32_t i, uint32_t nOffset, STARDICT_CURSOR* pC
     return 1;
 }
 
+void CStarDictWordList::PrefetchPlace(uint32_t i, uint32_t nOffset) const
+{
+    if (i >= m_nCount || nOffset > m_nSafe)
+        return;
+    __builtin_prefetch(m_pPages + i / kPage);
+    __builtin_prefetch(m_p + nOffset);
+}
+
 int CStarDictWordList::Next(STARDICT_CURSOR* pCursor) const
 {
     if (pCursor->nIndex + 1 >= m_nCount)

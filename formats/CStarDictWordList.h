@@ -94,6 +94,10 @@ public:
     // entry or nOffset lies outside its page (a wrong offset inside the
     // page gives the word there, inside the bytes).
     int AtPlace(uint32_t i, uint32_t nOffset, STARDICT_CURSOR* pCursor) const;
+    // Asks the processor for the bytes AtPlace(i, nOffset) will read (the
+    // word there and its page's offsets), so that other work overlaps the
+    // wait; reads nothing itself.
+    void PrefetchPlace(uint32_t i, uint32_t nOffset) const;
     // *pCursor at the next entry: 1, or 0 after the last (cursor unchanged).
     int Next(STARDICT_CURSOR* pCursor) const;
     // Compare for the entry under a cursor.

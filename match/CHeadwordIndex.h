@@ -164,8 +164,9 @@ private:
     // The range of keys that start with prefix; with bEqual, of the keys
     // that equal it.
     std::pair<size_t, size_t> Range(std::string_view prefix, int bEqual = 0) const;
-    // The first key not below q.
+    // The first key not below q; of the n records from lo, by halving.
     size_t LowerBound(std::string_view q) const;
+    size_t LowerBoundIn(size_t lo, size_t n, std::string_view q) const;
     // The order of the key that starts at byte nAt of the pool (ended by
     // 0xFF or the pool's end) against q: < 0, 0, > 0; *pnEnd (when given)
     // the offset after its 0xFF.

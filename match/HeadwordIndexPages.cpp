@@ -84,21 +84,24 @@ int CHeadwordIndex::CompareInPool(size_t nAt, std::string_view q, size_t* pnEnd)
     return c;
 }
 
+size_t CHeadwordIndex::LowerBoundIn(size_t lo, size_t n, std::string_view q) const
+{
+    while (n > 0) {
+        const size_t half = n / 2;
+        if (KeyOf(m_pKeys[lo + half]) < q) {
+            lo += half + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
+    return lo;
+}
+
 size_t CHeadwordIndex::LowerBound(std::string_view q) const
 {
-    if (m_nFences == 0 || m_nFences != FenceCount(m_nKeys)) {
-        size_t lo = 0, n = m_nKeys;
-        while (n > 0) {
-            const size_t half = n / 2;
-            if (KeyOf(m_pKeys[lo + half]) < q) {
-                lo += half + 1;
-                n -= half + 1;
-            } else {
-                n = half;
-            }
-        }
-        return lo;
-    }
+    if (m_nFences == 0 || m_nFences != FenceCount(m_nKeys))
+        return LowerBoundIn(0, m_nKeys, q);
     // The first page whose first key is not below q: the page keys order
     // keys as the whole keys do over their first 4 bytes, and where they
     // are equal the key in the pool decides. The answer lies in the page
@@ -120,8 +123,8 @@ size_t CHeadwordIndex::LowerBound(std::string_view q) const
     // Halving inside that page: its first key is below q. The page's
     // records and keys lie together; asked for at once, their lines come
     // in one wait instead of one wait a step.
-    size_t lo = (nLo - 1) * kFencePage + 1;
-    size_t n = std::min(m_nKeys, nLo * kFencePage) - lo;
+    const size_t lo = (nLo - 1) * kFencePage + 1;
+    const size_t n = std::min(m_nKeys, nLo * kFencePage) - lo;
     const char* pRecords = reinterpret_cast<const char*>(m_pKeys + lo - 1);
     for (size_t b = 0; b < (n + 1) * sizeof(KEY); b += 64)
         __builtin_prefetch(pRecords + b);
@@ -138,16 +141,7 @@ size_t CHeadwordIndex::LowerBound(std::string_view q) const
         for (size_t b = 0; b < nBytes; b += 64)
             __builtin_prefetch(reinterpret_cast<const char*>(m_headView.data() + nHead) + b);
     }
-    while (n > 0) {
-        const size_t half = n / 2;
-        if (KeyOf(m_pKeys[lo + half]) < q) {
-            lo += half + 1;
-            n -= half + 1;
-        } else {
-            n = half;
-        }
-    }
-    return lo;
+    return LowerBoundIn(lo, n, q);
 }
 
 std::pair<size_t, size_t> CHeadwordIndex::Range(std::string_view prefix, int bEqual) const

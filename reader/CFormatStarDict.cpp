@@ -187,6 +187,12 @@ int CFormatStarDict::WordSearchAt(const char16_t* szWord, const uint64_t* pPlace
     return std::max(0, n);
 }
 
+void CFormatStarDict::PrefetchPlaces(const uint64_t* pPlaces, size_t nPlaces) const
+{
+    if (m_pDict)
+        m_pDict->PrefetchPlaces(pPlaces, nPlaces);
+}
+
 int CFormatStarDict::FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                                     const std::atomic<int>& stop)
 {

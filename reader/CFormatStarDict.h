@@ -61,6 +61,7 @@ public:
     // (CStarDict::SearchAt): the hits of WordSearch when the places hold
     // every entry whose headword may equal the word.
     int WordSearchAt(const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces, int nLimit);
+    void PrefetchPlaces(const uint64_t* pPlaces, size_t nPlaces) const;
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit,
                        const std::atomic<int>& stop);
     int IsTruncated() const;

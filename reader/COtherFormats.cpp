@@ -120,6 +120,12 @@ int COtherFormats::WordSearchAt(const char16_t* szWord, const uint64_t* pPlaces,
     return m_pRow->ops.pfnWordSearchAt(m_pPart, szWord, pPlaces, nPlaces, nLimit < 1 ? 0 : nLimit);
 }
 
+void COtherFormats::PrefetchPlaces(const uint64_t* pPlaces, size_t nPlaces) const
+{
+    if (pPlaces && nPlaces > 0 && Part() && m_pRow->ops.pfnPrefetchPlaces)
+        m_pRow->ops.pfnPrefetchPlaces(m_pPart, pPlaces, nPlaces);
+}
+
 int COtherFormats::SearchesAtPlaces() const
 {
     return Part() && m_pRow->ops.pfnWordSearchAt ? 1 : 0;

@@ -72,6 +72,9 @@ public:
     // may equal the word (equal after full case folding). The others
     // search as WordSearch does.
     int WordSearchAt(const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces, int nLimit);
+    // Starts the reads WordSearchAt will make at these places, where the
+    // format can (a hint: no result, nothing read).
+    void PrefetchPlaces(const uint64_t* pPlaces, size_t nPlaces) const;
     // 1 when the open format gives places and reads them in WordSearchAt.
     int SearchesAtPlaces() const;
     int FullTextSearch(const char16_t* szQuery, EB_PROGRESS pfnProgress, void* pContext, int nLimit);

@@ -118,6 +118,10 @@ FORMAT_OPS MakeOps()
         ops.pfnWordSearchAt = [](void* p, const char16_t* szWord, const uint64_t* pPlaces, size_t n, int nLimit) {
             return static_cast<PART*>(p)->WordSearchAt(szWord, pPlaces, n, nLimit);
         };
+    if constexpr (requires(const PART& part, const uint64_t* pPlaces) { part.PrefetchPlaces(pPlaces, size_t(0)); })
+        ops.pfnPrefetchPlaces = [](const void* p, const uint64_t* pPlaces, size_t n) {
+            static_cast<const PART*>(p)->PrefetchPlaces(pPlaces, n);
+        };
     return ops;
 }
 

@@ -100,6 +100,10 @@ struct FORMAT_OPS
     // pfnWordSearch does.
     int (*pfnWordSearchAt)(void* pPart, const char16_t* szWord, const uint64_t* pPlaces, size_t nPlaces,
                            int nLimit);
+    // Starts reading what pfnWordSearchAt will read at these places, so
+    // that the caller's work before that search overlaps the wait (may be
+    // null: nothing to start).
+    void (*pfnPrefetchPlaces)(const void* pPart, const uint64_t* pPlaces, size_t nPlaces);
     // Why the last search failed (the file cannot be read there); empty when
     // it did not.
     std::string (*pfnProblem)(const void* pPart);

@@ -10,6 +10,7 @@
 // the readers' stop flags are atomic). Nothing else may be called meanwhile.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ public:
     // follow (all off: the readers' search alone, as before).
     void SetMatchOptions(const MATCH_OPTIONS& options) { m_match = options; }
     const MATCH_OPTIONS& GetMatchOptions() const { return m_match; }
+    // How many Hunspell dictionaries this search has loaded (each costs tens
+    // of milliseconds): for tests and benchmarks.
+    int HunspellLoadCount() const;
     // How hit i of the last search matched (exact for a search without
     // match options); null for a hit number outside the list.
     const HIT_MATCH* GetHitMatch(int i) const;
@@ -164,11 +168,24 @@ private:
     // places, which hold every entry whose headword may equal it.
     int DeliverHeadword(CEBReader* pReader, int i, const std::u16string& headword, int nMethod, int nKind,
                         const std::string& rule, int nLimit, const std::vector<uint64_t>* pPlaces = nullptr);
+    // Of the n hits appended from nOld, keeps those not delivered before
+    // (identity gives what tells them apart, remembered in m_seen), in their
+    // order, at most nRoom when > 0 (one more sets bTruncated), as
+    // dictionary i's with the match kind and rule: the count kept.
+    int KeepNewHits(int nOld, int n, int i, int nRoom, int nKind, const std::string& rule,
+                    const std::function<uint64_t(const HIT_ITEM&)>& identity);
     // The Hunspell stems of word in every installed language, for a search
-    // over pIndex (may be null: any headwords); none, without loading a
-    // dictionary, when the affix rules of no language the word may be of
-    // leave a headword of pIndex.
+    // over headwords that isHeadword tells (bFoldsCase: they fold case; an
+    // empty function: any headwords); none, without loading a dictionary,
+    // when the affix rules of no language the word may be of leave one.
+    std::vector<std::u16string> HunspellStems(const std::u16string& word, int bFoldsCase,
+                                              const std::function<int(const std::u16string&)>& isHeadword);
+    // The same over the headwords of pIndex (null: any).
     std::vector<std::u16string> HunspellStems(const std::u16string& word, const CHeadwordIndex* pIndex);
+    // The book's exact search of word with the search's settings, its hits
+    // left in the book's index search: their count, -1 when none was run
+    // (stopped, or no word search).
+    int SearchBookWord(CEBReader* pReader, const std::u16string& word);
 
     std::unique_ptr<CItemList> pItemList;
     CEBXOpt* pOpt;                          // borrowed: the engine's options

@@ -63,8 +63,7 @@ void CSearch::NoteBookHits(int nFrom)
         m_seen.insert(BookIdentity(pHits[k]));
 }
 
-int CSearch::DeliverBookWord(CEBReader* pReader, int i, const std::u16string& word, int nKind,
-                             const std::string& rule, int nRoom)
+int CSearch::SearchBookWord(CEBReader* pReader, const std::u16string& word)
 {
     CEBIndexSearch& index = pReader->Index();
     index.SetMaxHits(pOpt->nMaxHit);
@@ -75,35 +74,26 @@ int CSearch::DeliverBookWord(CEBReader* pReader, int i, const std::u16string& wo
     index.ClearHits();
     if (!pOpt->bSearching.load() || !index.HaveWordSearch()) {
         pRunning.store(nullptr);
-        return 0;
+        return -1;
     }
     CSearchWordList words(word.c_str(), pOpt->bWordMode, pOpt->bUnaccented, 1, kSearchExact);
     const QUERY_WORD* pWord = words.GetWord(0);
-    if (pWord && !pWord->text8.empty())
-        index.WordSearch(pWord->text8.c_str(), 1, 0, 0);
+    const int n = pWord && !pWord->text8.empty() ? index.WordSearch(pWord->text8.c_str(), 1, 0, 0) : 0;
+    pRunning.store(nullptr);
+    return n;
+}
+
+int CSearch::DeliverBookWord(CEBReader* pReader, int i, const std::u16string& word, int nKind,
+                             const std::string& rule, int nRoom)
+{
+    CEBIndexSearch& index = pReader->Index();
+    if (SearchBookWord(pReader, word) < 0)
+        return 0;
     if (index.IsTruncated())
         bTruncated = 1;
-    pRunning.store(nullptr);
     const int nOld = pItemList->GetCount();
     const int n = index.DeliverHits(pItemList.get(), nOld, 0);
-    HIT_ITEM* pHits = pItemList->GetHits();
-    int nKept = nOld;
-    for (int k = nOld; k < nOld + std::max(n, 0); ++k) {
-        if (!m_seen.insert(BookIdentity(pHits[k])).second)
-            continue;
-        if (nRoom > 0 && nKept - nOld >= nRoom) {
-            bTruncated = 1;
-            break;
-        }
-        pHits[k].dictNo = uint16_t(i);
-        pHits[nKept++] = pHits[k];
-    }
-    pItemList->SetCount(nKept);
-    HIT_MATCH m;
-    m.nKind = nKind;
-    m.rule = rule;
-    m_aMatch.resize(size_t(nKept), m);
-    return nKept - nOld;
+    return KeepNewHits(nOld, n, i, nRoom, nKind, rule, BookIdentity);
 }
 
 int CSearch::DeliverBookPlaces(int i, std::u16string_view h, int nKind, const std::string& rule, int nRoom)
@@ -179,7 +169,16 @@ void CSearch::DeinflectBook(CEBReader* pReader, int i, const std::u16string& que
     }
     if (pItemList->GetCount() > nExact)
         return;
-    for (const std::u16string& s : HunspellStems(query, nullptr)) {
+    // A stem reaches hits only as a word the book's exact search finds: the
+    // affix rules' candidates are searched so (an index lookup each, far
+    // cheaper than loading a Hunspell dictionary or listing the book's
+    // headwords) before any dictionary is loaded.
+    auto isWord = [&](const std::u16string& s) {
+        const int n = SearchBookWord(pReader, s);
+        pReader->Index().ClearHits();
+        return n > 0 ? 1 : 0;
+    };
+    for (const std::u16string& s : HunspellStems(query, 0, isWord)) {
         if (full())
             return;
         DeliverBookWord(pReader, i, s, kMatchDeinflected, "hunspell stem", nLimit - (pItemList->GetCount() - nFirst));

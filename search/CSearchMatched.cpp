@@ -72,7 +72,21 @@ const HIT_MATCH* CSearch::GetHitMatch(int i) const
     return size_t(i) < m_aMatch.size() ? &m_aMatch[size_t(i)] : &kExact;
 }
 
+int CSearch::HunspellLoadCount() const
+{
+    return int(std::count_if(m_hunspell.begin(), m_hunspell.end(), [](const auto& p) { return p->IsLoaded(); }));
+}
+
 std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, const CHeadwordIndex* pIndex)
+{
+    if (!pIndex)
+        return HunspellStems(word, 0, nullptr);
+    return HunspellStems(word, pIndex->FoldLevels() & kFoldCase ? 1 : 0,
+                         [&](const std::u16string& s) { return pIndex->Find(s, 0, 1).empty() ? 0 : 1; });
+}
+
+std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, int bFoldsCase,
+                                                   const std::function<int(const std::u16string&)>& isHeadword)
 {
     if (!m_bHunspellLoaded) {
         m_bHunspellLoaded = 1;
@@ -84,12 +98,10 @@ std::vector<std::u16string> CSearch::HunspellStems(const std::u16string& word, c
             return a->DictionaryBytes() < b->DictionaryBytes();
         });
     }
-    // Stems reach hits only as headwords of this index: when no language's
-    // affix rules leave one, no stem can, whichever language's stems come
-    // first below, and no dictionary is loaded (a typo made of letters).
-    const int bFoldsCase = pIndex && (pIndex->FoldLevels() & kFoldCase) ? 1 : 0;
-    auto isHeadword = [&](const std::u16string& s) { return pIndex->Find(s, 0, 1).empty() ? 0 : 1; };
-    if (pIndex && std::none_of(m_hunspell.begin(), m_hunspell.end(), [&](const auto& p) {
+    // Stems reach hits only as headwords: when no language's affix rules
+    // leave one, no stem can, whichever language's stems come first below,
+    // and no dictionary is loaded (a typo made of letters).
+    if (isHeadword && std::none_of(m_hunspell.begin(), m_hunspell.end(), [&](const auto& p) {
             return CHunspellStems::MayBeWordOf(p->Language(), word) && p->MayHaveStemIn(word, bFoldsCase, isHeadword);
         }))
         return std::vector<std::u16string>();
@@ -196,14 +208,27 @@ int CSearch::DeliverHeadword(CEBReader* pReader, int i, const std::u16string& he
     const int n = formats.DeliverHits(pItemList.get());
     if (n <= 0)
         return 0;
-    // Keep the hits not delivered before, in their order.
+    const FORMAT_ROW* pRow = formats.GetRow();
+    const int nKept = KeepNewHits(nOld, n, i, 0, nKind, rule,
+                                  [&](const HIT_ITEM& hit) { return Identity(*pItemList, pRow, hit); });
+    const HIT_ITEM* pHits = pItemList->GetHits();
+    for (int k = nOld; k < nOld + nKept; ++k)
+        m_uncounted.push_back(pHits[k].head.page);
+    return nKept;
+}
+
+int CSearch::KeepNewHits(int nOld, int n, int i, int nRoom, int nKind, const std::string& rule,
+                         const std::function<uint64_t(const HIT_ITEM&)>& identity)
+{
     HIT_ITEM* pHits = pItemList->GetHits();
     int nKept = nOld;
-    for (int k = nOld; k < nOld + n; ++k) {
-        uint64_t id = Identity(*pItemList, formats.GetRow(), pHits[k]);
-        if (!m_seen.insert(id).second)
+    for (int k = nOld; k < nOld + std::max(n, 0); ++k) {
+        if (!m_seen.insert(identity(pHits[k])).second)
             continue;
-        m_uncounted.push_back(pHits[k].head.page);
+        if (nRoom > 0 && nKept - nOld >= nRoom) {
+            bTruncated = 1;
+            break;
+        }
         pHits[k].dictNo = uint16_t(i);
         pHits[nKept++] = pHits[k];
     }
@@ -286,6 +311,7 @@ void CSearch::MatchOther(CEBGroup* pGroup, int i, const CMatchPattern* pPattern)
         if (bPlaced) {
             for (const PLACED_HEADWORD& p : placed)
                 places.push_back(p.nPlace);
+            formats.PrefetchPlaces(places.data(), places.size());
             return CHeadwordIndex::Distinct(placed, size_t(nLimit), pbMore);
         }
         return pIndex->Find(word, 0, size_t(nLimit), pbMore);

@@ -133,7 +133,7 @@ TEST_F(QuillexMessages, JsonCarriesTheSameMessages)
     for (const std::vector<std::string>& command : commands) {
         SCOPED_TRACE(command[0] + " " + command[1]);
         std::vector<std::string> args = command;
-        args.insert(args.end(), {"--dict", m_ifo.string(), "--max", "2", "ab"});
+        args.insert(args.end(), {"--dict", m_ifo.string(), "--method", "forward", "--max", "2", "ab"});
         const RunResult r = Run(args);
         ASSERT_EQ(r.nStatus, 0) << r.err;
         const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);

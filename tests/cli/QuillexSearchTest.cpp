@@ -179,7 +179,8 @@ TEST(QuillexSearch, TextOfHitsAndShow)
     EXPECT_EQ(entry.value("html", "").substr(0, 1), "<") << r.out;
     EXPECT_EQ(entry.value("match", ""), "exact") << r.out;
 
-    r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "1", "t"}, tmp.Path());
+    r = RunTool({"show", "--dicts", books.string(), "--data", data, "--method", "forward", "--hit", "1", "t"},
+                tmp.Path());
     EXPECT_EQ(r.nStatus, 0) << r.err;
     EXPECT_EQ(r.out, "## That\n\n\xE3\x81\x82\xE3\x82\x8C\n");
     r = RunTool({"show", "--dicts", books.string(), "--data", data, "--html", "--addr", "1:2:44"}, tmp.Path());
@@ -191,7 +192,8 @@ TEST(QuillexSearch, TextOfHitsAndShow)
         EXPECT_EQ(r.nStatus, 1) << szAddr;
         EXPECT_NE(r.err.find("a book's address"), std::string::npos) << szAddr << ": " << r.err;
     }
-    r = RunTool({"show", "--dicts", books.string(), "--data", data, "--hit", "5", "t"}, tmp.Path());
+    r = RunTool({"show", "--dicts", books.string(), "--data", data, "--method", "forward", "--hit", "5", "t"},
+                tmp.Path());
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.err.find("no hit 5"), std::string::npos) << r.err;
 }

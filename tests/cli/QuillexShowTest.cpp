@@ -85,8 +85,10 @@ TEST_F(QuillexShow, OnePagePerWordGroupedByDictionary)
         {"one headword twice in one dictionary: one article, both entries in order",
          {"--dict", m_ebd, "--method", "exact", "Zug"},
          {"-- w: Woerter [User] -- Zug"}, {"a train", "a move in a game"}},
+        {"the word itself by default: no headword it begins", {"--dict", m_ebd, "Zug"},
+         {"-- w: Woerter [User] -- Zug"}, {"a train", "a move in a game"}},
         {"a forward search: an article per headword",
-         {"--dict", m_ebd, "Zug"},
+         {"--dict", m_ebd, "--method", "forward", "Zug"},
          {"-- w: Woerter [User] -- Zug", "-- w: Woerter [User] -- Zugang"}, {"a train", "a move in a game", "access"}},
         {"every dictionary of the group, in group order",
          {"--dicts", glossary, "--method", "exact", "gaiji"},
@@ -118,7 +120,7 @@ TEST_F(QuillexShow, OnePagePerWordGroupedByDictionary)
 
 TEST_F(QuillexShow, JsonHasTheSameStructure)
 {
-    const RunResult r = Show({"--json", "--dict", m_ebd, "Zug"});
+    const RunResult r = Show({"--json", "--dict", m_ebd, "--method", "forward", "Zug"});
     ASSERT_EQ(r.nStatus, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out;
