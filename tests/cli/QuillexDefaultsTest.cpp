@@ -152,16 +152,7 @@ TEST_F(QuillexDefaults, SearchWithNoOptionsUsesTheDefaultPlaces)
 // The fourth column of list's rows: the dictionaries' full names, in order.
 std::vector<std::string> ListedNames(const std::string& out)
 {
-    std::vector<std::string> names;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cols;
-        std::istringstream row(line);
-        for (std::string col; std::getline(row, col, '\t');)
-            cols.push_back(col);
-        names.push_back(cols.size() == 5 ? cols[3] : "bad row: " + line);
-    }
-    return names;
+    return qxtest::ListColumn(out, 3);
 }
 
 // list with no options lists the group search opens with none: the same

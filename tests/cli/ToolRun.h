@@ -52,4 +52,21 @@ inline RunResult RunTool(const std::vector<std::string>& args, const std::filesy
     return r;
 }
 
+// Column nColumn (from 0) of each row of list's output (number, kind, short
+// name, name, file, split by tabs), in order; a row of another shape as
+// "bad row: LINE".
+inline std::vector<std::string> ListColumn(const std::string& out, size_t nColumn)
+{
+    std::vector<std::string> column;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cols;
+        std::istringstream row(line);
+        for (std::string col; std::getline(row, col, '\t');)
+            cols.push_back(col);
+        column.push_back(cols.size() == 5 && nColumn < 5 ? cols[nColumn] : "bad row: " + line);
+    }
+    return column;
+}
+
 }  // namespace qxtest

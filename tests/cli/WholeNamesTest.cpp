@@ -141,16 +141,7 @@ TEST_F(WholeNamesTest, TheLibraryListsSearchesAndShowsThem)
 // The short name column of list's rows, in order.
 std::vector<std::string> ListShortNames(const std::string& out)
 {
-    std::vector<std::string> names;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cols;
-        std::istringstream row(line);
-        for (std::string col; std::getline(row, col, '\t');)
-            cols.push_back(col);
-        names.push_back(cols.size() == 5 ? cols[2] : "bad row: " + line);
-    }
-    return names;
+    return qxtest::ListColumn(out, 2);
 }
 
 // list names each whole; a search's hit line ends with it; the page of
