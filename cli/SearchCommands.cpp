@@ -241,6 +241,22 @@ void AddSearchNotes(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const S
         out["problems"] = r.problems;
 }
 
+// out (the query and its hits or page) with the suggestions when nothing
+// was found, "truncated" and the search's notes, on standard output.
+void PrintJson(nlohmann::ordered_json& out, const SEARCH_RESULT& r, const SEARCH_REQUEST& req)
+{
+    if (r.hits.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const std::u16string& s : r.suggestions)
+            list.push_back(Utf16ToUtf8(s));
+        out["suggestions"] = std::move(list);
+    }
+    if (r.bTruncated || !r.cut.empty())
+        out["truncated"] = true;
+    AddSearchNotes(out, r, req);
+    std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+}
+
 const char* MethodName(int nMethod)
 {
     for (const METHOD_NAME& m : kMethods)
@@ -323,16 +339,7 @@ int RunSearch(const SEARCH_OPTIONS& opt)
     }
     if (opt.bJson) {
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"hits", std::move(hits)}};
-        if (r.hits.empty()) {
-            nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (const std::u16string& s : r.suggestions)
-                list.push_back(Utf16ToUtf8(s));
-            out["suggestions"] = std::move(list);
-        }
-        if (r.bTruncated || !r.cut.empty())
-            out["truncated"] = true;
-        AddSearchNotes(out, r, req);
-        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+        PrintJson(out, r, req);
     }
     PrintSuggestions(r.suggestions);
     if (r.bTruncated && run.nMethod >= kGlobMethod)
@@ -372,16 +379,7 @@ int RunPage(const SEARCH_OPTIONS& opt, const char* szCmd)
     const std::vector<std::string> names = DictionaryShortNames(d);
     if (opt.bJson) {
         nlohmann::ordered_json out = {{"query", Query(opt)}, {"words", PageJson(d, r.hits, words, names)}};
-        if (r.hits.empty()) {
-            nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (const std::u16string& s : r.suggestions)
-                list.push_back(Utf16ToUtf8(s));
-            out["suggestions"] = std::move(list);
-        }
-        if (r.bTruncated || !r.cut.empty())
-            out["truncated"] = true;
-        AddSearchNotes(out, r, req);
-        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+        PrintJson(out, r, req);
     } else {
         PAGE_STYLE style;
         style.bHtml = opt.bHtml;
