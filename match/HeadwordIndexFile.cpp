@@ -117,17 +117,10 @@ int CHeadwordIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const
                          int bSuggest)
 {
     const char* p = pImage.get();
-    if (nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
+    size_t at = IndexCountsAt(p, nSize, kMagic, kFixedHead, 16, stamp, kCounts);
+    if (at == 0 || int(GetIndex32(p + 8)) != m_nFold)
         return 0;
-    const uint32_t nFold = GetIndex32(p + 8);
     const uint32_t nFlags = GetIndex32(p + 12);
-    const uint32_t nStamp = GetIndex32(p + 16);
-    if (int(nFold) != m_nFold || nStamp != stamp.size() || nSize - kFixedHead < nStamp ||
-        std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
-        return 0;
-    size_t at = AlignIndex4(kFixedHead + nStamp);
-    if (nSize < at || nSize - at < kCounts)
-        return 0;
     const uint32_t nKeys = GetIndex32(p + at);
     const uint32_t nKeyPool = GetIndex32(p + at + 4);
     const uint32_t nHeadPool = GetIndex32(p + at + 8);

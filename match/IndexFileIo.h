@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,3 +50,20 @@ inline uint16_t GetIndex16(const char* p)
 }
 
 inline size_t AlignIndex4(size_t n) { return (n + 3) & ~size_t(3); }
+
+// Where the counts of an index image begin: after its 8-byte magic (at 0),
+// its fixed head of nFixedHead bytes (the stamp's length, u32, at
+// nStampField), the stamp itself and the padding to 4 bytes; 0 when the
+// magic or the stamp is not the one asked for or fewer than nCounts bytes
+// follow.
+inline size_t IndexCountsAt(const char* p, size_t nSize, const char* szMagic, size_t nFixedHead, size_t nStampField,
+                            const std::string& stamp, size_t nCounts)
+{
+    if (!p || nSize < nFixedHead || std::memcmp(p, szMagic, 8) != 0)
+        return 0;
+    const uint32_t nStamp = GetIndex32(p + nStampField);
+    if (nStamp != stamp.size() || nSize - nFixedHead < nStamp || std::memcmp(p + nFixedHead, stamp.data(), nStamp) != 0)
+        return 0;
+    const size_t at = AlignIndex4(nFixedHead + nStamp);
+    return nSize < at || nSize - at < nCounts ? 0 : at;
+}

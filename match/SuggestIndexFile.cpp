@@ -87,15 +87,8 @@ int CSuggestIndex::Take(std::shared_ptr<const char> pImage, size_t nSize, const 
     if constexpr (std::endian::native != std::endian::little)
         return 0;
     const char* p = pImage.get();
-    if (nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
-        return 0;
-    const uint32_t nFold = GetIndex32(p + 8);
-    const uint32_t nStamp = GetIndex32(p + 12);
-    if (int(nFold) != m_nFold || nStamp != stamp.size() || nSize - kFixedHead < nStamp ||
-        std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
-        return 0;
-    size_t at = AlignIndex4(kFixedHead + nStamp);
-    if (nSize < at || nSize - at < kCounts)
+    size_t at = IndexCountsAt(p, nSize, kMagic, kFixedHead, 12, stamp, kCounts);
+    if (at == 0 || int(GetIndex32(p + 8)) != m_nFold)
         return 0;
     const uint32_t nWords = GetIndex32(p + at);
     const uint32_t nShift = GetIndex32(p + at + 4);

@@ -67,13 +67,8 @@ int CBookPlaces::Take(std::shared_ptr<const char> pImage, size_t nSize, const st
     if constexpr (std::endian::native != std::endian::little)
         return 0;
     const char* p = pImage.get();
-    if (!p || nSize < kFixedHead || std::memcmp(p, kMagic, sizeof(kMagic)) != 0)
-        return 0;
-    const uint32_t nStamp = GetIndex32(p + 8);
-    if (nStamp != stamp.size() || nSize - kFixedHead < nStamp || std::memcmp(p + kFixedHead, stamp.data(), nStamp) != 0)
-        return 0;
-    size_t at = AlignIndex4(kFixedHead + nStamp);
-    if (nSize < at || nSize - at < kCounts)
+    size_t at = IndexCountsAt(p, nSize, kMagic, kFixedHead, 8, stamp, kCounts);
+    if (at == 0)
         return 0;
     const uint32_t nRecords = GetIndex32(p + at);
     const uint32_t nPool = GetIndex32(p + at + 4);
