@@ -12,6 +12,7 @@
 
 #include "CDictBackend.h"
 #include "CEnginePool.h"
+#include "PoolEngines.h"
 #include "quillex/Dictionary.h"
 #include "support/Fixtures.h"
 #include "text/PathText.h"
@@ -38,19 +39,11 @@ TEST(DictBackendPool, AnswersOnManyThreadsAreThoseOfOneThread)
         QX_REQUIRE_FIXTURE(rel);
     qxtest::CTempDir dir;
     const fs::path latin = dir.CopyIn(qxtest::FixturePath("stardict/latin-francais")) / "latin-francais.ifo";
-    const fs::path files[] = {latin, qxtest::FixturePath("mdict/en-de-v20-zlib.mdx"), qxtest::FixturePath("pdic/Sample.dic")};
+    const std::vector<fs::path> files = {latin, qxtest::FixturePath("mdict/en-de-v20-zlib.mdx"),
+                                         qxtest::FixturePath("pdic/Sample.dic")};
     std::vector<std::unique_ptr<Quillex::Dictionary>> engines;
     std::vector<Quillex::Dictionary*> pointers;
-    for (int i = 0; i < 4; ++i) {
-        auto d = std::make_unique<Quillex::Dictionary>();
-        d->InitializeDictionary();
-        d->SetDataPath(ToU16Path(dir.Path() / "data"));
-        d->SelectGroup(u"TAVOLET.grp", false);
-        for (const fs::path& f : files)
-            ASSERT_EQ(d->AddCatalog(ToU16Path(f)), 1) << f;
-        pointers.push_back(d.get());
-        engines.push_back(std::move(d));
-    }
+    ASSERT_TRUE(qxtest::MakePoolEngines(4, dir.Path() / "data", files, engines, pointers));
     {
         CEnginePool pool(pointers);
         CDictBackend backend(&pool);

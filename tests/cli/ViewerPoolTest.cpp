@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CEnginePool.h"
+#include "PoolEngines.h"
 #include "quillex/Dictionary.h"
 #include "support/Fixtures.h"
 #include "text/PathText.h"
@@ -37,16 +38,7 @@ protected:
         const fs::path mdict = dir.CopyIn(qxtest::FixturePath("mdict"));
         const fs::path pdic = dir.CopyIn(qxtest::FixturePath("pdic/Sample.dic"));
         files = {latin / "latin-francais.ifo", mdict / "en-de-v20-zlib.mdx", pdic};
-        for (int i = 0; i < kEngines; ++i) {
-            auto d = std::make_unique<Quillex::Dictionary>();
-            d->InitializeDictionary();
-            d->SetDataPath(ToU16Path(dir.Path() / "data"));
-            d->SelectGroup(u"TAVOLET.grp", false);
-            for (const fs::path& f : files)
-                ASSERT_EQ(d->AddCatalog(ToU16Path(f)), 1) << f;
-            pointers.push_back(d.get());
-            engines.push_back(std::move(d));
-        }
+        ASSERT_TRUE(qxtest::MakePoolEngines(kEngines, dir.Path() / "data", files, engines, pointers));
         pool = std::make_unique<CEnginePool>(pointers);
         api = std::make_unique<CViewerApi>(pool.get(), (dir.Path() / "data").string(), "TAVOLET.grp");
     }
